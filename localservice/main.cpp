@@ -1,0 +1,29 @@
+#include "local_service.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"vesparo-local-service"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"In-memory stand-in of the Vesparo service, on loopback."_s);
+    parser.addHelpOption();
+    parser.addOption({u"port"_s, u"Port to listen on (default 8787; 0 picks a free one)."_s, u"port"_s, u"8787"_s});
+    parser.process(app);
+
+    vesparo::local::LocalService service;
+    const quint16 port = service.start(parser.value(u"port"_s).toUShort());
+    QTextStream out(stdout);
+    if (port == 0) {
+        QTextStream(stderr) << "could not listen on 127.0.0.1:" << parser.value(u"port"_s) << '\n';
+        return 1;
+    }
+    out << "Vesparo local service listening on " << service.rootUrl() << Qt::endl;
+    return QCoreApplication::exec();
+}

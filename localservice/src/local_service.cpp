@@ -1,0 +1,67 @@
+#include "local_service.h"
+
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::local {
+
+LocalService::LocalService(QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<HttpServer>(
+          [this](const HttpRequest &request, const HttpServer::Exchange &exchange) { handle(request, exchange); }))
+{
+    route("GET", u"health"_s, [](const HttpRequest &, const PathParams &) {
+        return HttpResponse::json(200, R"({"status":"ok"})");
+    });
+}
+
+LocalService::~LocalService() = default;
+
+quint16 LocalService::start(quint16 port) { return m_server->listen(port); }
+quint16 LocalService::port() const { return m_server->port(); }
+QString LocalService::rootUrl() const { return u"http://127.0.0.1:"_s + QString::number(port()); }
+
+void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler)
+{
+    m_routes.append(Route{method, pattern.split(u'/'), std::move(handler)});
+}
+
+void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange)
+{
+    exchange.respond(dispatch(request));
+}
+
+HttpResponse LocalService::dispatch(const HttpRequest &request)
+{
+    QByteArray path = request.rawPath;
+    if (path.startsWith('/'))
+        path.remove(0, 1);
+    // Split before decoding, so that an encoded "/" stays inside its segment.
+    const QList<QByteArray> raw = path.split('/');
+    bool pathMatched = false;
+    for (const auto &r : std::as_const(m_routes)) {
+        if (r.segments.size() != raw.size())
+            continue;
+        PathParams params;
+        bool match = true;
+        for (qsizetype i = 0; i < raw.size() && match; ++i) {
+            const QString segment = QUrl::fromPercentEncoding(raw[i]);
+            const QString &want = r.segments[i];
+            if (want.startsWith(u'{') && want.endsWith(u'}'))
+                params.insert(want.mid(1, want.size() - 2), segment);
+            else
+                match = want == segment;
+        }
+        if (!match)
+            continue;
+        pathMatched = true;
+        if (r.method == request.method)
+            return r.handler(request, params);
+    }
+    if (pathMatched)
+        return HttpResponse::json(405, R"({"detail":"method not allowed"})");
+    return HttpResponse::json(404, R"({"detail":"not found"})");
+}
+
+} // namespace vesparo::local

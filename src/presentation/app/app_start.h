@@ -1,0 +1,15 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace vesparo {
+
+class MyApp;
+
+// The start-up sequence after the application object exists: the registry, the state observer,
+// the error hook, then the root window. Shared by `main` and the end-to-end tests.
+QCoro::Task<std::unique_ptr<MyApp>> startApplication();
+
+} // namespace vesparo

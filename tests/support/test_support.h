@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+
+namespace vesparo::test {
+
+// Spins the event loop until `predicate` holds or `timeout` passes; returns whether it held.
+bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Runs a coroutine to completion on the event loop and returns its value; rethrows its exception.
+template <typename T>
+T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+void await(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+} // namespace vesparo::test
+
+#include "support/test_support_impl.h"
+
+// Readable values in test failure messages.
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString &value, std::ostream *os);
+void PrintTo(const QByteArray &value, std::ostream *os);
+void PrintTo(const QDateTime &value, std::ostream *os);
+void PrintTo(const QUrl &value, std::ostream *os);
+void PrintTo(const QJsonObject &value, std::ostream *os);
+void PrintTo(const QJsonValue &value, std::ostream *os);
+QT_END_NAMESPACE

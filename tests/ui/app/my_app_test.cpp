@@ -1,0 +1,59 @@
+#include "presentation/app/app_start.h"
+#include "presentation/app/my_app.h"
+#include "presentation/app/vesparo_application.h"
+#include "di/locator.h"
+#include "utils/url_launcher.h"
+
+#include "support/test_support.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+TEST(MyApp, StartsEmptyWithItsTitle)
+{
+    Locator::reset();
+    auto window = test::await(startApplication());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), u"Vesparo"_s);
+    EXPECT_FALSE(window->isInitialized());
+    window->show();
+    EXPECT_TRUE(window->isVisible());
+    Locator::reset();
+}
+
+TEST(ErrorHook, ExceptionFromAnEventHandlerReachesTheHandlerInsteadOfTheLoop)
+{
+    QStringList seen;
+    VesparoApplication::setErrorHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception &ex) {
+            seen << QString::fromUtf8(ex.what());
+        }
+    });
+    QTimer::singleShot(0, [] { throw std::runtime_error("layout broke"); });
+    test::waitUntil([&] { return !seen.isEmpty(); });
+    VesparoApplication::setErrorHandler({});
+    EXPECT_EQ(seen, QStringList{u"layout broke"_s});
+}
+
+TEST(UrlLauncher, HandsOnlySafeAddressesToThePlatform)
+{
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_TRUE(openExternalUrl(QUrl(u"https://vesparo.com/"_s)));
+    EXPECT_FALSE(openExternalUrl(QUrl(u"file:///tmp/x.sh"_s)));
+    setExternalUrlOpener({});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://vesparo.com/"_s)});
+}
+
+} // namespace
+} // namespace vesparo

@@ -1,0 +1,76 @@
+#include "core/app_config.h"
+#include "core/external_url.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace vesparo {
+namespace {
+
+TEST(AppConfig, DefaultsAreCompiledIn)
+{
+    const AppConfig config;
+    EXPECT_TRUE(config.mainBaseUrl().startsWith(u"https://"_s));
+    EXPECT_TRUE(config.mainBaseUrl().endsWith(u'/'));
+    EXPECT_EQ(config.connectTimeout(), 10000s);
+    EXPECT_EQ(config.receiveTimeout(), 30000s);
+    EXPECT_EQ(config.uploadReceiveTimeout(), 10800s);
+    EXPECT_FALSE(config.firebaseApiKey().isEmpty());
+}
+
+TEST(AppConfig, ServiceArgumentPointsEveryAddressAtOneService)
+{
+    const auto config = AppConfig::fromEnvironment({u"vesparo"_s, u"--service"_s, u"http://127.0.0.1:9000/"_s},
+                                                   QProcessEnvironment());
+    EXPECT_EQ(config.mainBaseUrl(), u"http://127.0.0.1:9000/"_s);
+    EXPECT_EQ(config.secondBaseUrl(), u"http://127.0.0.1:9000/"_s);
+    EXPECT_EQ(config.identityToolkitUrl(), u"http://127.0.0.1:9000/identitytoolkit/"_s);
+    EXPECT_EQ(config.secureTokenUrl(), u"http://127.0.0.1:9000/securetoken/"_s);
+    EXPECT_EQ(config.chatSocketUrl(), u"ws://127.0.0.1:9000/chat"_s);
+    EXPECT_EQ(config.appMetaUrl(), u"http://127.0.0.1:9000/app-meta.json"_s);
+}
+
+TEST(AppConfig, EnvironmentServiceAndSingleSettingOverrides)
+{
+    QProcessEnvironment env;
+    env.insert(u"VESPARO_SERVICE_URL"_s, u"http://127.0.0.1:7000"_s);
+    env.insert(u"VESPARO_APP_META_URL"_s, u"http://127.0.0.1:7001/meta.json"_s);
+    env.insert(u"VESPARO_RECEIVE_TIMEOUT_SECONDS"_s, u"12"_s);
+    const auto config = AppConfig::fromEnvironment({u"vesparo"_s}, env);
+    EXPECT_EQ(config.mainBaseUrl(), u"http://127.0.0.1:7000/"_s);
+    EXPECT_EQ(config.appMetaUrl(), u"http://127.0.0.1:7001/meta.json"_s) << "a single setting wins";
+    EXPECT_EQ(config.receiveTimeout(), 12s);
+
+    const auto argWins =
+        AppConfig::fromEnvironment({u"vesparo"_s, u"--service=http://127.0.0.1:8000"_s}, env);
+    EXPECT_EQ(argWins.mainBaseUrl(), u"http://127.0.0.1:8000/"_s);
+}
+
+TEST(ExternalUrl, OnlyWebAndMailAddressesAreSafe)
+{
+    const std::vector<std::pair<const char *, bool>> cases = {
+        {"https://vesparo.com/pricing", true},
+        {"http://example.org", true},
+        {"HTTPS://EXAMPLE.ORG/x", true},
+        {"mailto:support@vesparo.com", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/file", false},
+        {"vesparo://open", false},
+        {"https://", false},
+        {"mailto:", false},
+        {"", false},
+        {"/relative/path", false},
+    };
+    for (const auto &[text, safe] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(isSafeExternalUrl(QUrl(QString::fromUtf8(text))), safe);
+    }
+}
+
+} // namespace
+} // namespace vesparo
