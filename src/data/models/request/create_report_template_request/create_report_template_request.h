@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+namespace vesparo {
+
+// Creates or regenerates a custom template from the user's instruction text.
+struct CreateReportTemplateRequest {
+    QString reportType;
+    QString request;
+
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const CreateReportTemplateRequest &) const = default;
+};
+
+} // namespace vesparo

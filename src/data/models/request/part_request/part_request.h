@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+namespace vesparo {
+
+// One stored part of an upload, as the completion lists it.
+struct PartRequest {
+    qint64 partNumber = 0;
+    QString etag;
+
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const PartRequest &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+namespace vesparo {
+
+// One entry of a section order.
+struct MarkdownSectionOrderRequest {
+    QString header;
+
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const MarkdownSectionOrderRequest &) const = default;
+};
+
+// A report's section order. The name is the service's own spelling.
+struct UpdateReportMarkdwonSectionOrderRequest {
+    QList<MarkdownSectionOrderRequest> markdown;
+
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const UpdateReportMarkdwonSectionOrderRequest &) const = default;
+};
+
+} // namespace vesparo

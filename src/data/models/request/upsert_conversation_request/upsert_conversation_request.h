@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// Creates (id null, still sent) or renames a research conversation.
+struct UpsertConversationRequest {
+    std::optional<QString> id;
+    QString name;
+    QList<QString> fileIds;
+
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const UpsertConversationRequest &) const = default;
+};
+
+} // namespace vesparo

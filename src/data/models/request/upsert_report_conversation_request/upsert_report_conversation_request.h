@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// Creates (id null, still sent) or renames the report chat's conversation.
+struct UpsertReportConversationRequest {
+    std::optional<QString> id;
+    QString name;
+    QString reportId;
+
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const UpsertReportConversationRequest &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// A new multipart upload: its id and the storage path every later step sends back.
+struct AcquireUploadIdResponse {
+    std::optional<QString> status;
+    std::optional<QString> uploadId;
+    std::optional<QString> uploadPath;
+
+    static AcquireUploadIdResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const AcquireUploadIdResponse &) const = default;
+};
+
+} // namespace vesparo

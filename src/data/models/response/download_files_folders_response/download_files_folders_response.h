@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// The answer to a batch download; the token opens the archive, so it never shows in logs.
+struct DownloadFilesFoldersResponse {
+    std::optional<QString> status;
+    std::optional<QString> downloadToken;
+
+    static DownloadFilesFoldersResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const DownloadFilesFoldersResponse &) const = default;
+};
+
+} // namespace vesparo

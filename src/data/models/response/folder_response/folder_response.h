@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// One folder of a listing.
+struct FolderResponse {
+    std::optional<QString> id;
+    std::optional<bool> active;
+    std::optional<QString> dateCreated;
+    std::optional<QString> dateUpdated;
+    std::optional<QString> name;
+    std::optional<QString> ownerId;
+    std::optional<QString> parentId;
+    std::optional<QString> permission;
+
+    static FolderResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const FolderResponse &) const = default;
+};
+
+} // namespace vesparo

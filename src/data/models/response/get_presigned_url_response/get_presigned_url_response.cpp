@@ -1,0 +1,27 @@
+#include "data/models/response/get_presigned_url_response/get_presigned_url_response.h"
+
+#include "data/models/wire_record.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+GetPresignedUrlResponse GetPresignedUrlResponse::fromMap(const QJsonObject &map)
+{
+    return {json::optString(map, u"status"_s),
+            json::optString(map, u"presigned_url"_s)};
+}
+
+JsonMap GetPresignedUrlResponse::toMap() const
+{
+    return {{u"status"_s, status},
+            {u"presigned_url"_s, presignedUrl}};
+}
+
+QString GetPresignedUrlResponse::toString() const
+{
+    return textForm(u"GetPresignedUrlResponse", {{u"status", textOf(status)},
+                                                 {u"presignedUrl", wire::maskedQuery(presignedUrl)}});
+}
+
+} // namespace vesparo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/json.h"
+#include "data/models/response/report_response/report_response.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// One report.
+struct GetReportResponse {
+    std::optional<ReportResponse> report;
+
+    static GetReportResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const GetReportResponse &) const = default;
+};
+
+} // namespace vesparo

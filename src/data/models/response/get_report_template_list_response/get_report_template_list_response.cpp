@@ -1,0 +1,27 @@
+#include "data/models/response/get_report_template_list_response/get_report_template_list_response.h"
+
+#include "data/models/wire_record.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+GetReportTemplateListResponse GetReportTemplateListResponse::fromMap(const QJsonObject &map)
+{
+    return {json::optList<GetReportTemplateResponse>(map, u"list"_s, &GetReportTemplateResponse::fromMap),
+            json::optInt(map, u"total"_s)};
+}
+
+JsonMap GetReportTemplateListResponse::toMap() const
+{
+    return {{u"list"_s, wire::mapList(list)},
+            {u"total"_s, total}};
+}
+
+QString GetReportTemplateListResponse::toString() const
+{
+    return textForm(u"GetReportTemplateListResponse", {{u"list", wire::textOfList(list)},
+                                                       {u"total", textOf(total)}});
+}
+
+} // namespace vesparo
