@@ -94,6 +94,22 @@ public:
             *this = JsonValue(*v);
     }
     JsonValue(const QList<QString> &list);
+    // A record writes itself as its map; a list of records as a list of maps.
+    template <typename T>
+        requires requires(const T &t) { t.toMap(); }
+    JsonValue(const T &record) : JsonValue(record.toMap())
+    {
+    }
+    template <typename T>
+        requires requires(const T &t) { t.toMap(); }
+    JsonValue(const QList<T> &records)
+    {
+        JsonList out;
+        out.reserve(records.size());
+        for (const auto &record : records)
+            out.emplace_back(record.toMap());
+        m_value = std::make_shared<const JsonList>(std::move(out));
+    }
     static JsonValue fromQJson(const QJsonValue &value);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }

@@ -1,5 +1,7 @@
 #include "core/text_form.h"
 
+#include "core/json.h"
+
 namespace vesparo {
 
 QString textForm(QStringView className, std::initializer_list<std::pair<QStringView, QString>> fields)
@@ -14,5 +16,7 @@ QString textForm(QStringView className, std::initializer_list<std::pair<QStringV
     }
     return out + u')';
 }
+
+QString textOf(const JsonMap &map) { return QString::fromUtf8(map.toJson()); }
 
 } // namespace vesparo

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <concepts>
 #include <initializer_list>
 #include <optional>
 #include <utility>
 
 namespace vesparo {
+
+class JsonMap;
 
 // "Name(field: value, other: value)", the text form every record shares.
 QString textForm(QStringView className, std::initializer_list<std::pair<QStringView, QString>> fields);
@@ -16,6 +20,23 @@ inline QString textOf(bool v) { return v ? QStringLiteral("true") : QStringLiter
 inline QString textOf(qint64 v) { return QString::number(v); }
 inline QString textOf(int v) { return QString::number(v); }
 inline QString textOf(double v) { return QString::number(v); }
+QString textOf(const JsonMap &map); // its JSON text
+template <typename T>
+    requires requires(const T &t) {
+        { t.toString() } -> std::convertible_to<QString>;
+    }
+QString textOf(const T &record)
+{
+    return record.toString();
+}
+template <typename T>
+QString textOf(const QList<T> &list)
+{
+    QString out = QStringLiteral("[");
+    for (qsizetype i = 0; i < list.size(); ++i)
+        out += (i ? QStringLiteral(", ") : QString()) + textOf(list[i]);
+    return out + u']';
+}
 template <typename T>
 QString textOf(const std::optional<T> &v)
 {
@@ -24,5 +45,13 @@ QString textOf(const std::optional<T> &v)
 
 // Stands in for secrets in text forms and log lines.
 inline constexpr QStringView kMask = u"***";
+
+// A secret's text form: the mask when there is a value, "null" when there is none.
+inline QString masked(const QString &) { return kMask.toString(); }
+template <typename T>
+QString masked(const std::optional<T> &v)
+{
+    return v ? kMask.toString() : QStringLiteral("null");
+}
 
 } // namespace vesparo

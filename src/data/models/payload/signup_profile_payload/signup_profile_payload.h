@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// A new user's server-side sign-up profile: the body of the profile calls and the profile in their answers.
+// Every key is written, an unset one as null.
+struct SignupProfilePayload {
+    std::optional<QString> id{};
+    std::optional<QString> userId{};
+    std::optional<QString> behalf{};
+    std::optional<QString> websiteVisitorId{};
+    std::optional<QString> websiteVisitorIp{};
+    std::optional<QString> practicing{};
+    std::optional<QString> practiceArea{};
+    std::optional<QString> volume{};
+    std::optional<QString> referrer{};
+    std::optional<QString> firmName{};
+    std::optional<QString> userName{};
+    std::optional<QString> firmRole{};
+    std::optional<QString> email{};
+    std::optional<QString> mobile{};
+    std::optional<QString> goal{};
+    std::optional<QString> caseFirstName{};
+    std::optional<QString> caseLastName{};
+
+    static SignupProfilePayload fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const SignupProfilePayload &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// Attaches an invitation, by its link token, to the signed-in account.
+struct AcquireEmailRequest {
+    QString token{};
+
+    static AcquireEmailRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const AcquireEmailRequest &) const = default;
+};
+
+} // namespace vesparo

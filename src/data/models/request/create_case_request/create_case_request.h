@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/json.h"
+#include "data/models/request/contact_request/contact_request.h"
+
+namespace vesparo {
+
+// A whole case: creates one when `id` is empty, replaces the stored case otherwise.
+struct CreateCaseRequest {
+    ContactRequest contact{};
+    ContactRequest contactSpouse{};
+    QString dateCreated{};
+    QString dateUpdated{};
+    QString id{};
+    QString name{};
+    QString ownerId{};
+    std::optional<QString> organizationId{};
+
+    static CreateCaseRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const CreateCaseRequest &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// Opens a checkout session; "promo_code" is always written, null without a code.
+struct CreateCheckoutSessionRequest {
+    qint64 quantity = 0;
+    std::optional<QString> promoCode{};
+
+    static CreateCheckoutSessionRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const CreateCheckoutSessionRequest &) const = default;
+};
+
+} // namespace vesparo

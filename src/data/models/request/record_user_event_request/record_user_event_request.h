@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// One usage event for the second interface. `data` goes out as the sender gave it, its values not turned
+// into text.
+struct RecordUserEventRequest {
+    QString event{};
+    QString origin{};
+    QString path{};
+    std::optional<JsonMap> data{};
+
+    static RecordUserEventRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const RecordUserEventRequest &other) const;
+};
+
+} // namespace vesparo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// Accepts or declines an invitation.
+struct RespondToInvitationRequest {
+    bool accept = false;
+
+    static RespondToInvitationRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const RespondToInvitationRequest &) const = default;
+};
+
+} // namespace vesparo

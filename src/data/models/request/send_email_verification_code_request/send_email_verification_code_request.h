@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// Asks for a verification code mailed to a new address.
+struct SendEmailVerificationCodeRequest {
+    QString newEmail{};
+
+    static SendEmailVerificationCodeRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const SendEmailVerificationCodeRequest &) const = default;
+};
+
+} // namespace vesparo

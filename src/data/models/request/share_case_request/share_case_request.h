@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/json.h"
+#include "data/models/request/share_case_request/group_permission_request.h"
+#include "data/models/request/share_case_request/user_permission_request.h"
+
+namespace vesparo {
+
+// New grants of a case (or of all cases); both keys are always written.
+struct ShareCaseRequest {
+    std::optional<QList<GroupPermissionRequest>> groups{};
+    std::optional<QList<UserPermissionRequest>> users{};
+
+    static ShareCaseRequest fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const ShareCaseRequest &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// The three access levels of a grant as received: "read", "write" or "none" each.
+struct AccessResponse {
+    std::optional<QString> document{};
+    std::optional<QString> report{};
+    std::optional<QString> contact{};
+
+    static AccessResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const AccessResponse &) const = default;
+};
+
+} // namespace vesparo

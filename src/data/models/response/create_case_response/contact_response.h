@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// One contact sheet as received, every field an optional text (the dates too). The text form hides the
+// identifiers and the date of birth.
+struct ContactResponse {
+    std::optional<QString> id{};
+    std::optional<QString> ownerId{};
+    std::optional<QString> firstName{};
+    std::optional<QString> middleName{};
+    std::optional<QString> lastName{};
+    std::optional<QString> dateOfBirth{};
+    std::optional<QString> dateOfDeath{};
+    std::optional<QString> gender{};
+    std::optional<QString> address1{};
+    std::optional<QString> address2{};
+    std::optional<QString> addressCity{};
+    std::optional<QString> addressProvince{};
+    std::optional<QString> addressState{};
+    std::optional<QString> addressZipCode{};
+    std::optional<QString> addressCountry{};
+    std::optional<QString> phoneNumber{};
+    std::optional<QString> mobileNumber{};
+    std::optional<QString> email{};
+    std::optional<QString> socialSecurityNumber{};
+    std::optional<QString> veteranFileNumber{};
+    std::optional<QString> marriedStatus{};
+    std::optional<QString> marriedDate{};
+    std::optional<QString> divorcedDate{};
+    std::optional<QString> divorcedState{};
+
+    static ContactResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const ContactResponse &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/json.h"
+#include "data/models/response/get_case_permissions_response/group_permission_response.h"
+#include "data/models/response/get_case_permissions_response/user_permission_response.h"
+
+namespace vesparo {
+
+// The grants of one case, or the all-cases grants of the user.
+struct GetCasePermissionsResponse {
+    std::optional<QList<GroupPermissionResponse>> groups{};
+    std::optional<QList<UserPermissionResponse>> users{};
+
+    static GetCasePermissionsResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const GetCasePermissionsResponse &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/json.h"
+#include "data/models/response/access_response/access_response.h"
+
+namespace vesparo {
+
+// A group to which a case (or all cases) is shared.
+struct GroupPermissionResponse {
+    std::optional<QString> id{};
+    std::optional<QString> groupId{};
+    std::optional<QString> name{};
+    std::optional<AccessResponse> access{};
+
+    static GroupPermissionResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const GroupPermissionResponse &) const = default;
+};
+
+} // namespace vesparo

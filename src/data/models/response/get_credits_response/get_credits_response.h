@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// An organization's credits.
+struct GetCreditsResponse {
+    std::optional<qint64> availableCredits{};
+    std::optional<qint64> monthlyCredits{};
+
+    static GetCreditsResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const GetCreditsResponse &) const = default;
+};
+
+} // namespace vesparo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/json.h"
+
+namespace vesparo {
+
+// One membership of an organization; status and role stay raw texts.
+struct OrganizationMemberResponse {
+    std::optional<QString> id{};
+    std::optional<QString> userId{};
+    std::optional<QString> name{};
+    std::optional<QString> organizationId{};
+    std::optional<QString> status{};
+    std::optional<QString> email{};
+    std::optional<QString> role{};
+
+    static OrganizationMemberResponse fromMap(const QJsonObject &map);
+    JsonMap toMap() const;
+    QByteArray toJson() const { return toMap().toJson(); }
+    QString toString() const;
+    bool operator==(const OrganizationMemberResponse &) const = default;
+};
+
+} // namespace vesparo
