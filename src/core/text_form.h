@@ -54,4 +54,16 @@ QString masked(const std::optional<T> &v)
     return v ? kMask.toString() : QStringLiteral("null");
 }
 
+// Signed and download addresses carry their credentials in the query: keep where they lead, hide the rest.
+inline QString maskedQuery(const QString &address)
+{
+    const auto query = address.indexOf(u'?');
+    return query < 0 ? address : address.left(query + 1) + kMask;
+}
+
+inline QString maskedQuery(const std::optional<QString> &address)
+{
+    return address ? maskedQuery(*address) : QStringLiteral("null");
+}
+
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/payload/report_tallix_conversation_payload/report_tallix_conversation_payload.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

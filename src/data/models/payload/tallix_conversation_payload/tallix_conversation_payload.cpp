@@ -1,6 +1,6 @@
 #include "data/models/payload/tallix_conversation_payload/tallix_conversation_payload.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +19,7 @@ QString TallixConversationPayload::toString() const
 {
     return textForm(u"TallixConversationPayload", {{u"userId", textOf(userId)},
                                                    {u"conversationId", textOf(conversationId)},
-                                                   {u"fileIds", wire::textOfList(fileIds)},
+                                                   {u"fileIds", textOf(fileIds)},
                                                    {u"message", textOf(message)},
                                                    {u"questionId", textOf(questionId)}});
 }

@@ -1,6 +1,6 @@
 #include "data/models/payload/tallix_response_payload/tallix_response_payload.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +59,7 @@ JsonMap TallixResponsePayload::toMap() const
             {u"question_id"_s, questionId},
             {u"message_id"_s, messageId},
             {u"exportable_to_csv"_s, exportableToCsv},
-            {u"references"_s, wire::mapList(references)},
+            {u"references"_s, JsonValue(references)},
             {u"date_created"_s, dateCreated},
             {u"date_updated"_s, dateUpdated}};
 }
@@ -70,13 +70,13 @@ QString TallixResponsePayload::toString() const
                                                {u"userId", textOf(userId)},
                                                {u"caseId", textOf(caseId)},
                                                {u"conversationId", textOf(conversationId)},
-                                               {u"fileIds", wire::textOfList(fileIds)},
+                                               {u"fileIds", textOf(fileIds)},
                                                {u"reportId", textOf(reportId)},
                                                {u"message", textOf(message)},
                                                {u"questionId", textOf(questionId)},
                                                {u"messageId", textOf(messageId)},
                                                {u"exportableToCsv", textOf(exportableToCsv)},
-                                               {u"references", wire::textOfList(references)},
+                                               {u"references", textOf(references)},
                                                {u"dateCreated", textOf(dateCreated)},
                                                {u"dateUpdated", textOf(dateUpdated)}});
 }

@@ -1,6 +1,6 @@
 #include "data/models/payload/websocket_message/websocket_message.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +16,7 @@ JsonMap WebsocketMessage::toMap() const
 QString WebsocketMessage::toString() const
 {
     return textForm(u"WebsocketMessage",
-                    {{u"token", wire::masked(token)},
+                    {{u"token", masked(token)},
                      {u"action", action},
                      {u"payload", std::visit([](const auto &p) { return p.toString(); }, payload)}});
 }

@@ -1,6 +1,6 @@
 #include "data/models/request/complete_upload_request/complete_upload_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,14 +9,14 @@ namespace vesparo {
 JsonMap CompleteUploadRequest::toMap() const
 {
     return {{u"filename"_s, filename},
-            {u"parts"_s, wire::mapList(parts)},
+            {u"parts"_s, JsonValue(parts)},
             {u"path"_s, path}};
 }
 
 QString CompleteUploadRequest::toString() const
 {
     return textForm(u"CompleteUploadRequest", {{u"filename", textOf(filename)},
-                                               {u"parts", wire::textOfList(parts)},
+                                               {u"parts", textOf(parts)},
                                                {u"path", textOf(path)}});
 }
 

@@ -1,6 +1,6 @@
 #include "data/models/request/create_folder_request/create_folder_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "data/models/request/create_report_request/create_report_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +18,7 @@ JsonMap CreateReportRequest::toMap() const
 QString CreateReportRequest::toString() const
 {
     return textForm(u"CreateReportRequest", {{u"reportId", textOf(reportId)},
-                                             {u"fileIds", wire::textOfList(fileIds)},
+                                             {u"fileIds", textOf(fileIds)},
                                              {u"reportName", textOf(reportName)},
                                              {u"workflow", textOf(workflow)},
                                              {u"instruction", textOf(instruction)}});

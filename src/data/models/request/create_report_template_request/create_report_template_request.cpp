@@ -1,6 +1,6 @@
 #include "data/models/request/create_report_template_request/create_report_template_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "data/models/request/delete_files_folders_request/delete_files_folders_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,8 +14,8 @@ JsonMap DeleteFilesFoldersRequest::toMap() const
 
 QString DeleteFilesFoldersRequest::toString() const
 {
-    return textForm(u"DeleteFilesFoldersRequest", {{u"fileIds", wire::textOfList(fileIds)},
-                                                   {u"folderIds", wire::textOfList(folderIds)}});
+    return textForm(u"DeleteFilesFoldersRequest", {{u"fileIds", textOf(fileIds)},
+                                                   {u"folderIds", textOf(folderIds)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/request/delete_report_markdown_section_request/delete_report_markdown_section_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "data/models/request/download_files_folders_request/download_files_folders_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,8 +14,8 @@ JsonMap DownloadFilesFoldersRequest::toMap() const
 
 QString DownloadFilesFoldersRequest::toString() const
 {
-    return textForm(u"DownloadFilesFoldersRequest", {{u"fileIds", wire::textOfList(fileIds)},
-                                                     {u"folderIds", wire::textOfList(folderIds)}});
+    return textForm(u"DownloadFilesFoldersRequest", {{u"fileIds", textOf(fileIds)},
+                                                     {u"folderIds", textOf(folderIds)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/request/part_request/part_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "data/models/request/update_file_request/update_file_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +20,11 @@ JsonMap UpdateFileRequest::toMap() const
 QString UpdateFileRequest::toString() const
 {
     return textForm(u"UpdateFileRequest", {{u"id", textOf(id)},
-                                           {u"labels", wire::textOfList(labels)},
+                                           {u"labels", textOf(labels)},
                                            {u"name", textOf(name)},
                                            {u"ownerId", textOf(ownerId)},
                                            {u"parentId", textOf(parentId)},
-                                           {u"sourceFile", wire::maskedQuery(sourceFile)},
+                                           {u"sourceFile", maskedQuery(sourceFile)},
                                            {u"status", textOf(status)}});
 }
 

@@ -1,6 +1,6 @@
 #include "data/models/request/update_report_markdwon_section_order_request/update_report_markdwon_section_order_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,12 +15,12 @@ QString MarkdownSectionOrderRequest::toString() const
 
 JsonMap UpdateReportMarkdwonSectionOrderRequest::toMap() const
 {
-    return {{u"markdown"_s, wire::mapList(markdown)}};
+    return {{u"markdown"_s, JsonValue(markdown)}};
 }
 
 QString UpdateReportMarkdwonSectionOrderRequest::toString() const
 {
-    return textForm(u"UpdateReportMarkdwonSectionOrderRequest", {{u"markdown", wire::textOfList(markdown)}});
+    return textForm(u"UpdateReportMarkdwonSectionOrderRequest", {{u"markdown", textOf(markdown)}});
 }
 
 } // namespace vesparo

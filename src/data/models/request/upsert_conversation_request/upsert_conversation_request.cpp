@@ -1,6 +1,6 @@
 #include "data/models/request/upsert_conversation_request/upsert_conversation_request.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +17,7 @@ QString UpsertConversationRequest::toString() const
 {
     return textForm(u"UpsertConversationRequest", {{u"id", textOf(id)},
                                                    {u"name", textOf(name)},
-                                                   {u"fileIds", wire::textOfList(fileIds)}});
+                                                   {u"fileIds", textOf(fileIds)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/acquire_upload_id_response/acquire_upload_id_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "data/models/response/complete_upload_response/complete_upload_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,13 +15,13 @@ CompleteUploadResponse CompleteUploadResponse::fromMap(const QJsonObject &map)
 JsonMap CompleteUploadResponse::toMap() const
 {
     return {{u"status"_s, status},
-            {u"files"_s, wire::mapList(files)}};
+            {u"files"_s, JsonValue(files)}};
 }
 
 QString CompleteUploadResponse::toString() const
 {
     return textForm(u"CompleteUploadResponse", {{u"status", textOf(status)},
-                                                {u"files", wire::textOfList(files)}});
+                                                {u"files", textOf(files)}});
 }
 
 } // namespace vesparo

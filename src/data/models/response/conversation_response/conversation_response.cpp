@@ -1,6 +1,6 @@
 #include "data/models/response/conversation_response/conversation_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +30,7 @@ QString ConversationResponse::toString() const
 {
     return textForm(u"ConversationResponse", {{u"id", textOf(id)},
                                               {u"name", textOf(name)},
-                                              {u"fileIds", wire::textOfList(fileIds)},
+                                              {u"fileIds", textOf(fileIds)},
                                               {u"reportId", textOf(reportId)},
                                               {u"dateCreated", textOf(dateCreated)},
                                               {u"dateUpdated", textOf(dateUpdated)}});

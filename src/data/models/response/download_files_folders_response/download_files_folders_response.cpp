@@ -1,6 +1,6 @@
 #include "data/models/response/download_files_folders_response/download_files_folders_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +21,7 @@ JsonMap DownloadFilesFoldersResponse::toMap() const
 QString DownloadFilesFoldersResponse::toString() const
 {
     return textForm(u"DownloadFilesFoldersResponse", {{u"status", textOf(status)},
-                                                      {u"downloadToken", wire::masked(downloadToken)}});
+                                                      {u"downloadToken", masked(downloadToken)}});
 }
 
 } // namespace vesparo

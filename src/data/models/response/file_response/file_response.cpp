@@ -1,6 +1,6 @@
 #include "data/models/response/file_response/file_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,19 +54,19 @@ QString FileResponse::toString() const
                                       {u"active", textOf(active)},
                                       {u"dateCreated", textOf(dateCreated)},
                                       {u"dateUpdated", textOf(dateUpdated)},
-                                      {u"labels", wire::textOfList(labels)},
+                                      {u"labels", textOf(labels)},
                                       {u"name", textOf(name)},
                                       {u"ownerId", textOf(ownerId)},
                                       {u"parentId", textOf(parentId)},
                                       {u"permission", textOf(permission)},
-                                      {u"proxy", wire::maskedQuery(proxy)},
+                                      {u"proxy", maskedQuery(proxy)},
                                       {u"rawText", textOf(rawText)},
                                       {u"size", textOf(size)},
-                                      {u"sourceFile", wire::maskedQuery(sourceFile)},
+                                      {u"sourceFile", maskedQuery(sourceFile)},
                                       {u"status", textOf(status)},
                                       {u"tokens", textOf(tokens)},
                                       {u"numOfPages", textOf(numOfPages)},
-                                      {u"fileToken", wire::masked(fileToken)}});
+                                      {u"fileToken", masked(fileToken)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/get_case_files_response/get_case_files_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +17,14 @@ JsonMap CaseFilesResponse::toMap() const
 {
     return {{u"path"_s, path},
             {u"id"_s, id},
-            {u"files"_s, wire::mapList(files)}};
+            {u"files"_s, JsonValue(files)}};
 }
 
 QString CaseFilesResponse::toString() const
 {
     return textForm(u"CaseFilesResponse", {{u"path", textOf(path)},
                                            {u"id", textOf(id)},
-                                           {u"files", wire::textOfList(files)}});
+                                           {u"files", textOf(files)}});
 }
 
 GetCaseFilesResponse GetCaseFilesResponse::fromMap(const QJsonObject &map)
@@ -32,11 +32,11 @@ GetCaseFilesResponse GetCaseFilesResponse::fromMap(const QJsonObject &map)
     return {json::optList<CaseFilesResponse>(map, u"folders"_s, &CaseFilesResponse::fromMap)};
 }
 
-JsonMap GetCaseFilesResponse::toMap() const { return {{u"folders"_s, wire::mapList(folders)}}; }
+JsonMap GetCaseFilesResponse::toMap() const { return {{u"folders"_s, JsonValue(folders)}}; }
 
 QString GetCaseFilesResponse::toString() const
 {
-    return textForm(u"GetCaseFilesResponse", {{u"folders", wire::textOfList(folders)}});
+    return textForm(u"GetCaseFilesResponse", {{u"folders", textOf(folders)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/get_conversation_messages_response/get_conversation_messages_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,11 +11,11 @@ GetConversationMessagesResponse GetConversationMessagesResponse::fromMap(const Q
     return {json::optList<TallixResponsePayload>(map, u"messages"_s, &TallixResponsePayload::fromMap)};
 }
 
-JsonMap GetConversationMessagesResponse::toMap() const { return {{u"messages"_s, wire::mapList(messages)}}; }
+JsonMap GetConversationMessagesResponse::toMap() const { return {{u"messages"_s, JsonValue(messages)}}; }
 
 QString GetConversationMessagesResponse::toString() const
 {
-    return textForm(u"GetConversationMessagesResponse", {{u"messages", wire::textOfList(messages)}});
+    return textForm(u"GetConversationMessagesResponse", {{u"messages", textOf(messages)}});
 }
 
 } // namespace vesparo

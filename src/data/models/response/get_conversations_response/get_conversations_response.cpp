@@ -1,6 +1,6 @@
 #include "data/models/response/get_conversations_response/get_conversations_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,12 +13,12 @@ GetConversationsResponse GetConversationsResponse::fromMap(const QJsonObject &ma
 
 JsonMap GetConversationsResponse::toMap() const
 {
-    return {{u"conversations"_s, wire::mapList(conversations)}};
+    return {{u"conversations"_s, JsonValue(conversations)}};
 }
 
 QString GetConversationsResponse::toString() const
 {
-    return textForm(u"GetConversationsResponse", {{u"conversations", wire::textOfList(conversations)}});
+    return textForm(u"GetConversationsResponse", {{u"conversations", textOf(conversations)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/get_files_by_ids_response/get_files_by_ids_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,11 +11,11 @@ GetFilesByIdsResponse GetFilesByIdsResponse::fromMap(const QJsonObject &map)
     return {json::optList<FileResponse>(map, u"files"_s, &FileResponse::fromMap)};
 }
 
-JsonMap GetFilesByIdsResponse::toMap() const { return {{u"files"_s, wire::mapList(files)}}; }
+JsonMap GetFilesByIdsResponse::toMap() const { return {{u"files"_s, JsonValue(files)}}; }
 
 QString GetFilesByIdsResponse::toString() const
 {
-    return textForm(u"GetFilesByIdsResponse", {{u"files", wire::textOfList(files)}});
+    return textForm(u"GetFilesByIdsResponse", {{u"files", textOf(files)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/get_folders_and_files_response/get_folders_and_files_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,15 +16,15 @@ GetFoldersAndFilesResponse GetFoldersAndFilesResponse::fromMap(const QJsonObject
 JsonMap GetFoldersAndFilesResponse::toMap() const
 {
     return {{u"status"_s, status},
-            {u"files"_s, wire::mapList(files)},
-            {u"folders"_s, wire::mapList(folders)}};
+            {u"files"_s, JsonValue(files)},
+            {u"folders"_s, JsonValue(folders)}};
 }
 
 QString GetFoldersAndFilesResponse::toString() const
 {
     return textForm(u"GetFoldersAndFilesResponse", {{u"status", textOf(status)},
-                                                    {u"files", wire::textOfList(files)},
-                                                    {u"folders", wire::textOfList(folders)}});
+                                                    {u"files", textOf(files)},
+                                                    {u"folders", textOf(folders)}});
 }
 
 } // namespace vesparo

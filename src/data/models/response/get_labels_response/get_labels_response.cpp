@@ -1,6 +1,6 @@
 #include "data/models/response/get_labels_response/get_labels_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +19,7 @@ JsonMap GetLabelsResponse::toMap() const { return {{u"files_labels"_s, filesLabe
 
 QString GetLabelsResponse::toString() const
 {
-    return textForm(u"GetLabelsResponse", {{u"filesLabels", wire::textOfList(filesLabels)}});
+    return textForm(u"GetLabelsResponse", {{u"filesLabels", textOf(filesLabels)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/get_presigned_url_response/get_presigned_url_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +21,7 @@ JsonMap GetPresignedUrlResponse::toMap() const
 QString GetPresignedUrlResponse::toString() const
 {
     return textForm(u"GetPresignedUrlResponse", {{u"status", textOf(status)},
-                                                 {u"presignedUrl", wire::maskedQuery(presignedUrl)}});
+                                                 {u"presignedUrl", maskedQuery(presignedUrl)}});
 }
 
 } // namespace vesparo

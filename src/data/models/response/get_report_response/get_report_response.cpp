@@ -1,6 +1,6 @@
 #include "data/models/response/get_report_response/get_report_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,11 +11,11 @@ GetReportResponse GetReportResponse::fromMap(const QJsonObject &map)
     return {json::optRecord<ReportResponse>(map, u"report"_s, &ReportResponse::fromMap)};
 }
 
-JsonMap GetReportResponse::toMap() const { return {{u"report"_s, wire::mapOf(report)}}; }
+JsonMap GetReportResponse::toMap() const { return {{u"report"_s, JsonValue(report)}}; }
 
 QString GetReportResponse::toString() const
 {
-    return textForm(u"GetReportResponse", {{u"report", wire::textOfRecord(report)}});
+    return textForm(u"GetReportResponse", {{u"report", textOf(report)}});
 }
 
 } // namespace vesparo

@@ -1,6 +1,6 @@
 #include "data/models/response/get_report_status_response/get_report_status_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

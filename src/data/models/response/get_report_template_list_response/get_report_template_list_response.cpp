@@ -1,6 +1,6 @@
 #include "data/models/response/get_report_template_list_response/get_report_template_list_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,13 +14,13 @@ GetReportTemplateListResponse GetReportTemplateListResponse::fromMap(const QJson
 
 JsonMap GetReportTemplateListResponse::toMap() const
 {
-    return {{u"list"_s, wire::mapList(list)},
+    return {{u"list"_s, JsonValue(list)},
             {u"total"_s, total}};
 }
 
 QString GetReportTemplateListResponse::toString() const
 {
-    return textForm(u"GetReportTemplateListResponse", {{u"list", wire::textOfList(list)},
+    return textForm(u"GetReportTemplateListResponse", {{u"list", textOf(list)},
                                                        {u"total", textOf(total)}});
 }
 

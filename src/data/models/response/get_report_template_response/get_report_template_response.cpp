@@ -1,6 +1,6 @@
 #include "data/models/response/get_report_template_response/get_report_template_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +18,7 @@ JsonMap ReportTemplateDataResponse::toMap() const
 {
     return {{u"id"_s, id},
             {u"instruction"_s, instruction},
-            {u"preview"_s, wire::mapList(preview)},
+            {u"preview"_s, JsonValue(preview)},
             {u"request"_s, request}};
 }
 
@@ -26,7 +26,7 @@ QString ReportTemplateDataResponse::toString() const
 {
     return textForm(u"ReportTemplateDataResponse", {{u"id", textOf(id)},
                                                     {u"instruction", textOf(instruction)},
-                                                    {u"preview", wire::textOfList(preview)},
+                                                    {u"preview", textOf(preview)},
                                                     {u"request", textOf(request)}});
 }
 
@@ -55,7 +55,7 @@ JsonMap GetReportTemplateResponse::toMap() const
             {u"created_at"_s, createdAt},
             {u"created_by"_s, createdBy},
             {u"credits"_s, credits},
-            {u"data"_s, wire::mapOf(data)},
+            {u"data"_s, JsonValue(data)},
             {u"deleted_at"_s, deletedAt},
             {u"description"_s, description},
             {u"id"_s, id},
@@ -74,7 +74,7 @@ QString GetReportTemplateResponse::toString() const
                                                    {u"createdAt", textOf(createdAt)},
                                                    {u"createdBy", textOf(createdBy)},
                                                    {u"credits", textOf(credits)},
-                                                   {u"data", wire::textOfRecord(data)},
+                                                   {u"data", textOf(data)},
                                                    {u"deletedAt", textOf(deletedAt)},
                                                    {u"description", textOf(description)},
                                                    {u"id", textOf(id)},

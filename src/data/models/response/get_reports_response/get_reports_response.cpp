@@ -1,6 +1,6 @@
 #include "data/models/response/get_reports_response/get_reports_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,11 +11,11 @@ GetReportsResponse GetReportsResponse::fromMap(const QJsonObject &map)
     return {json::optList<ReportResponse>(map, u"reports"_s, &ReportResponse::fromMap)};
 }
 
-JsonMap GetReportsResponse::toMap() const { return {{u"reports"_s, wire::mapList(reports)}}; }
+JsonMap GetReportsResponse::toMap() const { return {{u"reports"_s, JsonValue(reports)}}; }
 
 QString GetReportsResponse::toString() const
 {
-    return textForm(u"GetReportsResponse", {{u"reports", wire::textOfList(reports)}});
+    return textForm(u"GetReportsResponse", {{u"reports", textOf(reports)}});
 }
 
 } // namespace vesparo

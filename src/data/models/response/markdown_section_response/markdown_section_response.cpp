@@ -1,6 +1,6 @@
 #include "data/models/response/markdown_section_response/markdown_section_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "data/models/response/report_response/report_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,7 +44,7 @@ JsonMap ReportResponse::toMap() const
             {u"instruction"_s, instruction},
             {u"version"_s, version},
             {u"enable_rebuild"_s, enableRebuild},
-            {u"markdown"_s, wire::mapList(markdown)},
+            {u"markdown"_s, JsonValue(markdown)},
             {u"is_read_only_instruction"_s, isReadOnlyInstruction}};
 }
 
@@ -52,9 +52,9 @@ QString ReportResponse::toString() const
 {
     return textForm(u"ReportResponse", {{u"caseId", textOf(caseId)},
                                         {u"dateCreated", textOf(dateCreated)},
-                                        {u"downloadLink", wire::maskedQuery(downloadLink)},
-                                        {u"downloadLinkDocx", wire::maskedQuery(downloadLinkDocx)},
-                                        {u"downloadLinkCsv", wire::maskedQuery(downloadLinkCsv)},
+                                        {u"downloadLink", maskedQuery(downloadLink)},
+                                        {u"downloadLinkDocx", maskedQuery(downloadLinkDocx)},
+                                        {u"downloadLinkCsv", maskedQuery(downloadLinkCsv)},
                                         {u"fileIds", textOf(fileIds)},
                                         {u"id", textOf(id)},
                                         {u"name", textOf(name)},
@@ -65,7 +65,7 @@ QString ReportResponse::toString() const
                                         {u"instruction", textOf(instruction)},
                                         {u"version", textOf(version)},
                                         {u"enableRebuild", textOf(enableRebuild)},
-                                        {u"markdown", wire::textOfList(markdown)},
+                                        {u"markdown", textOf(markdown)},
                                         {u"isReadOnlyInstruction", textOf(isReadOnlyInstruction)}});
 }
 

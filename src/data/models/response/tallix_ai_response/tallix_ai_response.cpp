@@ -1,6 +1,6 @@
 #include "data/models/response/tallix_ai_response/tallix_ai_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +16,7 @@ TallixAiResponse TallixAiResponse::fromMap(const QJsonObject &map)
 
 JsonMap TallixAiResponse::toMap() const
 {
-    return {{u"payload"_s, wire::mapOf(payload)},
+    return {{u"payload"_s, JsonValue(payload)},
             {u"timestamp"_s, timestamp},
             {u"is_final"_s, isFinal},
             {u"status"_s, status}};
@@ -24,7 +24,7 @@ JsonMap TallixAiResponse::toMap() const
 
 QString TallixAiResponse::toString() const
 {
-    return textForm(u"TallixAiResponse", {{u"payload", wire::textOfRecord(payload)},
+    return textForm(u"TallixAiResponse", {{u"payload", textOf(payload)},
                                           {u"timestamp", textOf(timestamp)},
                                           {u"isFinal", textOf(isFinal)},
                                           {u"status", textOf(status)}});

@@ -1,6 +1,6 @@
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
 
-#include "data/models/wire_record.h"
+#include "core/text_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,11 +11,11 @@ UpsertConversationResponse UpsertConversationResponse::fromMap(const QJsonObject
     return {json::optRecord<ConversationResponse>(map, u"conversation"_s, &ConversationResponse::fromMap)};
 }
 
-JsonMap UpsertConversationResponse::toMap() const { return {{u"conversation"_s, wire::mapOf(conversation)}}; }
+JsonMap UpsertConversationResponse::toMap() const { return {{u"conversation"_s, JsonValue(conversation)}}; }
 
 QString UpsertConversationResponse::toString() const
 {
-    return textForm(u"UpsertConversationResponse", {{u"conversation", wire::textOfRecord(conversation)}});
+    return textForm(u"UpsertConversationResponse", {{u"conversation", textOf(conversation)}});
 }
 
 } // namespace vesparo
