@@ -12,14 +12,16 @@ namespace vesparo::local {
 struct Fault {
     // A path without the leading "/" and without the query; a "{name}" segment matches any one segment
     // and a last segment "*" matches the rest of the path.
-    QString path;
-    QByteArray method; // empty: any method
+    QString path{};
+    QByteArray method{}; // empty: any method
     int count = 1;
-    int status = 0;       // 0: the request is served as usual
-    QByteArray reason;    // with `status`: the reason phrase; empty: the standard one
-    QByteArray body;      // with `status`: the reply body; empty: {"detail": reason}
-    int delayMs = 0;      // the reply (or the drop) waits this long
-    bool drop = false;    // the connection is closed without a reply
+    int status = 0;      // 0: the request is served as usual
+    QByteArray reason{}; // with `status`: the reason phrase; empty: the standard one
+    QByteArray body{};   // with `status`: the reply body; empty: {"detail": reason}
+    int delayMs = 0;     // the reply (or the drop) waits this long
+    // The connection is closed without a reply. Qt sends a request once more when its connection drops
+    // before any answer, so failing one call takes a count of 2.
+    bool drop = false;
 };
 
 // The queue of injected failures. A request takes the first fault that matches it and still has

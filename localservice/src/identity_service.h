@@ -73,12 +73,12 @@ private:
     QString m_apiKey;
     std::chrono::seconds m_lifetime{3600};
     int m_tokenGeneration = 0;
-    QHash<QString, IdentityUser> m_users;      // by id
+    QHash<QString, IdentityUser> m_users; // by id
     QHash<QString, QString> m_userIdByPhone;
-    QHash<QString, QString> m_testCodes;       // by phone number
-    QHash<QString, QString> m_lastCodes;       // by phone number
-    QHash<QString, PendingCode> m_sessions;    // by session info
-    QHash<QString, QString> m_refreshTokens;   // refresh token -> user id
+    QHash<QString, QString> m_testCodes;     // by phone number
+    QHash<QString, QString> m_lastCodes;     // by phone number
+    QHash<QString, PendingCode> m_sessions;  // by session info
+    QHash<QString, QString> m_refreshTokens; // refresh token -> user id
     std::function<void(const QString &, const QString &)> m_smsSink;
 };
 

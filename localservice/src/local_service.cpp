@@ -11,22 +11,21 @@ namespace vesparo::local {
 
 namespace {
 // The path without its leading "/" and its query, decoded.
-QString decodedPath(const HttpRequest &request)
-{
+QString decodedPath(const HttpRequest &request) {
     QByteArray path = request.rawPath;
     if (path.startsWith('/'))
         path.remove(0, 1);
     return QUrl::fromPercentEncoding(path);
 }
 
-HttpResponse faultResponse(const Fault &fault)
-{
+HttpResponse faultResponse(const Fault &fault) {
     HttpResponse response = HttpResponse::json(
-        fault.status, fault.body.isEmpty()
-                          ? R"({"detail":")" + (fault.reason.isEmpty() ? HttpResponse::standardReason(fault.status)
-                                                                       : fault.reason) +
-                                R"("})"
-                          : fault.body);
+        fault.status,
+        fault.body.isEmpty()
+            ? R"({"detail":")" +
+                  (fault.reason.isEmpty() ? HttpResponse::standardReason(fault.status) : fault.reason) +
+                  R"("})"
+            : fault.body);
     response.reason = fault.reason;
     return response;
 }
@@ -35,8 +34,9 @@ HttpResponse faultResponse(const Fault &fault)
 LocalService::LocalService(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<HttpServer>(
-          [this](const HttpRequest &request, const HttpServer::Exchange &exchange) { handle(request, exchange); }))
-{
+          [this](const HttpRequest &request, const HttpServer::Exchange &exchange) {
+              handle(request, exchange);
+          })) {
     route("GET", u"health"_s, [](const HttpRequest &, const PathParams &) {
         return HttpResponse::json(200, R"({"status":"ok"})");
     });
@@ -47,32 +47,37 @@ LocalService::LocalService(QObject *parent)
 
 LocalService::~LocalService() = default;
 
-quint16 LocalService::start(quint16 port) { return m_server->listen(port); }
-quint16 LocalService::port() const { return m_server->port(); }
-QString LocalService::rootUrl() const { return u"http://127.0.0.1:"_s + QString::number(port()); }
+quint16 LocalService::start(quint16 port) {
+    return m_server->listen(port);
+}
+quint16 LocalService::port() const {
+    return m_server->port();
+}
+QString LocalService::rootUrl() const {
+    return u"http://127.0.0.1:"_s + QString::number(port());
+}
 
-void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler)
-{
+void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler) {
     m_routes.append(Route{method, pattern.split(u'/'), std::move(handler)});
 }
 
-void LocalService::routeAuthed(const QByteArray &method, const QString &pattern, AuthedRouteHandler handler)
-{
-    route(method, pattern, [this, handler = std::move(handler)](const HttpRequest &request, const PathParams &params) {
-        const auto userId = m_identity.authenticate(request);
-        return userId ? handler(request, params, *userId) : unauthorized();
-    });
+void LocalService::routeAuthed(const QByteArray &method, const QString &pattern, AuthedRouteHandler handler) {
+    route(method, pattern,
+          [this, handler = std::move(handler)](const HttpRequest &request, const PathParams &params) {
+              const auto userId = m_identity.authenticate(request);
+              return userId ? handler(request, params, *userId) : unauthorized();
+          });
 }
 
-std::optional<QString> LocalService::authenticatedUser(const HttpRequest &request) const
-{
+std::optional<QString> LocalService::authenticatedUser(const HttpRequest &request) const {
     return m_identity.authenticate(request);
 }
 
-HttpResponse LocalService::unauthorized() { return HttpResponse::json(401, R"({"detail":"Not authenticated"})"); }
+HttpResponse LocalService::unauthorized() {
+    return HttpResponse::json(401, R"({"detail":"Not authenticated"})");
+}
 
-void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange)
-{
+void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange) {
     const QString path = decodedPath(request);
     if (TestApi::isControlPath(path)) {
         exchange.respond(dispatch(request));
@@ -98,8 +103,7 @@ void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange
         exchange.respond(response);
 }
 
-HttpResponse LocalService::dispatch(const HttpRequest &request)
-{
+HttpResponse LocalService::dispatch(const HttpRequest &request) {
     QByteArray path = request.rawPath;
     if (path.startsWith('/'))
         path.remove(0, 1);

@@ -19,7 +19,8 @@ namespace vesparo::local {
 using PathParams = QHash<QString, QString>;
 using RouteHandler = std::function<HttpResponse(const HttpRequest &, const PathParams &)>;
 // A route that needs a signed-in caller; it receives the caller's user id.
-using AuthedRouteHandler = std::function<HttpResponse(const HttpRequest &, const PathParams &, const QString &userId)>;
+using AuthedRouteHandler =
+    std::function<HttpResponse(const HttpRequest &, const PathParams &, const QString &userId)>;
 
 // The in-memory stand-in of the cloud service. Tests start it in-process on port 0, read the requests
 // it received, inject failures and replace the app-meta file; the `vesparo-local-service` program runs
@@ -51,6 +52,7 @@ public:
     // Every request received so far, except those to the test controls.
     const QList<ReceivedRequest> &receivedRequests() const { return m_journal.requests(); }
     RequestJournal &journal() { return m_journal; }
+    const RequestJournal &journal() const { return m_journal; }
 
     static HttpResponse unauthorized();
 

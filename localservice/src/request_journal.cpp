@@ -4,8 +4,7 @@
 
 namespace vesparo::local {
 
-QByteArray ReceivedRequest::header(const QByteArray &name) const
-{
+QByteArray ReceivedRequest::header(const QByteArray &name) const {
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -13,13 +12,11 @@ QByteArray ReceivedRequest::header(const QByteArray &name) const
     return {};
 }
 
-void RequestJournal::record(const HttpRequest &request, const QString &path)
-{
+void RequestJournal::record(const HttpRequest &request, const QString &path) {
     m_requests.append({request.method, path, request.rawQuery, request.headers, request.body});
 }
 
-QList<ReceivedRequest> RequestJournal::matching(const QString &pattern, const QByteArray &method) const
-{
+QList<ReceivedRequest> RequestJournal::matching(const QString &pattern, const QByteArray &method) const {
     QList<ReceivedRequest> out;
     for (const auto &request : m_requests) {
         if ((method.isEmpty() || request.method == method) && FaultInjector::matches(pattern, request.path))

@@ -10,8 +10,8 @@ namespace vesparo::local {
 // One request as the service received it.
 struct ReceivedRequest {
     QByteArray method;
-    QString path;      // decoded, without the leading "/" and without the query
-    QByteArray query;  // as received, still encoded
+    QString path;     // decoded, without the leading "/" and without the query
+    QByteArray query; // as received, still encoded
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
 

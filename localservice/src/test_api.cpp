@@ -11,12 +11,15 @@ using namespace Qt::StringLiterals;
 namespace vesparo::local {
 
 namespace {
-HttpResponse ok() { return HttpResponse::json(200, R"({"ok":true})"); }
-HttpResponse badRequest() { return HttpResponse::json(400, R"({"detail":"a JSON object is expected"})"); }
+HttpResponse ok() {
+    return HttpResponse::json(200, R"({"ok":true})");
+}
+HttpResponse badRequest() {
+    return HttpResponse::json(400, R"({"detail":"a JSON object is expected"})");
+}
 } // namespace
 
-void TestApi::registerRoutes(LocalService &service)
-{
+void TestApi::registerRoutes(LocalService &service) {
     LocalService *s = &service;
     service.route("POST", u"__test/faults"_s, [s](const HttpRequest &request, const PathParams &) {
         const auto doc = QJsonDocument::fromJson(request.body);
@@ -65,7 +68,8 @@ void TestApi::registerRoutes(LocalService &service)
         const auto code = s->identity().lastCode(params.value(u"phone"_s));
         if (!code)
             return HttpResponse::json(404, R"({"detail":"no code was sent to this number"})");
-        return HttpResponse::json(200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
+        return HttpResponse::json(
+            200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
     });
     service.route("PUT", u"__test/app-meta"_s, [s](const HttpRequest &request, const PathParams &) {
         if (!QJsonDocument::fromJson(request.body).isObject())

@@ -5,8 +5,7 @@
 
 namespace vesparo {
 
-void AsyncMutex::unlock(std::shared_ptr<State> state)
-{
+void AsyncMutex::unlock(std::shared_ptr<State> state) {
     if (state->waiters.empty()) {
         state->locked = false;
         return;

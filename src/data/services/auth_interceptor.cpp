@@ -10,18 +10,20 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
+QByteArray bearer(const QString &token) {
+    return "Bearer " + token.toUtf8();
+}
 
-bool isUnauthorized(const DioException &error) { return error.response() && error.response()->statusCode == 401; }
+bool isUnauthorized(const DioException &error) {
+    return error.response() && error.response()->statusCode == 401;
+}
 
-void logError(const QString &message, const std::exception_ptr &error)
-{
+void logError(const QString &message, const std::exception_ptr &error) {
     if (auto log = Locator::tryGet<LogService>())
         log->errorLog(message, error);
 }
 
-QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh)
-{
+QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh) {
     auto provider = Locator::tryGet<FirebaseProvider>();
     if (!provider)
         co_return std::nullopt;
@@ -30,12 +32,10 @@ QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh)
 } // namespace
 
 AuthInterceptor::AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock)
-    : m_nam(nam), m_clock(std::move(clock))
-{
-}
+    : m_nam(nam)
+    , m_clock(std::move(clock)) {}
 
-QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions options)
-{
+QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions options) {
     auto turn = co_await m_requestQueue.lock();
     std::optional<QString> token;
     std::exception_ptr failure;
@@ -55,15 +55,15 @@ QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions opti
                 throw DioException(e.type(), std::move(options), std::nullopt, e.error(), e.message());
         } catch (...) {
         }
-        throw DioException(DioExceptionType::unknown, std::move(options), std::nullopt, LocalError::refreshTokenError);
+        throw DioException(DioExceptionType::unknown, std::move(options), std::nullopt,
+                           LocalError::refreshTokenError);
     }
     if (token && !token->isEmpty())
         options.setHeader("Authorization", bearer(*token));
     co_return options;
 }
 
-QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
-{
+QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error) {
     auto turn = co_await m_errorQueue.lock();
     if (!isUnauthorized(error))
         throw error;

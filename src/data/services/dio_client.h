@@ -17,7 +17,8 @@ namespace vesparo {
 class DioClient {
 public:
     DioClient(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock, QString baseUrl,
-              std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout, bool authorised);
+              std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
+              bool authorised);
 
     const QString &baseUrl() const { return m_baseUrl; }
     bool isAuthorised() const { return m_interceptor != nullptr; }

@@ -52,7 +52,8 @@ struct DioResponse {
     QString statusMessage;
     HttpHeaders headers;
     QByteArray rawBody;
-    QJsonValue data; // the body decoded: an object, a list, a plain value, the text itself, or null when empty
+    QJsonValue
+        data; // the body decoded: an object, a list, a plain value, the text itself, or null when empty
 
     // Every value of a header, case-insensitive on the name.
     QList<QByteArray> headerValues(const QByteArray &name) const;
@@ -63,8 +64,8 @@ struct DioResponse {
 class DioException : public std::exception {
 public:
     DioException(DioExceptionType type, DioRequestOptions requestOptions,
-                 std::optional<DioResponse> response = std::nullopt, std::optional<LocalError> error = std::nullopt,
-                 QString message = {});
+                 std::optional<DioResponse> response = std::nullopt,
+                 std::optional<LocalError> error = std::nullopt, QString message = {});
 
     DioExceptionType type() const { return m_type; }
     const DioRequestOptions &requestOptions() const { return m_requestOptions; }

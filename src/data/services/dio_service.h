@@ -42,7 +42,8 @@ public:
     QCoro::Task<QJsonValue> post(QString url, DioClientType client, JsonValue body);
     QCoro::Task<QJsonValue> put(QString url, DioClientType client, JsonMap body);
     // With `data`, the map goes as the JSON body of the DELETE.
-    QCoro::Task<QJsonValue> del(QString url, DioClientType client, std::optional<JsonMap> data = std::nullopt);
+    QCoro::Task<QJsonValue> del(QString url, DioClientType client,
+                                std::optional<JsonMap> data = std::nullopt);
 
     // PUTs raw bytes as "text/plain" to an absolute address on a client of its own: no token, the
     // given receive time-out. Gives the whole reply; the caller reads its headers.

@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-FirebaseOptions EnvironmentFirebaseOptions::web()
-{
+FirebaseOptions EnvironmentFirebaseOptions::web() {
     const auto &config = AppConfig::instance();
     return {config.firebaseApiKey(),
             config.value(u"firebase_app_id"_s),
@@ -17,6 +16,8 @@ FirebaseOptions EnvironmentFirebaseOptions::web()
             config.value(u"firebase_storage_bucket"_s)};
 }
 
-QString EnvironmentFirebaseOptions::currentApiKey() { return AppConfig::instance().firebaseApiKey(); }
+QString EnvironmentFirebaseOptions::currentApiKey() {
+    return AppConfig::instance().firebaseApiKey();
+}
 
 } // namespace vesparo

@@ -15,8 +15,7 @@ namespace {
 
 const QString kUnexpected = u"An unexpected error occurred"_s;
 
-QString replyText(const std::optional<DioResponse> &response)
-{
+QString replyText(const std::optional<DioResponse> &response) {
     if (response && !response->statusMessage.isEmpty())
         return response->statusMessage;
     if (!response || response->data.isNull() || response->data.isUndefined())
@@ -37,28 +36,38 @@ QString replyText(const std::optional<DioResponse> &response)
 
 } // namespace
 
-QString ErrorHandlingService::dioErrorMsg(const DioException &error)
-{
+QString ErrorHandlingService::dioErrorMsg(const DioException &error) {
     QString text;
     switch (error.type()) {
-    case DioExceptionType::connectionTimeout: text = u"Connection timeout with server"_s; break;
-    case DioExceptionType::sendTimeout: text = u"Send timeout in connection with server"_s; break;
-    case DioExceptionType::receiveTimeout: text = u"Receive timeout in connection with server"_s; break;
+    case DioExceptionType::connectionTimeout:
+        text = u"Connection timeout with server"_s;
+        break;
+    case DioExceptionType::sendTimeout:
+        text = u"Send timeout in connection with server"_s;
+        break;
+    case DioExceptionType::receiveTimeout:
+        text = u"Receive timeout in connection with server"_s;
+        break;
     case DioExceptionType::badCertificate:
-    case DioExceptionType::badResponse: text = replyText(error.response()); break;
-    case DioExceptionType::cancel: text = u"Request to server was cancelled"_s; break;
+    case DioExceptionType::badResponse:
+        text = replyText(error.response());
+        break;
+    case DioExceptionType::cancel:
+        text = u"Request to server was cancelled"_s;
+        break;
     case DioExceptionType::connectionError:
         text = u"Connection to server failed due to internet connection"_s;
         break;
-    case DioExceptionType::unknown: text = u"Unexpected error occurred"_s; break;
+    case DioExceptionType::unknown:
+        text = u"Unexpected error occurred"_s;
+        break;
     }
     if (error.response() && error.response()->statusCode != 0)
         return QString::number(error.response()->statusCode) + u' ' + text;
     return text;
 }
 
-QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const
-{
+QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const {
     if (!error)
         return u"Unknown Error"_s;
     try {
@@ -72,8 +81,7 @@ QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const
     return u"Unknown Error"_s;
 }
 
-void ErrorHandlingService::handleError(const std::exception_ptr &error) const
-{
+void ErrorHandlingService::handleError(const std::exception_ptr &error) const {
     if (!error)
         return;
     bool shown = false;

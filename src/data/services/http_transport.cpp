@@ -24,8 +24,8 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-QNetworkReply *start(QNetworkAccessManager *nam, const QNetworkRequest &request, const DioRequestOptions &options)
-{
+QNetworkReply *start(QNetworkAccessManager *nam, const QNetworkRequest &request,
+                     const DioRequestOptions &options) {
     const QByteArray &method = options.method;
     if (!options.body) {
         if (method == "GET")
@@ -42,11 +42,12 @@ QNetworkReply *start(QNetworkAccessManager *nam, const QNetworkRequest &request,
     return nam->sendCustomRequest(request, method, *options.body);
 }
 
-DioExceptionType kindOf(QNetworkReply::NetworkError error)
-{
+DioExceptionType kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::SslHandshakeFailedError: return DioExceptionType::badCertificate;
-    case QNetworkReply::OperationCanceledError: return DioExceptionType::cancel;
+    case QNetworkReply::SslHandshakeFailedError:
+        return DioExceptionType::badCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return DioExceptionType::cancel;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -62,13 +63,14 @@ DioExceptionType kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::UnknownProxyError: return DioExceptionType::connectionError;
-    default: return DioExceptionType::unknown;
+    case QNetworkReply::UnknownProxyError:
+        return DioExceptionType::connectionError;
+    default:
+        return DioExceptionType::unknown;
     }
 }
 
-QUrl toUrl(const QString &address)
-{
+QUrl toUrl(const QString &address) {
     // Strict parsing keeps an already encoded address (a pre-signed one) byte for byte.
     QUrl url = QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
     if (!url.isValid())
@@ -78,8 +80,7 @@ QUrl toUrl(const QString &address)
 
 } // namespace
 
-QJsonValue HttpTransport::decodeBody(const QByteArray &body)
-{
+QJsonValue HttpTransport::decodeBody(const QByteArray &body) {
     const QByteArray trimmed = body.trimmed();
     if (trimmed.isEmpty())
         return QJsonValue(QJsonValue::Null);
@@ -97,8 +98,7 @@ QJsonValue HttpTransport::decodeBody(const QByteArray &body)
     return QJsonValue(QString::fromUtf8(body));
 }
 
-QCoro::Task<QJsonValue> HttpTransport::decodeBodyAsync(QByteArray body)
-{
+QCoro::Task<QJsonValue> HttpTransport::decodeBodyAsync(QByteArray body) {
     if (body.size() < kBackgroundDecodeBytes)
         co_return decodeBody(body);
     auto promise = std::make_shared<QPromise<QJsonValue>>();
@@ -112,8 +112,7 @@ QCoro::Task<QJsonValue> HttpTransport::decodeBodyAsync(QByteArray body)
 }
 
 QCoro::Task<DioResponse> HttpTransport::send(QNetworkAccessManager *nam, DioRequestOptions options,
-                                             std::shared_ptr<Clock> clock)
-{
+                                             std::shared_ptr<Clock> clock) {
     QNetworkRequest request(toUrl(options.uri()));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : std::as_const(options.headers))
@@ -137,8 +136,10 @@ QCoro::Task<DioResponse> HttpTransport::send(QNetworkAccessManager *nam, DioRequ
         timedOut = kind;
         QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    QObject::connect(ct, &ClockTimer::timeout, ct, [abortFor] { abortFor(DioExceptionType::connectionTimeout); });
-    QObject::connect(rt, &ClockTimer::timeout, rt, [abortFor] { abortFor(DioExceptionType::receiveTimeout); });
+    QObject::connect(ct, &ClockTimer::timeout, ct,
+                     [abortFor] { abortFor(DioExceptionType::connectionTimeout); });
+    QObject::connect(rt, &ClockTimer::timeout, rt,
+                     [abortFor] { abortFor(DioExceptionType::receiveTimeout); });
     // Bytes leaving means the connection stands; from the end of the request on, silence is measured.
     const auto connected = [ct] { ct->stop(); };
     const auto heard = [ct, rt, receiveTimeout] {
@@ -171,13 +172,15 @@ QCoro::Task<DioResponse> HttpTransport::send(QNetworkAccessManager *nam, DioRequ
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         const auto error = r->error();
-        throw DioException(kindOf(error), std::move(options), std::nullopt, std::nullopt,
-                           QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
+        throw DioException(
+            kindOf(error), std::move(options), std::nullopt, std::nullopt,
+            QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)));
     }
 
     DioResponse response;
     response.statusCode = status.toInt();
-    response.statusMessage = QString::fromLatin1(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    response.statusMessage =
+        QString::fromLatin1(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     response.headers = r->rawHeaderPairs();
     response.rawBody = r->readAll();
     reply.reset();

@@ -16,10 +16,12 @@ enum class Style { Json, Plain };
 // the plain text form, optionally masking secrets on the way.
 class Rewriter {
 public:
-    Rewriter(const QByteArray &in, Style style, bool mask) : m_in(in), m_style(style), m_mask(mask) {}
+    Rewriter(const QByteArray &in, Style style, bool mask)
+        : m_in(in)
+        , m_style(style)
+        , m_mask(mask) {}
 
-    std::optional<QString> run()
-    {
+    std::optional<QString> run() {
         skipSpace();
         if (!value(false))
             return std::nullopt;
@@ -31,28 +33,29 @@ public:
 
 private:
     char peek() const { return m_pos < m_in.size() ? m_in[m_pos] : '\0'; }
-    void skipSpace()
-    {
-        while (m_pos < m_in.size() && (m_in[m_pos] == ' ' || m_in[m_pos] == '\n' || m_in[m_pos] == '\r' ||
-                                       m_in[m_pos] == '\t'))
+    void skipSpace() {
+        while (m_pos < m_in.size() &&
+               (m_in[m_pos] == ' ' || m_in[m_pos] == '\n' || m_in[m_pos] == '\r' || m_in[m_pos] == '\t'))
             ++m_pos;
     }
 
-    void writeMask()
-    {
+    void writeMask() {
         if (m_style == Style::Json)
             m_out += u'"' + kMask + u'"';
         else
             m_out += kMask;
     }
 
-    bool value(bool secret)
-    {
+    bool value(bool secret) {
         const qsizetype start = m_out.size();
         bool ok = false;
         switch (peek()) {
-        case '{': ok = object(); break;
-        case '[': ok = array(); break;
+        case '{':
+            ok = object();
+            break;
+        case '[':
+            ok = array();
+            break;
         case '"': {
             QString text;
             ok = string(text);
@@ -60,7 +63,9 @@ private:
                 writeString(m_mask ? RequestLogFormat::maskAddressQueries(text) : text);
             break;
         }
-        default: ok = literal(); break;
+        default:
+            ok = literal();
+            break;
         }
         if (ok && secret) {
             m_out.truncate(start);
@@ -69,8 +74,7 @@ private:
         return ok;
     }
 
-    bool object()
-    {
+    bool object() {
         ++m_pos;
         m_out += u'{';
         skipSpace();
@@ -106,8 +110,7 @@ private:
         }
     }
 
-    bool array()
-    {
+    bool array() {
         ++m_pos;
         m_out += u'[';
         skipSpace();
@@ -134,11 +137,10 @@ private:
         }
     }
 
-    bool literal()
-    {
+    bool literal() {
         const qsizetype start = m_pos;
-        while (m_pos < m_in.size() && (std::isalnum(static_cast<unsigned char>(m_in[m_pos])) || m_in[m_pos] == '-' ||
-                                       m_in[m_pos] == '+' || m_in[m_pos] == '.'))
+        while (m_pos < m_in.size() && (std::isalnum(static_cast<unsigned char>(m_in[m_pos])) ||
+                                       m_in[m_pos] == '-' || m_in[m_pos] == '+' || m_in[m_pos] == '.'))
             ++m_pos;
         if (m_pos == start)
             return false;
@@ -150,8 +152,7 @@ private:
         return true;
     }
 
-    bool string(QString &out)
-    {
+    bool string(QString &out) {
         ++m_pos; // opening quote
         QByteArray raw;
         while (m_pos < m_in.size()) {
@@ -168,14 +169,30 @@ private:
                 return false;
             const char e = m_in[m_pos++];
             switch (e) {
-            case '"': raw += '"'; break;
-            case '\\': raw += '\\'; break;
-            case '/': raw += '/'; break;
-            case 'b': raw += '\b'; break;
-            case 'f': raw += '\f'; break;
-            case 'n': raw += '\n'; break;
-            case 'r': raw += '\r'; break;
-            case 't': raw += '\t'; break;
+            case '"':
+                raw += '"';
+                break;
+            case '\\':
+                raw += '\\';
+                break;
+            case '/':
+                raw += '/';
+                break;
+            case 'b':
+                raw += '\b';
+                break;
+            case 'f':
+                raw += '\f';
+                break;
+            case 'n':
+                raw += '\n';
+                break;
+            case 'r':
+                raw += '\r';
+                break;
+            case 't':
+                raw += '\t';
+                break;
             case 'u': {
                 if (m_pos + 4 > m_in.size())
                     return false;
@@ -197,14 +214,14 @@ private:
                 raw += QString(QChar(unit)).toUtf8();
                 break;
             }
-            default: return false;
+            default:
+                return false;
             }
         }
         return false;
     }
 
-    void writeKey(const QString &key)
-    {
+    void writeKey(const QString &key) {
         if (m_style == Style::Json) {
             writeString(key);
             m_out += u':';
@@ -213,8 +230,7 @@ private:
         }
     }
 
-    void writeString(const QString &text)
-    {
+    void writeString(const QString &text) {
         if (m_style == Style::Plain) {
             m_out += text;
             return;
@@ -222,13 +238,27 @@ private:
         m_out += u'"';
         for (const QChar c : text) {
             switch (c.unicode()) {
-            case '"': m_out += u"\\\""_s; break;
-            case '\\': m_out += u"\\\\"_s; break;
-            case '\b': m_out += u"\\b"_s; break;
-            case '\f': m_out += u"\\f"_s; break;
-            case '\n': m_out += u"\\n"_s; break;
-            case '\r': m_out += u"\\r"_s; break;
-            case '\t': m_out += u"\\t"_s; break;
+            case '"':
+                m_out += u"\\\""_s;
+                break;
+            case '\\':
+                m_out += u"\\\\"_s;
+                break;
+            case '\b':
+                m_out += u"\\b"_s;
+                break;
+            case '\f':
+                m_out += u"\\f"_s;
+                break;
+            case '\n':
+                m_out += u"\\n"_s;
+                break;
+            case '\r':
+                m_out += u"\\r"_s;
+                break;
+            case '\t':
+                m_out += u"\\t"_s;
+                break;
             default:
                 if (c.unicode() < 0x20)
                     m_out += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
@@ -246,8 +276,7 @@ private:
     QString m_out;
 };
 
-QChar firstSignificant(const QByteArray &bytes)
-{
+QChar firstSignificant(const QByteArray &bytes) {
     for (const char c : bytes) {
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
             return QChar::fromLatin1(c);
@@ -257,14 +286,12 @@ QChar firstSignificant(const QByteArray &bytes)
 
 } // namespace
 
-bool RequestLogFormat::isSecretKey(QStringView key)
-{
-    return key.endsWith(u"token", Qt::CaseInsensitive) || key == u"sessionInfo" || key == u"verification_code" ||
-           key == u"code";
+bool RequestLogFormat::isSecretKey(QStringView key) {
+    return key.endsWith(u"token", Qt::CaseInsensitive) || key == u"sessionInfo" ||
+           key == u"verification_code" || key == u"code";
 }
 
-QString RequestLogFormat::maskAddressQueries(const QString &text)
-{
+QString RequestLogFormat::maskAddressQueries(const QString &text) {
     static const QRegularExpression address(uR"((https?://[^\s"'<>?#]*)\?[^\s"'<>#]*)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(u'?'))
@@ -274,23 +301,20 @@ QString RequestLogFormat::maskAddressQueries(const QString &text)
     return out;
 }
 
-QString RequestLogFormat::address(const QString &address)
-{
+QString RequestLogFormat::address(const QString &address) {
     static const QRegularExpression shareToken(uR"((^|/)invitation/token/[^/?#]+)"_s);
     QString out = maskAddressQueries(address);
     out.replace(shareToken, u"\\1invitation/token/"_s + kMask);
     return out;
 }
 
-QString RequestLogFormat::body(const QByteArray &json)
-{
+QString RequestLogFormat::body(const QByteArray &json) {
     if (auto text = Rewriter(json, Style::Plain, true).run())
         return *text;
     return maskAddressQueries(QString::fromUtf8(json));
 }
 
-QString RequestLogFormat::reply(const QByteArray &body)
-{
+QString RequestLogFormat::reply(const QByteArray &body) {
     if (body.trimmed().isEmpty())
         return u"null"_s;
     const Style style = firstSignificant(body) == u'{' ? Style::Json : Style::Plain;
@@ -299,8 +323,7 @@ QString RequestLogFormat::reply(const QByteArray &body)
     return maskAddressQueries(QString::fromUtf8(body));
 }
 
-QString RequestLogFormat::plainText(const QByteArray &json)
-{
+QString RequestLogFormat::plainText(const QByteArray &json) {
     if (auto text = Rewriter(json, Style::Plain, false).run())
         return *text;
     return QString::fromUtf8(json);

@@ -9,8 +9,7 @@
 
 namespace vesparo {
 
-QCoro::Task<std::unique_ptr<MyApp>> startApplication()
-{
+QCoro::Task<std::unique_ptr<MyApp>> startApplication() {
     co_await locatorSetUp();
     static SimpleBlocObserver observer;
     BlocObserver::setGlobal(&observer);

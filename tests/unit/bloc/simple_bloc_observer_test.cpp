@@ -31,11 +31,11 @@ struct ProbeState {
 
 class ProbeBloc final : public Bloc<ProbeEvent, std::variant<ProbeState>> {
 public:
-    ProbeBloc() : Bloc(u"ProbeBloc"_s, ProbeState{}) {}
+    ProbeBloc()
+        : Bloc(u"ProbeBloc"_s, ProbeState{}) {}
 
 protected:
-    QCoro::Task<> onEvent(ProbeEvent event) override
-    {
+    QCoro::Task<> onEvent(ProbeEvent event) override {
         if (const auto *fail = std::get_if<FailEvent>(&event)) {
             if (fail->text)
                 throw MessageError(u"Failed to load report"_s);
@@ -51,8 +51,7 @@ public:
     QStringList shown;
 };
 
-TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors)
-{
+TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors) {
     Locator::reset();
     auto log = std::make_shared<LogService>();
     auto errors = std::make_shared<ErrorHandlingService>();
@@ -81,8 +80,7 @@ TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors)
                                   u"I onEvent FailEvent, name: ProbeBloc"_s,
                                   u"E onError: ProbeBloc: Failed to load report"_s,
                                   u"I onEvent FailEvent, name: ProbeBloc"_s,
-                                  u"E onError: ProbeBloc: type error"_s,
-                                  u"I onClose: ProbeBloc"_s}));
+                                  u"E onError: ProbeBloc: type error"_s, u"I onClose: ProbeBloc"_s}));
     // Only the thrown text reaches the dialog; the other error is logged alone.
     EXPECT_EQ(presenter->shown, QStringList{u"Failed to load report"_s});
 }

@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-DioException badResponse(int status, const QString &reason, const QByteArray &body)
-{
+DioException badResponse(int status, const QString &reason, const QByteArray &body) {
     DioResponse response;
     response.statusCode = status;
     response.statusMessage = reason;
@@ -23,14 +22,11 @@ DioException badResponse(int status, const QString &reason, const QByteArray &bo
     return DioException(DioExceptionType::badResponse, {}, response);
 }
 
-template <typename E>
-std::exception_ptr ptr(E e)
-{
+template <typename E> std::exception_ptr ptr(E e) {
     return std::make_exception_ptr(std::move(e));
 }
 
-TEST(ErrorHandlingService, TextsOfEveryKindOfError)
-{
+TEST(ErrorHandlingService, TextsOfEveryKindOfError) {
     const ErrorHandlingService service;
     const auto kind = [](DioExceptionType type) { return ptr(DioException(type, {})); };
     const std::vector<std::pair<std::exception_ptr, QString>> cases{
@@ -40,7 +36,8 @@ TEST(ErrorHandlingService, TextsOfEveryKindOfError)
         {kind(DioExceptionType::badCertificate), u"Received invalid status code"_s},
         {kind(DioExceptionType::badResponse), u"Received invalid status code"_s},
         {kind(DioExceptionType::cancel), u"Request to server was cancelled"_s},
-        {kind(DioExceptionType::connectionError), u"Connection to server failed due to internet connection"_s},
+        {kind(DioExceptionType::connectionError),
+         u"Connection to server failed due to internet connection"_s},
         {kind(DioExceptionType::unknown), u"Unexpected error occurred"_s},
         {ptr(DioException(DioExceptionType::unknown, {}, std::nullopt, LocalError::refreshTokenError)),
          u"Unexpected error occurred"_s},
@@ -73,8 +70,7 @@ public:
     QStringList shown;
 };
 
-TEST(ErrorHandlingService, ShowsOnlyHttpFailuresAndThrownTextsAndOnlyOnceAPresenterExists)
-{
+TEST(ErrorHandlingService, ShowsOnlyHttpFailuresAndThrownTextsAndOnlyOnceAPresenterExists) {
     ErrorHandlingService service;
     const auto http = ptr(badResponse(403, u"Forbidden"_s, {}));
     service.handleError(http); // no window yet: nothing to show it on
@@ -91,8 +87,7 @@ TEST(ErrorHandlingService, ShowsOnlyHttpFailuresAndThrownTextsAndOnlyOnceAPresen
     service.handleError(http); // the window is gone: still nothing breaks
 }
 
-TEST(DioException, TextFormCarriesNeitherHeadersNorAddressQueries)
-{
+TEST(DioException, TextFormCarriesNeitherHeadersNorAddressQueries) {
     DioRequestOptions options;
     options.method = "POST";
     options.baseUrl = u"https://identity.example/"_s;
@@ -103,8 +98,9 @@ TEST(DioException, TextFormCarriesNeitherHeadersNorAddressQueries)
     response.statusMessage = u"Bad Request"_s;
     response.headers = {{"Set-Cookie", "SECRET-COOKIE"}};
     const DioException error(DioExceptionType::badResponse, options, response);
-    EXPECT_EQ(error.toString(), u"DioException [bad response]: POST "
-                                u"https://identity.example/v1/accounts:signInWithPhoneNumber (400 Bad Request)"_s);
+    EXPECT_EQ(error.toString(),
+              u"DioException [bad response]: POST "
+              u"https://identity.example/v1/accounts:signInWithPhoneNumber (400 Bad Request)"_s);
     EXPECT_STREQ(error.what(), error.toString().toUtf8().constData());
 }
 

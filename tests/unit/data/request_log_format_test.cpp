@@ -7,14 +7,14 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked)
-{
+TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked) {
     const std::vector<std::pair<QByteArray, QString>> cases{
         {R"({"b":1,"a":"x y","c":null,"d":true,"e":1.5,"f":[1,{"g":"h"}],"i":{}})",
          u"{b: 1, a: x y, c: null, d: true, e: 1.5, f: [1, {g: h}], i: {}}"_s},
         {R"([{"name":"A"},{"name":"B"}])", u"[{name: A}, {name: B}]"_s},
         // Codes: e-mail verification and SMS.
-        {R"({"new_email":"a@b.c","verification_code":"123456"})", u"{new_email: a@b.c, verification_code: ***}"_s},
+        {R"({"new_email":"a@b.c","verification_code":"123456"})",
+         u"{new_email: a@b.c, verification_code: ***}"_s},
         {R"({"sessionInfo":"handle","code":"654321"})", u"{sessionInfo: ***, code: ***}"_s},
         // Any key ending in "token", whatever the value's type.
         {R"({"token":"inv","idToken":"t1","refresh_token":"t2","recaptchaToken":"","download_token":{"x":1},)"
@@ -32,8 +32,7 @@ TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked)
         EXPECT_EQ(RequestLogFormat::body(json), text) << json.toStdString();
 }
 
-TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise)
-{
+TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise) {
     const std::vector<std::pair<QByteArray, QString>> cases{
         {R"({ "z": 1, "a": "b", "id_token": "secret", "list": [ "https://x.example/f?sig=1" ] })",
          uR"({"z":1,"a":"b","id_token":"***","list":["https://x.example/f?***"]})"_s},
@@ -42,14 +41,14 @@ TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise)
         {"\"text\"", u"text"_s},
         {"42", u"42"_s},
         {"", u"null"_s},
-        {"<html>not json https://x.example/p?sig=1</html>", u"<html>not json https://x.example/p?***</html>"_s},
+        {"<html>not json https://x.example/p?sig=1</html>",
+         u"<html>not json https://x.example/p?***</html>"_s},
     };
     for (const auto &[body, text] : cases)
         EXPECT_EQ(RequestLogFormat::reply(body), text) << body.toStdString();
 }
 
-TEST(RequestLogFormat, AddressesMaskShareLinkTokensAndAbsoluteQueries)
-{
+TEST(RequestLogFormat, AddressesMaskShareLinkTokensAndAbsoluteQueries) {
     const std::vector<std::pair<QString, QString>> cases{
         {u"invitation/token/abc.def-123"_s, u"invitation/token/***"_s},
         {u"users/validate/+15551234567"_s, u"users/validate/+15551234567"_s},

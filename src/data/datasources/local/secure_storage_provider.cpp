@@ -9,10 +9,11 @@ namespace {
 // is always split, so a head is never mistaken for a value.
 const QByteArray kHeadPrefix = QByteArrayLiteral("\x1bvesparo-parts:");
 
-QString partKey(const QString &key, int index) { return key + u'#' + QString::number(index); }
+QString partKey(const QString &key, int index) {
+    return key + u'#' + QString::number(index);
+}
 
-std::optional<int> partCount(const QByteArray &head)
-{
+std::optional<int> partCount(const QByteArray &head) {
     if (!head.startsWith(kHeadPrefix))
         return std::nullopt;
     bool ok = false;
@@ -21,16 +22,15 @@ std::optional<int> partCount(const QByteArray &head)
 }
 } // namespace
 
-SecureStorageProvider::SecureStorageProvider(std::shared_ptr<SecureStore> store) : m_store(std::move(store)) {}
+SecureStorageProvider::SecureStorageProvider(std::shared_ptr<SecureStore> store)
+    : m_store(std::move(store)) {}
 
-QCoro::Task<int> SecureStorageProvider::partsOf(std::shared_ptr<SecureStore> store, QString key)
-{
+QCoro::Task<int> SecureStorageProvider::partsOf(std::shared_ptr<SecureStore> store, QString key) {
     const auto head = co_await store->read(key);
     co_return head ? partCount(*head).value_or(0) : 0;
 }
 
-QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value)
-{
+QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value) {
     auto store = m_store;
     const QByteArray bytes = value.toUtf8();
     const int before = co_await partsOf(store, key);
@@ -47,8 +47,7 @@ QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value)
         co_await store->remove(partKey(key, i));
 }
 
-QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key)
-{
+QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key) {
     auto store = m_store;
     const auto head = co_await store->read(key);
     if (!head)
@@ -60,14 +59,14 @@ QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key
     for (int i = 1; i <= *parts; ++i) {
         const auto part = co_await store->read(partKey(key, i));
         if (!part)
-            throw SecureStoreError(u"Secure store value \""_s + key + u"\" is missing part "_s + QString::number(i));
+            throw SecureStoreError(u"Secure store value \""_s + key + u"\" is missing part "_s +
+                                   QString::number(i));
         joined += *part;
     }
     co_return QString::fromUtf8(joined);
 }
 
-QCoro::Task<> SecureStorageProvider::clearSecret(QString key)
-{
+QCoro::Task<> SecureStorageProvider::clearSecret(QString key) {
     auto store = m_store;
     // A head that cannot be read is still removed: the key must go even when its value is damaged.
     int parts = 0;

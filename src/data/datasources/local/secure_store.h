@@ -12,7 +12,8 @@ namespace vesparo {
 // The platform's secure store failed (locked, unreachable, refused).
 class SecureStoreError : public std::runtime_error {
 public:
-    explicit SecureStoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit SecureStoreError(const QString &message)
+        : std::runtime_error(message.toStdString()) {}
 };
 
 // The raw secure store: one value per key. The platform keychain in the program, an in-memory one in

@@ -45,7 +45,7 @@ public:
     QCoro::Task<QString> sendPhoneVerificationCode(QString phoneNumber);
     // Exchanges code and handle for a session and stores it; absent when the reply is empty.
     QCoro::Task<std::optional<FirebaseSignInResponse>> signInWithPhoneNumberRest(QString smsCode,
-                                                                                QString sessionInfo);
+                                                                                 QString sessionInfo);
     QCoro::Task<> updateDisplayNameRest(QString displayName);
     // The "phone_number" claim of the ID token.
     QCoro::Task<std::optional<QString>> getCurrentUserMobile();
