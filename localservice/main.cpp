@@ -6,18 +6,32 @@
 
 using namespace Qt::StringLiterals;
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"vesparo-local-service"_s);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"In-memory stand-in of the Vesparo service, on loopback."_s);
     parser.addHelpOption();
-    parser.addOption({u"port"_s, u"Port to listen on (default 8787; 0 picks a free one)."_s, u"port"_s, u"8787"_s});
+    parser.addOption(
+        {u"port"_s, u"Port to listen on (default 8787; 0 picks a free one)."_s, u"port"_s, u"8787"_s});
+    parser.addOption({u"test-number"_s,
+                      u"A phone number with a fixed SMS code, as PHONE=CODE (repeatable)."_s,
+                      u"number=code"_s});
+    parser.addOption({u"token-lifetime"_s, u"Lifetime of ID tokens in seconds (default 3600)."_s,
+                      u"seconds"_s, u"3600"_s});
     parser.process(app);
 
     vesparo::local::LocalService service;
+    for (const QString &entry : parser.values(u"test-number"_s)) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq > 0)
+            service.identity().setTestPhoneNumber(entry.left(eq), entry.mid(eq + 1));
+    }
+    const qint64 lifetime = parser.value(u"token-lifetime"_s).toLongLong();
+    if (lifetime > 0)
+        service.identity().setTokenLifetime(std::chrono::seconds(lifetime));
+
     const quint16 port = service.start(parser.value(u"port"_s).toUShort());
     QTextStream out(stdout);
     if (port == 0) {

@@ -1,39 +1,109 @@
 #include "local_service.h"
 
+#include "test_api.h"
+
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo::local {
 
+namespace {
+// The path without its leading "/" and its query, decoded.
+QString decodedPath(const HttpRequest &request) {
+    QByteArray path = request.rawPath;
+    if (path.startsWith('/'))
+        path.remove(0, 1);
+    return QUrl::fromPercentEncoding(path);
+}
+
+HttpResponse faultResponse(const Fault &fault) {
+    HttpResponse response = HttpResponse::json(
+        fault.status,
+        fault.body.isEmpty()
+            ? R"({"detail":")" +
+                  (fault.reason.isEmpty() ? HttpResponse::standardReason(fault.status) : fault.reason) +
+                  R"("})"
+            : fault.body);
+    response.reason = fault.reason;
+    return response;
+}
+} // namespace
+
 LocalService::LocalService(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<HttpServer>(
-          [this](const HttpRequest &request, const HttpServer::Exchange &exchange) { handle(request, exchange); }))
-{
+          [this](const HttpRequest &request, const HttpServer::Exchange &exchange) {
+              handle(request, exchange);
+          })) {
     route("GET", u"health"_s, [](const HttpRequest &, const PathParams &) {
         return HttpResponse::json(200, R"({"status":"ok"})");
     });
+    m_identity.registerRoutes(*this);
+    m_appMeta.registerRoutes(*this);
+    TestApi::registerRoutes(*this);
 }
 
 LocalService::~LocalService() = default;
 
-quint16 LocalService::start(quint16 port) { return m_server->listen(port); }
-quint16 LocalService::port() const { return m_server->port(); }
-QString LocalService::rootUrl() const { return u"http://127.0.0.1:"_s + QString::number(port()); }
+quint16 LocalService::start(quint16 port) {
+    return m_server->listen(port);
+}
+quint16 LocalService::port() const {
+    return m_server->port();
+}
+QString LocalService::rootUrl() const {
+    return u"http://127.0.0.1:"_s + QString::number(port());
+}
 
-void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler)
-{
+void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler) {
     m_routes.append(Route{method, pattern.split(u'/'), std::move(handler)});
 }
 
-void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange)
-{
-    exchange.respond(dispatch(request));
+void LocalService::routeAuthed(const QByteArray &method, const QString &pattern, AuthedRouteHandler handler) {
+    route(method, pattern,
+          [this, handler = std::move(handler)](const HttpRequest &request, const PathParams &params) {
+              const auto userId = m_identity.authenticate(request);
+              return userId ? handler(request, params, *userId) : unauthorized();
+          });
 }
 
-HttpResponse LocalService::dispatch(const HttpRequest &request)
-{
+std::optional<QString> LocalService::authenticatedUser(const HttpRequest &request) const {
+    return m_identity.authenticate(request);
+}
+
+HttpResponse LocalService::unauthorized() {
+    return HttpResponse::json(401, R"({"detail":"Not authenticated"})");
+}
+
+void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange) {
+    const QString path = decodedPath(request);
+    if (TestApi::isControlPath(path)) {
+        exchange.respond(dispatch(request));
+        return;
+    }
+    m_journal.record(request, path);
+    const auto fault = m_faults.take(request.method, path);
+    if (!fault) {
+        exchange.respond(dispatch(request));
+        return;
+    }
+    if (fault->drop) {
+        if (fault->delayMs > 0)
+            QTimer::singleShot(fault->delayMs, this, [exchange] { exchange.drop(); });
+        else
+            exchange.drop();
+        return;
+    }
+    const HttpResponse response = fault->status != 0 ? faultResponse(*fault) : dispatch(request);
+    if (fault->delayMs > 0)
+        QTimer::singleShot(fault->delayMs, this, [exchange, response] { exchange.respond(response); });
+    else
+        exchange.respond(response);
+}
+
+HttpResponse LocalService::dispatch(const HttpRequest &request) {
     QByteArray path = request.rawPath;
     if (path.startsWith('/'))
         path.remove(0, 1);

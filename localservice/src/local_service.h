@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app_meta_file.h"
+#include "fault_injector.h"
 #include "http_server.h"
+#include "identity_service.h"
+#include "request_journal.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,9 +18,13 @@ namespace vesparo::local {
 // Path parameters of a matched route, decoded, by name.
 using PathParams = QHash<QString, QString>;
 using RouteHandler = std::function<HttpResponse(const HttpRequest &, const PathParams &)>;
+// A route that needs a signed-in caller; it receives the caller's user id.
+using AuthedRouteHandler =
+    std::function<HttpResponse(const HttpRequest &, const PathParams &, const QString &userId)>;
 
-// The in-memory stand-in of the cloud service. Tests start it in-process on port 0; the
-// `vesparo-local-service` program runs it with a demo seed.
+// The in-memory stand-in of the cloud service. Tests start it in-process on port 0, read the requests
+// it received, inject failures and replace the app-meta file; the `vesparo-local-service` program runs
+// it with a demo seed. The same controls answer over HTTP under "__test/" (see test_api.h).
 class LocalService final : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +40,21 @@ public:
     // Adds an endpoint. `pattern` is a path without the leading "/", with "{name}" segments that match
     // one whole segment each; the segment is percent-decoded before it reaches the handler.
     void route(const QByteArray &method, const QString &pattern, RouteHandler handler);
+    // The same, answering 401 unless the request carries a valid ID token of this service.
+    void routeAuthed(const QByteArray &method, const QString &pattern, AuthedRouteHandler handler);
+    // The user id of the request's bearer token, when it is valid.
+    std::optional<QString> authenticatedUser(const HttpRequest &request) const;
+
+    IdentityService &identity() { return m_identity; }
+    AppMetaFile &appMeta() { return m_appMeta; }
+    FaultInjector &faults() { return m_faults; }
+    void injectFault(Fault fault) { m_faults.inject(std::move(fault)); }
+    // Every request received so far, except those to the test controls.
+    const QList<ReceivedRequest> &receivedRequests() const { return m_journal.requests(); }
+    RequestJournal &journal() { return m_journal; }
+    const RequestJournal &journal() const { return m_journal; }
+
+    static HttpResponse unauthorized();
 
 private:
     struct Route {
@@ -45,6 +68,10 @@ private:
 
     std::unique_ptr<HttpServer> m_server;
     QList<Route> m_routes;
+    IdentityService m_identity;
+    AppMetaFile m_appMeta;
+    FaultInjector m_faults;
+    RequestJournal m_journal;
 };
 
 } // namespace vesparo::local

@@ -1,11 +1,32 @@
 #include "di/locator_set_up.h"
 
+#include "data/datasources/local/keychain_secure_store.h"
+#include "data/datasources/local/secure_storage_provider.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/services/dio_service.h"
+#include "data/services/error_handling_service.h"
+#include "data/services/firebase_service.h"
+#include "data/services/log_service.h"
 #include "di/locator.h"
+
+#include <QCoreApplication>
 
 namespace vesparo {
 
-QCoro::Task<> locatorSetUp()
-{
+QCoro::Task<> locatorSetUp() {
+    Locator::registerSingleton(std::make_shared<LogService>());
+    Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
+    // The preferences load when their store is created.
+    Locator::registerSingleton(std::make_shared<SharedPreferencesProvider>());
+    // Entries are filed under the application's name, so a test run never meets the real session.
+    Locator::registerSingleton(std::make_shared<SecureStorageProvider>(
+        std::make_shared<KeychainSecureStore>(QCoreApplication::applicationName())));
+    Locator::registerSingletonAsync<FirebaseService>(&FirebaseService::create);
+    Locator::registerSingletonAsync<FirebaseProvider>(&FirebaseProvider::create);
+    auto dio = std::make_shared<DioService>();
+    dio->initDios();
+    Locator::registerSingleton(dio);
     co_await Locator::allReady();
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vesparo::local {
+
+// A failure to play on the next `count` requests whose path matches `path`.
+struct Fault {
+    // A path without the leading "/" and without the query; a "{name}" segment matches any one segment
+    // and a last segment "*" matches the rest of the path.
+    QString path{};
+    QByteArray method{}; // empty: any method
+    int count = 1;
+    int status = 0;      // 0: the request is served as usual
+    QByteArray reason{}; // with `status`: the reason phrase; empty: the standard one
+    QByteArray body{};   // with `status`: the reply body; empty: {"detail": reason}
+    int delayMs = 0;     // the reply (or the drop) waits this long
+    // The connection is closed without a reply. Qt sends a request once more when its connection drops
+    // before any answer, so failing one call takes a count of 2.
+    bool drop = false;
+};
+
+// The queue of injected failures. A request takes the first fault that matches it and still has
+// plays left, in the order they were injected.
+class FaultInjector {
+public:
+    void inject(Fault fault);
+    void clear() { m_faults.clear(); }
+    // The fault to play on this request, if any; counts it as played.
+    std::optional<Fault> take(const QByteArray &method, const QString &path);
+    int pending() const;
+
+    static bool matches(const QString &pattern, const QString &path);
+
+private:
+    QList<Fault> m_faults;
+};
+
+} // namespace vesparo::local

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "http_server.h"
+
+#include <QList>
+#include <QString>
+
+namespace vesparo::local {
+
+// One request as the service received it.
+struct ReceivedRequest {
+    QByteArray method;
+    QString path;     // decoded, without the leading "/" and without the query
+    QByteArray query; // as received, still encoded
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const; // case-insensitive; empty when absent
+};
+
+// Every request the service received, in order, for tests to read.
+class RequestJournal {
+public:
+    void record(const HttpRequest &request, const QString &path);
+    const QList<ReceivedRequest> &requests() const { return m_requests; }
+    // The received requests whose path matches `pattern` (see `Fault::path`).
+    QList<ReceivedRequest> matching(const QString &pattern, const QByteArray &method = {}) const;
+    void clear() { m_requests.clear(); }
+
+private:
+    QList<ReceivedRequest> m_requests;
+};
+
+} // namespace vesparo::local

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace vesparo::local {
+
+class LocalService;
+
+// The test controls over HTTP, for runs of the program against a service in another process:
+//   POST   __test/faults          {"path", "method", "count", "status", "reason", "body", "delay_ms", "drop"}
+//   DELETE __test/faults
+//   POST   __test/tokens/expire
+//   GET    __test/requests       [{"method", "path", "query", "headers", "body"}]
+//   DELETE __test/requests
+//   GET    __test/sms/{phone}    {"code"}
+//   PUT    __test/app-meta       the file's new content
+// These requests are neither recorded nor subject to faults.
+class TestApi {
+public:
+    static void registerRoutes(LocalService &service);
+    static bool isControlPath(const QString &path) { return path.startsWith(QLatin1String("__test/")); }
+};
+
+} // namespace vesparo::local

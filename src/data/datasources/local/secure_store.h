@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace vesparo {
+
+// The platform's secure store failed (locked, unreachable, refused).
+class SecureStoreError : public std::runtime_error {
+public:
+    explicit SecureStoreError(const QString &message)
+        : std::runtime_error(message.toStdString()) {}
+};
+
+// The raw secure store: one value per key. The platform keychain in the program, an in-memory one in
+// tests. Every operation fails with `SecureStoreError`.
+class SecureStore {
+public:
+    virtual ~SecureStore() = default;
+    virtual QCoro::Task<std::optional<QByteArray>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QByteArray value) = 0;
+    // Removing a key that is not there succeeds.
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+} // namespace vesparo

@@ -1,0 +1,275 @@
+#include "data/datasources/remote/firebase/firebase_provider.h"
+
+#include "core/app_config.h"
+#include "core/iso8601.h"
+#include "data/datasources/local/secure_storage_provider.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/services/environment_firebase_options.h"
+#include "data/services/http_transport.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+const QString kAuthInfo = u"AuthInfo"_s;
+const QString kNextRefreshTime = u"NextRefreshTime"_s;
+constexpr qint64 kRefreshMarginSeconds = 60;
+
+void info(const QString &message) {
+    if (auto log = Locator::tryGet<LogService>())
+        log->infoLog(message);
+}
+
+void error(const QString &message, const std::exception_ptr &e) {
+    if (auto log = Locator::tryGet<LogService>())
+        log->errorLog(message, e);
+}
+
+QString keyQuery() {
+    return u"?key="_s +
+           QString::fromLatin1(QUrl::toPercentEncoding(EnvironmentFirebaseOptions::currentApiKey()));
+}
+
+QJsonObject replyObject(const DioResponse &reply) {
+    if (!reply.data.isObject())
+        throw JsonTypeError(u"(reply)"_s, "an object", reply.data);
+    return reply.data.toObject();
+}
+
+// Bodies are built outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
+JsonMap twoKeys(const QString &k1, JsonValue v1, const QString &k2, JsonValue v2) {
+    JsonMap map;
+    map.insert(k1, std::move(v1));
+    map.insert(k2, std::move(v2));
+    return map;
+}
+
+FirebaseSignInResponse refreshedSession(const QJsonObject &map);
+
+bool isEmptyReply(const DioResponse &reply) {
+    return reply.data.isNull() || reply.data.isUndefined();
+}
+
+// A key the reply must carry, as text.
+QString required(const QJsonObject &map, const QString &key) {
+    auto value = json::optString(map, key);
+    if (!value)
+        throw JsonTypeError(key, "a text", map.value(key));
+    return *value;
+}
+
+// The refresh reply names its keys in snake case, and all four must be there.
+FirebaseSignInResponse refreshedSession(const QJsonObject &map) {
+    return {required(map, u"id_token"_s), required(map, u"refresh_token"_s), required(map, u"expires_in"_s),
+            required(map, u"user_id"_s)};
+}
+} // namespace
+
+FirebaseProvider::FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
+                                   std::shared_ptr<SharedPreferencesProvider> preferences,
+                                   std::shared_ptr<Clock> clock)
+    : m_storage(std::move(storage))
+    , m_preferences(std::move(preferences))
+    , m_clock(std::move(clock))
+    , m_nam(std::make_unique<QNetworkAccessManager>()) {}
+
+FirebaseProvider::~FirebaseProvider() = default;
+
+QCoro::Task<std::shared_ptr<FirebaseProvider>> FirebaseProvider::create() {
+    auto provider = std::make_shared<FirebaseProvider>(Locator::get<SecureStorageProvider>(),
+                                                       Locator::get<SharedPreferencesProvider>());
+    co_await provider->init();
+    co_return provider;
+}
+
+QCoro::Task<> FirebaseProvider::init() {
+    auto self = shared_from_this();
+    std::exception_ptr failure;
+    try {
+        // Both reads start at once.
+        auto authTask = m_storage->getSecret(kAuthInfo);
+        auto timeTask = m_storage->getSecret(kNextRefreshTime);
+        const auto auth = co_await std::move(authTask);
+        const auto time = co_await std::move(timeTask);
+        if (auth && time) {
+            m_authInfo = FirebaseSignInResponse::fromJson(auth->toUtf8());
+            m_nextRefreshTime = iso8601::parse(*time);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+
+    m_authInfo.reset();
+    m_nextRefreshTime.reset();
+    error(u"The stored session cannot be read; starting signed out"_s, failure);
+    try {
+        co_await clearStoredSession();
+    } catch (...) {
+        error(u"The stored session cannot be deleted"_s, std::current_exception());
+    }
+}
+
+QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceRefresh) {
+    auto self = shared_from_this();
+    if (!m_authInfo)
+        co_return std::nullopt;
+    if (!forceRefresh && m_nextRefreshTime &&
+        !(m_clock->now() > m_nextRefreshTime->addSecs(-kRefreshMarginSeconds))) {
+        // A copy on purpose: GCC 12 moves from a member named in `co_return`.
+        std::optional<QString> held = m_authInfo->idToken;
+        co_return held;
+    }
+
+    const quint64 generation = m_sessionGeneration;
+    const DioResponse reply = co_await identityCall(
+        AppConfig::instance().secureTokenUrl() + u"v1/token"_s + keyQuery(),
+        twoKeys(u"grant_type"_s, u"refresh_token"_s, u"refresh_token"_s, m_authInfo->refreshToken));
+    const QDateTime arrived = m_clock->now();
+    if (isEmptyReply(reply))
+        co_return std::nullopt;
+    const QJsonObject map = replyObject(reply);
+    const FirebaseSignInResponse session = refreshedSession(map);
+    // Signed out (or in as someone else) while the refresh was on its way: the answer belongs to a
+    // session that no longer exists and must not bring it back.
+    if (generation != m_sessionGeneration)
+        co_return m_authInfo ? std::optional(m_authInfo->idToken) : std::nullopt;
+    co_await storeSession(session, arrived);
+    co_return session.idToken;
+}
+
+QCoro::Task<QString> FirebaseProvider::sendPhoneVerificationCode(QString phoneNumber) {
+    auto self = shared_from_this();
+    const DioResponse reply = co_await identityCall(
+        AppConfig::instance().identityToolkitUrl() + u"v1/accounts:sendVerificationCode"_s + keyQuery(),
+        twoKeys(u"phoneNumber"_s, phoneNumber, u"recaptchaToken"_s, u""_s));
+    co_return required(replyObject(reply), u"sessionInfo"_s);
+}
+
+QCoro::Task<std::optional<FirebaseSignInResponse>>
+FirebaseProvider::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo) {
+    auto self = shared_from_this();
+    const DioResponse reply = co_await identityCall(
+        AppConfig::instance().identityToolkitUrl() + u"v1/accounts:signInWithPhoneNumber"_s + keyQuery(),
+        twoKeys(u"sessionInfo"_s, sessionInfo, u"code"_s, smsCode));
+    const QDateTime arrived = m_clock->now();
+    if (isEmptyReply(reply))
+        co_return std::nullopt;
+    const auto session = FirebaseSignInResponse::fromMap(replyObject(reply));
+    ++m_sessionGeneration;
+    co_await storeSession(session, arrived);
+    co_return session;
+}
+
+QCoro::Task<> FirebaseProvider::updateDisplayNameRest(QString displayName) {
+    auto self = shared_from_this();
+    const auto token = co_await getAccessToken();
+    co_await identityCall(AppConfig::instance().identityToolkitUrl() + u"v1/accounts:update"_s + keyQuery(),
+                          twoKeys(u"idToken"_s, token, u"displayName"_s, displayName));
+}
+
+QCoro::Task<std::optional<QString>> FirebaseProvider::getCurrentUserMobile() {
+    auto self = shared_from_this();
+    const auto token = co_await getAccessToken();
+    if (!token)
+        co_return std::nullopt;
+    const auto claims = decodeJwtClaims(*token);
+    if (!claims)
+        co_return std::nullopt;
+    co_return json::optString(*claims, u"phone_number"_s);
+}
+
+QCoro::Task<> FirebaseProvider::logout() {
+    auto self = shared_from_this();
+    ++m_sessionGeneration;
+    m_authInfo.reset();
+    m_nextRefreshTime.reset();
+    co_await clearStoredSession();
+    info(u"User logged out"_s);
+}
+
+void FirebaseProvider::logEvent(const QString &description) {
+    info(u"logEvent: "_s + description);
+}
+
+void FirebaseProvider::logPurchase(const QString &description) {
+    info(u"logPurchase: "_s + description);
+}
+
+QCoro::Task<> FirebaseProvider::storeAndSetUtmParameters(UtmParameters parameters) {
+    auto self = shared_from_this();
+    if (!parameters.hasValues()) {
+        info(u"No UTM parameters to store"_s);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        co_await m_preferences->setUtmParameters(parameters);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        info(u"Failed to store and set UTM parameters: "_s + LogService::describe(failure));
+        std::rethrow_exception(failure);
+    }
+    info(u"Stored UTM parameters: "_s + parameters.toString());
+}
+
+std::optional<QJsonObject> FirebaseProvider::decodeJwtClaims(const QString &token) {
+    const QStringList parts = token.split(u'.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    QByteArray payload = parts[1].toLatin1();
+    while (payload.size() % 4 != 0)
+        payload += '=';
+    const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::Base64UrlEncoding |
+                                                                     QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QJsonParseError parseError;
+    const auto doc = QJsonDocument::fromJson(*decoded, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString address, JsonMap body) {
+    // A one-off request: no base address, no token, no log lines (its body carries codes and tokens).
+    const auto &config = AppConfig::instance();
+    DioRequestOptions options;
+    options.method = "POST";
+    options.path = address;
+    options.body = body.toJson();
+    options.setHeader("Content-Type", "application/json");
+    options.connectTimeout = config.connectTimeout();
+    options.receiveTimeout = config.receiveTimeout();
+    co_return co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
+}
+
+QCoro::Task<> FirebaseProvider::storeSession(FirebaseSignInResponse session, QDateTime arrived) {
+    bool ok = false;
+    qint64 seconds = session.expiresIn.toLongLong(&ok);
+    if (!ok)
+        seconds = 0;
+    const QDateTime next = arrived.addSecs(seconds);
+    m_authInfo = session;
+    m_nextRefreshTime = next;
+    auto storage = m_storage;
+    co_await storage->storeSecret(kAuthInfo, QString::fromUtf8(session.toJson()));
+    co_await storage->storeSecret(kNextRefreshTime, iso8601::toLocalString(next));
+}
+
+QCoro::Task<> FirebaseProvider::clearStoredSession() {
+    auto storage = m_storage;
+    co_await storage->clearSecret(kAuthInfo);
+    co_await storage->clearSecret(kNextRefreshTime);
+}
+
+} // namespace vesparo

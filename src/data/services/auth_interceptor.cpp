@@ -1,0 +1,106 @@
+#include "data/services/auth_interceptor.h"
+
+#include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/services/http_transport.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+QByteArray bearer(const QString &token) {
+    return "Bearer " + token.toUtf8();
+}
+
+bool isUnauthorized(const DioException &error) {
+    return error.response() && error.response()->statusCode == 401;
+}
+
+void logError(const QString &message, const std::exception_ptr &error) {
+    if (auto log = Locator::tryGet<LogService>())
+        log->errorLog(message, error);
+}
+
+QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh) {
+    auto provider = Locator::tryGet<FirebaseProvider>();
+    if (!provider)
+        co_return std::nullopt;
+    co_return co_await provider->getAccessToken(forceRefresh);
+}
+} // namespace
+
+AuthInterceptor::AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock)
+    : m_nam(nam)
+    , m_clock(std::move(clock)) {}
+
+QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions options) {
+    auto turn = co_await m_requestQueue.lock();
+    std::optional<QString> token;
+    std::exception_ptr failure;
+    try {
+        token = co_await accessToken(false);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logError(u"The token refresh before a request failed"_s, failure);
+        // Unreachable or slow: the request fails the same way. Refused or unreadable: it cannot be
+        // authorised at all.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DioException &e) {
+            if (!e.response())
+                throw DioException(e.type(), std::move(options), std::nullopt, e.error(), e.message());
+        } catch (...) {
+        }
+        throw DioException(DioExceptionType::unknown, std::move(options), std::nullopt,
+                           LocalError::refreshTokenError);
+    }
+    if (token && !token->isEmpty())
+        options.setHeader("Authorization", bearer(*token));
+    co_return options;
+}
+
+QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error) {
+    auto turn = co_await m_errorQueue.lock();
+    if (!isUnauthorized(error))
+        throw error;
+
+    std::exception_ptr failure;
+    std::optional<QString> token;
+    try {
+        token = co_await accessToken(true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (!token || token->isEmpty())
+            throw DioException(DioExceptionType::unknown, error.requestOptions(), std::nullopt,
+                               LocalError::refreshTokenError);
+        // The retry keeps the request's own time-outs: a retry that could wait for ever would hang its
+        // caller and, through the queue, every later 401 of this client.
+        DioRequestOptions retry = error.requestOptions();
+        retry.setHeader("Authorization", bearer(*token));
+        retry.setHeader("accept", "application/json");
+        try {
+            co_return co_await HttpTransport::send(m_nam, std::move(retry), m_clock);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+
+    logError(u"The token refresh and retry after a 401 failed"_s, failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DioException &e) {
+        if (isUnauthorized(e))
+            throw DioException(DioExceptionType::unknown, e.requestOptions(), std::nullopt,
+                               LocalError::refreshTokenError);
+    } catch (...) {
+    }
+    throw error;
+}
+
+} // namespace vesparo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/async_mutex.h"
+#include "core/clock.h"
+#include "data/services/dio_exception.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace vesparo {
+
+// Attaches the session's ID token to every request of a client that speaks for the signed-in user,
+// and answers a 401 with one forced refresh and one retry. Requests ask for the token one at a time
+// and errors are handled one at a time (two separate queues), so a burst of requests with a token due
+// for refresh costs one refresh.
+class AuthInterceptor {
+public:
+    AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock);
+
+    // The request with "Authorization: Bearer <token>" when someone is signed in. When the token cannot
+    // be refreshed, the request fails here and the queue goes on with the next one.
+    QCoro::Task<DioRequestOptions> onRequest(DioRequestOptions options);
+
+    // A 401 becomes the retry's reply, or an error carrying `LocalError::refreshTokenError`; any other
+    // error comes back unchanged.
+    QCoro::Task<DioResponse> onError(DioException error);
+
+private:
+    QNetworkAccessManager *m_nam;
+    std::shared_ptr<Clock> m_clock;
+    AsyncMutex m_requestQueue;
+    AsyncMutex m_errorQueue;
+};
+
+} // namespace vesparo

@@ -1,0 +1,175 @@
+#include "session_fixture.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace vesparo {
+namespace {
+
+class DioServiceTest : public test::SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        for (const QByteArray method : {"GET", "POST", "PUT", "DELETE"}) {
+            service.route(method, u"echo/{name}"_s,
+                          [](const local::HttpRequest &, const local::PathParams &p) {
+                              return local::HttpResponse::json(
+                                  200, R"({"name":")" + p.value(u"name"_s).toUtf8() + R"(","ok":true})");
+                          });
+        }
+        service.route("GET", u"list"_s, [](const local::HttpRequest &, const local::PathParams &) {
+            return local::HttpResponse::json(200, R"([{"b":1,"a":2},"x"])");
+        });
+        service.route("PUT", u"bucket/{key}"_s, [](const local::HttpRequest &, const local::PathParams &) {
+            local::HttpResponse r;
+            r.headers.append(std::pair<QByteArray, QByteArray>("ETag", "\"abc\""));
+            return r;
+        });
+    }
+
+    QList<std::pair<QString, QString>> lineLog;
+};
+
+TEST_F(DioServiceTest, LogsOneLineBeforeAndOneAfterEachCall) {
+    const auto api = DioClientType::apiDio;
+    JsonMap body{{u"name"_s, u"Case A"_s}, {u"tags"_s, JsonList{JsonValue(1), JsonValue(u"x"_s)}}};
+    struct Case {
+        std::function<QCoro::Task<QJsonValue>()> call;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {[&] { return dio->get(u"echo/a?x=1&y=2"_s, api); },
+         {u"get echo/a?x=1&y=2, params null"_s,
+          uR"(get echo/a?x=1&y=2, 200, response {"name":"a","ok":true})"_s}},
+        {[&] { return dio->post(u"echo/b"_s, api, body); },
+         {u"post echo/b, params {name: Case A, tags: [1, x]}"_s,
+          uR"(post echo/b, 200, response {"name":"b","ok":true})"_s}},
+        {[&] {
+             return dio->post(u"echo/c"_s, api, JsonList{JsonValue(JsonMap{{u"id"_s, 1}})});
+         },
+         {u"post echo/c, params [{id: 1}]"_s, uR"(post echo/c, 200, response {"name":"c","ok":true})"_s}},
+        {[&] { return dio->put(u"echo/d"_s, api, body); },
+         {u"put echo/d, params {name: Case A, tags: [1, x]}"_s,
+          uR"(put echo/d, 200, response {"name":"d","ok":true})"_s}},
+        {[&] { return dio->del(u"echo/e"_s, api); },
+         {u"delete echo/e, params null"_s, uR"(delete echo/e, 200, response {"name":"e","ok":true})"_s}},
+        {[&] {
+             return dio->del(u"echo/f"_s, api, JsonMap{{u"ids"_s, JsonList{JsonValue(u"1"_s)}}});
+         },
+         {u"delete echo/f, params null"_s, uR"(delete echo/f, 200, response {"name":"f","ok":true})"_s}},
+        {[&] { return dio->get(u"list"_s, DioClientType::apiDioNoJwt); },
+         {u"get list, params null"_s, u"get list, 200, response [{b: 1, a: 2}, x]"_s}},
+    };
+    for (const auto &c : cases) {
+        lines.clear();
+        test::await(c.call());
+        EXPECT_EQ(lines, c.lines);
+    }
+
+    // What went out: JSON bodies with their content type, the DELETE body too, nothing on GET.
+    const auto &sent = service.receivedRequests();
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[0].query, "x=1&y=2");
+    EXPECT_EQ(sent[0].header("Content-Type"), "");
+    EXPECT_EQ(sent[1].body, R"({"name":"Case A","tags":[1,"x"]})");
+    EXPECT_EQ(sent[1].header("Content-Type"), "application/json");
+    EXPECT_EQ(sent[2].body, R"([{"id":1}])");
+    EXPECT_EQ(sent[5].method, "DELETE");
+    EXPECT_EQ(sent[5].body, R"({"ids":["1"]})");
+    EXPECT_EQ(sent[5].header("Content-Type"), "application/json");
+}
+
+TEST_F(DioServiceTest, AFailedCallLogsOnlyTheLineBeforeAndHandsTheReplyToTheCaller) {
+    try {
+        test::await(dio->get(u"cases/missing"_s, DioClientType::apiDioNoJwt));
+        FAIL() << "a 404 must fail";
+    } catch (const DioException &e) {
+        EXPECT_EQ(e.type(), DioExceptionType::badResponse);
+        ASSERT_TRUE(e.response());
+        EXPECT_EQ(e.response()->statusCode, 404);
+        EXPECT_EQ(e.response()->statusMessage, u"Not Found"_s);
+        EXPECT_EQ(e.response()->data.toObject().value(u"detail"_s), u"not found"_s);
+    }
+    EXPECT_EQ(lines, QStringList{u"get cases/missing, params null"_s});
+}
+
+TEST_F(DioServiceTest, CredentialsNeverReachTheLog) {
+    signIn();
+    service.route("GET", u"invitation/token/{token}"_s,
+                  [](const local::HttpRequest &, const local::PathParams &) {
+                      return local::HttpResponse::json(200, R"({"email":"a@b.c","token":"inv-secret"})");
+                  });
+    service.route("GET", u"presign"_s, [](const local::HttpRequest &, const local::PathParams &) {
+        return local::HttpResponse::json(
+            200, R"({"presigned_url":"https://s3.example/k?X-Amz-Signature=sig-secret"})");
+    });
+    test::await(dio->get(u"invitation/token/inv-secret"_s, DioClientType::apiDioNoJwt));
+    test::await(dio->post(u"echo/verify"_s, DioClientType::apiDio,
+                          JsonMap{{u"new_email"_s, u"a@b.c"_s}, {u"verification_code"_s, u"code-secret"_s}}));
+    test::await(dio->get(u"presign"_s, DioClientType::apiDio));
+    test::await(
+        dio->uploadData(service.rootUrl() + u"/bucket/k?X-Amz-Signature=upload-secret"_s, "bytes", 10800s));
+
+    const QString all = lines.join(u'\n');
+    for (const auto &secret : {u"inv-secret"_s, u"code-secret"_s, u"sig-secret"_s, u"upload-secret"_s,
+                               provider->authInfo()->idToken})
+        EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << "\n" << all.toStdString();
+    EXPECT_EQ(lines.value(0), u"get invitation/token/***, params null"_s);
+    EXPECT_EQ(lines.value(6), u"put "_s + service.rootUrl() + u"/bucket/k?***"_s);
+}
+
+TEST_F(DioServiceTest, UploadsRawBytesAsPlainTextWithoutAToken) {
+    signIn();
+    const QString address = service.rootUrl() + u"/bucket/part%201?partNumber=1&X-Amz-Signature=a%2Fb"_s;
+    const DioResponse reply = test::await(dio->uploadData(address, "chunk bytes", 10800s));
+    EXPECT_EQ(reply.statusCode, 200);
+    EXPECT_EQ(reply.headerValues("etag"), QList<QByteArray>{"\"abc\""});
+
+    const auto put = service.receivedRequests().last();
+    EXPECT_EQ(put.method, "PUT");
+    EXPECT_EQ(put.path, u"bucket/part 1"_s);
+    EXPECT_EQ(put.query, "partNumber=1&X-Amz-Signature=a%2Fb") << "a pre-signed query goes out byte for byte";
+    EXPECT_EQ(put.header("Content-Type"), "text/plain");
+    EXPECT_EQ(put.header("Authorization"), "");
+    EXPECT_EQ(put.body, "chunk bytes");
+}
+
+TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds) {
+    const auto kindOf = [](QCoro::Task<QJsonValue> task) {
+        try {
+            test::await(std::move(task));
+        } catch (const DioException &e) {
+            return e.type();
+        }
+        return DioExceptionType::unknown;
+    };
+
+    // Nothing has reached the service when the connect time-out passes.
+    auto connecting = dio->get(u"echo/slow"_s, DioClientType::apiDio);
+    clock->advance(10001s);
+    EXPECT_EQ(kindOf(std::move(connecting)), DioExceptionType::connectionTimeout);
+
+    // The request is out and the answer does not come.
+    service.injectFault({.path = u"echo/{name}"_s, .delayMs = 3000});
+    auto waiting = dio->get(u"echo/late"_s, DioClientType::apiDio);
+    ASSERT_TRUE(test::waitUntil([&] { return !received(u"echo/late"_s).isEmpty(); }));
+    settle();
+    clock->advance(9999s);
+    settle();
+    clock->advance(20002s);
+    EXPECT_EQ(kindOf(std::move(waiting)), DioExceptionType::receiveTimeout);
+
+    // Qt sends a request once more when its connection drops before any answer.
+    service.injectFault({.path = u"echo/{name}"_s, .count = 2, .drop = true});
+    EXPECT_EQ(kindOf(dio->get(u"echo/dropped"_s, DioClientType::apiDio)), DioExceptionType::connectionError);
+    service.faults().clear();
+
+    AppConfig config = AppConfig::instance();
+    config.set(u"main_base_url"_s, u"http://127.0.0.1:1/"_s);
+    AppConfig::setInstance(config);
+    dio->initDios();
+    EXPECT_EQ(kindOf(dio->get(u"echo/refused"_s, DioClientType::apiDio)), DioExceptionType::connectionError);
+}
+
+} // namespace
+} // namespace vesparo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/app_config.h"
+#include "data/datasources/local/secure_storage_provider.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/services/dio_service.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
+#include "local_service.h"
+
+#include "support/fake_clock.h"
+#include "support/in_memory_secure_store.h"
+#include "support/test_support.h"
+
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vesparo::test {
+
+// The client's session and HTTP clients wired to a local service on loopback, on a fake clock.
+class SessionFixture : public ::testing::Test {
+protected:
+    static inline const QString kPhone = QStringLiteral("+15550100001");
+    static inline const QString kCode = QStringLiteral("246810");
+
+    void SetUp() override {
+        Locator::reset();
+        ASSERT_NE(service.start(0), 0);
+        service.identity().setTestPhoneNumber(kPhone, kCode);
+        AppConfig config;
+        config.pointAtService(service.rootUrl());
+        AppConfig::setInstance(config);
+
+        Locator::registerSingleton(log);
+        QObject::connect(log.get(), &LogService::entry, [this](LogService::Level level, const QString &text) {
+            (level == LogService::Level::error ? errors : lines) << text;
+        });
+        provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
+                                                      preferences, clock);
+        await(provider->init());
+        Locator::registerSingleton(provider);
+        dio = std::make_shared<DioService>(clock);
+        dio->initDios();
+        Locator::registerSingleton(dio);
+    }
+
+    void TearDown() override {
+        Locator::reset();
+        AppConfig::setInstance(AppConfig());
+    }
+
+    FirebaseSignInResponse signIn() {
+        const QString sessionInfo = await(provider->sendPhoneVerificationCode(kPhone));
+        return await(provider->signInWithPhoneNumberRest(kCode, sessionInfo)).value();
+    }
+
+    qsizetype refreshCalls() const { return received(QStringLiteral("securetoken/v1/token")).size(); }
+    QList<local::ReceivedRequest> received(const QString &pattern) const {
+        return service.journal().matching(pattern);
+    }
+
+    static QJsonObject object(const QJsonValue &value) { return value.toObject(); }
+    static QJsonObject bodyOf(const local::ReceivedRequest &request) {
+        return QJsonDocument::fromJson(request.body).object();
+    }
+
+    // Lets queued signals of the network stack arrive.
+    static void settle() {
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    local::LocalService service;
+    QTemporaryDir dir;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
+    std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), clock);
+    std::shared_ptr<LogService> log = std::make_shared<LogService>();
+    std::shared_ptr<FirebaseProvider> provider;
+    std::shared_ptr<DioService> dio;
+    QStringList lines;
+    QStringList errors;
+};
+
+} // namespace vesparo::test
