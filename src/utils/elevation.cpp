@@ -21,7 +21,8 @@ void paintElevation(QPainter &painter, const QRectF &rect, qreal radius, int ele
         const qreal grow = spread * t;
         const int alpha = qRound(28.0 * (1.0 - t) * (1.0 - t) + 3);
         painter.setBrush(QColor(16, 24, 40, alpha));
-        painter.drawRoundedRect(rect.adjusted(-grow, -grow + drop, grow, grow + drop), radius + grow, radius + grow);
+        painter.drawRoundedRect(rect.adjusted(-grow, -grow + drop, grow, grow + drop), radius + grow,
+                                radius + grow);
     }
     painter.restore();
 }

@@ -28,7 +28,10 @@ constexpr Codepoint kCodepoints[] = {
 
 class MaterialIconEngine final : public QIconEngine {
 public:
-    MaterialIconEngine(QString name, QColor color) : m_name(std::move(name)), m_color(std::move(color)) {}
+    MaterialIconEngine(QString name, QColor color)
+        : m_name(std::move(name))
+        , m_color(std::move(color))
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -67,9 +70,10 @@ private:
 std::optional<char16_t> materialCodepoint(QStringView name)
 {
     const auto *end = std::end(kCodepoints);
-    const auto *it = std::lower_bound(std::begin(kCodepoints), end, name, [](const Codepoint &c, QStringView n) {
-        return n.compare(QLatin1StringView(c.name)) > 0;
-    });
+    const auto *it =
+        std::lower_bound(std::begin(kCodepoints), end, name, [](const Codepoint &c, QStringView n) {
+            return n.compare(QLatin1StringView(c.name)) > 0;
+        });
     if (it == end || name.compare(QLatin1StringView(it->name)) != 0)
         return std::nullopt;
     return it->codepoint;

@@ -44,9 +44,9 @@ bool loadAppFonts()
 {
     static const bool loaded = [] {
         bool ok = true;
-        for (const auto *file : {u":/fonts/Roboto-Regular.ttf", u":/fonts/Roboto-Medium.ttf",
-                                 u":/fonts/Roboto-Bold.ttf", u":/fonts/Roboto-Italic.ttf",
-                                 u":/fonts/MaterialIcons-Regular.ttf"}) {
+        for (const auto *file :
+             {u":/fonts/Roboto-Regular.ttf", u":/fonts/Roboto-Medium.ttf", u":/fonts/Roboto-Bold.ttf",
+              u":/fonts/Roboto-Italic.ttf", u":/fonts/MaterialIcons-Regular.ttf"}) {
             if (QFontDatabase::addApplicationFont(QString::fromUtf16(file)) < 0) {
                 qWarning().noquote() << "Could not load the embedded font" << QString::fromUtf16(file);
                 ok = false;
@@ -166,9 +166,7 @@ QFrame[variant="emailBox"] { background: white; border: 1px solid %DISABLED%; bo
 QFrame[variant="snackBar"] { background: %SNACK%; border-radius: 4px; }
 QFrame[variant="snackBar"][error="true"] { background: %ERROR%; }
 QLabel[variant="snackBarText"] { color: white; }
-QLabel[variant="hint"] {
-    background: %SNACK%; color: white; border-radius: 4px; padding: 8px 10px;
-}
+QFrame[variant="hint"] { background: %SNACK%; border-radius: 4px; }
 QLabel[variant="secondary"] { color: %SECONDARY%; }
 QMenu { background: white; border: 1px solid %LIGHT%; border-radius: 4px; padding: 8px 0; }
 QMenu::item { padding: 8px 16px; color: %TEXT%; }

@@ -17,11 +17,11 @@ struct AppTheme final {
     QRgb secondaryText; // secondary texts, default icon colour
     QRgb lightGrey;     // chip background, dividers, information boxes
     QRgb canvas;
-    QRgb text;          // body text
-    QRgb strongText;    // titles that read "black"
-    QRgb error;         // warnings, red snack bars
-    QRgb surfaceTint;   // hover and selection wash
-    QRgb scrim;         // the barrier under dialogs, sheets and the drawer
+    QRgb text;        // body text
+    QRgb strongText;  // titles that read "black"
+    QRgb error;       // warnings, red snack bars
+    QRgb surfaceTint; // hover and selection wash
+    QRgb scrim;       // the barrier under dialogs, sheets and the drawer
     QRgb snackBar;
 
     QColor color(QRgb rgb) const { return QColor::fromRgba(rgb); }
@@ -34,7 +34,7 @@ struct AppTheme final {
     QFont titleLarge() const;  // dialog titles
     QFont titleMedium() const; // sheet titles
     QFont bodyMedium() const;
-    QFont labelLarge() const;  // buttons
+    QFont labelLarge() const; // buttons
 
     // Loads the embedded fonts and sets palette, font and style sheet on the application. The window
     // and the widget tests call it; it is cheap after the first call.

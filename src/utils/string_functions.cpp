@@ -55,7 +55,10 @@ std::optional<QString> decodeComponent(QStringView text)
 }
 
 // Parentheses are encoded too: left bare they would end the markdown link's address early.
-QString encodeComponent(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'")); }
+QString encodeComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'"));
+}
 
 // The first "name=value" piece of the fragment, its value as written.
 std::optional<QString> fragmentParam(QStringView fragment, QStringView name)
@@ -68,7 +71,8 @@ std::optional<QString> fragmentParam(QStringView fragment, QStringView name)
     return std::nullopt;
 }
 
-std::optional<QString> compactLink(const QString &linkText, const QString &address, const QString &viewerBaseUrl)
+std::optional<QString> compactLink(const QString &linkText, const QString &address,
+                                   const QString &viewerBaseUrl)
 {
     if (!QUrl(address, QUrl::TolerantMode).isValid())
         return std::nullopt;

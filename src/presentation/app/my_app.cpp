@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 MyApp::MyApp(QWidget *parent)
-    : QMainWindow(parent), m_stack(new QStackedWidget(this)), m_overlay(new OverlayHost(this))
+    : QMainWindow(parent)
+    , m_stack(new QStackedWidget(this))
+    , m_overlay(new OverlayHost(this))
 {
     kMyLightTheme.apply();
     m_overlay->makePrimary();

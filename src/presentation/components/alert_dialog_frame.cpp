@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 AlertDialogFrame::AlertDialogFrame(QWidget *parent)
-    : QFrame(parent), m_column(new QVBoxLayout(this)), m_buttons(new QHBoxLayout)
+    : QFrame(parent)
+    , m_column(new QVBoxLayout(this))
+    , m_buttons(new QHBoxLayout)
 {
     setProperty("variant", u"dialog"_s);
     setMinimumWidth(280);
@@ -58,8 +60,8 @@ QPushButton *AlertDialogFrame::addButton(const QString &text, ButtonStyle style)
     return button;
 }
 
-QLabel *AlertDialogFrame::wrappingLabel(const QString &text, int maxWidth, const QFont &font, const QColor &color,
-                                        QWidget *parent)
+QLabel *AlertDialogFrame::wrappingLabel(const QString &text, int maxWidth, const QFont &font,
+                                        const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);

@@ -16,7 +16,9 @@ namespace {
 constexpr int kRadius = 16;
 }
 
-EmailChip::EmailChip(const QString &email, QWidget *parent) : QFrame(parent), m_email(email)
+EmailChip::EmailChip(const QString &email, QWidget *parent)
+    : QFrame(parent)
+    , m_email(email)
 {
     setObjectName(u"EmailChip"_s);
     const auto &t = kMyLightTheme;

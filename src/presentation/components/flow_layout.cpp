@@ -4,7 +4,11 @@
 
 namespace vesparo {
 
-FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent) { setSpacing(spacing); }
+FlowLayout::FlowLayout(QWidget *parent, int spacing)
+    : QLayout(parent)
+{
+    setSpacing(spacing);
+}
 
 FlowLayout::~FlowLayout()
 {

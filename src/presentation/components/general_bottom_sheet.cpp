@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 GeneralBottomSheet::GeneralBottomSheet(std::optional<QString> title, QWidget *child, QWidget *parent)
-    : QFrame(parent), m_child(child)
+    : QFrame(parent)
+    , m_child(child)
 {
     setObjectName(u"GeneralBottomSheet"_s);
     setProperty("variant", u"sheet"_s);

@@ -13,7 +13,8 @@ constexpr int kRadius = 12;
 constexpr int kHoverMs = 200;
 } // namespace
 
-HoverButton::HoverButton(std::function<void()> onTap, const QColor &borderColor, QWidget *child, QWidget *parent)
+HoverButton::HoverButton(std::function<void()> onTap, const QColor &borderColor, QWidget *child,
+                         QWidget *parent)
     : QFrame(parent)
     , m_onTap(std::move(onTap))
     , m_borderColor(borderColor)
@@ -81,7 +82,8 @@ void HoverButton::mousePressEvent(QMouseEvent *event)
 
 void HoverButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool tap =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (tap && m_onTap)

@@ -16,7 +16,8 @@ class HoverButton final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HoverButton)
 public:
-    HoverButton(std::function<void()> onTap, const QColor &borderColor, QWidget *child, QWidget *parent = nullptr);
+    HoverButton(std::function<void()> onTap, const QColor &borderColor, QWidget *child,
+                QWidget *parent = nullptr);
     ~HoverButton() override;
 
     bool isHovered() const { return m_hovered; }

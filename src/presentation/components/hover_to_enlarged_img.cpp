@@ -16,8 +16,11 @@ constexpr int kRadius = 12;
 
 HoverToEnlargedImg::HoverToEnlargedImg(int height, const QString &assetPath, std::function<void()> onTap,
                                        QWidget *parent)
-    : QWidget(parent), m_height(height), m_image(assetPath), m_onTap(std::move(onTap)),
-      m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_height(height)
+    , m_image(assetPath)
+    , m_onTap(std::move(onTap))
+    , m_animation(new QVariantAnimation(this))
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -58,8 +61,9 @@ void HoverToEnlargedImg::paintEvent(QPaintEvent *)
     p.setClipPath(clip);
     if (m_image.isNull()) {
         p.fillRect(box, t.color(t.surfaceTint));
-        paintMaterialIcon(p, box.adjusted(box.width() / 3, box.height() / 3, -box.width() / 3, -box.height() / 3),
-                          u"image", t.color(t.disabledGrey));
+        paintMaterialIcon(
+            p, box.adjusted(box.width() / 3, box.height() / 3, -box.width() / 3, -box.height() / 3), u"image",
+            t.color(t.disabledGrey));
     } else {
         p.drawPixmap(box, m_image, m_image.rect());
     }

@@ -7,7 +7,10 @@
 namespace vesparo {
 
 IconView::IconView(const QString &name, int size, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_name(name), m_size(size), m_color(color)
+    : QWidget(parent)
+    , m_name(name)
+    , m_size(size)
+    , m_color(color)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -28,7 +31,8 @@ void IconView::setColor(const QColor &color)
 void IconView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paintMaterialIcon(p, rect(), m_name, isEnabled() ? m_color : palette().color(QPalette::Disabled, QPalette::Text));
+    paintMaterialIcon(p, rect(), m_name,
+                      isEnabled() ? m_color : palette().color(QPalette::Disabled, QPalette::Text));
 }
 
 } // namespace vesparo

@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +23,8 @@ constexpr int kFadeMs = 200;
 } // namespace
 
 InfoTooltip::InfoTooltip(const QString &title, const QString &message, QWidget *parent)
-    : QWidget(parent), m_message(message)
+    : QWidget(parent)
+    , m_message(message)
 {
     setObjectName(u"InfoTooltip"_s);
     const auto &t = kMyLightTheme;
@@ -44,9 +45,8 @@ InfoTooltip::InfoTooltip(const QString &title, const QString &message, QWidget *
     titleLabel->setFont(medium);
     setForeground(titleLabel, t.color(t.primary));
     row->addWidget(titleLabel);
-    row->addStretch(1);
     m_header->installEventFilter(this);
-    column->addWidget(m_header);
+    column->addWidget(m_header, 0, Qt::AlignLeft); // only the visible part reacts
 
     m_box = new QFrame(this);
     m_box->setProperty("variant", u"infoBox"_s);
@@ -95,14 +95,18 @@ void InfoTooltip::showHint()
     if (!win || win == this)
         return;
     if (!m_hint) {
-        m_hint = new QLabel(m_message, win);
+        m_hint = new QFrame(win);
         m_hint->setObjectName(u"InfoTooltipHint"_s);
+        m_hint->setProperty("variant", u"hint"_s);
         m_hint->setProperty("overlayFloating", true);
         m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_hint->setTextFormat(Qt::PlainText);
-        m_hint->setWordWrap(true);
-        m_hint->setFixedWidth(kHintWidth);
-        m_hint->setProperty("variant", u"hint"_s);
+        auto *layout = new QVBoxLayout(m_hint);
+        layout->setContentsMargins(10, 8, 10, 8);
+        auto *text = new QLabel(m_message, m_hint);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        setForeground(text, Qt::white);
+        layout->addWidget(text);
     }
     const QSize size(kHintWidth, m_hint->heightForWidth(kHintWidth));
     const QRect anchor(m_header->mapTo(win, QPoint(0, 0)), m_header->size());

@@ -37,7 +37,7 @@ private:
     QFrame *m_box;
     QGraphicsOpacityEffect *m_fade;
     QVariantAnimation *m_fadeAnimation;
-    QPointer<QLabel> m_hint;
+    QPointer<QFrame> m_hint;
     bool m_expanded = false;
 };
 

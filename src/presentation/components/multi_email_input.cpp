@@ -18,7 +18,8 @@ constexpr int kMinFieldWidth = 200;
 // As wide as its text, between 200 pixels and the window's width less 100.
 class EmailField final : public QLineEdit {
 public:
-    explicit EmailField(QWidget *parent) : QLineEdit(parent)
+    explicit EmailField(QWidget *parent)
+        : QLineEdit(parent)
     {
         connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
     }
@@ -99,7 +100,10 @@ QStringList MultiEmailInput::getAllValidEmails() const
     return all;
 }
 
-void MultiEmailInput::notifyValidationChanged() { Q_EMIT validationChanged(hasValidEmails(), getAllValidEmails()); }
+void MultiEmailInput::notifyValidationChanged()
+{
+    Q_EMIT validationChanged(hasValidEmails(), getAllValidEmails());
+}
 
 void MultiEmailInput::addEmail(const QString &email)
 {
@@ -172,7 +176,10 @@ void MultiEmailInput::onSubmitted()
     notifyValidationChanged();
 }
 
-void MultiEmailInput::updateHint() { m_field->setPlaceholderText(m_chips.isEmpty() ? m_hintText : QString()); }
+void MultiEmailInput::updateHint()
+{
+    m_field->setPlaceholderText(m_chips.isEmpty() ? m_hintText : QString());
+}
 
 bool MultiEmailInput::eventFilter(QObject *watched, QEvent *event)
 {

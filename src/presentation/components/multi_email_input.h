@@ -19,7 +19,8 @@ class MultiEmailInput final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MultiEmailInput)
 public:
-    explicit MultiEmailInput(QStringList excludedEmails = {}, QString hintText = {}, QWidget *parent = nullptr);
+    explicit MultiEmailInput(QStringList excludedEmails = {}, QString hintText = {},
+                             QWidget *parent = nullptr);
     ~MultiEmailInput() override;
 
     QStringList emails() const { return m_chips; }

@@ -15,7 +15,9 @@ constexpr int kCycleMs = 1600;
 constexpr qreal kStroke = 4;
 } // namespace
 
-MyCircleLoading::MyCircleLoading(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+MyCircleLoading::MyCircleLoading(QWidget *parent)
+    : QWidget(parent)
+    , m_animation(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_animation->setStartValue(0.0);

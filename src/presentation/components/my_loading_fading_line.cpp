@@ -14,7 +14,8 @@ constexpr int kLines = 12;
 }
 
 MyLoadingFadingLine::MyLoadingFadingLine(std::chrono::milliseconds duration, QWidget *parent)
-    : QWidget(parent), m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_animation(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

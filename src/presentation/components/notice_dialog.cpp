@@ -11,7 +11,9 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 NoticeDialog::NoticeDialog(const QString &title, const QString &message, QWidget *parent)
-    : AlertDialogFrame(parent), m_title(title), m_message(message)
+    : AlertDialogFrame(parent)
+    , m_title(title)
+    , m_message(message)
 {
     setObjectName(u"NoticeDialog"_s);
     const auto &t = kMyLightTheme;

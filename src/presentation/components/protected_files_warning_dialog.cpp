@@ -31,7 +31,8 @@ public:
         const auto &t = kMyLightTheme;
         const QRect r = option.rect;
         painter->save();
-        paintMaterialIcon(*painter, QRectF(r.left() + 12, r.center().y() - 9, 20, 20), u"lock", t.color(t.error));
+        paintMaterialIcon(*painter, QRectF(r.left() + 12, r.center().y() - 9, 20, 20), u"lock",
+                          t.color(t.error));
         painter->setFont(t.bodyMedium());
         painter->setPen(t.color(t.text));
         const QRect textRect = r.adjusted(12 + 20 + 12, 0, -12, 0);
@@ -51,8 +52,8 @@ public:
 
 } // namespace
 
-ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &fileNames, std::function<void()> onOk,
-                                                         QWidget *parent)
+ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &fileNames,
+                                                         std::function<void()> onOk, QWidget *parent)
     : AlertDialogFrame(parent)
     , m_text(u"You have selected "_s + QString::number(fileNames.size()) +
              u" protected file(s). Please reupload them or unselect them before continuing:"_s)
@@ -67,7 +68,8 @@ ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &file
     row->addWidget(new IconView(u"warning"_s, 30, t.color(t.error), title), 0, Qt::AlignVCenter);
     QFont bold = t.titleLarge();
     bold.setWeight(QFont::Bold);
-    row->addWidget(wrappingLabel(u"Protected Files Selected"_s, kContentWidth - 42, bold, t.color(t.strongText), title));
+    row->addWidget(
+        wrappingLabel(u"Protected Files Selected"_s, kContentWidth - 42, bold, t.color(t.strongText), title));
     row->addStretch(1);
     setTitle(title);
 
@@ -102,8 +104,9 @@ ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &file
     setContent(content);
 
     m_ok = addButton(u"OK"_s, ButtonStyle::Raised);
-    m_ok->setStyleSheet(u"QPushButton { min-width: 100px; max-width: 100px; min-height: 40px; max-height: 40px;"
-                        u" padding: 0; }"_s);
+    m_ok->setStyleSheet(
+        u"QPushButton { min-width: 100px; max-width: 100px; min-height: 40px; max-height: 40px;"
+        u" padding: 0; }"_s);
     connect(m_ok, &QPushButton::clicked, this, [onOk = std::move(onOk)] {
         if (onOk)
             onOk();

@@ -27,7 +27,8 @@ constexpr int kMinMenuWidth = 112;
 // One entry: its content inside the item's padding, a wash under the pointer, a click when enabled.
 class MenuItemButton final : public QAbstractButton {
 public:
-    MenuItemButton(const PopupMenuItem &item, QWidget *parent) : QAbstractButton(parent)
+    MenuItemButton(const PopupMenuItem &item, QWidget *parent)
+        : QAbstractButton(parent)
     {
         setFocusPolicy(Qt::NoFocus);
         setEnabled(item.enabled);
@@ -63,14 +64,16 @@ protected:
         if (!isEnabled() || !(underMouse() || isDown()))
             return;
         QPainter p(this);
-        p.fillRect(rect(), kMyLightTheme.color(isDown() ? kMyLightTheme.lightGrey : kMyLightTheme.surfaceTint));
+        p.fillRect(rect(),
+                   kMyLightTheme.color(isDown() ? kMyLightTheme.lightGrey : kMyLightTheme.surfaceTint));
     }
 };
 
 // The card and its shadow; lives in the window, above everything else.
 class MenuPanel final : public QWidget {
 public:
-    explicit MenuPanel(QWidget *window) : QWidget(window)
+    explicit MenuPanel(QWidget *window)
+        : QWidget(window)
     {
         setObjectName(u"PopupMenu"_s);
         setProperty("overlayFloating", true);
@@ -94,7 +97,8 @@ protected:
 } // namespace
 
 SafePopupMenuButton::SafePopupMenuButton(Config config, QWidget *parent)
-    : QWidget(parent), m_config(std::move(config))
+    : QWidget(parent)
+    , m_config(std::move(config))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,12 +128,12 @@ SafePopupMenuButton::SafePopupMenuButton(Config config, QWidget *parent)
         button->setToolTip(m_config.tooltip);
         button->setAutoRaise(true);
         const QMargins pad = m_config.padding.value_or(QMargins());
-        button->setStyleSheet(u"QToolButton { padding: %1px %2px %3px %4px; border-radius: %5px; }"_s
-                                  .arg(pad.top())
-                                  .arg(pad.right())
-                                  .arg(pad.bottom())
-                                  .arg(pad.left())
-                                  .arg((24 + pad.top() + pad.bottom()) / 2));
+        button->setStyleSheet(
+            u"QToolButton { padding: %1px %2px %3px %4px; border-radius: %5px; }"_s.arg(pad.top())
+                .arg(pad.right())
+                .arg(pad.bottom())
+                .arg(pad.left())
+                .arg((24 + pad.top() + pad.bottom()) / 2));
         m_button = button;
     }
     m_button->setCursor(Qt::PointingHandCursor);
@@ -196,8 +200,9 @@ void SafePopupMenuButton::placeMenu()
     panel->card->setFixedHeight(at.height);
     const QPoint topLeft = button.topLeft() + QPoint(at.shift, at.offset);
     const QMargins m = panel->layout()->contentsMargins();
-    panel->setGeometry(QRect(topLeft - QPoint(m.left(), m.top()),
-                             QSize(panel->card->width() + m.left() + m.right(), at.height + m.top() + m.bottom())));
+    panel->setGeometry(
+        QRect(topLeft - QPoint(m.left(), m.top()),
+              QSize(panel->card->width() + m.left() + m.right(), at.height + m.top() + m.bottom())));
 }
 
 void SafePopupMenuButton::hideMenu()

@@ -13,7 +13,8 @@ namespace vesparo {
 
 WarningDialog::WarningDialog(const QString &message, std::function<void()> onNo, std::function<void()> onYes,
                              QWidget *parent)
-    : AlertDialogFrame(parent), m_message(message)
+    : AlertDialogFrame(parent)
+    , m_message(message)
 {
     setObjectName(u"WarningDialog"_s);
     const auto &t = kMyLightTheme;

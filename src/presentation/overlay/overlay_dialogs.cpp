@@ -34,7 +34,8 @@ QCoro::Task<QVariant> noValue() { co_return QVariant(); }
 
 } // namespace
 
-QCoro::Task<> showNotice(QWidget *context, const QString &title, const QString &message, OverlayOptions options)
+QCoro::Task<> showNotice(QWidget *context, const QString &title, const QString &message,
+                         OverlayOptions options)
 {
     auto *host = hostFor(context);
     if (!host) {
@@ -64,7 +65,8 @@ QCoro::Task<QVariant> showGeneralBottomSheet(QWidget *context, std::optional<QSt
         delete child;
         return noValue();
     }
-    return host->showBottomSheet(new GeneralBottomSheet(std::move(title), child), std::move(options))->result();
+    return host->showBottomSheet(new GeneralBottomSheet(std::move(title), child), std::move(options))
+        ->result();
 }
 
 void showSnackBar(QWidget *context, const QString &text, SnackBarStyle style)

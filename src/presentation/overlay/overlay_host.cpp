@@ -18,12 +18,15 @@ QPointer<OverlayHost> &primaryHost()
 } // namespace
 
 OverlayHost::OverlayHost(QWidget *window, std::shared_ptr<Clock> clock)
-    : QObject(window), m_window(window), m_clock(clock ? std::move(clock) : Clock::system())
+    : QObject(window)
+    , m_window(window)
+    , m_clock(clock ? std::move(clock) : Clock::system())
 {
     setObjectName(u"OverlayHost"_s);
     Q_ASSERT(window);
     window->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusInTopRoute(now); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusInTopRoute(now); });
     m_snackTimer = m_clock->createTimer();
     connect(m_snackTimer.get(), &ClockTimer::timeout, this, &OverlayHost::nextSnackBar);
 }
@@ -74,9 +77,7 @@ OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptio
         m_routes.removeAll(nullptr);
         Q_EMIT routesChanged();
     });
-    connect(route, &QObject::destroyed, this, [this] {
-        m_routes.removeAll(nullptr);
-    });
+    connect(route, &QObject::destroyed, this, [this] { m_routes.removeAll(nullptr); });
     route->show();
     route->raise();
     route->focusContent();

@@ -71,8 +71,8 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     if (!m_options.barrier) {
-        m_options.barrier = m_kind == OverlayKind::Veil ? QColor(Qt::transparent)
-                                                        : kMyLightTheme.color(kMyLightTheme.scrim);
+        m_options.barrier =
+            m_kind == OverlayKind::Veil ? QColor(Qt::transparent) : kMyLightTheme.color(kMyLightTheme.scrim);
     }
     if (m_content) {
         m_content->setParent(this);
@@ -157,7 +157,8 @@ QRect OverlayRoute::contentRect() const
                                ? area.size() - QSize(2 * kDialogInsetH, 2 * kDialogInsetV)
                                : area.size();
         const int w = fit(hint.width(), m_content->minimumWidth(), m_content->maximumWidth(), room.width());
-        const int h = fit(heightFor(w), m_content->minimumHeight(), m_content->maximumHeight(), room.height());
+        const int h =
+            fit(heightFor(w), m_content->minimumHeight(), m_content->maximumHeight(), room.height());
         return QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
     }
     case OverlayKind::BottomSheet: {
@@ -167,7 +168,8 @@ QRect OverlayRoute::contentRect() const
         return QRect(0, area.height() - h + m_slideOffset, w, h);
     }
     case OverlayKind::Drawer: {
-        const int w = fit(hint.width(), m_content->minimumWidth(), m_content->maximumWidth(), area.width() - 56);
+        const int w =
+            fit(hint.width(), m_content->minimumWidth(), m_content->maximumWidth(), area.width() - 56);
         return QRect(-m_slideOffset, 0, w, area.height());
     }
     }

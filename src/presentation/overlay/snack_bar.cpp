@@ -14,7 +14,9 @@ constexpr int kMargin = 16;
 } // namespace
 
 SnackBar::SnackBar(const QString &text, SnackBarStyle style, QWidget *parent)
-    : QFrame(parent), m_label(new QLabel(text, this)), m_style(style)
+    : QFrame(parent)
+    , m_label(new QLabel(text, this))
+    , m_style(style)
 {
     setObjectName(u"SnackBar"_s);
     setProperty("variant", u"snackBar"_s);

@@ -10,11 +10,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-void clickAt(QWidget *window, QPoint at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at); }
+void clickAt(QWidget *window, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
 void clickOn(QWidget *window, QWidget *target)
 {
     clickAt(window, target->mapTo(window, target->rect().center()));
@@ -55,9 +58,10 @@ struct MenuFixture : ::testing::Test {
              .tooltip = u"More"_s,
              .itemBuilder =
                  [] {
-                     return QList<PopupMenuEntry>{PopupMenuItem{.value = u"open"_s, .text = u"Open"_s},
-                                                  PopupMenuDivider{}, PopupMenuItem{.text = u"Nothing"_s},
-                                                  PopupMenuItem{.value = u"off"_s, .text = u"Off"_s, .enabled = false}};
+                     return QList<PopupMenuEntry>{
+                         PopupMenuItem{.value = u"open"_s, .text = u"Open"_s}, PopupMenuDivider{},
+                         PopupMenuItem{.text = u"Nothing"_s},
+                         PopupMenuItem{.value = u"off"_s, .text = u"Off"_s, .enabled = false}};
                  },
              .onSelected = [this](const QVariant &v) { chosen << v.toString(); }});
         other = new QPushButton(u"Other"_s);
@@ -131,12 +135,13 @@ TEST_F(MenuFixture, RemovingTheButtonRemovesItsMenu)
 
 TEST_F(MenuFixture, ManyItemsScrollWithinHalfTheWindow)
 {
-    auto *many = new SafePopupMenuButton({.icon = icon(u"more_vert"), .itemBuilder = [] {
-                                              QList<PopupMenuEntry> entries;
-                                              for (int i = 0; i < 30; ++i)
-                                                  entries << PopupMenuItem{.value = i, .text = QString::number(i)};
-                                              return entries;
-                                          }});
+    auto *many =
+        new SafePopupMenuButton({.icon = icon(u"more_vert"), .itemBuilder = [] {
+                                     QList<PopupMenuEntry> entries;
+                                     for (int i = 0; i < 30; ++i)
+                                         entries << PopupMenuItem{.value = i, .text = QString::number(i)};
+                                     return entries;
+                                 }});
     w.pageLayout->insertWidget(0, many);
     QCoreApplication::processEvents();
     many->showMenu();

@@ -43,8 +43,9 @@ TEST(ProtectedFilesWarningDialog, RowsScrollFromSixFilesOn)
     };
 
     auto *one = new ProtectedFilesWarningDialog(names(1), {});
-    EXPECT_EQ(one->text(), u"You have selected 1 protected file(s). Please reupload them or unselect them before "
-                           u"continuing:"_s);
+    EXPECT_EQ(one->text(),
+              u"You have selected 1 protected file(s). Please reupload them or unselect them before "
+              u"continuing:"_s);
     delete one;
 
     int ok = 0;

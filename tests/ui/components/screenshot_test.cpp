@@ -19,6 +19,7 @@
 #include "ui/ui_test_window.h"
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,14 +100,16 @@ Gallery buildGallery(test::UiTestWindow &w)
                                    .text = u"Delete"_s,
                                    .iconName = u"delete"_s,
                                    .iconColor = kMyLightTheme.color(kMyLightTheme.error)},
-                     PopupMenuItem{.value = 4, .text = u"Archived"_s, .iconName = u"archive"_s, .enabled = false},
+                     PopupMenuItem{
+                         .value = 4, .text = u"Archived"_s, .iconName = u"archive"_s, .enabled = false},
                  };
              },
          .onSelected = {}});
     auto *export_ = new SafePopupMenuButton({.icon = icon(u"ios_share", t.color(t.primary)),
                                              .itemBuilder = [] { return QList<PopupMenuEntry>{}; },
                                              .showExportLabel = true});
-    layout->addWidget(row(w.page, {new QPushButton(u"Create Case"_s), outlined, text, disabled, g.menu, export_}));
+    layout->addWidget(
+        row(w.page, {new QPushButton(u"Create Case"_s), outlined, text, disabled, g.menu, export_}));
 
     g.info = new InfoTooltip(u"How are credits counted?"_s,
                              u"Each report uses the credits of the case's organization. Rebuilding a report "
@@ -117,8 +120,8 @@ Gallery buildGallery(test::UiTestWindow &w)
     layout->addWidget(row(w.page, {choiceCard(u"gavel"_s, u"Legal practitioner"_s),
                                    choiceCard(u"medical_services"_s, u"Medical reviewer"_s),
                                    new HoverToEnlargedIcon(u"chat_bubble"_s, 24, 28, [] {}),
-                                   new HoverToEnlargedIcon(u"chat_bubble"_s, 24, 28, {}),
-                                   new MyCircleLoading, new MyLoadingFadingLine}));
+                                   new HoverToEnlargedIcon(u"chat_bubble"_s, 24, 28, {}), new MyCircleLoading,
+                                   new MyLoadingFadingLine}));
     layout->addWidget(row(w.page, {new HoverToEnlargedImg(120, u":/missing.png"_s, [] {})}));
 
     layout->addWidget(caption(u"Invite by e-mail"_s));
@@ -154,14 +157,21 @@ TEST(Screenshots, ControlsFamily)
         save(w, dir, u"menu"_s);
         g.menu->hideMenu();
 
-        if (width < 870)
+        if (width < 870) {
             QTest::mouseClick(g.info->header(), Qt::LeftButton, {}, QPoint(20, 8));
+        } else {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(g.info->header(), &enter);
+        }
         test::waitUntil([] { return false; }, std::chrono::milliseconds(260));
         save(w, dir, u"info"_s);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(g.info->header(), &leave);
 
         w.host->showDialog(new NoticeDialog(
-            u"Error"_s, u"500 Case not found. The case may have been deleted by its owner, or you may no longer "
-                        u"have access to it."_s));
+            u"Error"_s,
+            u"500 Case not found. The case may have been deleted by its owner, or you may no longer "
+            u"have access to it."_s));
         save(w, dir, u"notice"_s);
         w.host->closeAll();
 
@@ -197,14 +207,18 @@ TEST(Screenshots, ControlsFamily)
         drawer->setProperty("variant", u"drawer"_s);
         drawer->setFixedWidth(240);
         auto *items = new QVBoxLayout(drawer);
-        for (const auto &[name, label] : {std::pair{u"people"_s, u"Cases"_s}, {u"folder_open"_s, u"Documents"_s},
-                                          {u"menu_book"_s, u"Research"_s}, {u"support"_s, u"Support"_s}}) {
-            items->addWidget(row(drawer, {new IconView(name, 22, kMyLightTheme.color(kMyLightTheme.secondaryText)),
-                                          new QLabel(label)}));
+        for (const auto &[name, label] : {std::pair{u"people"_s, u"Cases"_s},
+                                          {u"folder_open"_s, u"Documents"_s},
+                                          {u"menu_book"_s, u"Research"_s},
+                                          {u"support"_s, u"Support"_s}}) {
+            items->addWidget(
+                row(drawer, {new IconView(name, 22, kMyLightTheme.color(kMyLightTheme.secondaryText)),
+                             new QLabel(label)}));
         }
         items->addStretch(1);
         w.host->showDrawer(drawer);
-        w.host->showSnackBar(u"Failed to process file scan.pdf: the file cannot be read"_s, SnackBarStyle::Error);
+        w.host->showSnackBar(u"Failed to process file scan.pdf: the file cannot be read"_s,
+                             SnackBarStyle::Error);
         save(w, dir, u"drawer"_s);
     }
 }

@@ -19,7 +19,10 @@ namespace vesparo {
 namespace {
 
 // Input through the window, as the platform delivers it: it lands on whatever is on top at that spot.
-void clickAt(QWidget *window, QPoint at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at); }
+void clickAt(QWidget *window, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
 void clickOn(QWidget *window, QWidget *target)
 {
     clickAt(window, target->mapTo(window, target->rect().center()));
@@ -80,7 +83,11 @@ TEST(OverlayHost, ConfirmAnswers)
     const Case cases[] = {
         {"Yes", [](auto &w, auto *d) { clickOn(w.window.get(), d->yesButton()); }, true},
         {"No", [](auto &w, auto *d) { clickOn(w.window.get(), d->noButton()); }, false},
-        {"tap outside", [](auto &w, auto *) { clickAt(w.window.get(), {5, 5}); }, false},
+        {"tap outside",
+         [](auto &w, auto *) {
+             clickAt(w.window.get(), {5, 5});
+         },
+         false},
         {"Escape", [](auto &w, auto *) { keyInto(w.window.get(), Qt::Key_Escape); }, false},
     };
     for (const auto &c : cases) {
@@ -102,8 +109,8 @@ TEST(OverlayHost, TapOutsideAWarningDialogRunsNeitherCallback)
     test::UiTestWindow w;
     int no = 0;
     int yes = 0;
-    QPointer<OverlayRoute> route =
-        w.host->showDialog(new WarningDialog(u"Leave this case?"_s, [&] { ++no; }, [&] { ++yes; }));
+    QPointer<OverlayRoute> route = w.host->showDialog(new WarningDialog(
+        u"Leave this case?"_s, [&] { ++no; }, [&] { ++yes; }));
     // A tap on the dialog itself is not a tap outside.
     clickAt(w.window.get(), route->content()->geometry().topLeft() + QPoint(10, 10));
     EXPECT_FALSE(closed(route));
@@ -114,7 +121,8 @@ TEST(OverlayHost, TapOutsideAWarningDialogRunsNeitherCallback)
     EXPECT_EQ(yes, 0);
 
     // Where the opener forbids it, the tap does nothing.
-    QPointer<OverlayRoute> fixed = w.host->showDialog(new WarningDialog(u"Leave?"_s, {}, {}), {.dismissible = false});
+    QPointer<OverlayRoute> fixed =
+        w.host->showDialog(new WarningDialog(u"Leave?"_s, {}, {}), {.dismissible = false});
     clickAt(w.window.get(), {5, 5});
     keyInto(w.window.get(), Qt::Key_Escape);
     EXPECT_FALSE(closed(fixed));
@@ -127,7 +135,8 @@ TEST(OverlayHost, DialogsStackAndCloseAllClearsThemButNotVeils)
     QPointer<OverlayRoute> first = w.host->showDialog(new NoticeDialog(u"One"_s, u"first"_s));
     QPointer<OverlayRoute> second = w.host->showDialog(new NoticeDialog(u"Two"_s, u"second"_s));
     QPointer<OverlayRoute> sheet = w.host->showBottomSheet(new QLabel(u"sheet"_s));
-    EXPECT_EQ(w.host->routes(), (QList<OverlayRoute *>{veil.data(), first.data(), second.data(), sheet.data()}));
+    EXPECT_EQ(w.host->routes(),
+              (QList<OverlayRoute *>{veil.data(), first.data(), second.data(), sheet.data()}));
     EXPECT_EQ(w.host->topRoute(), sheet);
 
     // The barrier belongs to the top route: one tap closes only that one.
@@ -180,11 +189,11 @@ void drag(QWidget *sheet, int dy)
     const QPoint global = sheet->mapToGlobal(from);
     QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(sheet, &press);
-    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), global + QPoint(0, dy), Qt::NoButton, Qt::LeftButton,
-                     {});
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), global + QPoint(0, dy), Qt::NoButton,
+                     Qt::LeftButton, {});
     QApplication::sendEvent(sheet, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, from + QPoint(0, dy), global + QPoint(0, dy), Qt::LeftButton,
-                        Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, from + QPoint(0, dy), global + QPoint(0, dy),
+                        Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(sheet, &release);
 }
 

@@ -16,6 +16,7 @@ TEST(OverlayGeometry, PlaceMenu)
         MenuPlacement expected;
     };
     // Buttons are 40 high; three items make a menu of 3 * 48 + 16 = 160.
+    // clang-format off
     const Case cases[] = {
         {"160 below: opens below", {100, 600, 40, 40}, {1280, 800}, {}, 3, {0, 44, 160, 400, false}},
         {"100 below, more above: opens above", {100, 660, 40, 40}, {1280, 800}, {}, 3, {0, -164, 160, 400, false}},
@@ -31,6 +32,7 @@ TEST(OverlayGeometry, PlaceMenu)
          {0, 44, 400, 400, true}},
         {"no items: just the padding", {100, 100, 40, 40}, {1280, 800}, {}, 0, {0, 44, 16, 400, false}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto p = placeMenu(c.button, c.window, c.insets, c.items);

@@ -28,7 +28,8 @@ TEST(StringFunctions, SimplifySourceLink)
          u"[2](file_id:abc, page:7)"},
         {u"one path segment only stays", u"[2](https://viewer.example.com/abc)",
          u"[2](https://viewer.example.com/abc)"},
-        {u"other address stays", u"[x](https://other.example.com/abc/7)", u"[x](https://other.example.com/abc/7)"},
+        {u"other address stays", u"[x](https://other.example.com/abc/7)",
+         u"[x](https://other.example.com/abc/7)"},
         {u"bad escape in name stays", u"[1](https://viewer.example.com/f/3#file_id=f&file_name=a%zz&page=3)",
          u"[1](https://viewer.example.com/f/3#file_id=f&file_name=a%zz&page=3)"},
         {u"escape of bytes that are not UTF-8 stays",
@@ -57,7 +58,8 @@ TEST(StringFunctions, ExpandShorthandSourceLinks)
          u"[1](https://viewer.example.com/abc/4#)"},
         {u"name with a blank is encoded", u"[Doc](file_id:f1, file_name: My Report.pdf , page:3)",
          u"[Doc](https://viewer.example.com/f1/3#file_id=f1&file_name=My%20Report.pdf&page=3)"},
-        {u"blank after the parenthesis does not match", u"[1]( file_id:abc, page:4)", u"[1]( file_id:abc, page:4)"},
+        {u"blank after the parenthesis does not match", u"[1]( file_id:abc, page:4)",
+         u"[1]( file_id:abc, page:4)"},
         {u"name with a comma does not match", u"[1](file_id:a, file_name:x,y.pdf, page:4)",
          u"[1](file_id:a, file_name:x,y.pdf, page:4)"},
         {u"parentheses in the name cannot end the address", u"[1](file_id:a, file_name:b (1).pdf, page:2)",
@@ -75,7 +77,8 @@ TEST(StringFunctions, ExpandShorthandSourceLinks)
 TEST(StringFunctions, CompactLinksRoundTrip)
 {
     for (const auto *compact : {u"[1](file_id:f1, file_name:My Report (final).pdf, page:3)",
-                                u"[see here](file_id:abc-123, page:12)", u"[\u00e9](file_id:x, file_name:\u00e9t\u00e9.pdf, page:1)"}) {
+                                u"[see here](file_id:abc-123, page:12)",
+                                u"[\u00e9](file_id:x, file_name:\u00e9t\u00e9.pdf, page:1)"}) {
         const QString text = QString::fromUtf16(compact);
         const QString full = StringFunctions::expandShorthandSourceLinks(text, kViewer);
         EXPECT_NE(full, text);
