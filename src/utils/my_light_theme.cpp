@@ -66,6 +66,7 @@ void setForeground(QWidget *widget, const QColor &color)
 }
 
 QFont AppTheme::font() const { return roboto(14, QFont::Normal); }
+QFont AppTheme::dialogTitle() const { return roboto(24, QFont::Normal); }
 QFont AppTheme::titleLarge() const { return roboto(22, QFont::Normal); }
 QFont AppTheme::titleMedium() const { return roboto(16, QFont::Medium); }
 QFont AppTheme::bodyMedium() const { return roboto(14, QFont::Normal); }
@@ -158,7 +159,7 @@ QFrame[variant="sheet"] { background: white; border: none; }
 QFrame[variant="drawer"] { background: white; }
 QFrame[variant="menu"] { background: white; border-radius: 4px; }
 QFrame[variant="infoBox"] {
-    background: %SURFACE%; border: 1px solid %LIGHT%; border-radius: 8px;
+    background: %LIGHT%; border: 1px solid %DISABLED%; border-radius: 8px;
 }
 QFrame[variant="listBox"] { background: white; border: 1px solid %DISABLED%; border-radius: 8px; }
 QFrame[variant="divider"] { background: %LIGHT%; border: none; min-height: 1px; max-height: 1px; }
@@ -168,6 +169,16 @@ QFrame[variant="snackBar"][error="true"] { background: %ERROR%; }
 QLabel[variant="snackBarText"] { color: white; }
 QFrame[variant="hint"] { background: %SNACK%; border-radius: 4px; }
 QLabel[variant="secondary"] { color: %SECONDARY%; }
+QFrame[variant="appBar"] { background: %PRIMARY%; }
+QLabel[variant="appBarTitle"] { color: white; font-size: 24px; }
+QFrame[variant="appBar"] QToolButton { color: white; }
+QPushButton[variant="chip"] {
+    background: %LIGHT%; color: %TEXT%; border: none; border-radius: 16px; padding: 0 12px;
+    min-height: 32px; font-weight: 400;
+}
+QPushButton[variant="chip"]:hover { background: %DISABLED%; }
+QPushButton[variant="chip"]:checked { background: %PRIMARY%; color: white; }
+QComboBox QAbstractItemView { background: white; border: 1px solid %LIGHT%; }
 QMenu { background: white; border: 1px solid %LIGHT%; border-radius: 4px; padding: 8px 0; }
 QMenu::item { padding: 8px 16px; color: %TEXT%; }
 QMenu::item:selected { background: %SURFACE%; }

@@ -31,7 +31,8 @@ struct AppTheme final {
 
     // Roboto at the body size; the named text styles below are derived from it.
     QFont font() const;
-    QFont titleLarge() const;  // dialog titles
+    QFont dialogTitle() const; // 24
+    QFont titleLarge() const;  // 22, page titles
     QFont titleMedium() const; // sheet titles
     QFont bodyMedium() const;
     QFont labelLarge() const; // buttons

@@ -17,7 +17,7 @@ NoticeDialog::NoticeDialog(const QString &title, const QString &message, QWidget
 {
     setObjectName(u"NoticeDialog"_s);
     const auto &t = kMyLightTheme;
-    setTitle(wrappingLabel(title, 350, t.titleLarge(), t.color(t.strongText), this));
+    setTitle(wrappingLabel(title, 350, t.dialogTitle(), t.color(t.strongText), this));
     setContent(wrappingLabel(message, 350, t.bodyMedium(), t.color(t.strongText), this));
     m_ok = addButton(u"OK"_s);
     connect(m_ok, &QPushButton::clicked, this, [this] {

@@ -66,7 +66,7 @@ ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &file
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new IconView(u"warning"_s, 30, t.color(t.error), title), 0, Qt::AlignVCenter);
-    QFont bold = t.titleLarge();
+    QFont bold = t.dialogTitle();
     bold.setWeight(QFont::Bold);
     row->addWidget(
         wrappingLabel(u"Protected Files Selected"_s, kContentWidth - 42, bold, t.color(t.strongText), title));

@@ -185,9 +185,9 @@ void SafePopupMenuButton::showMenu()
     placeMenu();
     panel->show();
     panel->raise();
+    // One application-wide filter sees presses anywhere, and moves of the button or of any ancestor
+    // (a scrolling list), which the menu follows.
     qApp->installEventFilter(this);
-    m_window->installEventFilter(this);
-    installEventFilter(this);
 }
 
 void SafePopupMenuButton::placeMenu()
@@ -208,9 +208,6 @@ void SafePopupMenuButton::placeMenu()
 void SafePopupMenuButton::hideMenu()
 {
     qApp->removeEventFilter(this);
-    if (m_window)
-        m_window->removeEventFilter(this);
-    removeEventFilter(this);
     if (m_menu) {
         m_menu->hide();
         m_menu->deleteLater();
@@ -246,7 +243,8 @@ bool SafePopupMenuButton::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Resize:
     case QEvent::Move:
-        if (watched == m_window || watched == this)
+        if (watched == this ||
+            (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(this)))
             placeMenu();
         break;
     case QEvent::Hide:
