@@ -1,19 +1,30 @@
 #include "presentation/app/my_app.h"
 
+#include "presentation/overlay/overlay_host.h"
+#include "utils/breakpoints.h"
+#include "utils/my_light_theme.h"
+
+#include <QResizeEvent>
 #include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_stack(new QStackedWidget(this))
+MyApp::MyApp(QWidget *parent)
+    : QMainWindow(parent)
+    , m_stack(new QStackedWidget(this))
+    , m_overlay(new OverlayHost(this))
 {
+    kMyLightTheme.apply();
+    m_overlay->makePrimary();
     setWindowTitle(u"Vesparo"_s);
     setObjectName(u"MyApp"_s);
     setMinimumSize(360, 480);
     resize(1280, 800);
     m_stack->addWidget(new QWidget(m_stack)); // the empty view shown until the sign-in state is known
     setCentralWidget(m_stack);
+    m_narrow = isNarrowWidth(width());
 }
 
 MyApp::~MyApp() = default;
@@ -29,6 +40,16 @@ void MyApp::setPage(QWidget *page)
 }
 
 QWidget *MyApp::page() const { return m_stack->currentWidget(); }
+
+void MyApp::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    const bool narrow = isNarrowWidth(event->size().width());
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        Q_EMIT narrowChanged(narrow);
+    }
+}
 
 void MyApp::markInitialized()
 {

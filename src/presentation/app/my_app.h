@@ -6,6 +6,8 @@ class QStackedWidget;
 
 namespace vesparo {
 
+class OverlayHost;
+
 // The one window. It stays empty until the sign-in state is first known; then it shows the routed pages.
 class MyApp final : public QMainWindow {
     Q_OBJECT
@@ -19,14 +21,24 @@ public:
     void setPage(QWidget *page);
     QWidget *page() const;
 
+    // Dialogs, sheets, the drawer, veils and snack bars of this window.
+    OverlayHost *overlay() const { return m_overlay; }
+
+    // Below 870 logical pixels wide the views use their narrow layout.
+    bool isNarrow() const { return m_narrow; }
+
 Q_SIGNALS:
     void initialized();
+    void narrowChanged(bool narrow);
 
 protected:
     void markInitialized();
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QStackedWidget *m_stack;
+    OverlayHost *m_overlay;
+    bool m_narrow = false;
     bool m_initialized = false;
 };
 

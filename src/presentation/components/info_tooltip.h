@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QFrame;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QVariantAnimation;
+
+namespace vesparo {
+
+// A titled hint: a light bulb and the title. Hovering shows the message in a dark box above it; on a
+// narrow window a tap also opens it inline below the title, and a second tap closes it.
+class InfoTooltip final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InfoTooltip)
+public:
+    InfoTooltip(const QString &title, const QString &message, QWidget *parent = nullptr);
+    ~InfoTooltip() override;
+
+    bool isExpanded() const { return m_expanded; }
+    bool isHintShown() const { return m_hint && m_hint->isVisible(); }
+    QWidget *header() const { return m_header; }
+    QFrame *inlineBox() const { return m_box; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void toggle();
+    void showHint();
+    void hideHint();
+
+    QString m_message;
+    QWidget *m_header;
+    QFrame *m_box;
+    QGraphicsOpacityEffect *m_fade;
+    QVariantAnimation *m_fadeAnimation;
+    QPointer<QFrame> m_hint;
+    bool m_expanded = false;
+};
+
+} // namespace vesparo

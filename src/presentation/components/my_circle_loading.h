@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace vesparo {
+
+// The loading indicator of every list and page: a spinning arc, 30 by 30, in the primary colour,
+// centred in whatever space it is given. It animates only while shown.
+class MyCircleLoading final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MyCircleLoading)
+public:
+    explicit MyCircleLoading(QWidget *parent = nullptr);
+    ~MyCircleLoading() override;
+
+    static constexpr int kSize = 30;
+    bool isAnimating() const;
+
+    QSize sizeHint() const override { return {kSize, kSize}; }
+    QSize minimumSizeHint() const override { return {kSize, kSize}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QVariantAnimation *m_animation;
+    qreal m_phase = 0.3;
+};
+
+} // namespace vesparo

@@ -1,0 +1,260 @@
+#include "presentation/components/safe_popup_menu_button.h"
+
+#include "presentation/components/icon_view.h"
+#include "presentation/overlay/overlay_geometry.h"
+#include "utils/elevation.h"
+#include "utils/my_light_theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+constexpr int kShadow = 8; // room around the card for its shadow
+constexpr int kMinMenuWidth = 112;
+
+// One entry: its content inside the item's padding, a wash under the pointer, a click when enabled.
+class MenuItemButton final : public QAbstractButton {
+public:
+    MenuItemButton(const PopupMenuItem &item, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setEnabled(item.enabled);
+        setFixedHeight(kMenuItemHeight);
+        setAttribute(Qt::WA_Hover);
+        if (item.enabled)
+            setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->setSpacing(12);
+        if (item.content) {
+            row->addWidget(item.content(this));
+            return;
+        }
+        const auto &t = kMyLightTheme;
+        if (!item.iconName.isEmpty()) {
+            row->addWidget(new IconView(item.iconName, 20,
+                                        item.iconColor.isValid() ? item.iconColor : t.color(t.secondaryText),
+                                        this));
+        }
+        auto *label = new QLabel(item.text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setForegroundRole(QPalette::WindowText); // not the button's text colour
+        row->addWidget(label, 1);
+        setText(item.text);
+    }
+
+    QSize sizeHint() const override { return {layout()->sizeHint().width(), kMenuItemHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!isEnabled() || !(underMouse() || isDown()))
+            return;
+        QPainter p(this);
+        p.fillRect(rect(),
+                   kMyLightTheme.color(isDown() ? kMyLightTheme.lightGrey : kMyLightTheme.surfaceTint));
+    }
+};
+
+// The card and its shadow; lives in the window, above everything else.
+class MenuPanel final : public QWidget {
+public:
+    explicit MenuPanel(QWidget *window)
+        : QWidget(window)
+    {
+        setObjectName(u"PopupMenu"_s);
+        setProperty("overlayFloating", true);
+        setAttribute(Qt::WA_NoSystemBackground);
+        card = new QFrame(this);
+        card->setProperty("variant", u"menu"_s);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kShadow, kShadow / 2, kShadow, kShadow + kShadow / 2);
+        layout->addWidget(card);
+    }
+    QFrame *card;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintElevation(p, card->geometry(), 4, 6);
+    }
+};
+
+} // namespace
+
+SafePopupMenuButton::SafePopupMenuButton(Config config, QWidget *parent)
+    : QWidget(parent)
+    , m_config(std::move(config))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_config.showExportLabel) {
+        auto *button = new QPushButton(this);
+        button->setProperty("variant", u"text"_s);
+        auto *row = new QHBoxLayout(button);
+        row->setSizeConstraint(QLayout::SetMinimumSize);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(6);
+        auto *mark = new QLabel(button);
+        mark->setPixmap(m_config.icon.pixmap(QSize(20, 20), qApp->devicePixelRatio()));
+        auto *label = new QLabel(u"Export Report"_s, button);
+        QFont bold = kMyLightTheme.labelLarge();
+        bold.setWeight(QFont::Bold);
+        label->setFont(bold);
+        setForeground(label, kMyLightTheme.color(kMyLightTheme.primary));
+        for (auto *w : {static_cast<QWidget *>(mark), static_cast<QWidget *>(label)}) {
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(w);
+        }
+        m_button = button;
+    } else {
+        auto *button = new QToolButton(this);
+        button->setIcon(m_config.icon);
+        button->setIconSize(QSize(24, 24));
+        button->setToolTip(m_config.tooltip);
+        button->setAutoRaise(true);
+        const QMargins pad = m_config.padding.value_or(QMargins());
+        button->setStyleSheet(
+            u"QToolButton { padding: %1px %2px %3px %4px; border-radius: %5px; }"_s.arg(pad.top())
+                .arg(pad.right())
+                .arg(pad.bottom())
+                .arg(pad.left())
+                .arg((24 + pad.top() + pad.bottom()) / 2));
+        m_button = button;
+    }
+    m_button->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(m_button);
+    connect(m_button, &QAbstractButton::clicked, this, &SafePopupMenuButton::showMenu);
+}
+
+SafePopupMenuButton::~SafePopupMenuButton() { hideMenu(); }
+
+void SafePopupMenuButton::showMenu()
+{
+    hideMenu();
+    m_window = window();
+    if (!m_window || !m_config.itemBuilder)
+        return;
+
+    auto *panel = new MenuPanel(m_window);
+    auto *cardLayout = new QVBoxLayout(panel->card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget;
+    auto *items = new QVBoxLayout(column);
+    items->setContentsMargins(0, kMenuPadding, 0, kMenuPadding);
+    items->setSpacing(0);
+    m_itemCount = 0;
+    int widest = kMinMenuWidth;
+    for (const auto &entry : m_config.itemBuilder()) {
+        const auto *item = std::get_if<PopupMenuItem>(&entry);
+        if (!item)
+            continue; // only items count; dividers and the like are dropped
+        auto *button = new MenuItemButton(*item, column);
+        const QVariant value = item->value;
+        connect(button, &QAbstractButton::clicked, this, [this, value] { choose(value); });
+        items->addWidget(button);
+        widest = std::max(widest, button->sizeHint().width());
+        ++m_itemCount;
+    }
+    auto *scroll = new QScrollArea(panel->card);
+    scroll->setWidget(column);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    cardLayout->addWidget(scroll);
+    panel->card->setFixedWidth(std::min(kMenuWidth, widest));
+
+    m_menu = panel;
+    placeMenu();
+    panel->show();
+    panel->raise();
+    // One application-wide filter sees presses anywhere, and moves of the button or of any ancestor
+    // (a scrolling list), which the menu follows.
+    qApp->installEventFilter(this);
+}
+
+void SafePopupMenuButton::placeMenu()
+{
+    if (!m_menu || !m_window)
+        return;
+    auto *panel = static_cast<MenuPanel *>(m_menu.data());
+    const QRect button(mapTo(m_window, QPoint(0, 0)), size());
+    const MenuPlacement at = vesparo::placeMenu(button, m_window->size(), QMargins(), m_itemCount);
+    panel->card->setFixedHeight(at.height);
+    const QPoint topLeft = button.topLeft() + QPoint(at.shift, at.offset);
+    const QMargins m = panel->layout()->contentsMargins();
+    panel->setGeometry(
+        QRect(topLeft - QPoint(m.left(), m.top()),
+              QSize(panel->card->width() + m.left() + m.right(), at.height + m.top() + m.bottom())));
+}
+
+void SafePopupMenuButton::hideMenu()
+{
+    qApp->removeEventFilter(this);
+    if (m_menu) {
+        m_menu->hide();
+        m_menu->deleteLater();
+        m_menu = nullptr;
+    }
+}
+
+void SafePopupMenuButton::choose(const QVariant &value)
+{
+    hideMenu();
+    if (value.isValid() && m_config.onSelected)
+        m_config.onSelected(value);
+}
+
+bool SafePopupMenuButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_menu)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // Outside the menu: close it, and let the press go on to whatever it was meant for.
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target != m_menu && !m_menu->isAncestorOf(target))
+            hideMenu();
+        break;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            hideMenu();
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+        if (watched == this ||
+            (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(this)))
+            placeMenu();
+        break;
+    case QEvent::Hide:
+        if (watched == this)
+            hideMenu();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vesparo

@@ -1,0 +1,344 @@
+#include "presentation/overlay/overlay_route.h"
+
+#include "utils/elevation.h"
+#include "utils/my_light_theme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <coroutine>
+
+namespace vesparo {
+
+namespace detail {
+struct OverlayResultState {
+    bool done = false;
+    QVariant value;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void finish(const QVariant &result)
+    {
+        if (done)
+            return;
+        done = true;
+        value = result;
+        for (auto handle : std::exchange(waiters, {})) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        }
+    }
+};
+
+namespace {
+struct ResultAwaiter {
+    std::shared_ptr<OverlayResultState> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
+    QVariant await_resume() const { return state->value; }
+};
+
+QCoro::Task<QVariant> awaitResult(std::shared_ptr<OverlayResultState> state)
+{
+    // A named awaiter: GCC 12 may destroy a temporary in a co_await expression twice.
+    ResultAwaiter awaiter{std::move(state)};
+    QVariant value = co_await awaiter;
+    co_return value;
+}
+} // namespace
+} // namespace detail
+
+namespace {
+constexpr int kDialogInsetH = 40;
+constexpr int kDialogInsetV = 24;
+constexpr int kSlideMs = 200;
+
+bool isInside(const QWidget *widget, const QWidget *ancestor)
+{
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+} // namespace
+
+OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions options, QWidget *window)
+    : QWidget(window)
+    , m_kind(kind)
+    , m_content(content)
+    , m_options(std::move(options))
+    , m_state(std::make_shared<detail::OverlayResultState>())
+{
+    setObjectName(QStringLiteral("OverlayRoute"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    if (!m_options.barrier) {
+        m_options.barrier =
+            m_kind == OverlayKind::Veil ? QColor(Qt::transparent) : kMyLightTheme.color(kMyLightTheme.scrim);
+    }
+    if (m_content) {
+        m_content->setParent(this);
+        m_content->installEventFilter(this);
+        m_content->show();
+    }
+    m_previousFocus = QApplication::focusWidget();
+    setGeometry(window ? window->rect() : QRect());
+}
+
+OverlayRoute::~OverlayRoute()
+{
+    // Whoever still awaits this route resumes with "dismissed" rather than waiting forever.
+    m_state->finish({});
+}
+
+bool OverlayRoute::isFinished() const { return m_state->done; }
+
+void OverlayRoute::pop(const QVariant &result)
+{
+    if (m_state->done)
+        return;
+    // Finished first, so that the focus can leave this route before it hides.
+    m_state->finish(result);
+    if (isInside(QApplication::focusWidget(), this)) {
+        const auto *owner = m_previousFocus ? OverlayRoute::of(m_previousFocus) : nullptr;
+        if (m_previousFocus && m_previousFocus->isVisible() && !isInside(m_previousFocus, this) &&
+            (!owner || !owner->isFinished())) {
+            m_previousFocus->setFocus(Qt::OtherFocusReason);
+        } else if (auto *below = routeBelow()) {
+            below->focusContent();
+        } else {
+            QApplication::focusWidget()->clearFocus();
+        }
+    }
+    hide();
+    Q_EMIT finished(result);
+    deleteLater();
+}
+
+OverlayRoute *OverlayRoute::routeBelow() const
+{
+    if (!parentWidget())
+        return nullptr;
+    const auto siblings = parentWidget()->children();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        auto *route = qobject_cast<OverlayRoute *>(*it);
+        if (route && route != this && !route->isFinished() && route->isVisible())
+            return route;
+    }
+    return nullptr;
+}
+
+QCoro::Task<QVariant> OverlayRoute::result() const { return detail::awaitResult(m_state); }
+
+OverlayRoute *OverlayRoute::of(const QWidget *widget)
+{
+    for (auto *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *route = qobject_cast<OverlayRoute *>(w))
+            return route;
+    }
+    return nullptr;
+}
+
+QRect OverlayRoute::contentRect() const
+{
+    if (!m_content)
+        return {};
+    const QRect area = rect();
+    const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    // The content's wish within its own limits, then within the room there is.
+    auto fit = [](int wanted, int least, int most, int room) {
+        return std::min(std::clamp(wanted, least, std::max(least, most)), std::max(0, room));
+    };
+    auto heightFor = [&](int w) {
+        return m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height();
+    };
+    switch (m_kind) {
+    case OverlayKind::Dialog:
+    case OverlayKind::Veil: {
+        const QSize room = m_kind == OverlayKind::Dialog
+                               ? area.size() - QSize(2 * kDialogInsetH, 2 * kDialogInsetV)
+                               : area.size();
+        const int w = fit(hint.width(), m_content->minimumWidth(), m_content->maximumWidth(), room.width());
+        const int h =
+            fit(heightFor(w), m_content->minimumHeight(), m_content->maximumHeight(), room.height());
+        return QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
+    }
+    case OverlayKind::BottomSheet: {
+        const int w = area.width();
+        const int limit = m_options.scrollControlled ? area.height() : area.height() * 9 / 16;
+        const int h = fit(heightFor(w), m_content->minimumHeight(), m_content->maximumHeight(), limit);
+        return QRect(0, area.height() - h + m_slideOffset, w, h);
+    }
+    case OverlayKind::Drawer: {
+        const int w =
+            fit(hint.width(), m_content->minimumWidth(), m_content->maximumWidth(), area.width() - 56);
+        return QRect(-m_slideOffset, 0, w, area.height());
+    }
+    }
+    return {};
+}
+
+void OverlayRoute::relayout()
+{
+    if (auto *w = parentWidget())
+        setGeometry(w->rect());
+    if (m_content)
+        m_content->setGeometry(contentRect());
+    update();
+}
+
+void OverlayRoute::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+    slideIn();
+}
+
+void OverlayRoute::slideIn()
+{
+    if (!m_content || !m_animated || (m_kind != OverlayKind::BottomSheet && m_kind != OverlayKind::Drawer))
+        return;
+    const int distance = m_kind == OverlayKind::BottomSheet ? m_content->height() : m_content->width();
+    if (!m_slide) {
+        m_slide = new QVariantAnimation(this);
+        m_slide->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_slideOffset = v.toInt();
+            if (m_content)
+                m_content->setGeometry(contentRect());
+        });
+    }
+    m_slide->stop();
+    m_slide->setDuration(kSlideMs);
+    m_slide->setStartValue(distance);
+    m_slide->setEndValue(0);
+    m_slide->start();
+}
+
+void OverlayRoute::settleDrag(int dragged)
+{
+    // A sheet dragged down by more than a third of its height closes; otherwise it springs back.
+    if (m_content && dragged > m_content->height() / 3) {
+        pop();
+        return;
+    }
+    m_slideOffset = 0;
+    if (m_content)
+        m_content->setGeometry(contentRect());
+}
+
+void OverlayRoute::focusContent()
+{
+    if (m_content) {
+        for (auto *w : m_content->findChildren<QWidget *>()) {
+            if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayRoute::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), *m_options.barrier);
+    if (m_content && m_kind == OverlayKind::Dialog)
+        paintElevation(p, m_content->geometry(), 8, 16);
+    else if (m_content && m_kind == OverlayKind::Drawer)
+        paintElevation(p, m_content->geometry(), 0, 12);
+}
+
+void OverlayRoute::mousePressEvent(QMouseEvent *event)
+{
+    // Presses on the content that no child took end here too; only the barrier dismisses.
+    event->accept();
+    const bool onContent = m_content && m_content->geometry().contains(event->position().toPoint());
+    if (!onContent && m_options.dismissible && m_kind != OverlayKind::Veil)
+        pop();
+}
+
+void OverlayRoute::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Escape && m_options.dismissible && m_kind != OverlayKind::Veil)
+        pop();
+}
+
+bool OverlayRoute::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The page's shortcuts must not fire under a modal layer: take the key as a plain key press,
+        // which ends here unless a widget inside the route wants it.
+        event->accept();
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        event->accept();
+        QWidget::event(event);
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+bool OverlayRoute::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_content || m_kind != OverlayKind::BottomSheet || !m_options.dismissible)
+        return QWidget::eventFilter(watched, event);
+    // Presses that no child took reach the sheet itself: they start a drag.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_dragStartY = qRound(e->globalPosition().y());
+            if (m_slide)
+                m_slide->stop();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (m_dragStartY) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            m_slideOffset = std::max(0, qRound(e->globalPosition().y()) - *m_dragStartY);
+            m_content->setGeometry(contentRect());
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragStartY) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            const int dragged = std::max(0, qRound(e->globalPosition().y()) - *m_dragStartY);
+            m_dragStartY.reset();
+            settleDrag(dragged);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool OverlayRoute::focusNextPrevChild(bool next)
+{
+    // Tab cycles inside the route and never reaches the page beneath.
+    QList<QWidget *> chain;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    }
+    if (chain.isEmpty())
+        return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype n = chain.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace vesparo

@@ -1,0 +1,247 @@
+#include "presentation/components/hover_to_enlarged_icon.h"
+#include "presentation/components/info_tooltip.h"
+#include "presentation/components/my_circle_loading.h"
+#include "presentation/components/my_loading_fading_line.h"
+#include "presentation/components/safe_popup_menu_button.h"
+#include "presentation/overlay/overlay_geometry.h"
+#include "utils/material_icons.h"
+
+#include "ui/ui_test_window.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+void clickAt(QWidget *window, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+void clickOn(QWidget *window, QWidget *target)
+{
+    clickAt(window, target->mapTo(window, target->rect().center()));
+}
+
+QList<QWidget *> openMenus(QWidget *window)
+{
+    QList<QWidget *> menus;
+    for (auto *w : window->findChildren<QWidget *>(u"PopupMenu"_s)) {
+        if (w->isVisible())
+            menus << w;
+    }
+    return menus;
+}
+
+QList<QAbstractButton *> menuItems(QWidget *menu)
+{
+    QList<QAbstractButton *> items;
+    for (auto *b : menu->findChildren<QAbstractButton *>())
+        items << b;
+    return items;
+}
+
+struct MenuFixture : ::testing::Test {
+    void SetUp() override
+    {
+        button = new SafePopupMenuButton(
+            {.icon = icon(u"more_vert"),
+             .tooltip = u"More"_s,
+             .itemBuilder =
+                 [] {
+                     return QList<PopupMenuEntry>{
+                         PopupMenuItem{.value = u"open"_s, .text = u"Open"_s}, PopupMenuDivider{},
+                         PopupMenuItem{.text = u"Nothing"_s},
+                         PopupMenuItem{.value = u"off"_s, .text = u"Off"_s, .enabled = false}};
+                 },
+             .onSelected = [this](const QVariant &v) { chosen << v.toString(); }});
+        other = new QPushButton(u"Other"_s);
+        QObject::connect(other, &QPushButton::clicked, [this] { ++otherClicks; });
+        auto *row = new QHBoxLayout;
+        row->addWidget(other);
+        row->addStretch(1);
+        row->addWidget(button);
+        w.pageLayout->addLayout(row);
+        w.pageLayout->addStretch(1);
+        QCoreApplication::processEvents();
+    }
+
+    test::UiTestWindow w;
+    SafePopupMenuButton *button = nullptr;
+    QPushButton *other = nullptr;
+    QStringList chosen;
+    int otherClicks = 0;
+};
+
+TEST_F(MenuFixture, OpensOnceStaysInsideTheWindowAndKeepsOnlyItems)
+{
+    clickOn(w.window.get(), button->button());
+    clickOn(w.window.get(), button->button()); // the second press closes and reopens it
+    const auto menus = openMenus(w.window.get());
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menuItems(menus[0]).size(), 3); // the divider is dropped
+    // The button sits at the right edge: the menu's card ends 16 inside the window.
+    auto *card = menus[0]->findChild<QFrame *>();
+    const QRect cardRect(card->mapTo(w.window.get(), QPoint(0, 0)), card->size());
+    EXPECT_EQ(cardRect.left(), 1280 - 16 - kMenuWidth);
+    EXPECT_EQ(cardRect.height(), 3 * 48 + 16);
+    EXPECT_EQ(cardRect.top(), button->mapTo(w.window.get(), QPoint(0, button->height() + 4)).y());
+}
+
+TEST_F(MenuFixture, ATapOutsideClosesItAndStillReachesWhatLiesBeneath)
+{
+    button->showMenu();
+    clickOn(w.window.get(), other);
+    EXPECT_TRUE(openMenus(w.window.get()).isEmpty());
+    EXPECT_EQ(otherClicks, 1);
+}
+
+TEST_F(MenuFixture, ChoosingCallsBackOnlyForItemsWithAValue)
+{
+    button->showMenu();
+    auto items = menuItems(openMenus(w.window.get())[0]);
+    clickOn(w.window.get(), items[1]); // "Nothing": its value is null
+    EXPECT_TRUE(openMenus(w.window.get()).isEmpty());
+    EXPECT_TRUE(chosen.isEmpty());
+
+    button->showMenu();
+    items = menuItems(openMenus(w.window.get())[0]);
+    clickOn(w.window.get(), items[2]); // disabled
+    EXPECT_TRUE(chosen.isEmpty());
+    button->showMenu();
+    items = menuItems(openMenus(w.window.get())[0]);
+    clickOn(w.window.get(), items[0]);
+    EXPECT_EQ(chosen, QStringList{u"open"_s});
+    EXPECT_TRUE(openMenus(w.window.get()).isEmpty());
+}
+
+TEST_F(MenuFixture, RemovingTheButtonRemovesItsMenu)
+{
+    button->showMenu();
+    QPointer<QWidget> menu = openMenus(w.window.get())[0];
+    delete button;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!menu || !menu->isVisible());
+}
+
+TEST_F(MenuFixture, ManyItemsScrollWithinHalfTheWindow)
+{
+    auto *many =
+        new SafePopupMenuButton({.icon = icon(u"more_vert"), .itemBuilder = [] {
+                                     QList<PopupMenuEntry> entries;
+                                     for (int i = 0; i < 30; ++i)
+                                         entries << PopupMenuItem{.value = i, .text = QString::number(i)};
+                                     return entries;
+                                 }});
+    w.pageLayout->insertWidget(0, many);
+    QCoreApplication::processEvents();
+    many->showMenu();
+    auto *card = openMenus(w.window.get())[0]->findChild<QFrame *>();
+    EXPECT_EQ(card->height(), 400);
+    auto *scroll = card->findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(scroll);
+    QCoreApplication::processEvents();
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+TEST(InfoTooltip, TapOpensTheInlineBoxOnlyOnNarrowWindows)
+{
+    for (const auto &[width, opens] : {std::pair{869, true}, std::pair{870, false}}) {
+        SCOPED_TRACE(width);
+        test::UiTestWindow w({width, 600});
+        auto *tip = new InfoTooltip(u"Credits"_s, u"Each report uses credits."_s);
+        w.pageLayout->addWidget(tip);
+        w.pageLayout->addStretch(1);
+        QCoreApplication::processEvents();
+        clickOn(w.window.get(), tip->header());
+        EXPECT_EQ(tip->isExpanded(), opens);
+        EXPECT_EQ(tip->inlineBox()->isVisible(), opens);
+        clickOn(w.window.get(), tip->header());
+        EXPECT_FALSE(tip->isExpanded());
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(tip->header(), &enter);
+        EXPECT_TRUE(tip->isHintShown());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(tip->header(), &leave);
+        EXPECT_FALSE(tip->isHintShown());
+    }
+}
+
+TEST(HoverToEnlargedIcon, GrowsOnlyWhenItCanBeTapped)
+{
+    test::UiTestWindow w;
+    int taps = 0;
+    auto *live = new HoverToEnlargedIcon(u"chat_bubble"_s, 24, 28, [&] { ++taps; });
+    auto *dead = new HoverToEnlargedIcon(u"chat_bubble"_s, 24, 28, {});
+    w.pageLayout->addWidget(live);
+    w.pageLayout->addWidget(dead);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dead->color(), kMyLightTheme.color(kMyLightTheme.disabledGrey));
+    EXPECT_EQ(dead->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(live->color(), kMyLightTheme.color(kMyLightTheme.primary));
+    EXPECT_EQ(live->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(live->size(), QSize(28, 28));
+
+    for (auto *icon : {live, dead}) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(icon, &enter);
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return live->currentSize() == 28; }));
+    EXPECT_EQ(dead->currentSize(), 24);
+    clickOn(w.window.get(), live);
+    clickOn(w.window.get(), dead);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(LoadingIndicators, AnimateOnlyWhileShown)
+{
+    test::UiTestWindow w;
+    auto *circle = new MyCircleLoading;
+    auto *line = new MyLoadingFadingLine;
+    EXPECT_EQ(line->duration(), std::chrono::milliseconds(500));
+    w.pageLayout->addWidget(circle);
+    w.pageLayout->addWidget(line);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(circle->isAnimating());
+    EXPECT_TRUE(line->isAnimating());
+    circle->hide();
+    line->hide();
+    EXPECT_FALSE(circle->isAnimating());
+    EXPECT_FALSE(line->isAnimating());
+}
+
+TEST(Theme, EmbeddedFontsAndIconsByName)
+{
+    kMyLightTheme.apply();
+    EXPECT_TRUE(loadAppFonts());
+    EXPECT_EQ(QFontInfo(kMyLightTheme.font()).family(), u"Roboto"_s);
+    EXPECT_TRUE(QFontDatabase::families().contains(u"Material Icons"_s));
+    EXPECT_EQ(materialCodepoint(u"warning"), char16_t(0xe002));
+    EXPECT_EQ(materialCodepoint(u"lock"), char16_t(0xe897));
+    EXPECT_EQ(materialCodepoint(u"10k"), char16_t(0xe951)); // the first name
+    EXPECT_FALSE(materialCodepoint(u"no_such_icon").has_value());
+    EXPECT_FALSE(materialCodepoint(u"").has_value());
+
+    // The glyph really is in the font: the icon draws something.
+    const QImage image = icon(u"warning", Qt::black).pixmap(24, 24).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_GT(inked, 50);
+    EXPECT_TRUE(icon(u"no_such_icon").isNull());
+}
+
+} // namespace
+} // namespace vesparo

@@ -1,0 +1,91 @@
+#include "presentation/components/general_bottom_sheet.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/components/protected_files_warning_dialog.h"
+
+#include "ui/ui_test_window.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+TEST(NoticeDialog, LongMessageWrapsWithin350Pixels)
+{
+    test::UiTestWindow w;
+    const QString message = u"The report could not be built because one of the selected files is still being "
+                            u"processed. Please try again in a few minutes."_s;
+    auto *route = w.host->showDialog(new NoticeDialog(u"Error"_s, message));
+    QCoreApplication::processEvents();
+    QLabel *body = nullptr;
+    for (auto *label : route->content()->findChildren<QLabel *>()) {
+        if (label->text() == message)
+            body = label;
+    }
+    ASSERT_TRUE(body);
+    EXPECT_LE(body->width(), 350);
+    EXPECT_GT(body->height(), 2 * body->fontMetrics().height()); // wrapped onto several lines
+}
+
+TEST(ProtectedFilesWarningDialog, RowsScrollFromSixFilesOn)
+{
+    test::UiTestWindow w;
+    auto names = [](int n) {
+        QStringList files;
+        for (int i = 1; i <= n; ++i)
+            files << u"file %1.pdf"_s.arg(i);
+        return files;
+    };
+
+    auto *one = new ProtectedFilesWarningDialog(names(1), {});
+    EXPECT_EQ(one->text(),
+              u"You have selected 1 protected file(s). Please reupload them or unselect them before "
+              u"continuing:"_s);
+    delete one;
+
+    int ok = 0;
+    auto *five = new ProtectedFilesWarningDialog(names(5), [&] { ++ok; });
+    w.host->showDialog(five);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(five->fileList()->model()->rowCount(), 5);
+    EXPECT_EQ(five->fileList()->height(), 5 * ProtectedFilesWarningDialog::kRowHeight);
+    EXPECT_EQ(five->fileList()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(five->okButton()->size(), QSize(100, 40));
+    five->okButton()->click();
+    EXPECT_EQ(ok, 1);
+    w.host->closeAll();
+
+    auto *six = new ProtectedFilesWarningDialog(names(6), {});
+    w.host->showDialog(six);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(six->fileList()->parentWidget()->height(), ProtectedFilesWarningDialog::kScrollingHeight);
+    EXPECT_GT(six->fileList()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST(GeneralBottomSheet, TitleIsOptionalAndTheChildFollowsAfterTwentyPixels)
+{
+    test::UiTestWindow w;
+    auto *child = new QLabel(u"Labels"_s);
+    auto *untitled = new GeneralBottomSheet(std::nullopt, child);
+    w.host->showBottomSheet(untitled);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(untitled->titleLabel());
+    EXPECT_EQ(child->y(), 20);
+    EXPECT_EQ(untitled->height(), 20 + child->height() + 32);
+    EXPECT_EQ(untitled->width(), 1280);
+
+    auto *titled = new GeneralBottomSheet(u"Filter Documents By Labels"_s, new QLabel(u"Labels"_s));
+    w.host->showBottomSheet(titled);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(titled->titleLabel());
+    EXPECT_EQ(titled->titleLabel()->y(), 16);
+    EXPECT_EQ(titled->child()->y(), titled->titleLabel()->geometry().bottom() + 1 + 20);
+}
+
+} // namespace
+} // namespace vesparo

@@ -1,0 +1,327 @@
+#include "presentation/app/my_app.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/components/warning_dialog.h"
+#include "presentation/overlay/overlay_dialogs.h"
+
+#include "ui/ui_test_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace vesparo {
+namespace {
+
+// Input through the window, as the platform delivers it: it lands on whatever is on top at that spot.
+void clickAt(QWidget *window, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+void clickOn(QWidget *window, QWidget *target)
+{
+    clickAt(window, target->mapTo(window, target->rect().center()));
+}
+void keyInto(QWidget *window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
+
+// A closed route deletes itself soon after.
+bool closed(const QPointer<OverlayRoute> &route) { return !route || route->isFinished(); }
+
+QCoro::Task<> awaitNotice(QWidget *context, bool *resumed)
+{
+    co_await showNotice(context, u"Error"_s, u"Failed to load report"_s);
+    *resumed = true;
+}
+
+QCoro::Task<> awaitConfirm(QWidget *context, std::optional<bool> *answer)
+{
+    *answer = co_await confirm(context, u"Delete this case?"_s);
+}
+
+QCoro::Task<> awaitDismissal(OverlayRoute *route, bool *dismissed)
+{
+    const QVariant result = co_await route->result();
+    *dismissed = !result.isValid();
+}
+
+TEST(OverlayHost, AwaitedNoticeResumesItsCallerAfterOk)
+{
+    test::UiTestWindow w;
+    auto *field = new QLineEdit;
+    w.pageLayout->addWidget(field);
+    field->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return field->hasFocus(); }));
+
+    bool resumed = false;
+    auto task = awaitNotice(w.page, &resumed);
+    auto *route = w.host->topRoute();
+    ASSERT_TRUE(route);
+    auto *notice = qobject_cast<NoticeDialog *>(route->content());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), u"Error"_s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(resumed);
+
+    clickOn(w.window.get(), notice->okButton());
+    EXPECT_TRUE(test::waitUntil([&] { return resumed; }));
+    EXPECT_TRUE(w.host->routes().isEmpty());
+    EXPECT_TRUE(field->hasFocus()); // the screen below is as it was
+}
+
+TEST(OverlayHost, ConfirmAnswers)
+{
+    struct Case {
+        const char *name;
+        std::function<void(test::UiTestWindow &, WarningDialog *)> act;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Yes", [](auto &w, auto *d) { clickOn(w.window.get(), d->yesButton()); }, true},
+        {"No", [](auto &w, auto *d) { clickOn(w.window.get(), d->noButton()); }, false},
+        {"tap outside",
+         [](auto &w, auto *) {
+             clickAt(w.window.get(), {5, 5});
+         },
+         false},
+        {"Escape", [](auto &w, auto *) { keyInto(w.window.get(), Qt::Key_Escape); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiTestWindow w;
+        std::optional<bool> answer;
+        auto task = awaitConfirm(w.page, &answer);
+        auto *dialog = qobject_cast<WarningDialog *>(w.host->topRoute()->content());
+        ASSERT_TRUE(dialog);
+        c.act(w, dialog);
+        ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.expected);
+        EXPECT_TRUE(w.host->routes().isEmpty());
+    }
+}
+
+TEST(OverlayHost, TapOutsideAWarningDialogRunsNeitherCallback)
+{
+    test::UiTestWindow w;
+    int no = 0;
+    int yes = 0;
+    QPointer<OverlayRoute> route = w.host->showDialog(new WarningDialog(
+        u"Leave this case?"_s, [&] { ++no; }, [&] { ++yes; }));
+    // A tap on the dialog itself is not a tap outside.
+    clickAt(w.window.get(), route->content()->geometry().topLeft() + QPoint(10, 10));
+    EXPECT_FALSE(closed(route));
+
+    clickAt(w.window.get(), {5, 5});
+    EXPECT_TRUE(closed(route));
+    EXPECT_EQ(no, 0);
+    EXPECT_EQ(yes, 0);
+
+    // Where the opener forbids it, the tap does nothing.
+    QPointer<OverlayRoute> fixed =
+        w.host->showDialog(new WarningDialog(u"Leave?"_s, {}, {}), {.dismissible = false});
+    clickAt(w.window.get(), {5, 5});
+    keyInto(w.window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(closed(fixed));
+}
+
+TEST(OverlayHost, DialogsStackAndCloseAllClearsThemButNotVeils)
+{
+    test::UiTestWindow w;
+    QPointer<OverlayRoute> veil = w.host->showVeil();
+    QPointer<OverlayRoute> first = w.host->showDialog(new NoticeDialog(u"One"_s, u"first"_s));
+    QPointer<OverlayRoute> second = w.host->showDialog(new NoticeDialog(u"Two"_s, u"second"_s));
+    QPointer<OverlayRoute> sheet = w.host->showBottomSheet(new QLabel(u"sheet"_s));
+    EXPECT_EQ(w.host->routes(),
+              (QList<OverlayRoute *>{veil.data(), first.data(), second.data(), sheet.data()}));
+    EXPECT_EQ(w.host->topRoute(), sheet);
+
+    // The barrier belongs to the top route: one tap closes only that one.
+    clickAt(w.window.get(), {5, 5});
+    EXPECT_TRUE(closed(sheet));
+    EXPECT_EQ(w.host->topRoute(), second);
+    EXPECT_TRUE(second->isAncestorOf(QApplication::focusWidget()));
+
+    bool resumed = false;
+    auto task = awaitDismissal(first, &resumed);
+    w.host->closeAll();
+    EXPECT_EQ(w.host->routes(), QList<OverlayRoute *>{veil.data()});
+    EXPECT_TRUE(test::waitUntil([&] { return resumed; })); // dismissed, with no result
+    veil->pop();
+    EXPECT_TRUE(w.host->routes().isEmpty());
+}
+
+TEST(OverlayHost, SnackBarsQueueOneAtATimeForThreeSeconds)
+{
+    test::UiTestWindow w;
+    w.host->showSnackBar(u"A new Case has been added"_s);
+    w.host->showSnackBar(u"Failed to process file a.pdf: unreadable"_s, SnackBarStyle::Error);
+    ASSERT_TRUE(w.host->currentSnackBar());
+    EXPECT_EQ(w.host->currentSnackBar()->text(), u"A new Case has been added"_s);
+    EXPECT_EQ(w.host->pendingSnackBars(), 1);
+    EXPECT_TRUE(w.host->currentSnackBar()->isVisible());
+
+    w.clock->advance(2999ms);
+    EXPECT_EQ(w.host->currentSnackBar()->text(), u"A new Case has been added"_s);
+    w.clock->advance(1ms);
+    ASSERT_TRUE(w.host->currentSnackBar());
+    EXPECT_EQ(w.host->currentSnackBar()->text(), u"Failed to process file a.pdf: unreadable"_s);
+    EXPECT_EQ(w.host->currentSnackBar()->style(), SnackBarStyle::Error);
+    EXPECT_EQ(w.host->pendingSnackBars(), 0);
+
+    // Bottom centre, and it follows the window.
+    w.window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const QRect r = w.host->currentSnackBar()->geometry();
+    EXPECT_EQ(r.left() + r.width() / 2, 400);
+    EXPECT_EQ(r.bottom(), 600 - 16 - 1);
+
+    w.clock->advance(3000ms);
+    EXPECT_FALSE(w.host->currentSnackBar());
+}
+
+void drag(QWidget *sheet, int dy)
+{
+    const QPoint from = sheet->rect().center();
+    const QPoint global = sheet->mapToGlobal(from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(sheet, &press);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), global + QPoint(0, dy), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(sheet, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, from + QPoint(0, dy), global + QPoint(0, dy),
+                        Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(sheet, &release);
+}
+
+TEST(OverlayHost, BottomSheetDismissPaths)
+{
+    test::UiTestWindow w;
+    auto makeSheet = [] {
+        auto *sheet = new QFrame;
+        sheet->setFixedHeight(300);
+        return sheet;
+    };
+
+    QPointer<OverlayRoute> route = w.host->showBottomSheet(makeSheet());
+    EXPECT_EQ(route->content()->geometry(), QRect(0, 500, 1280, 300)); // full width, at the bottom
+    drag(route->content(), 60);                                        // a short drag springs back
+    EXPECT_FALSE(closed(route));
+    EXPECT_EQ(route->content()->geometry(), QRect(0, 500, 1280, 300));
+    drag(route->content(), 120); // past a third of its height
+    EXPECT_TRUE(closed(route));
+
+    route = w.host->showBottomSheet(makeSheet());
+    clickAt(w.window.get(), {640, 100});
+    EXPECT_TRUE(closed(route));
+
+    route = w.host->showBottomSheet(makeSheet(), {.dismissible = false});
+    clickAt(w.window.get(), {640, 100});
+    drag(route->content(), 250);
+    keyInto(w.window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(closed(route));
+    EXPECT_EQ(route->content()->geometry(), QRect(0, 500, 1280, 300));
+    route->pop(u"done"_s);
+    EXPECT_EQ(test::await(route->result()), QVariant(u"done"_s));
+}
+
+TEST(OverlayHost, VeilBlocksClicksAndKeyboardFocusChanges)
+{
+    test::UiTestWindow w;
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    auto *button = new QPushButton(u"Go"_s);
+    w.pageLayout->addWidget(first);
+    w.pageLayout->addWidget(second);
+    w.pageLayout->addWidget(button);
+    w.pageLayout->addStretch(1);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QCoreApplication::processEvents();
+    first->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return first->hasFocus(); }));
+
+    QPointer<OverlayRoute> veil = w.host->showVeil(nullptr, QColor(0, 0, 0, 204));
+    EXPECT_FALSE(first->hasFocus());
+    keyInto(w.window.get(), Qt::Key_Tab);
+    keyInto(w.window.get(), Qt::Key_Tab);
+    for (const auto key : {Qt::Key_T, Qt::Key_Y, Qt::Key_P, Qt::Key_E})
+        keyInto(w.window.get(), key);
+    clickOn(w.window.get(), button);
+    clickOn(w.window.get(), second);
+    second->setFocus(); // even code cannot move the keyboard under the veil
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first->hasFocus());
+    EXPECT_FALSE(second->hasFocus());
+    EXPECT_FALSE(button->hasFocus());
+    EXPECT_TRUE(first->text().isEmpty());
+    EXPECT_TRUE(second->text().isEmpty());
+    EXPECT_EQ(clicks, 0);
+
+    veil->pop();
+    EXPECT_TRUE(first->hasFocus()); // the keyboard goes back where it was
+    clickOn(w.window.get(), button);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(OverlayHost, TabStaysInsideTheTopDialog)
+{
+    test::UiTestWindow w;
+    auto *pageField = new QLineEdit;
+    w.pageLayout->addWidget(pageField);
+    auto *dialog = new WarningDialog(u"Sure?"_s, {}, {});
+    w.host->showDialog(dialog);
+    dialog->noButton()->setFocus();
+    for (int i = 0; i < 5; ++i) {
+        keyInto(w.window.get(), Qt::Key_Tab);
+        EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_FALSE(pageField->hasFocus());
+}
+
+TEST(OverlayHost, DrawerSlidesOverAScrimAndATapOnTheScrimClosesIt)
+{
+    test::UiTestWindow w({800, 600});
+    auto *panel = new QFrame;
+    panel->setFixedWidth(240);
+    QPointer<OverlayRoute> route = w.host->showDrawer(panel);
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, 240, 600));
+    clickAt(w.window.get(), {120, 300});
+    EXPECT_FALSE(closed(route));
+    clickAt(w.window.get(), {600, 300});
+    EXPECT_TRUE(closed(route));
+}
+
+TEST(MyApp, AnnouncesTheNarrowWidthAndHostsTheErrorNotice)
+{
+    MyApp app;
+    app.resize(1280, 800);
+    app.show();
+    QSignalSpy narrow(&app, &MyApp::narrowChanged);
+    EXPECT_FALSE(app.isNarrow());
+    app.resize(869, 800);
+    QCoreApplication::processEvents();
+    app.resize(870, 800);
+    QCoreApplication::processEvents();
+    app.resize(900, 800);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(narrow.size(), 2);
+    EXPECT_TRUE(narrow[0][0].toBool());
+    EXPECT_FALSE(narrow[1][0].toBool());
+
+    ASSERT_EQ(OverlayHost::primary(), app.overlay());
+    showErrorNotice(u"404 Not Found"_s);
+    showErrorNotice(u"Failed to load report"_s); // several errors stack, nothing merges them
+    const auto routes = app.overlay()->routes();
+    ASSERT_EQ(routes.size(), 2);
+    auto *notice = qobject_cast<NoticeDialog *>(routes.first()->content());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), u"Error"_s);
+    EXPECT_EQ(notice->message(), u"404 Not Found"_s);
+}
+
+} // namespace
+} // namespace vesparo
