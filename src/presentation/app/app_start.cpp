@@ -6,8 +6,17 @@
 #include "di/locator_set_up.h"
 #include "presentation/app/my_app.h"
 #include "presentation/app/vesparo_application.h"
+#include "presentation/overlay/overlay_dialogs.h"
 
 namespace vesparo {
+
+namespace {
+// Shows errors as the "Error" notice over the main window; before the window exists it shows nothing.
+class NoticeErrorPresenter final : public ErrorPresenter {
+public:
+    void showError(const QString &message) override { showErrorNotice(message); }
+};
+} // namespace
 
 QCoro::Task<std::unique_ptr<MyApp>> startApplication() {
     co_await locatorSetUp();
@@ -18,6 +27,9 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication() {
             errors->handleError(error);
     });
     auto window = std::make_unique<MyApp>();
+    static const auto presenter = std::make_shared<NoticeErrorPresenter>();
+    if (auto errors = Locator::tryGet<ErrorHandlingService>())
+        errors->setPresenter(presenter);
     co_return window;
 }
 

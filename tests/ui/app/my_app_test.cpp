@@ -3,6 +3,9 @@
 #include "presentation/app/vesparo_application.h"
 #include "di/locator.h"
 #include "utils/url_launcher.h"
+#include "core/message_error.h"
+#include "data/services/error_handling_service.h"
+#include "presentation/components/notice_dialog.h"
 
 #include "support/test_support.h"
 
@@ -14,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-TEST(MyApp, StartsEmptyWithItsTitle)
+TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
 {
     Locator::reset();
     auto window = test::await(startApplication());
@@ -23,6 +26,13 @@ TEST(MyApp, StartsEmptyWithItsTitle)
     EXPECT_FALSE(window->isInitialized());
     window->show();
     EXPECT_TRUE(window->isVisible());
+
+    Locator::get<ErrorHandlingService>()->handleError(std::make_exception_ptr(MessageError(u"Failed to load report"_s)));
+    NoticeDialog *notice = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (notice = window->findChild<NoticeDialog *>()) != nullptr; }));
+    EXPECT_EQ(notice->title(), u"Error"_s);
+    EXPECT_EQ(notice->message(), u"Failed to load report"_s);
+    window.reset();
     Locator::reset();
 }
 
