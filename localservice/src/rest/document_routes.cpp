@@ -157,7 +157,10 @@ void installDocumentRoutes(RestRoutes &routes) {
     routes.add("GET", u"users/{uid}/case_files_labels"_s, Guard::User, [](const RestCall &call) {
         QStringList labels;
         for (const auto &f : call.store.data().files) {
-            if (f.ownerId == call.userId || call.store.documentAccess(call.userId, f.caseId) != u"none")
+            const bool readable = f.caseId.isEmpty()
+                                      ? f.ownerId == call.userId
+                                      : call.store.documentAccess(call.userId, f.caseId) != u"none";
+            if (readable)
                 labels += f.labels;
         }
         labels.sort();

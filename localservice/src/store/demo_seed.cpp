@@ -89,9 +89,10 @@ QJsonObject demoSeed() {
         {u"organizations"_s, false}, {u"subscription"_s, false}, {u"referral"_s, false}};
 
     const QJsonArray users{
-        user(demo, everyModule, u"legal"_s,
-             {folder(u"folder-demo-forms"_s, u"Forms"_s,
-                     {file(u"file-retainer"_s, u"Retainer Agreement.pdf"_s, 182'340, {u"Legal"_s}, 4)})}),
+        user(
+            demo, everyModule, u"legal"_s,
+            {folder(u"folder-demo-forms"_s, u"Forms"_s,
+                    {file(u"file-retainer"_s, u"Retainer Agreement.pdf"_s, 182'340, {u"Engagement"_s}, 4)})}),
         user(second, someModules, u"medical"_s, {}),
     };
     const QJsonArray organizations{

@@ -401,15 +401,13 @@ void ServiceStore::invite(const QString &userId, TeamKind kind, const QString &t
 
 void ServiceStore::removeMember(const QString &userId, TeamKind kind, const QString &teamId,
                                 const QString &memberId) {
-    const auto it = std::find_if(m_data.members.cbegin(), m_data.members.cend(), [&](const auto &m) {
-        return m.kind == kind && m.teamId == teamId && m.id == memberId;
-    });
-    if (it == m_data.members.cend())
+    const auto *member = findById(m_data.members, memberId);
+    if (!member || member->kind != kind || member->teamId != teamId)
         throw ServiceError(404, u"Member not found"_s);
-    if (it->userId != userId)
+    if (member->userId != userId) // anyone may leave; only the owner removes others
         ownedTeamMember(userId, kind, teamId);
     m_data.shareLinks.removeIf([&](const auto &l) { return l.inviteId == memberId; });
-    m_data.members.erase(it);
+    m_data.members.removeIf([&](const auto &m) { return m.id == memberId; });
 }
 
 MemberRecord &ServiceStore::addMember(MemberRecord member) {
@@ -579,7 +577,11 @@ const CaseRecord &ServiceStore::ownedCase(const QString &userId, const QString &
 }
 
 const CaseRecord &ServiceStore::saveCase(const QString &userId, CaseRecord record) {
-    if (!record.organizationId.isEmpty() &&
+    const auto *stored =
+        record.id.isEmpty() ? nullptr : &requireCase(userId, record.id, Feature::Contact, u"write"_s);
+    // A case moves into an organization only by a member; a sharee saves it with the organization it has.
+    const bool movesOrganization = !stored || stored->organizationId != record.organizationId;
+    if (movesOrganization && !record.organizationId.isEmpty() &&
         !membership(userId, TeamKind::Organization, record.organizationId))
         throw ServiceError(403, u"Not a member of this organization"_s);
     const QString stamp = now();
@@ -591,7 +593,7 @@ const CaseRecord &ServiceStore::saveCase(const QString &userId, CaseRecord recor
     }
     if (record.dateUpdated.isEmpty())
         record.dateUpdated = stamp;
-    if (record.id.isEmpty()) {
+    if (!stored) {
         record.id = newId(u"case"_s);
         record.ownerId = userId;
         if (record.dateCreated.isEmpty())
@@ -599,14 +601,13 @@ const CaseRecord &ServiceStore::saveCase(const QString &userId, CaseRecord recor
         m_data.cases.append(std::move(record));
         return m_data.cases.last();
     }
-    requireCase(userId, record.id, Feature::Contact, u"write"_s);
-    auto &stored = *findById(m_data.cases, record.id);
-    record.ownerId = stored.ownerId;
-    record.leftBy = stored.leftBy;
+    auto &target = *findById(m_data.cases, record.id);
+    record.ownerId = target.ownerId;
+    record.leftBy = target.leftBy;
     if (record.dateCreated.isEmpty())
-        record.dateCreated = stored.dateCreated;
-    stored = std::move(record);
-    return stored;
+        record.dateCreated = target.dateCreated;
+    target = std::move(record);
+    return target;
 }
 
 void ServiceStore::deleteCase(const QString &userId, const QString &caseId) {

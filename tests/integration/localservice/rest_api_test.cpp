@@ -424,6 +424,8 @@ TEST_F(RestApiTest, ChecksFeatureAccessOnSharedCases) {
     } rows[] = {
         {"POST", "users/user-demo/case", R"({"id":"case-stone","name":"Emma Stone"})", 403},
         {"POST", "users/user-demo/case", R"({"id":"case-patel","name":"Noah Patel"})", 200},
+        {"POST", "users/user-demo/case",
+         R"({"id":"case-patel","name":"Noah Patel","organization_id":"org-x"})", 403},
         {"GET", "users/user-demo/case/case-patel/reports", "", 403},
         {"POST", "users/user-demo/case/case-stone/report", kNewReport, 403},
         {"GET", "users/user-demo/case/case-stone/reports", "", 200},
@@ -434,6 +436,15 @@ TEST_F(RestApiTest, ChecksFeatureAccessOnSharedCases) {
     for (const auto &row : rows)
         EXPECT_EQ(send(row.method, QString::fromUtf8(row.path), row.body).status, row.status)
             << row.method << ' ' << row.path;
+
+    // A sharee outside the case's organization saves the contact sheet with the organization it has.
+    const QString outsider = store.signIn(u"+15555550144"_s);
+    store.addGrant({{}, u"case-carter"_s, {}, outsider, {}, local::Access::all(u"write"_s), true, {}});
+    EXPECT_EQ(send("POST", u"users/"_s + outsider + u"/case"_s,
+                   R"({"id":"case-carter","name":"John Carter","organization_id":"org-demo"})",
+                   bearer(outsider))
+                  .status,
+              200);
 }
 
 // --- The seed --------------------------------------------------------------------------------------
@@ -767,6 +778,18 @@ TEST_F(RestApiTest, CreatesAFolderAtACaseRootAndListsTheUserTree) {
     const auto own =
         get(u"users/user-demo/folders_and_files?status=ready&parent_id=user-demo&file_token=false"_s);
     EXPECT_EQ(own.json[u"folders"_s][0][u"name"_s].toString(), u"Forms"_s);
+}
+
+TEST_F(RestApiTest, ListsTheLabelsOfReachableFilesOnly) {
+    const auto labels = [this](const QString &userId) {
+        return get(u"users/"_s + userId + u"/case_files_labels?status=queue,ready&size=1000"_s,
+                   bearer(userId))
+            .json[u"files_labels"_s]
+            .toArray();
+    };
+    EXPECT_TRUE(labels(demoAccount().userId).contains(u"Engagement"_s)); // the demo user's own file
+    EXPECT_FALSE(labels(secondAccount().userId).contains(u"Engagement"_s));
+    EXPECT_TRUE(labels(secondAccount().userId).contains(u"Imaging"_s)); // a case shared with the second user
 }
 
 // --- Part uploads ----------------------------------------------------------------------------------
