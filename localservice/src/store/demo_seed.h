@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace vesparo::local {
+
+class ServiceStore;
+
+// A seeded account that signs in with a configured test number and its fixed SMS code.
+struct SeedAccount {
+    QString userId;
+    QString phone;
+    QString smsCode;
+    QString name;
+    QString email;
+};
+
+// The demo user: every module on, owns cases and holds cases shared by the second user.
+const SeedAccount &demoAccount();
+// The second user: only cases, documents and research on.
+const SeedAccount &secondAccount();
+
+// The links of the demo seed's pending invitations of "paralegal@demo.vesparo.test", who has no account:
+// into the group "Litigation Team" and to the case "Alex Kim".
+struct DemoInvitationTokens {
+    QString group;
+    QString caseShare;
+};
+const DemoInvitationTokens &demoInvitationTokens();
+
+// The demo seed in the seed file's shape (see seed_loader.h).
+QJsonObject demoSeed();
+// Replaces the store's content with the demo seed.
+void seedDemo(ServiceStore &store);
+
+} // namespace vesparo::local

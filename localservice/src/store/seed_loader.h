@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace vesparo::local {
+
+class ServiceStore;
+
+// Replaces the store's content with a seed, a JSON object of these lists (every key optional; ids that
+// are left out are made up; access objects are {"document", "report", "contact"}):
+//   "users":         [{"id", "phone", "sms_code", "name", "email", "plan", "modules": {...},
+//                      "profile": {sign-up profile keys}, "folders": [folder]}]   (the user's own tree)
+//   "organizations": [{"id", "name", "available_credits", "monthly_credits", "members": [member]}]
+//   "groups":        [{"id", "name", "members": [member]}]
+//       member:      {"id", "user_id" or "email", "role" ("owner"|"member"), "status" ("active"|"pending"),
+//                     "token" (the invitation link's token of a pending one)}
+//   "cases":         [{"id", "name", "owner_id", "organization_id", "date_created", "contact": {...},
+//                      "contact_spouse": {...}, "grants": [grant], "files": [file], "folders": [folder],
+//                      "reports": [{"id", "name", "workflow", "instruction", "status", "file_ids",
+//                                   "markdown": [{"header", "markdown"}]}]}]
+//       grant:       {"id", "user_id" or "email" or "group_id", "status" ("active"|"pending"), "access",
+//                     "token"}
+//       folder:      {"id", "name", "files": [file], "folders": [folder]}
+//       file:        {"id", "name", "size", "labels", "num_of_pages", "status", "raw_text"}
+//   "all_cases_grants": [{"id", "owner_id", "group_id", "access"}]
+//   "conversations": [{"id", "owner_id", "name", "case_id", "report_id", "file_ids",
+//                      "messages": [{"type", "message", "references"}]}]   (oldest first)
+//   "usage":         [{"organization_id", "date", "user", "case", "report_type", "report_name", "credits"}]
+// The public report templates are always there. Throws std::runtime_error naming what is wrong.
+void applySeed(ServiceStore &store, const QJsonObject &seed);
+
+// Loads a seed file; answers the error text, or nothing when it loaded.
+std::optional<QString> loadSeedFile(ServiceStore &store, const QString &path);
+
+} // namespace vesparo::local
