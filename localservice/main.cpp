@@ -20,9 +20,19 @@ int main(int argc, char **argv) {
                       u"number=code"_s});
     parser.addOption({u"token-lifetime"_s, u"Lifetime of ID tokens in seconds (default 3600)."_s,
                       u"seconds"_s, u"3600"_s});
+    parser.addOption({u"seed"_s, u"Load the service's data from a seed file instead of the demo seed."_s,
+                      u"file"_s});
     parser.process(app);
 
     vesparo::local::LocalService service;
+    if (parser.isSet(u"seed"_s)) {
+        if (const auto error = service.loadSeed(parser.value(u"seed"_s))) {
+            QTextStream(stderr) << "could not load the seed: " << *error << '\n';
+            return 1;
+        }
+    } else {
+        service.seedDemo();
+    }
     for (const QString &entry : parser.values(u"test-number"_s)) {
         const qsizetype eq = entry.indexOf(u'=');
         if (eq > 0)
@@ -39,5 +49,9 @@ int main(int argc, char **argv) {
         return 1;
     }
     out << "Vesparo local service listening on " << service.rootUrl() << Qt::endl;
+    const auto numbers = service.store().testPhoneNumbers();
+    for (auto it = numbers.begin(); it != numbers.end(); ++it)
+        out << "Test number " << it.key() << " signs in with the SMS code " << it.value() << Qt::endl;
+    out << "Codes sent to any other number are printed here." << Qt::endl;
     return QCoreApplication::exec();
 }

@@ -1,5 +1,8 @@
 #include "local_service.h"
 
+#include "rest/rest_api.h"
+#include "store/demo_seed.h"
+#include "store/seed_loader.h"
 #include "test_api.h"
 
 #include <QTimer>
@@ -43,6 +46,31 @@ LocalService::LocalService(QObject *parent)
     m_identity.registerRoutes(*this);
     m_appMeta.registerRoutes(*this);
     TestApi::registerRoutes(*this);
+    installRestApi(*this, m_store, [this](const HttpRequest &request) { return authenticatedUser(request); });
+}
+
+void LocalService::seedDemo()
+{
+    vesparo::local::seedDemo(m_store);
+    syncTestNumbers();
+}
+
+std::optional<QString> LocalService::loadSeed(const QString &path)
+{
+    auto error = loadSeedFile(m_store, path);
+    if (!error)
+        syncTestNumbers();
+    return error;
+}
+
+void LocalService::syncTestNumbers()
+{
+    // The identity ids of the seeded accounts must be the store's ids, or their data would not be theirs.
+    const auto numbers = m_store.testPhoneNumbers();
+    for (auto it = numbers.begin(); it != numbers.end(); ++it) {
+        m_identity.setTestPhoneNumber(it.key(), it.value());
+        m_identity.ensureUser(it.key(), m_store.signIn(it.key()));
+    }
 }
 
 LocalService::~LocalService() = default;
@@ -110,7 +138,9 @@ HttpResponse LocalService::dispatch(const HttpRequest &request) {
     // Split before decoding, so that an encoded "/" stays inside its segment.
     const QList<QByteArray> raw = path.split('/');
     bool pathMatched = false;
-    for (const auto &r : std::as_const(m_routes)) {
+    // Newest first: a route added later (by a test, say) takes over the path from a built-in one.
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        const auto &r = *it;
         if (r.segments.size() != raw.size())
             continue;
         PathParams params;

@@ -5,6 +5,7 @@
 #include "http_server.h"
 #include "identity_service.h"
 #include "request_journal.h"
+#include "store/service_store.h"
 
 #include <QHash>
 #include <QObject>
@@ -45,6 +46,13 @@ public:
     // The user id of the request's bearer token, when it is valid.
     std::optional<QString> authenticatedUser(const HttpRequest &request) const;
 
+    // The service's data, empty until seeded. The REST endpoints serve it.
+    ServiceStore &store() { return m_store; }
+    // Replaces the data with the demo seed, or with a seed file (an error text when it cannot be read),
+    // and lets the seed's test numbers sign in with their fixed codes.
+    void seedDemo();
+    std::optional<QString> loadSeed(const QString &path);
+
     IdentityService &identity() { return m_identity; }
     AppMetaFile &appMeta() { return m_appMeta; }
     FaultInjector &faults() { return m_faults; }
@@ -65,10 +73,12 @@ private:
 
     void handle(const HttpRequest &request, const HttpServer::Exchange &exchange);
     HttpResponse dispatch(const HttpRequest &request);
+    void syncTestNumbers();
 
     std::unique_ptr<HttpServer> m_server;
     QList<Route> m_routes;
     IdentityService m_identity;
+    ServiceStore m_store;
     AppMetaFile m_appMeta;
     FaultInjector m_faults;
     RequestJournal m_journal;
