@@ -13,7 +13,7 @@ QByteArray ReceivedRequest::header(const QByteArray &name) const {
 }
 
 void RequestJournal::record(const HttpRequest &request, const QString &path) {
-    m_requests.append({request.method, path, request.rawQuery, request.headers, request.body});
+    m_requests.append({request.method, path, request.rawQuery, request.headers, request.body, request.target});
 }
 
 QList<ReceivedRequest> RequestJournal::matching(const QString &pattern, const QByteArray &method) const {

@@ -14,6 +14,7 @@ struct ReceivedRequest {
     QByteArray query; // as received, still encoded
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    QByteArray target{}; // path and query exactly as received, still encoded
 
     QByteArray header(const QByteArray &name) const; // case-insensitive; empty when absent
 };

@@ -3,6 +3,7 @@
 #include "data/datasources/local/keychain_secure_store.h"
 #include "data/datasources/local/secure_storage_provider.h"
 #include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/api/api_provider_impl.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/services/dio_service.h"
 #include "data/services/error_handling_service.h"
@@ -27,6 +28,7 @@ QCoro::Task<> locatorSetUp() {
     auto dio = std::make_shared<DioService>();
     dio->initDios();
     Locator::registerSingleton(dio);
+    Locator::registerSingletonAs<ApiProvider>(std::make_shared<ApiProviderImpl>());
     co_await Locator::allReady();
 }
 

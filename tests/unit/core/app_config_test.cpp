@@ -31,7 +31,7 @@ TEST(AppConfig, ServiceArgumentPointsEveryAddressAtOneService)
     EXPECT_EQ(config.identityToolkitUrl(), u"http://127.0.0.1:9000/identitytoolkit/"_s);
     EXPECT_EQ(config.secureTokenUrl(), u"http://127.0.0.1:9000/securetoken/"_s);
     EXPECT_EQ(config.chatSocketUrl(), u"ws://127.0.0.1:9000/chat"_s);
-    EXPECT_EQ(config.appMetaUrl(), u"http://127.0.0.1:9000/app-meta.json"_s);
+    EXPECT_EQ(config.appMetaUrl(), u"http://127.0.0.1:9000/storage/v1/object/public/app-meta/app-version.json"_s);
 }
 
 TEST(AppConfig, EnvironmentServiceAndSingleSettingOverrides)
