@@ -6,7 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"vesparo-local-service"_s);
 
@@ -20,8 +21,8 @@ int main(int argc, char **argv) {
                       u"number=code"_s});
     parser.addOption({u"token-lifetime"_s, u"Lifetime of ID tokens in seconds (default 3600)."_s,
                       u"seconds"_s, u"3600"_s});
-    parser.addOption({u"seed"_s, u"Load the service's data from a seed file instead of the demo seed."_s,
-                      u"file"_s});
+    parser.addOption(
+        {u"seed"_s, u"Load the service's data from a seed file instead of the demo seed."_s, u"file"_s});
     parser.process(app);
 
     vesparo::local::LocalService service;

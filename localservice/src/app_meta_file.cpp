@@ -8,9 +8,11 @@ namespace vesparo::local {
 
 AppMetaFile::AppMetaFile()
     : m_content(R"({"version":"1.0.0","build":1,"web_reload_required":false,"win_download_required":false,)"
-                R"("win_installer_url":"","under_maintenance":false,"maintenance_info":""})") {}
+                R"("win_installer_url":"","under_maintenance":false,"maintenance_info":""})")
+{}
 
-void AppMetaFile::registerRoutes(LocalService &service) {
+void AppMetaFile::registerRoutes(LocalService &service)
+{
     const auto serve = [this](const HttpRequest &, const PathParams &) {
         return HttpResponse::json(200, m_content);
     };

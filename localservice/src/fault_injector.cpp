@@ -4,12 +4,14 @@
 
 namespace vesparo::local {
 
-void FaultInjector::inject(Fault fault) {
+void FaultInjector::inject(Fault fault)
+{
     if (fault.count > 0)
         m_faults.append(std::move(fault));
 }
 
-std::optional<Fault> FaultInjector::take(const QByteArray &method, const QString &path) {
+std::optional<Fault> FaultInjector::take(const QByteArray &method, const QString &path)
+{
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         Fault &fault = m_faults[i];
         if (!fault.method.isEmpty() && fault.method != method)
@@ -24,14 +26,16 @@ std::optional<Fault> FaultInjector::take(const QByteArray &method, const QString
     return std::nullopt;
 }
 
-int FaultInjector::pending() const {
+int FaultInjector::pending() const
+{
     int n = 0;
     for (const auto &fault : m_faults)
         n += fault.count;
     return n;
 }
 
-bool FaultInjector::matches(const QString &pattern, const QString &path) {
+bool FaultInjector::matches(const QString &pattern, const QString &path)
+{
     const QStringList want = pattern.split(u'/');
     const QStringList have = path.split(u'/');
     for (qsizetype i = 0; i < want.size(); ++i) {

@@ -15,7 +15,8 @@ namespace vesparo::local {
 namespace {
 const QString kProject = u"vesparo-local"_s;
 
-QString randomText(int length) {
+QString randomText(int length)
+{
     static const QString alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"_s;
     QString out;
     out.reserve(length);
@@ -25,14 +26,16 @@ QString randomText(int length) {
 }
 
 // The identity service's error shape.
-HttpResponse identityError(int status, const QString &message) {
+HttpResponse identityError(int status, const QString &message)
+{
     const QJsonObject error{
         {u"code"_s, status}, {u"message"_s, message}, {u"status"_s, u"INVALID_ARGUMENT"_s}};
     return HttpResponse::json(status,
                               QJsonDocument(QJsonObject{{u"error"_s, error}}).toJson(QJsonDocument::Compact));
 }
 
-std::optional<QJsonObject> jsonBody(const HttpRequest &request) {
+std::optional<QJsonObject> jsonBody(const HttpRequest &request)
+{
     QJsonParseError error;
     const auto doc = QJsonDocument::fromJson(request.body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
@@ -40,7 +43,8 @@ std::optional<QJsonObject> jsonBody(const HttpRequest &request) {
     return doc.object();
 }
 
-HttpResponse reply(const QJsonObject &body) {
+HttpResponse reply(const QJsonObject &body)
+{
     return HttpResponse::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 } // namespace
@@ -49,9 +53,11 @@ IdentityService::IdentityService()
     : m_jwt(Jwt::randomKey())
     , m_smsSink([](const QString &phone, const QString &code) {
         QTextStream(stdout) << "SMS code for " << phone << ": " << code << Qt::endl;
-    }) {}
+    })
+{}
 
-void IdentityService::registerRoutes(LocalService &service) {
+void IdentityService::registerRoutes(LocalService &service)
+{
     service.route("POST", u"identitytoolkit/v1/accounts:sendVerificationCode"_s,
                   [this](const HttpRequest &r, const PathParams &) { return sendVerificationCode(r); });
     service.route("POST", u"identitytoolkit/v1/accounts:signInWithPhoneNumber"_s,
@@ -62,20 +68,24 @@ void IdentityService::registerRoutes(LocalService &service) {
                   [this](const HttpRequest &r, const PathParams &) { return refreshToken(r); });
 }
 
-void IdentityService::setTestPhoneNumber(const QString &phoneNumber, const QString &code) {
+void IdentityService::setTestPhoneNumber(const QString &phoneNumber, const QString &code)
+{
     m_testCodes.insert(phoneNumber, code);
 }
 
-void IdentityService::setSmsSink(std::function<void(const QString &, const QString &)> sink) {
+void IdentityService::setSmsSink(std::function<void(const QString &, const QString &)> sink)
+{
     m_smsSink = std::move(sink);
 }
 
-std::optional<QString> IdentityService::lastCode(const QString &phoneNumber) const {
+std::optional<QString> IdentityService::lastCode(const QString &phoneNumber) const
+{
     const auto it = m_lastCodes.constFind(phoneNumber);
     return it == m_lastCodes.cend() ? std::nullopt : std::optional(*it);
 }
 
-const IdentityUser &IdentityService::ensureUser(const QString &phoneNumber, const QString &id) {
+const IdentityUser &IdentityService::ensureUser(const QString &phoneNumber, const QString &id)
+{
     const auto known = m_userIdByPhone.constFind(phoneNumber);
     if (known != m_userIdByPhone.cend())
         return m_users[*known];
@@ -84,17 +94,20 @@ const IdentityUser &IdentityService::ensureUser(const QString &phoneNumber, cons
     return m_users[userId] = IdentityUser{userId, phoneNumber, {}};
 }
 
-std::optional<IdentityUser> IdentityService::userById(const QString &id) const {
+std::optional<IdentityUser> IdentityService::userById(const QString &id) const
+{
     const auto it = m_users.constFind(id);
     return it == m_users.cend() ? std::nullopt : std::optional(*it);
 }
 
-std::optional<IdentityUser> IdentityService::userByPhone(const QString &phoneNumber) const {
+std::optional<IdentityUser> IdentityService::userByPhone(const QString &phoneNumber) const
+{
     const auto id = m_userIdByPhone.constFind(phoneNumber);
     return id == m_userIdByPhone.cend() ? std::nullopt : userById(*id);
 }
 
-QString IdentityService::issueIdToken(const IdentityUser &user) {
+QString IdentityService::issueIdToken(const IdentityUser &user)
+{
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     return m_jwt.sign({{u"iss"_s, QString(u"https://securetoken.google.com/"_s + kProject)},
                        {u"aud"_s, kProject},
@@ -107,13 +120,15 @@ QString IdentityService::issueIdToken(const IdentityUser &user) {
                        {u"gen"_s, m_tokenGeneration}});
 }
 
-QString IdentityService::issueRefreshToken(const IdentityUser &user) {
+QString IdentityService::issueRefreshToken(const IdentityUser &user)
+{
     const QString token = randomText(64);
     m_refreshTokens.insert(token, user.id);
     return token;
 }
 
-std::optional<QString> IdentityService::verifyIdToken(const QString &token) const {
+std::optional<QString> IdentityService::verifyIdToken(const QString &token) const
+{
     const auto claims = m_jwt.verify(token);
     if (!claims)
         return std::nullopt;
@@ -127,21 +142,24 @@ std::optional<QString> IdentityService::verifyIdToken(const QString &token) cons
     return userId;
 }
 
-std::optional<QString> IdentityService::authenticate(const HttpRequest &request) const {
+std::optional<QString> IdentityService::authenticate(const HttpRequest &request) const
+{
     const QByteArray header = request.header("Authorization");
     if (!header.startsWith("Bearer "))
         return std::nullopt;
     return verifyIdToken(QString::fromLatin1(header.mid(7).trimmed()));
 }
 
-std::optional<HttpResponse> IdentityService::checkKey(const HttpRequest &request) const {
+std::optional<HttpResponse> IdentityService::checkKey(const HttpRequest &request) const
+{
     const QString key = request.queryValue(u"key"_s);
     if (key.isEmpty() || (!m_apiKey.isEmpty() && key != m_apiKey))
         return identityError(400, u"API key not valid. Please pass a valid API key."_s);
     return std::nullopt;
 }
 
-HttpResponse IdentityService::sendVerificationCode(const HttpRequest &request) {
+HttpResponse IdentityService::sendVerificationCode(const HttpRequest &request)
+{
     if (auto refused = checkKey(request))
         return *refused;
     const auto body = jsonBody(request);
@@ -161,7 +179,8 @@ HttpResponse IdentityService::sendVerificationCode(const HttpRequest &request) {
     return reply({{u"sessionInfo"_s, sessionInfo}});
 }
 
-HttpResponse IdentityService::signInWithPhoneNumber(const HttpRequest &request) {
+HttpResponse IdentityService::signInWithPhoneNumber(const HttpRequest &request)
+{
     if (auto refused = checkKey(request))
         return *refused;
     const auto body = jsonBody(request);
@@ -186,7 +205,8 @@ HttpResponse IdentityService::signInWithPhoneNumber(const HttpRequest &request) 
                   {u"phoneNumber"_s, phone}});
 }
 
-HttpResponse IdentityService::updateAccount(const HttpRequest &request) {
+HttpResponse IdentityService::updateAccount(const HttpRequest &request)
+{
     if (auto refused = checkKey(request))
         return *refused;
     const auto body = jsonBody(request);
@@ -201,7 +221,8 @@ HttpResponse IdentityService::updateAccount(const HttpRequest &request) {
                   {u"phoneNumber"_s, user.phoneNumber}});
 }
 
-HttpResponse IdentityService::refreshToken(const HttpRequest &request) {
+HttpResponse IdentityService::refreshToken(const HttpRequest &request)
+{
     if (auto refused = checkKey(request))
         return *refused;
     const auto body = jsonBody(request);

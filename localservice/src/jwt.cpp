@@ -9,11 +9,10 @@ namespace vesparo::local {
 namespace {
 constexpr auto kBase64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-QByteArray encode(const QByteArray &bytes) {
-    return bytes.toBase64(kBase64Url);
-}
+QByteArray encode(const QByteArray &bytes) { return bytes.toBase64(kBase64Url); }
 
-std::optional<QByteArray> decode(QByteArray part) {
+std::optional<QByteArray> decode(QByteArray part)
+{
     while (part.size() % 4 != 0)
         part += '=';
     auto result = QByteArray::fromBase64Encoding(part, QByteArray::Base64UrlEncoding |
@@ -24,7 +23,8 @@ std::optional<QByteArray> decode(QByteArray part) {
 }
 
 // Compares without stopping at the first difference, so that timing says nothing about the signature.
-bool sameBytes(const QByteArray &a, const QByteArray &b) {
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
     if (a.size() != b.size())
         return false;
     unsigned char diff = 0;
@@ -35,26 +35,31 @@ bool sameBytes(const QByteArray &a, const QByteArray &b) {
 } // namespace
 
 Jwt::Jwt(QByteArray key)
-    : m_key(std::move(key)) {}
+    : m_key(std::move(key))
+{}
 
-QByteArray Jwt::randomKey() {
+QByteArray Jwt::randomKey()
+{
     QByteArray key(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(key.data()), key.size() / 4);
     return key;
 }
 
-QByteArray Jwt::mac(const QByteArray &signingInput) const {
+QByteArray Jwt::mac(const QByteArray &signingInput) const
+{
     return QMessageAuthenticationCode::hash(signingInput, m_key, QCryptographicHash::Sha256);
 }
 
-QString Jwt::sign(const QJsonObject &claims) const {
+QString Jwt::sign(const QJsonObject &claims) const
+{
     const QByteArray header = encode(R"({"alg":"HS256","typ":"JWT"})");
     const QByteArray payload = encode(QJsonDocument(claims).toJson(QJsonDocument::Compact));
     const QByteArray input = header + '.' + payload;
     return QString::fromLatin1(input + '.' + encode(mac(input)));
 }
 
-std::optional<QJsonObject> Jwt::verify(const QString &token) const {
+std::optional<QJsonObject> Jwt::verify(const QString &token) const
+{
     const QList<QByteArray> parts = token.toLatin1().split('.');
     if (parts.size() != 3)
         return std::nullopt;

@@ -14,14 +14,16 @@ namespace vesparo::local {
 
 namespace {
 // The path without its leading "/" and its query, decoded.
-QString decodedPath(const HttpRequest &request) {
+QString decodedPath(const HttpRequest &request)
+{
     QByteArray path = request.rawPath;
     if (path.startsWith('/'))
         path.remove(0, 1);
     return QUrl::fromPercentEncoding(path);
 }
 
-HttpResponse faultResponse(const Fault &fault) {
+HttpResponse faultResponse(const Fault &fault)
+{
     HttpResponse response = HttpResponse::json(
         fault.status,
         fault.body.isEmpty()
@@ -39,7 +41,8 @@ LocalService::LocalService(QObject *parent)
     , m_server(std::make_unique<HttpServer>(
           [this](const HttpRequest &request, const HttpServer::Exchange &exchange) {
               handle(request, exchange);
-          })) {
+          }))
+{
     route("GET", u"health"_s, [](const HttpRequest &, const PathParams &) {
         return HttpResponse::json(200, R"({"status":"ok"})");
     });
@@ -75,21 +78,17 @@ void LocalService::syncTestNumbers()
 
 LocalService::~LocalService() = default;
 
-quint16 LocalService::start(quint16 port) {
-    return m_server->listen(port);
-}
-quint16 LocalService::port() const {
-    return m_server->port();
-}
-QString LocalService::rootUrl() const {
-    return u"http://127.0.0.1:"_s + QString::number(port());
-}
+quint16 LocalService::start(quint16 port) { return m_server->listen(port); }
+quint16 LocalService::port() const { return m_server->port(); }
+QString LocalService::rootUrl() const { return u"http://127.0.0.1:"_s + QString::number(port()); }
 
-void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler) {
+void LocalService::route(const QByteArray &method, const QString &pattern, RouteHandler handler)
+{
     m_routes.append(Route{method, pattern.split(u'/'), std::move(handler)});
 }
 
-void LocalService::routeAuthed(const QByteArray &method, const QString &pattern, AuthedRouteHandler handler) {
+void LocalService::routeAuthed(const QByteArray &method, const QString &pattern, AuthedRouteHandler handler)
+{
     route(method, pattern,
           [this, handler = std::move(handler)](const HttpRequest &request, const PathParams &params) {
               const auto userId = m_identity.authenticate(request);
@@ -97,15 +96,18 @@ void LocalService::routeAuthed(const QByteArray &method, const QString &pattern,
           });
 }
 
-std::optional<QString> LocalService::authenticatedUser(const HttpRequest &request) const {
+std::optional<QString> LocalService::authenticatedUser(const HttpRequest &request) const
+{
     return m_identity.authenticate(request);
 }
 
-HttpResponse LocalService::unauthorized() {
+HttpResponse LocalService::unauthorized()
+{
     return HttpResponse::json(401, R"({"detail":"Not authenticated"})");
 }
 
-void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange) {
+void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange &exchange)
+{
     const QString path = decodedPath(request);
     if (TestApi::isControlPath(path)) {
         exchange.respond(dispatch(request));
@@ -131,7 +133,8 @@ void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange
         exchange.respond(response);
 }
 
-HttpResponse LocalService::dispatch(const HttpRequest &request) {
+HttpResponse LocalService::dispatch(const HttpRequest &request)
+{
     QByteArray path = request.rawPath;
     if (path.startsWith('/'))
         path.remove(0, 1);

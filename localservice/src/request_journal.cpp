@@ -4,7 +4,8 @@
 
 namespace vesparo::local {
 
-QByteArray ReceivedRequest::header(const QByteArray &name) const {
+QByteArray ReceivedRequest::header(const QByteArray &name) const
+{
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -12,11 +13,14 @@ QByteArray ReceivedRequest::header(const QByteArray &name) const {
     return {};
 }
 
-void RequestJournal::record(const HttpRequest &request, const QString &path) {
-    m_requests.append({request.method, path, request.rawQuery, request.headers, request.body, request.target});
+void RequestJournal::record(const HttpRequest &request, const QString &path)
+{
+    m_requests.append(
+        {request.method, path, request.rawQuery, request.headers, request.body, request.target});
 }
 
-QList<ReceivedRequest> RequestJournal::matching(const QString &pattern, const QByteArray &method) const {
+QList<ReceivedRequest> RequestJournal::matching(const QString &pattern, const QByteArray &method) const
+{
     QList<ReceivedRequest> out;
     for (const auto &request : m_requests) {
         if ((method.isEmpty() || request.method == method) && FaultInjector::matches(pattern, request.path))

@@ -11,15 +11,12 @@ using namespace Qt::StringLiterals;
 namespace vesparo::local {
 
 namespace {
-HttpResponse ok() {
-    return HttpResponse::json(200, R"({"ok":true})");
-}
-HttpResponse badRequest() {
-    return HttpResponse::json(400, R"({"detail":"a JSON object is expected"})");
-}
+HttpResponse ok() { return HttpResponse::json(200, R"({"ok":true})"); }
+HttpResponse badRequest() { return HttpResponse::json(400, R"({"detail":"a JSON object is expected"})"); }
 } // namespace
 
-void TestApi::registerRoutes(LocalService &service) {
+void TestApi::registerRoutes(LocalService &service)
+{
     LocalService *s = &service;
     service.route("POST", u"__test/faults"_s, [s](const HttpRequest &request, const PathParams &) {
         const auto doc = QJsonDocument::fromJson(request.body);

@@ -16,8 +16,9 @@ class AppConfig {
 public:
     AppConfig(); // the compiled-in defaults
 
-    static AppConfig fromEnvironment(const QStringList &arguments,
-                                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    static AppConfig
+    fromEnvironment(const QStringList &arguments,
+                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
     static const AppConfig &instance();
     static void setInstance(AppConfig config);
@@ -29,10 +30,10 @@ public:
     // Points every address at one service root, e.g. "http://127.0.0.1:8080".
     void pointAtService(const QString &root);
 
-    QString mainBaseUrl() const;      // ends with "/"
-    QString secondBaseUrl() const;    // ends with "/"; "api/v1/" follows it
+    QString mainBaseUrl() const;        // ends with "/"
+    QString secondBaseUrl() const;      // ends with "/"; "api/v1/" follows it
     QString identityToolkitUrl() const; // ends with "/"; "v1/accounts:…" follows it
-    QString secureTokenUrl() const;   // ends with "/"; "v1/token" follows it
+    QString secureTokenUrl() const;     // ends with "/"; "v1/token" follows it
     QString chatSocketUrl() const;
     QString appMetaUrl() const;
     QString documentViewerUrl() const; // ends with "/"

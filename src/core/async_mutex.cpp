@@ -5,7 +5,8 @@
 
 namespace vesparo {
 
-void AsyncMutex::unlock(std::shared_ptr<State> state) {
+void AsyncMutex::unlock(std::shared_ptr<State> state)
+{
     if (state->waiters.empty()) {
         state->locked = false;
         return;

@@ -22,9 +22,11 @@ public:
     public:
         Guard() = default;
         explicit Guard(std::shared_ptr<State> state)
-            : m_state(std::move(state)) {}
+            : m_state(std::move(state))
+        {}
         Guard(Guard &&other) noexcept = default;
-        Guard &operator=(Guard &&other) noexcept {
+        Guard &operator=(Guard &&other) noexcept
+        {
             release();
             m_state = std::move(other.m_state);
             return *this;
@@ -33,7 +35,8 @@ public:
         Guard &operator=(const Guard &) = delete;
         ~Guard() { release(); }
 
-        void release() {
+        void release()
+        {
             if (auto state = std::exchange(m_state, nullptr))
                 AsyncMutex::unlock(std::move(state));
         }
@@ -45,8 +48,10 @@ public:
     class LockAwaiter {
     public:
         explicit LockAwaiter(std::shared_ptr<State> state)
-            : m_state(std::move(state)) {}
-        bool await_ready() noexcept {
+            : m_state(std::move(state))
+        {}
+        bool await_ready() noexcept
+        {
             if (m_state->locked)
                 return false;
             m_state->locked = true;

@@ -9,7 +9,9 @@ BlocObserver *g_observer = nullptr;
 BlocObserver *BlocObserver::global() { return g_observer; }
 void BlocObserver::setGlobal(BlocObserver *observer) { g_observer = observer; }
 
-BlocBase::BlocBase(QString name) : m_name(std::move(name)) {}
+BlocBase::BlocBase(QString name)
+    : m_name(std::move(name))
+{}
 
 BlocBase::~BlocBase() = default;
 

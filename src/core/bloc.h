@@ -45,17 +45,19 @@ protected:
 
 // Text form of an event for the observer. Events that carry secrets provide `toString()` and mask them;
 // everything else is known by its type.
-template <typename T>
-QString describeEvent(const T &event)
+template <typename T> QString describeEvent(const T &event)
 {
-    if constexpr (requires { { event.toString() } -> std::convertible_to<QString>; })
+    if constexpr (requires {
+                      {
+                          event.toString()
+                          } -> std::convertible_to<QString>;
+                  })
         return event.toString();
     else
         return QString::fromLatin1(typeid(T).name());
 }
 
-template <typename... Ts>
-QString describeEvent(const std::variant<Ts...> &event)
+template <typename... Ts> QString describeEvent(const std::variant<Ts...> &event)
 {
     return std::visit([](const auto &e) { return describeEvent(e); }, event);
 }
@@ -70,7 +72,7 @@ public:
     using State = StateT;
 
     template <typename T, typename... Args>
-        requires std::is_base_of_v<Bloc, T>
+    requires std::is_base_of_v<Bloc, T>
     static std::shared_ptr<T> create(Args &&...args)
     {
         auto bloc = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
@@ -90,7 +92,8 @@ public:
         if (m_order == EventOrder::Concurrent || (!m_running && !m_scheduled)) {
             m_scheduled = true;
             QMetaObject::invokeMethod(
-                this, [weak = this->weak_from_this()] {
+                this,
+                [weak = this->weak_from_this()] {
                     if (auto self = weak.lock())
                         self->dispatch();
                 },
@@ -109,9 +112,10 @@ public:
 
 protected:
     Bloc(QString name, State initial, EventOrder order = EventOrder::Sequential)
-        : BlocBase(std::move(name)), m_state(std::move(initial)), m_order(order)
-    {
-    }
+        : BlocBase(std::move(name))
+        , m_state(std::move(initial))
+        , m_order(order)
+    {}
 
     // Runs one event. Exceptions that escape go to the observer's error hook.
     virtual QCoro::Task<> onEvent(Event event) = 0;

@@ -13,13 +13,20 @@ namespace {
 const char *typeName(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::Null: return "null";
-    case QJsonValue::Bool: return "a bool";
-    case QJsonValue::Double: return "a number";
-    case QJsonValue::String: return "a text";
-    case QJsonValue::Array: return "a list";
-    case QJsonValue::Object: return "an object";
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return "null";
+    case QJsonValue::Bool:
+        return "a bool";
+    case QJsonValue::Double:
+        return "a number";
+    case QJsonValue::String:
+        return "a text";
+    case QJsonValue::Array:
+        return "a list";
+    case QJsonValue::Object:
+        return "an object";
+    case QJsonValue::Undefined:
+        break;
     }
     return "nothing";
 }
@@ -38,8 +45,7 @@ JsonTypeError::JsonTypeError(const QString &key, const char *expected, const QJs
                              .arg(key, QLatin1String(expected), QLatin1String(typeName(found)))
                              .toStdString())
     , m_key(key)
-{
-}
+{}
 
 namespace json {
 
@@ -128,7 +134,8 @@ QJsonObject parseObject(const QByteArray &body)
     if (error.error != QJsonParseError::NoError)
         throw std::runtime_error("reply is not JSON: " + error.errorString().toStdString());
     if (!doc.isObject())
-        throw JsonTypeError(u"(reply)"_s, "an object", doc.isArray() ? QJsonValue(doc.array()) : QJsonValue());
+        throw JsonTypeError(u"(reply)"_s, "an object",
+                            doc.isArray() ? QJsonValue(doc.array()) : QJsonValue());
     return doc.object();
 }
 
@@ -136,8 +143,12 @@ QJsonObject parseObject(const QByteArray &body)
 
 // --- ordered writer ---
 
-JsonValue::JsonValue(JsonMap map) : m_value(std::make_shared<const JsonMap>(std::move(map))) {}
-JsonValue::JsonValue(JsonList list) : m_value(std::make_shared<const JsonList>(std::move(list))) {}
+JsonValue::JsonValue(JsonMap map)
+    : m_value(std::make_shared<const JsonMap>(std::move(map)))
+{}
+JsonValue::JsonValue(JsonList list)
+    : m_value(std::make_shared<const JsonList>(std::move(list)))
+{}
 
 JsonValue::JsonValue(const QList<QString> &list)
 {
@@ -151,22 +162,26 @@ JsonValue::JsonValue(const QList<QString> &list)
 JsonValue JsonValue::fromQJson(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool: return JsonValue(value.toBool());
+    case QJsonValue::Bool:
+        return JsonValue(value.toBool());
     case QJsonValue::Double: {
         const double d = value.toDouble();
         if (std::trunc(d) == d && std::abs(d) < 9.0e15)
             return JsonValue(qint64(d));
         return JsonValue(d);
     }
-    case QJsonValue::String: return JsonValue(value.toString());
+    case QJsonValue::String:
+        return JsonValue(value.toString());
     case QJsonValue::Array: {
         JsonList list;
         for (const auto &item : value.toArray())
             list.push_back(fromQJson(item));
         return JsonValue(std::move(list));
     }
-    case QJsonValue::Object: return JsonValue(JsonMap::fromQJson(value.toObject()));
-    default: return JsonValue();
+    case QJsonValue::Object:
+        return JsonValue(JsonMap::fromQJson(value.toObject()));
+    default:
+        return JsonValue();
     }
 }
 
@@ -197,13 +212,27 @@ void writeString(QByteArray &out, const QString &s)
     const QByteArray utf8 = s.toUtf8();
     for (char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 out += "\\u00";

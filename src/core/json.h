@@ -79,16 +79,25 @@ class JsonValue {
 public:
     JsonValue() = default; // null
     JsonValue(std::nullptr_t) {}
-    JsonValue(bool v) : m_value(v) {}
-    JsonValue(int v) : m_value(qint64(v)) {}
-    JsonValue(qint64 v) : m_value(v) {}
-    JsonValue(double v) : m_value(v) {}
+    JsonValue(bool v)
+        : m_value(v)
+    {}
+    JsonValue(int v)
+        : m_value(qint64(v))
+    {}
+    JsonValue(qint64 v)
+        : m_value(v)
+    {}
+    JsonValue(double v)
+        : m_value(v)
+    {}
     JsonValue(const char *) = delete; // say u"…"_s
-    JsonValue(QString v) : m_value(std::move(v)) {}
+    JsonValue(QString v)
+        : m_value(std::move(v))
+    {}
     JsonValue(JsonMap map);
     JsonValue(JsonList list);
-    template <typename T>
-    JsonValue(const std::optional<T> &v)
+    template <typename T> JsonValue(const std::optional<T> &v)
     {
         if (v)
             *this = JsonValue(*v);
@@ -96,12 +105,12 @@ public:
     JsonValue(const QList<QString> &list);
     // A record writes itself as its map; a list of records as a list of maps.
     template <typename T>
-        requires requires(const T &t) { t.toMap(); }
-    JsonValue(const T &record) : JsonValue(record.toMap())
-    {
-    }
+    requires requires(const T &t) { t.toMap(); }
+    JsonValue(const T &record)
+        : JsonValue(record.toMap())
+    {}
     template <typename T>
-        requires requires(const T &t) { t.toMap(); }
+    requires requires(const T &t) { t.toMap(); }
     JsonValue(const QList<T> &records)
     {
         JsonList out;

@@ -11,7 +11,8 @@ class MessageError : public std::runtime_error {
 public:
     explicit MessageError(const QString &text)
         : std::runtime_error(text.toStdString())
-        , m_text(text) {}
+        , m_text(text)
+    {}
     const QString &text() const { return m_text; }
 
 private:

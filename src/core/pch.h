@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <variant>
 #include <vector>
-#include <qcoro/qcorotask.h>

@@ -22,23 +22,21 @@ inline QString textOf(int v) { return QString::number(v); }
 inline QString textOf(double v) { return QString::number(v); }
 QString textOf(const JsonMap &map); // its JSON text
 template <typename T>
-    requires requires(const T &t) {
-        { t.toString() } -> std::convertible_to<QString>;
-    }
-QString textOf(const T &record)
+requires requires(const T &t)
 {
-    return record.toString();
+    {
+        t.toString()
+        } -> std::convertible_to<QString>;
 }
-template <typename T>
-QString textOf(const QList<T> &list)
+QString textOf(const T &record) { return record.toString(); }
+template <typename T> QString textOf(const QList<T> &list)
 {
     QString out = QStringLiteral("[");
     for (qsizetype i = 0; i < list.size(); ++i)
         out += (i ? QStringLiteral(", ") : QString()) + textOf(list[i]);
     return out + u']';
 }
-template <typename T>
-QString textOf(const std::optional<T> &v)
+template <typename T> QString textOf(const std::optional<T> &v)
 {
     return v ? textOf(*v) : QStringLiteral("null");
 }
@@ -48,8 +46,7 @@ inline constexpr QStringView kMask = u"***";
 
 // A secret's text form: the mask when there is a value, "null" when there is none.
 inline QString masked(const QString &) { return kMask.toString(); }
-template <typename T>
-QString masked(const std::optional<T> &v)
+template <typename T> QString masked(const std::optional<T> &v)
 {
     return v ? kMask.toString() : QStringLiteral("null");
 }

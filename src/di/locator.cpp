@@ -79,7 +79,9 @@ namespace {
 // Resumes a coroutine once the registry wakes its waiters.
 class ReadyAwaiter {
 public:
-    explicit ReadyAwaiter(std::vector<std::function<void()>> &waiters) : m_waiters(waiters) {}
+    explicit ReadyAwaiter(std::vector<std::function<void()>> &waiters)
+        : m_waiters(waiters)
+    {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {

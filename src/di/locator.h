@@ -21,8 +21,7 @@ public:
 // their factory at registration and report readiness through `allReady()`.
 class Locator {
 public:
-    template <typename T>
-    static void registerSingleton(std::shared_ptr<T> instance)
+    template <typename T> static void registerSingleton(std::shared_ptr<T> instance)
     {
         auto &entry = instance_().add(typeid(T));
         entry.instance = std::move(instance);
@@ -46,23 +45,17 @@ public:
         });
     }
 
-    template <typename T>
-    static std::shared_ptr<T> get()
+    template <typename T> static std::shared_ptr<T> get()
     {
         return std::static_pointer_cast<T>(instance_().find(typeid(T), true));
     }
 
-    template <typename T>
-    static std::shared_ptr<T> tryGet()
+    template <typename T> static std::shared_ptr<T> tryGet()
     {
         return std::static_pointer_cast<T>(instance_().find(typeid(T), false));
     }
 
-    template <typename T>
-    static bool isRegistered()
-    {
-        return instance_().m_index.contains(typeid(T));
-    }
+    template <typename T> static bool isRegistered() { return instance_().m_index.contains(typeid(T)); }
 
     // Completes when every asynchronous singleton is ready; rethrows the first failure.
     static QCoro::Task<> allReady();

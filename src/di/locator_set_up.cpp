@@ -15,7 +15,8 @@
 
 namespace vesparo {
 
-QCoro::Task<> locatorSetUp() {
+QCoro::Task<> locatorSetUp()
+{
     Locator::registerSingleton(std::make_shared<LogService>());
     Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
     // The preferences load when their store is created.

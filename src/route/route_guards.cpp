@@ -83,13 +83,20 @@ std::optional<QString> ownRule(const RouteMatch &m, RouteGuardContext &context)
             return std::nullopt;
         RouteGuards::cacheUtmParametersIfPresent(context, m.location);
         return u"/auth"_s;
-    case cases: return moduleRule(&UserModulesEntity::cases, context);
-    case documents: return moduleRule(&UserModulesEntity::documents, context);
-    case research: return moduleRule(&UserModulesEntity::research, context);
-    case groups: return moduleRule(&UserModulesEntity::groups, context);
-    case organizations: return moduleRule(&UserModulesEntity::organizations, context);
-    case subscription: return moduleRule(&UserModulesEntity::subscription, context);
-    case caseRoot: return u"/home/cases/"_s + m.param(u"caseId"_s) + u"/documents"_s;
+    case cases:
+        return moduleRule(&UserModulesEntity::cases, context);
+    case documents:
+        return moduleRule(&UserModulesEntity::documents, context);
+    case research:
+        return moduleRule(&UserModulesEntity::research, context);
+    case groups:
+        return moduleRule(&UserModulesEntity::groups, context);
+    case organizations:
+        return moduleRule(&UserModulesEntity::organizations, context);
+    case subscription:
+        return moduleRule(&UserModulesEntity::subscription, context);
+    case caseRoot:
+        return u"/home/cases/"_s + m.param(u"caseId"_s) + u"/documents"_s;
     case resetEmail:
     case resetName:
         RouteGuards::cacheUtmParametersIfPresent(context, m.location);
@@ -102,7 +109,8 @@ std::optional<QString> ownRule(const RouteMatch &m, RouteGuardContext &context)
     case caseReports:
     case reportDetail:
     case caseContact:
-    case restrict: break;
+    case restrict:
+        break;
     }
     return std::nullopt;
 }
@@ -159,7 +167,8 @@ QList<std::pair<QString, QString>> RouteGuards::extractUtmParameters(const Route
 void RouteGuards::cacheUtmParametersIfPresent(RouteGuardContext &context, const RouteLocation &location)
 {
     const auto values = extractUtmParameters(location);
-    const bool any = std::any_of(values.begin(), values.end(), [](const auto &kv) { return !kv.second.isEmpty(); });
+    const bool any =
+        std::any_of(values.begin(), values.end(), [](const auto &kv) { return !kv.second.isEmpty(); });
     if (!any)
         return;
     QString text = u"{"_s;
@@ -196,7 +205,8 @@ RouteResolution RouteGuards::resolve(const QString &target, RouteGuardContext &c
         if (nextLocation.toString() == text)
             return result;
         if (redirects + 1 > kRedirectLimit)
-            throw RoutingException("too many redirects from " + maskForLog(result.redirects.first()).toStdString());
+            throw RoutingException("too many redirects from " +
+                                   maskForLog(result.redirects.first()).toStdString());
         location = nextLocation;
     }
 }

@@ -9,10 +9,7 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-QString decodeQueryPart(QString part)
-{
-    return decodeUriComponentLenient(part);
-}
+QString decodeQueryPart(QString part) { return decodeUriComponentLenient(part); }
 } // namespace
 
 RouteLocation RouteLocation::parse(const QString &text)

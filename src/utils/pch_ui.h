@@ -1,7 +1,7 @@
 #pragma once
 #include "core/pch.h"
-#include <QWidget>
-#include <QLabel>
-#include <QPushButton>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QWidget>

@@ -4,7 +4,9 @@
 
 namespace vesparo::test {
 
-FakeClock::FakeClock(QDateTime start) : m_now(std::move(start)) {}
+FakeClock::FakeClock(QDateTime start)
+    : m_now(std::move(start))
+{}
 
 std::unique_ptr<ClockTimer> FakeClock::createTimer()
 {

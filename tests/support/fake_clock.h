@@ -28,7 +28,9 @@ private:
 
 class FakeTimer final : public ClockTimer {
 public:
-    explicit FakeTimer(FakeClock &clock) : m_clock(clock) {}
+    explicit FakeTimer(FakeClock &clock)
+        : m_clock(clock)
+    {}
     void start(std::chrono::milliseconds interval, bool singleShot) override;
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }

@@ -9,14 +9,16 @@ namespace vesparo::test {
 // The secure store of unit tests: a map, with switches that make it fail like a locked keychain.
 class InMemorySecureStore final : public SecureStore {
 public:
-    QCoro::Task<std::optional<QByteArray>> read(QString key) override {
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override
+    {
         if (failReads)
             throw SecureStoreError(QStringLiteral("the keyring is locked"));
         const auto it = entries.constFind(key);
         co_return it == entries.cend() ? std::nullopt : std::optional(*it);
     }
 
-    QCoro::Task<> write(QString key, QByteArray value) override {
+    QCoro::Task<> write(QString key, QByteArray value) override
+    {
         if (failWrites)
             throw SecureStoreError(QStringLiteral("the keyring is locked"));
         largestEntry = std::max(largestEntry, value.size());
@@ -24,7 +26,8 @@ public:
         co_return;
     }
 
-    QCoro::Task<> remove(QString key) override {
+    QCoro::Task<> remove(QString key) override
+    {
         removed << key;
         entries.remove(key);
         co_return;

@@ -16,7 +16,8 @@
 namespace vesparo::test {
 
 // Spins the event loop until `predicate` holds or `timeout` passes; returns whether it held.
-bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool waitUntil(const std::function<bool()> &predicate,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // Runs a coroutine to completion on the event loop and returns its value; rethrows its exception.
 template <typename T>

@@ -18,8 +18,7 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<T> &value, std::excepti
 }
 } // namespace detail
 
-template <typename T>
-T await(QCoro::Task<T> task, std::chrono::milliseconds timeout)
+template <typename T> T await(QCoro::Task<T> task, std::chrono::milliseconds timeout)
 {
     std::optional<T> value;
     std::exception_ptr error;

@@ -7,23 +7,24 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject profileAnswer(const SignupProfileRecord &profile) {
+QJsonObject profileAnswer(const SignupProfileRecord &profile)
+{
     return {{u"status"_s, u"success"_s},
             {u"profile"_s, wire::profile(profile.fields)},
             {u"profile_id"_s, profile.id}};
 }
 
-QJsonObject failed(const QString &error) {
-    return {{u"status"_s, u"failed"_s}, {u"error"_s, error}};
-}
+QJsonObject failed(const QString &error) { return {{u"status"_s, u"failed"_s}, {u"error"_s, error}}; }
 
-bool plausibleEmail(const QString &email) {
+bool plausibleEmail(const QString &email)
+{
     const auto at = email.indexOf(u'@');
     return at > 0 && at < email.size() - 1 && !email.contains(u' ');
 }
 
 // Mails a code for a new address of an account or a sign-up profile.
-QJsonObject sendCode(const RestCall &call, const QString &scope) {
+QJsonObject sendCode(const RestCall &call, const QString &scope)
+{
     const QString email = call.body().value(u"new_email"_s).toString().trimmed().toLower();
     if (!plausibleEmail(email))
         return failed(u"The e-mail address is not valid"_s);
@@ -34,7 +35,8 @@ QJsonObject sendCode(const RestCall &call, const QString &scope) {
     return {{u"message"_s, QString(u"A verification code was sent to "_s + email)}};
 }
 
-std::optional<QString> confirmCode(const RestCall &call, const QString &scope) {
+std::optional<QString> confirmCode(const RestCall &call, const QString &scope)
+{
     const auto body = call.body();
     const QString email = body.value(u"new_email"_s).toString().trimmed().toLower();
     if (!call.store.confirmEmailCode(scope, email, body.value(u"verification_code"_s).toString()))
@@ -42,13 +44,12 @@ std::optional<QString> confirmCode(const RestCall &call, const QString &scope) {
     return email;
 }
 
-QJsonObject wrongCode() {
-    return failed(u"The code is wrong or has expired"_s);
-}
+QJsonObject wrongCode() { return failed(u"The code is wrong or has expired"_s); }
 
 } // namespace
 
-void installAccountRoutes(RestRoutes &routes) {
+void installAccountRoutes(RestRoutes &routes)
+{
     routes.add("GET", u"users/validate/{phone}"_s, Guard::Open, [](const RestCall &call) {
         return QJsonObject{{u"valid"_s, call.store.isRegistered(call.param(u"phone"_s))}};
     });

@@ -10,12 +10,11 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject success() {
-    return {{u"status"_s, u"success"_s}};
-}
+QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 
 // The organization of the path, when the user is one of its members.
-OrganizationRecord &organizationOf(const RestCall &call) {
+OrganizationRecord &organizationOf(const RestCall &call)
+{
     auto &all = call.store.data().organizations;
     const auto it =
         std::find_if(all.begin(), all.end(), [&](const auto &o) { return o.id == call.param(u"orgId"_s); });
@@ -26,13 +25,15 @@ OrganizationRecord &organizationOf(const RestCall &call) {
     return *it;
 }
 
-void requireOwner(const RestCall &call, const OrganizationRecord &org) {
+void requireOwner(const RestCall &call, const OrganizationRecord &org)
+{
     const auto *m = call.store.membership(call.userId, TeamKind::Organization, org.id);
     if (!m || m->role != u"owner")
         throw ServiceError(403, u"Only the owner may do this"_s);
 }
 
-CheckoutSession &sessionOf(ServiceStore &store, const QString &id) {
+CheckoutSession &sessionOf(ServiceStore &store, const QString &id)
+{
     auto &all = store.data().checkoutSessions;
     const auto it = std::find_if(all.begin(), all.end(), [&](const auto &s) { return s.id == id; });
     if (it == all.end())
@@ -40,7 +41,8 @@ CheckoutSession &sessionOf(ServiceStore &store, const QString &id) {
     return *it;
 }
 
-QDateTime dateQuery(const RestCall &call, const QString &key) {
+QDateTime dateQuery(const RestCall &call, const QString &key)
+{
     const auto date = QDateTime::fromString(call.query(key), Qt::ISODateWithMs);
     if (!date.isValid())
         throw ServiceError(400, u"\""_s + key + u"\" must be an ISO-8601 date"_s);
@@ -49,7 +51,8 @@ QDateTime dateQuery(const RestCall &call, const QString &key) {
 
 } // namespace
 
-void installBillingRoutes(RestRoutes &routes) {
+void installBillingRoutes(RestRoutes &routes)
+{
     const QString org = u"users/{uid}/organizations/{orgId}"_s;
 
     routes.add("GET", org + u"/subscriptions"_s, Guard::User, [](const RestCall &call) {

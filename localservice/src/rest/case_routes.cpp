@@ -7,37 +7,40 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject success() {
-    return {{u"status"_s, u"success"_s}};
-}
+QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 
-QJsonObject sheet(const QJsonObject &body, const QString &key) {
+QJsonObject sheet(const QJsonObject &body, const QString &key)
+{
     const auto value = body.value(key);
     if (!value.isObject() && !value.isNull() && !value.isUndefined())
         throw ServiceError(400, u"\""_s + key + u"\" must be an object"_s);
     return value.toObject();
 }
 
-QJsonArray listOrNone(const QJsonObject &body, const QString &key) {
+QJsonArray listOrNone(const QJsonObject &body, const QString &key)
+{
     const auto value = body.value(key);
     if (!value.isArray() && !value.isNull() && !value.isUndefined())
         throw ServiceError(400, u"\""_s + key + u"\" must be a list"_s);
     return value.toArray();
 }
 
-QJsonObject caseAnswer(const CaseRecord &record) {
+QJsonObject caseAnswer(const CaseRecord &record)
+{
     return {{u"case"_s, wire::caseRecord(record)}, {u"status"_s, u"success"_s}};
 }
 
 QJsonObject groupGrant(const ServiceStore &store, const QString &id, const QString &groupId,
-                       const Access &access) {
+                       const Access &access)
+{
     return {{u"id"_s, id},
             {u"group_id"_s, groupId},
             {u"name"_s, store.teamName(TeamKind::Group, groupId)},
             {u"access"_s, wire::access(access)}};
 }
 
-QJsonObject userGrant(const ServiceStore &store, const CaseGrant &g) {
+QJsonObject userGrant(const ServiceStore &store, const CaseGrant &g)
+{
     const auto *user = store.findUser(g.userId);
     return {{u"id"_s, g.id},
             {u"user_id"_s, wire::orNull(g.userId)},
@@ -49,7 +52,8 @@ QJsonObject userGrant(const ServiceStore &store, const CaseGrant &g) {
 
 } // namespace
 
-void installCaseRoutes(RestRoutes &routes) {
+void installCaseRoutes(RestRoutes &routes)
+{
     routes.add("GET", u"users/{uid}/cases"_s, Guard::User, [](const RestCall &call) {
         QJsonArray cases;
         for (const auto &[record, permission] : call.store.caseList(call.userId))

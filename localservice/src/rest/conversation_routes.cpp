@@ -10,7 +10,8 @@ namespace vesparo::local {
 namespace {
 
 // A research conversation has no case; a report's conversation belongs to the case's report.
-ConversationRecord &conversationOf(const RestCall &call, const QString &caseId) {
+ConversationRecord &conversationOf(const RestCall &call, const QString &caseId)
+{
     for (auto &c : call.store.data().conversations) {
         if (c.id == call.param(u"conversationId"_s) && c.ownerId == call.userId && c.caseId == caseId)
             return c;
@@ -18,7 +19,8 @@ ConversationRecord &conversationOf(const RestCall &call, const QString &caseId) 
     throw ServiceError(404, u"Conversation not found"_s);
 }
 
-QJsonObject messages(const RestCall &call, const ConversationRecord &conversation) {
+QJsonObject messages(const RestCall &call, const ConversationRecord &conversation)
+{
     bool ok = false;
     const qsizetype size = call.query(u"size"_s).toLongLong(&ok);
     QJsonArray page;
@@ -30,7 +32,8 @@ QJsonObject messages(const RestCall &call, const ConversationRecord &conversatio
     return {{u"messages"_s, page}};
 }
 
-QJsonObject list(const RestCall &call, const QString &caseId) {
+QJsonObject list(const RestCall &call, const QString &caseId)
+{
     QJsonArray out;
     for (const auto &c : call.store.data().conversations) {
         if (c.ownerId == call.userId && c.caseId == caseId)
@@ -40,7 +43,8 @@ QJsonObject list(const RestCall &call, const QString &caseId) {
 }
 
 // Creates the conversation when "id" is null, otherwise renames the user's conversation.
-ConversationRecord &upsert(const RestCall &call, const QJsonObject &body, const QString &caseId) {
+ConversationRecord &upsert(const RestCall &call, const QJsonObject &body, const QString &caseId)
+{
     const QString id = body.value(u"id"_s).toString();
     auto &all = call.store.data().conversations;
     const auto now = QDateTime::currentDateTimeUtc();
@@ -66,7 +70,8 @@ ConversationRecord &upsert(const RestCall &call, const QJsonObject &body, const 
 
 } // namespace
 
-void installConversationRoutes(RestRoutes &routes) {
+void installConversationRoutes(RestRoutes &routes)
+{
     routes.add("GET", u"users/{uid}/case/{caseId}/conversations"_s, Guard::User, [](const RestCall &call) {
         const auto &record =
             call.store.requireCase(call.userId, call.param(u"caseId"_s), Feature::Report, u"read"_s);

@@ -9,20 +9,18 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject success() {
-    return {{u"status"_s, u"success"_s}};
-}
+QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 
 // The statuses a listing asks for ("status=queue,ready"); none named means every status.
-QStringList statuses(const RestCall &call) {
-    return call.query(u"status"_s).split(u',', Qt::SkipEmptyParts);
-}
+QStringList statuses(const RestCall &call) { return call.query(u"status"_s).split(u',', Qt::SkipEmptyParts); }
 
-bool wanted(const QStringList &statuses, const FileRecord &file) {
+bool wanted(const QStringList &statuses, const FileRecord &file)
+{
     return statuses.isEmpty() || statuses.contains(file.status);
 }
 
-QStringList textList(const QJsonValue &value, const QString &key) {
+QStringList textList(const QJsonValue &value, const QString &key)
+{
     if (!value.isArray() && !value.isNull() && !value.isUndefined())
         throw ServiceError(400, u"\""_s + key + u"\" must be a list"_s);
     QStringList out;
@@ -34,7 +32,8 @@ QStringList textList(const QJsonValue &value, const QString &key) {
     return out;
 }
 
-QJsonObject listing(const RestCall &call, const QString &parentId) {
+QJsonObject listing(const RestCall &call, const QString &parentId)
+{
     const QString caseId = call.store.requireParent(call.userId, parentId, u"read"_s);
     const QString permission = call.store.documentAccess(call.userId, caseId);
     const auto status = statuses(call);
@@ -52,7 +51,8 @@ QJsonObject listing(const RestCall &call, const QString &parentId) {
 
 // The top of the user's tree: the user's own folder (id = the user's id) and the cases folder "0",
 // which holds one folder per case the user may reach.
-QJsonObject userTreeTop(const RestCall &call, bool cases) {
+QJsonObject userTreeTop(const RestCall &call, bool cases)
+{
     QJsonArray folders;
     if (!cases) {
         folders.append(wire::treeFolder(call.userId, u"My Files"_s, call.userId, {}, u"write"_s));
@@ -69,7 +69,8 @@ QJsonObject userTreeTop(const RestCall &call, bool cases) {
 
 // One entry per folder of a tree, each with its ready files, the tree's root first.
 void collectFiles(const RestCall &call, QJsonArray &out, const QString &folderId, const QString &path,
-                  const QString &permission) {
+                  const QString &permission)
+{
     const auto status = statuses(call);
     QJsonArray files;
     for (const auto &f : call.store.data().files) {
@@ -83,7 +84,8 @@ void collectFiles(const RestCall &call, QJsonArray &out, const QString &folderId
     }
 }
 
-void applyFileUpdate(const RestCall &call, const QString &fileId, const QJsonObject &body) {
+void applyFileUpdate(const RestCall &call, const QString &fileId, const QJsonObject &body)
+{
     auto &file = call.store.writableFile(call.userId, fileId);
     const QString parentId = body.value(u"parent_id"_s).toString();
     const bool moves = !parentId.isEmpty() && parentId != file.parentId;
@@ -103,7 +105,8 @@ void applyFileUpdate(const RestCall &call, const QString &fileId, const QJsonObj
 
 } // namespace
 
-void installDocumentRoutes(RestRoutes &routes) {
+void installDocumentRoutes(RestRoutes &routes)
+{
     routes.add("POST", u"users/{uid}/folders"_s, Guard::User, [](const RestCall &call) {
         QJsonArray folders;
         for (const auto &v : call.bodyArray()) {

@@ -9,11 +9,10 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject success() {
-    return {{u"status"_s, u"success"_s}};
-}
+QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 
-ReportRecord &reportOf(const RestCall &call, const QString &level) {
+ReportRecord &reportOf(const RestCall &call, const QString &level)
+{
     const auto &record = call.store.requireCase(call.userId, call.param(u"caseId"_s), Feature::Report, level);
     for (auto &r : call.store.data().reports) {
         if (r.id == call.param(u"reportId"_s) && r.caseId == record.id)
@@ -23,13 +22,15 @@ ReportRecord &reportOf(const RestCall &call, const QString &level) {
 }
 
 // Public templates, and the custom ones of the user or of the user's organizations.
-bool visible(const RestCall &call, const TemplateRecord &t) {
+bool visible(const RestCall &call, const TemplateRecord &t)
+{
     return t.accessType == u"public" || t.createdBy == call.userId ||
            (!t.organizationId.isEmpty() &&
             call.store.membership(call.userId, TeamKind::Organization, t.organizationId));
 }
 
-TemplateRecord &templateOf(const RestCall &call, const QString &id) {
+TemplateRecord &templateOf(const RestCall &call, const QString &id)
+{
     for (auto &t : call.store.data().templates) {
         if (t.id == id && visible(call, t))
             return t;
@@ -37,14 +38,16 @@ TemplateRecord &templateOf(const RestCall &call, const QString &id) {
     throw ServiceError(404, u"Template not found"_s);
 }
 
-const TemplateRecord *templateForWorkflow(const ServiceStore &store, const QString &workflow) {
+const TemplateRecord *templateForWorkflow(const ServiceStore &store, const QString &workflow)
+{
     const auto &all = store.data().templates;
     const auto it =
         std::find_if(all.cbegin(), all.cend(), [&](const auto &t) { return t.workflow == workflow; });
     return it == all.cend() ? nullptr : &*it;
 }
 
-void createReport(const RestCall &call) {
+void createReport(const RestCall &call)
+{
     const auto &record =
         call.store.requireCase(call.userId, call.param(u"caseId"_s), Feature::Report, u"write"_s);
     const auto body = call.body();
@@ -93,7 +96,8 @@ void createReport(const RestCall &call) {
                                     record.name, base ? base->reportType : QString(), report->name, cost});
 }
 
-QJsonObject customTemplate(const RestCall &call, TemplateRecord *existing) {
+QJsonObject customTemplate(const RestCall &call, TemplateRecord *existing)
+{
     const auto body = call.body();
     const QString type = body.value(u"report_type"_s).toString();
     const QString request = body.value(u"request"_s).toString();
@@ -132,7 +136,8 @@ QJsonObject customTemplate(const RestCall &call, TemplateRecord *existing) {
 
 } // namespace
 
-void installReportRoutes(RestRoutes &routes) {
+void installReportRoutes(RestRoutes &routes)
+{
     routes.add("POST", u"users/{uid}/case/{caseId}/report"_s, Guard::User, [](const RestCall &call) {
         createReport(call);
         return success();

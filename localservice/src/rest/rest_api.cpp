@@ -4,7 +4,8 @@
 
 namespace vesparo::local {
 
-void installRestApi(LocalService &service, ServiceStore &store, Authenticator authenticatedUser) {
+void installRestApi(LocalService &service, ServiceStore &store, Authenticator authenticatedUser)
+{
     RestRoutes routes(service, store, std::move(authenticatedUser));
     // Before any "users/{uid}/…" route of three segments, which it would otherwise share a shape with.
     installAccountRoutes(routes);

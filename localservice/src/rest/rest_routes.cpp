@@ -9,7 +9,8 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonDocument parseBody(const QByteArray &body) {
+QJsonDocument parseBody(const QByteArray &body)
+{
     QJsonParseError error;
     const auto document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
@@ -17,12 +18,11 @@ QJsonDocument parseBody(const QByteArray &body) {
     return document;
 }
 
-HttpResponse detail(int status, const QString &text) {
-    return jsonReply(status, {{u"detail"_s, text}});
-}
+HttpResponse detail(int status, const QString &text) { return jsonReply(status, {{u"detail"_s, text}}); }
 
 // The "phone_number" claim of a bearer JWT; the token was verified before this reads it.
-QString phoneClaim(const HttpRequest &request) {
+QString phoneClaim(const HttpRequest &request)
+{
     const QList<QByteArray> parts = request.header("Authorization").mid(7).split('.');
     if (parts.size() != 3)
         return {};
@@ -32,7 +32,8 @@ QString phoneClaim(const HttpRequest &request) {
 
 } // namespace
 
-QJsonObject RestCall::body() const {
+QJsonObject RestCall::body() const
+{
     if (request.body.trimmed().isEmpty())
         return {};
     const auto document = parseBody(request.body);
@@ -41,28 +42,32 @@ QJsonObject RestCall::body() const {
     return document.object();
 }
 
-QJsonArray RestCall::bodyArray() const {
+QJsonArray RestCall::bodyArray() const
+{
     const auto document = parseBody(request.body);
     if (!document.isArray())
         throw ServiceError(400, u"The body must be a JSON array"_s);
     return document.array();
 }
 
-HttpResponse jsonReply(int status, const QJsonObject &body) {
+HttpResponse jsonReply(int status, const QJsonObject &body)
+{
     return HttpResponse::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 RestRoutes::RestRoutes(LocalService &service, ServiceStore &store, Authenticator authenticate)
     : m_service(service)
     , m_store(store)
-    , m_authenticate(std::move(authenticate)) {
+    , m_authenticate(std::move(authenticate))
+{
     for (int i = 0; i < 4; ++i) {
         const quint64 word = QRandomGenerator::system()->generate64();
         m_signingKey.append(reinterpret_cast<const char *>(&word), sizeof word);
     }
 }
 
-void RestRoutes::addRaw(const QByteArray &method, const QString &pattern, Guard guard, RawHandler handler) {
+void RestRoutes::addRaw(const QByteArray &method, const QString &pattern, Guard guard, RawHandler handler)
+{
     m_service.route(method, pattern,
                     [service = &m_service, store = &m_store, authenticate = m_authenticate, guard,
                      handler = std::move(handler)](const HttpRequest &request, const PathParams &params) {
@@ -87,12 +92,14 @@ void RestRoutes::addRaw(const QByteArray &method, const QString &pattern, Guard 
                     });
 }
 
-void RestRoutes::add(const QByteArray &method, const QString &pattern, Guard guard, JsonHandler handler) {
+void RestRoutes::add(const QByteArray &method, const QString &pattern, Guard guard, JsonHandler handler)
+{
     addRaw(method, pattern, guard,
            [handler = std::move(handler)](const RestCall &call) { return jsonReply(200, handler(call)); });
 }
 
-void RestRoutes::addEnveloped(const QByteArray &method, const QString &pattern, JsonHandler handler) {
+void RestRoutes::addEnveloped(const QByteArray &method, const QString &pattern, JsonHandler handler)
+{
     addRaw(method, u"api/v1/"_s + pattern, Guard::Bearer,
            [handler = std::move(handler)](const RestCall &call) {
                try {

@@ -7,12 +7,11 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject success() {
-    return {{u"status"_s, u"success"_s}};
-}
+QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 
 // Organizations and groups share one set of operations; `plural` is the path word and the list key.
-void installTeam(RestRoutes &routes, TeamKind kind, const QString &plural, const QString &single) {
+void installTeam(RestRoutes &routes, TeamKind kind, const QString &plural, const QString &single)
+{
     const QString base = u"users/{uid}/"_s + plural;
     const QString idParam = kind == TeamKind::Organization ? u"orgId"_s : u"groupId"_s;
     const QString one = base + u"/{"_s + idParam + u'}';
@@ -54,7 +53,8 @@ void installTeam(RestRoutes &routes, TeamKind kind, const QString &plural, const
 
 } // namespace
 
-void installTeamRoutes(RestRoutes &routes) {
+void installTeamRoutes(RestRoutes &routes)
+{
     installTeam(routes, TeamKind::Organization, u"organizations"_s, u"organization"_s);
     installTeam(routes, TeamKind::Group, u"groups"_s, u"group"_s);
     routes.add("DELETE", u"users/{uid}/groups/{groupId}"_s, Guard::User, [](const RestCall &call) {

@@ -13,19 +13,22 @@ namespace {
 constexpr qint64 kPresignLifetimeSecs = 3600;
 constexpr qint64 kMaxParts = 10000;
 
-QByteArray signature(const QByteArray &key, const QString &path, const QString &expires) {
+QByteArray signature(const QByteArray &key, const QString &path, const QString &expires)
+{
     return QMessageAuthenticationCode::hash("PUT\n" + path.toUtf8() + '\n' + expires.toUtf8(), key,
                                             QCryptographicHash::Sha256)
         .toHex();
 }
 
-QString storagePath(const QString &uploadPath, qint64 part) {
+QString storagePath(const QString &uploadPath, qint64 part)
+{
     return u"/storage/"_s + uploadPath + u'/' + QString::number(part);
 }
 
 } // namespace
 
-void installUploadRoutes(RestRoutes &routes) {
+void installUploadRoutes(RestRoutes &routes)
+{
     const QByteArray key = routes.signingKey();
 
     routes.add("POST", u"users/{uid}/file/s3/multipart/upload_id"_s, Guard::User, [](const RestCall &call) {

@@ -50,7 +50,8 @@ constexpr const char16_t *kProfileKeys[] = {u"id",
                                             u"case_last_name"};
 
 // Only texts travel in these records; anything else that was stored goes out as null.
-template <std::size_t N> QJsonObject texts(const QJsonObject &source, const char16_t *const (&keys)[N]) {
+template <std::size_t N> QJsonObject texts(const QJsonObject &source, const char16_t *const (&keys)[N])
+{
     QJsonObject out;
     for (const auto *key : keys) {
         const auto name = QString::fromUtf16(key);
@@ -62,19 +63,17 @@ template <std::size_t N> QJsonObject texts(const QJsonObject &source, const char
 
 } // namespace
 
-QJsonValue orNull(const QString &text) {
-    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
-}
+QJsonValue orNull(const QString &text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
 
-QString iso(const QDateTime &time) {
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
+QString iso(const QDateTime &time) { return time.toUTC().toString(Qt::ISODateWithMs); }
 
-QJsonObject access(const Access &a) {
+QJsonObject access(const Access &a)
+{
     return {{u"document"_s, a.document}, {u"report"_s, a.report}, {u"contact"_s, a.contact}};
 }
 
-Access accessFrom(const QJsonValue &value) {
+Access accessFrom(const QJsonValue &value)
+{
     if (!value.isObject())
         throw ServiceError(400, u"\"access\" must be an object"_s);
     const auto o = value.toObject();
@@ -87,7 +86,8 @@ Access accessFrom(const QJsonValue &value) {
     return {level(u"document"_s), level(u"report"_s), level(u"contact"_s)};
 }
 
-QJsonObject settings(const UserRecord &u) {
+QJsonObject settings(const UserRecord &u)
+{
     return {{u"id"_s, u.settingsId},
             {u"name"_s, orNull(u.name)},
             {u"mobile_number"_s, orNull(u.mobileNumber)},
@@ -102,15 +102,12 @@ QJsonObject settings(const UserRecord &u) {
             {u"date_updated"_s, iso(u.updated)}};
 }
 
-QJsonObject profile(const QJsonObject &fields) {
-    return texts(fields, kProfileKeys);
-}
+QJsonObject profile(const QJsonObject &fields) { return texts(fields, kProfileKeys); }
 
-QJsonObject contact(const QJsonObject &sheet) {
-    return texts(sheet, kContactKeys);
-}
+QJsonObject contact(const QJsonObject &sheet) { return texts(sheet, kContactKeys); }
 
-QJsonObject caseRecord(const CaseRecord &c) {
+QJsonObject caseRecord(const CaseRecord &c)
+{
     return {{u"contact"_s, contact(c.contact)},
             {u"contact_spouse"_s, contact(c.contactSpouse)},
             {u"date_created"_s, c.dateCreated},
@@ -121,7 +118,8 @@ QJsonObject caseRecord(const CaseRecord &c) {
             {u"organization_id"_s, orNull(c.organizationId)}};
 }
 
-QJsonObject caseRow(const CaseRecord &c, const CasePermission &p) {
+QJsonObject caseRow(const CaseRecord &c, const CasePermission &p)
+{
     return {
         {u"id"_s, c.id},
         {u"owner_id"_s, c.ownerId},
@@ -132,7 +130,8 @@ QJsonObject caseRow(const CaseRecord &c, const CasePermission &p) {
         {u"date_updated"_s, c.dateUpdated}};
 }
 
-QJsonObject folder(const FolderRecord &f, const QString &permission) {
+QJsonObject folder(const FolderRecord &f, const QString &permission)
+{
     return {{u"id"_s, f.id},
             {u"active"_s, true},
             {u"date_created"_s, iso(f.created)},
@@ -144,7 +143,8 @@ QJsonObject folder(const FolderRecord &f, const QString &permission) {
 }
 
 QJsonObject treeFolder(const QString &id, const QString &name, const QString &ownerId,
-                       const QString &parentId, const QString &permission) {
+                       const QString &parentId, const QString &permission)
+{
     const QString epoch = u"2024-01-01T00:00:00.000Z"_s;
     return {{u"id"_s, id},
             {u"active"_s, true},
@@ -156,7 +156,8 @@ QJsonObject treeFolder(const QString &id, const QString &name, const QString &ow
             {u"permission"_s, permission}};
 }
 
-QJsonObject file(const FileRecord &f, const QString &permission, const QString &rootUrl) {
+QJsonObject file(const FileRecord &f, const QString &permission, const QString &rootUrl)
+{
     return {{u"id"_s, f.id},
             {u"active"_s, true},
             {u"date_created"_s, iso(f.created)},
@@ -176,11 +177,13 @@ QJsonObject file(const FileRecord &f, const QString &permission, const QString &
             {u"file_token"_s, QJsonValue()}};
 }
 
-QJsonObject section(const SectionRecord &s, qint64 sort) {
+QJsonObject section(const SectionRecord &s, qint64 sort)
+{
     return {{u"header"_s, s.header}, {u"markdown"_s, s.markdown}, {u"sort"_s, sort}, {u"status"_s, s.status}};
 }
 
-QJsonObject report(const ReportRecord &r, const QString &rootUrl) {
+QJsonObject report(const ReportRecord &r, const QString &rootUrl)
+{
     const QString link = rootUrl + u"/storage/reports/"_s + r.id;
     QJsonArray sections;
     for (qsizetype i = 0; i < r.sections.size(); ++i)
@@ -205,7 +208,8 @@ QJsonObject report(const ReportRecord &r, const QString &rootUrl) {
             {u"is_read_only_instruction"_s, r.readOnlyInstruction}};
 }
 
-QJsonObject reportTemplate(const TemplateRecord &t, bool withData) {
+QJsonObject reportTemplate(const TemplateRecord &t, bool withData)
+{
     QJsonObject out{{u"access_type"_s, t.accessType},
                     {u"created_at"_s, iso(t.created)},
                     {u"created_by"_s, t.createdBy},
@@ -232,7 +236,8 @@ QJsonObject reportTemplate(const TemplateRecord &t, bool withData) {
     return out;
 }
 
-QJsonObject conversation(const ConversationRecord &c) {
+QJsonObject conversation(const ConversationRecord &c)
+{
     return {{u"id"_s, c.id},
             {u"name"_s, c.name},
             {u"file_ids"_s, QJsonArray::fromStringList(c.fileIds)},
@@ -241,11 +246,13 @@ QJsonObject conversation(const ConversationRecord &c) {
             {u"date_updated"_s, iso(c.updated)}};
 }
 
-QJsonObject team(const QString &id, const QString &name, const QString &role) {
+QJsonObject team(const QString &id, const QString &name, const QString &role)
+{
     return {{u"id"_s, id}, {u"name"_s, name}, {u"user_role"_s, role}};
 }
 
-QJsonObject member(const MemberRecord &m, const QString &name) {
+QJsonObject member(const MemberRecord &m, const QString &name)
+{
     return {{u"id"_s, m.id},
             {u"user_id"_s, orNull(m.userId)},
             {u"name"_s, orNull(name)},

@@ -10,19 +10,21 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject access(const QString &document, const QString &report, const QString &contact) {
+QJsonObject access(const QString &document, const QString &report, const QString &contact)
+{
     return {{u"document"_s, document}, {u"report"_s, report}, {u"contact"_s, contact}};
 }
 
-QJsonObject contact(const QString &first, const QString &last, const QJsonObject &more = {}) {
+QJsonObject contact(const QString &first, const QString &last, const QJsonObject &more = {})
+{
     QJsonObject c{{u"first_name"_s, first}, {u"last_name"_s, last}};
     for (auto it = more.begin(); it != more.end(); ++it)
         c.insert(it.key(), it.value());
     return c;
 }
 
-QJsonObject file(const QString &id, const QString &name, qint64 size, const QStringList &labels,
-                 qint64 pages) {
+QJsonObject file(const QString &id, const QString &name, qint64 size, const QStringList &labels, qint64 pages)
+{
     return {{u"id"_s, id},
             {u"name"_s, name},
             {u"size"_s, size},
@@ -30,41 +32,48 @@ QJsonObject file(const QString &id, const QString &name, qint64 size, const QStr
             {u"num_of_pages"_s, pages}};
 }
 
-QJsonObject folder(const QString &id, const QString &name, const QJsonArray &files) {
+QJsonObject folder(const QString &id, const QString &name, const QJsonArray &files)
+{
     return {{u"id"_s, id}, {u"name"_s, name}, {u"files"_s, files}};
 }
 
-QJsonObject member(const QString &teamId, const QString &userId, const QString &role) {
+QJsonObject member(const QString &teamId, const QString &userId, const QString &role)
+{
     return {{u"id"_s, QString(teamId + u'-' + userId)},
             {u"user_id"_s, userId},
             {u"role"_s, role},
             {u"status"_s, u"active"_s}};
 }
 
-QJsonObject section(const QString &header, const QString &markdown) {
+QJsonObject section(const QString &header, const QString &markdown)
+{
     return {{u"header"_s, header}, {u"markdown"_s, markdown}};
 }
 
 } // namespace
 
-const SeedAccount &demoAccount() {
+const SeedAccount &demoAccount()
+{
     static const SeedAccount account{u"user-demo"_s, u"+15555550100"_s, u"123456"_s, u"Dana Whitfield"_s,
                                      u"dana@demo.vesparo.test"_s};
     return account;
 }
 
-const SeedAccount &secondAccount() {
+const SeedAccount &secondAccount()
+{
     static const SeedAccount account{u"user-second"_s, u"+15555550101"_s, u"654321"_s, u"Sam Ortega"_s,
                                      u"sam@demo.vesparo.test"_s};
     return account;
 }
 
-const DemoInvitationTokens &demoInvitationTokens() {
+const DemoInvitationTokens &demoInvitationTokens()
+{
     static const DemoInvitationTokens tokens{u"demo-invite-litigation"_s, u"demo-invite-kim"_s};
     return tokens;
 }
 
-QJsonObject demoSeed() {
+QJsonObject demoSeed()
+{
     const auto &demo = demoAccount();
     const auto &second = secondAccount();
     const auto user = [](const SeedAccount &a, const QJsonObject &modules, const QString &practicing,
@@ -282,8 +291,6 @@ QJsonObject demoSeed() {
             {u"usage"_s, usage}};
 }
 
-void seedDemo(ServiceStore &store) {
-    applySeed(store, demoSeed());
-}
+void seedDemo(ServiceStore &store) { applySeed(store, demoSeed()); }
 
 } // namespace vesparo::local

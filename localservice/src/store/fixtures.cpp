@@ -7,7 +7,8 @@ namespace vesparo::local {
 namespace {
 
 TemplateRecord publicTemplate(const QString &type, const QString &name, const QString &description,
-                              qint64 credits, const QStringList &sections) {
+                              qint64 credits, const QStringList &sections)
+{
     TemplateRecord t;
     t.id = u"tpl-"_s + type;
     t.name = name;
@@ -27,7 +28,8 @@ TemplateRecord publicTemplate(const QString &type, const QString &name, const QS
 
 } // namespace
 
-QList<TemplateRecord> publicTemplates() {
+QList<TemplateRecord> publicTemplates()
+{
     return {
         publicTemplate(u"medical"_s, u"Medical Chronology"_s,
                        u"Every visit, provider and finding in date order."_s, 10,
@@ -46,7 +48,8 @@ QList<TemplateRecord> publicTemplates() {
     };
 }
 
-const QList<PriceFixture> &priceList() {
+const QList<PriceFixture> &priceList()
+{
     static const QList<PriceFixture> prices{
         {u"price-starter-month"_s, 49.0, u"usd"_s, 100, false, u"month"_s},
         {u"price-team-month"_s, 29.99, u"usd"_s, 250, true, u"month"_s},
@@ -55,7 +58,8 @@ const QList<PriceFixture> &priceList() {
     return prices;
 }
 
-const PriceFixture *findPrice(const QString &priceId) {
+const PriceFixture *findPrice(const QString &priceId)
+{
     for (const auto &p : priceList()) {
         if (p.id == priceId)
             return &p;
@@ -63,7 +67,8 @@ const PriceFixture *findPrice(const QString &priceId) {
     return nullptr;
 }
 
-QJsonArray referralHistory(const QString &organizationId, const QString &organizationName) {
+QJsonArray referralHistory(const QString &organizationId, const QString &organizationName)
+{
     const auto row = [&](const QString &invitee, const QString &date, const QString &status,
                          const QString &note) {
         return QJsonObject{{u"organization_id"_s, organizationId},

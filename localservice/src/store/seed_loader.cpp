@@ -15,25 +15,24 @@ namespace {
 
 constexpr qint64 kInvitationLifetimeSecs = 7 * 24 * 3600;
 
-[[noreturn]] void fail(const QString &what) {
-    throw std::runtime_error(what.toStdString());
-}
+[[noreturn]] void fail(const QString &what) { throw std::runtime_error(what.toStdString()); }
 
-QString text(const QJsonObject &o, const QString &key) {
-    return o.value(key).toString();
-}
+QString text(const QJsonObject &o, const QString &key) { return o.value(key).toString(); }
 
-QString idOr(const QJsonObject &o, const QString &prefix) {
+QString idOr(const QJsonObject &o, const QString &prefix)
+{
     const QString id = text(o, u"id"_s);
     return id.isEmpty() ? ServiceStore::newId(prefix) : id;
 }
 
-QDateTime dateOr(const QJsonObject &o, const QString &key, const QDateTime &fallback) {
+QDateTime dateOr(const QJsonObject &o, const QString &key, const QDateTime &fallback)
+{
     const auto date = QDateTime::fromString(text(o, key), Qt::ISODateWithMs);
     return date.isValid() ? date : fallback;
 }
 
-Access accessOf(const QJsonValue &value) {
+Access accessOf(const QJsonValue &value)
+{
     const auto o = value.toObject();
     const auto level = [&](const QString &key) {
         const QString l = text(o, key);
@@ -46,9 +45,11 @@ class SeedReader {
 public:
     explicit SeedReader(ServiceStore &store)
         : m_store(store)
-        , m_data(store.data()) {}
+        , m_data(store.data())
+    {}
 
-    void read(const QJsonObject &seed) {
+    void read(const QJsonObject &seed)
+    {
         m_data.templates = publicTemplates();
         for (const auto &v : seed.value(u"users"_s).toArray())
             readUser(v.toObject());
@@ -76,17 +77,20 @@ public:
     }
 
 private:
-    void requireUser(const QString &id, const QString &where) const {
+    void requireUser(const QString &id, const QString &where) const
+    {
         if (!m_store.findUser(id))
             fail(where + u": \""_s + id + u"\" is no user"_s);
     }
 
-    void requireGroup(const QString &id, const QString &where) const {
+    void requireGroup(const QString &id, const QString &where) const
+    {
         if (m_store.teamName(TeamKind::Group, id).isNull())
             fail(where + u": \""_s + id + u"\" is no group"_s);
     }
 
-    void readUser(const QJsonObject &o) {
+    void readUser(const QJsonObject &o)
+    {
         UserRecord user;
         user.id = idOr(o, u"user"_s);
         user.phone = text(o, u"phone"_s);
@@ -111,7 +115,8 @@ private:
             readFolder(f.toObject(), id, id, {});
     }
 
-    void readTeam(const QJsonObject &o, TeamKind kind) {
+    void readTeam(const QJsonObject &o, TeamKind kind)
+    {
         const QString id = idOr(o, kind == TeamKind::Organization ? u"org"_s : u"group"_s);
         if (kind == TeamKind::Organization) {
             m_data.organizations.append(
@@ -146,7 +151,8 @@ private:
         }
     }
 
-    void readCase(const QJsonObject &o) {
+    void readCase(const QJsonObject &o)
+    {
         CaseRecord c;
         c.id = idOr(o, u"case"_s);
         c.ownerId = text(o, u"owner_id"_s);
@@ -196,7 +202,8 @@ private:
         }
     }
 
-    void readGrant(const QJsonObject &g, const CaseRecord &c) {
+    void readGrant(const QJsonObject &g, const CaseRecord &c)
+    {
         CaseGrant grant;
         grant.id = idOr(g, u"grant"_s);
         grant.caseId = c.id;
@@ -221,7 +228,8 @@ private:
     }
 
     void readFolder(const QJsonObject &o, const QString &ownerId, const QString &parentId,
-                    const QString &caseId) {
+                    const QString &caseId)
+    {
         FolderRecord folder{
             idOr(o, u"folder"_s), text(o, u"name"_s), ownerId, parentId, caseId, m_now, m_now};
         m_data.folders.append(folder);
@@ -232,7 +240,8 @@ private:
     }
 
     void readFile(const QJsonObject &o, const QString &ownerId, const QString &parentId,
-                  const QString &caseId, const QDateTime &created) {
+                  const QString &caseId, const QDateTime &created)
+    {
         FileRecord file;
         file.id = idOr(o, u"file"_s);
         file.name = text(o, u"name"_s);
@@ -251,7 +260,8 @@ private:
         m_data.files.append(std::move(file));
     }
 
-    void readConversation(const QJsonObject &o) {
+    void readConversation(const QJsonObject &o)
+    {
         ConversationRecord c;
         c.id = idOr(o, u"conversation"_s);
         c.ownerId = text(o, u"owner_id"_s);
@@ -296,7 +306,8 @@ private:
 
 } // namespace
 
-void applySeed(ServiceStore &store, const QJsonObject &seed) {
+void applySeed(ServiceStore &store, const QJsonObject &seed)
+{
     // Read into a fresh store first, so that a seed with a fault leaves the current content as it was.
     ServiceStore staging;
     staging.setConsole([](const QString &) {});
@@ -304,7 +315,8 @@ void applySeed(ServiceStore &store, const QJsonObject &seed) {
     store.data() = std::move(staging.data());
 }
 
-std::optional<QString> loadSeedFile(ServiceStore &store, const QString &path) {
+std::optional<QString> loadSeedFile(ServiceStore &store, const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return u"cannot read "_s + path + u": "_s + file.errorString();

@@ -22,7 +22,8 @@ public:
     ServiceError(int status, const QString &message)
         : std::runtime_error(message.toStdString())
         , m_status(status)
-        , m_message(message) {}
+        , m_message(message)
+    {}
     int status() const { return m_status; }
     const QString &message() const { return m_message; }
 

@@ -13,7 +13,8 @@ namespace {
 
 constexpr qint64 kInvitationLifetimeSecs = 7 * 24 * 3600;
 
-template <typename List> auto findById(List &list, const QString &id) -> decltype(&list.first()) {
+template <typename List> auto findById(List &list, const QString &id) -> decltype(&list.first())
+{
     for (auto &item : list) {
         if (item.id == id)
             return &item;
@@ -21,13 +22,15 @@ template <typename List> auto findById(List &list, const QString &id) -> decltyp
     return nullptr;
 }
 
-bool allows(const QString &held, const QString &wanted) {
+bool allows(const QString &held, const QString &wanted)
+{
     if (wanted == u"write")
         return held == u"write";
     return held == u"read" || held == u"write";
 }
 
-QString featureName(Feature feature) {
+QString featureName(Feature feature)
+{
     switch (feature) {
     case Feature::Document:
         return u"documents"_s;
@@ -39,17 +42,14 @@ QString featureName(Feature feature) {
     return {};
 }
 
-QString normalEmail(const QString &email) {
-    return email.trimmed().toLower();
-}
+QString normalEmail(const QString &email) { return email.trimmed().toLower(); }
 
-QString entityType(TeamKind kind) {
-    return kind == TeamKind::Organization ? u"org"_s : u"group"_s;
-}
+QString entityType(TeamKind kind) { return kind == TeamKind::Organization ? u"org"_s : u"group"_s; }
 
 } // namespace
 
-const QString &Access::of(Feature feature) const {
+const QString &Access::of(Feature feature) const
+{
     switch (feature) {
     case Feature::Document:
         return document;
@@ -63,35 +63,35 @@ const QString &Access::of(Feature feature) const {
 
 ServiceStore::ServiceStore() = default;
 
-void ServiceStore::clear() {
-    m_data = ServiceData{};
-}
+void ServiceStore::clear() { m_data = ServiceData{}; }
 
-void ServiceStore::print(const QString &line) const {
+void ServiceStore::print(const QString &line) const
+{
     if (m_console)
         m_console(line);
     else
         qInfo().noquote() << line;
 }
 
-QString ServiceStore::newId(const QString &prefix) {
+QString ServiceStore::newId(const QString &prefix)
+{
     return prefix + u'-' + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
 }
 
-QString ServiceStore::newToken() {
+QString ServiceStore::newToken()
+{
     QString token;
     for (int i = 0; i < 4; ++i)
         token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
     return token;
 }
 
-QString ServiceStore::now() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
+QString ServiceStore::now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); }
 
 // --- Identity ---------------------------------------------------------------------------------------
 
-QString ServiceStore::signIn(const QString &phone) {
+QString ServiceStore::signIn(const QString &phone)
+{
     for (const auto &u : std::as_const(m_data.users)) {
         if (u.phone == phone)
             return u.id;
@@ -103,7 +103,8 @@ QString ServiceStore::signIn(const QString &phone) {
     return addUser(std::move(user)).id;
 }
 
-const UserRecord &ServiceStore::ensureUser(const QString &userId, const QString &phone) {
+const UserRecord &ServiceStore::ensureUser(const QString &userId, const QString &phone)
+{
     if (auto *known = findById(m_data.users, userId)) {
         if (known->phone.isEmpty() && !phone.isEmpty())
             known->phone = known->mobileNumber = phone;
@@ -115,7 +116,8 @@ const UserRecord &ServiceStore::ensureUser(const QString &userId, const QString 
     return addUser(std::move(user));
 }
 
-QHash<QString, QString> ServiceStore::testPhoneNumbers() const {
+QHash<QString, QString> ServiceStore::testPhoneNumbers() const
+{
     QHash<QString, QString> numbers;
     for (const auto &u : m_data.users) {
         if (!u.smsCode.isEmpty())
@@ -124,12 +126,14 @@ QHash<QString, QString> ServiceStore::testPhoneNumbers() const {
     return numbers;
 }
 
-bool ServiceStore::isRegistered(const QString &phone) const {
+bool ServiceStore::isRegistered(const QString &phone) const
+{
     return std::any_of(m_data.users.cbegin(), m_data.users.cend(),
                        [&](const auto &u) { return u.phone == phone; });
 }
 
-std::optional<QString> ServiceStore::fixedSmsCode(const QString &phone) const {
+std::optional<QString> ServiceStore::fixedSmsCode(const QString &phone) const
+{
     for (const auto &u : m_data.users) {
         if (u.phone == phone && !u.smsCode.isEmpty())
             return u.smsCode;
@@ -137,23 +141,27 @@ std::optional<QString> ServiceStore::fixedSmsCode(const QString &phone) const {
     return std::nullopt;
 }
 
-std::optional<QString> ServiceStore::phoneOf(const QString &userId) const {
+std::optional<QString> ServiceStore::phoneOf(const QString &userId) const
+{
     if (const auto *u = findUser(userId))
         return u->phone;
     return std::nullopt;
 }
 
-UserRecord &ServiceStore::user(const QString &userId) {
+UserRecord &ServiceStore::user(const QString &userId)
+{
     if (auto *u = findById(m_data.users, userId))
         return *u;
     throw ServiceError(404, u"User not found"_s);
 }
 
-const UserRecord *ServiceStore::findUser(const QString &userId) const {
+const UserRecord *ServiceStore::findUser(const QString &userId) const
+{
     return findById(m_data.users, userId);
 }
 
-const UserRecord *ServiceStore::findUserByEmail(const QString &email) const {
+const UserRecord *ServiceStore::findUserByEmail(const QString &email) const
+{
     const QString wanted = normalEmail(email);
     if (wanted.isEmpty())
         return nullptr;
@@ -164,7 +172,8 @@ const UserRecord *ServiceStore::findUserByEmail(const QString &email) const {
     return nullptr;
 }
 
-UserRecord &ServiceStore::addUser(UserRecord user) {
+UserRecord &ServiceStore::addUser(UserRecord user)
+{
     if (user.settingsId.isEmpty())
         user.settingsId = newId(u"setting"_s);
     if (!user.created.isValid())
@@ -186,7 +195,8 @@ UserRecord &ServiceStore::addUser(UserRecord user) {
 
 // --- Account ----------------------------------------------------------------------------------------
 
-const UserRecord &ServiceStore::updateSettings(const QString &userId, const QJsonObject &fields) {
+const UserRecord &ServiceStore::updateSettings(const QString &userId, const QJsonObject &fields)
+{
     auto &account = user(userId);
     const auto apply = [&](const QString &key, QString &field, bool lower) {
         if (fields.value(key).isString())
@@ -201,13 +211,15 @@ const UserRecord &ServiceStore::updateSettings(const QString &userId, const QJso
     return account;
 }
 
-SignupProfileRecord &ServiceStore::signupProfile(const QString &profileId) {
+SignupProfileRecord &ServiceStore::signupProfile(const QString &profileId)
+{
     if (auto *p = findById(m_data.signupProfiles, profileId))
         return *p;
     throw ServiceError(404, u"Sign-up profile not found"_s);
 }
 
-SignupProfileRecord &ServiceStore::saveSignupProfile(const QString &profileId, const QJsonObject &fields) {
+SignupProfileRecord &ServiceStore::saveSignupProfile(const QString &profileId, const QJsonObject &fields)
+{
     SignupProfileRecord *profile = nullptr;
     if (profileId.isEmpty()) {
         m_data.signupProfiles.append({newId(u"profile"_s), {}});
@@ -223,7 +235,8 @@ SignupProfileRecord &ServiceStore::saveSignupProfile(const QString &profileId, c
     return *profile;
 }
 
-QJsonObject ServiceStore::importSignupProfile(const QString &userId, const QString &profileId) {
+QJsonObject ServiceStore::importSignupProfile(const QString &userId, const QString &profileId)
+{
     auto &profile = signupProfile(profileId);
     auto &account = user(userId);
     profile.fields.insert(u"user_id"_s, userId);
@@ -259,14 +272,16 @@ QJsonObject ServiceStore::importSignupProfile(const QString &userId, const QStri
             {u"folder_name"_s, QJsonValue()}};
 }
 
-QString ServiceStore::sendEmailCode(const QString &scope, const QString &email) {
+QString ServiceStore::sendEmailCode(const QString &scope, const QString &email)
+{
     const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
     m_data.emailCodes.insert(scope, {normalEmail(email), code});
     print(u"E-mail verification code for "_s + normalEmail(email) + u": "_s + code);
     return code;
 }
 
-bool ServiceStore::confirmEmailCode(const QString &scope, const QString &email, const QString &code) {
+bool ServiceStore::confirmEmailCode(const QString &scope, const QString &email, const QString &code)
+{
     const auto it = m_data.emailCodes.constFind(scope);
     if (it == m_data.emailCodes.cend() || it->first != normalEmail(email) || it->second != code.trimmed())
         return false;
@@ -274,7 +289,8 @@ bool ServiceStore::confirmEmailCode(const QString &scope, const QString &email, 
     return true;
 }
 
-std::optional<QString> ServiceStore::emailCode(const QString &email) const {
+std::optional<QString> ServiceStore::emailCode(const QString &email) const
+{
     for (const auto &[address, code] : m_data.emailCodes) {
         if (address == normalEmail(email))
             return code;
@@ -284,7 +300,8 @@ std::optional<QString> ServiceStore::emailCode(const QString &email) const {
 
 // --- Organizations and groups -----------------------------------------------------------------------
 
-QString ServiceStore::teamName(TeamKind kind, const QString &teamId) const {
+QString ServiceStore::teamName(TeamKind kind, const QString &teamId) const
+{
     if (kind == TeamKind::Organization) {
         const auto *org = findById(m_data.organizations, teamId);
         return org ? org->name : QString();
@@ -293,7 +310,8 @@ QString ServiceStore::teamName(TeamKind kind, const QString &teamId) const {
     return group ? group->name : QString();
 }
 
-QList<const MemberRecord *> ServiceStore::activeMemberships(const QString &userId, TeamKind kind) const {
+QList<const MemberRecord *> ServiceStore::activeMemberships(const QString &userId, TeamKind kind) const
+{
     QList<const MemberRecord *> out;
     for (const auto &m : m_data.members) {
         if (m.kind == kind && m.userId == userId && m.status == u"active")
@@ -303,7 +321,8 @@ QList<const MemberRecord *> ServiceStore::activeMemberships(const QString &userI
 }
 
 const MemberRecord *ServiceStore::membership(const QString &userId, TeamKind kind,
-                                             const QString &teamId) const {
+                                             const QString &teamId) const
+{
     for (const auto &m : m_data.members) {
         if (m.kind == kind && m.teamId == teamId && m.userId == userId && m.status == u"active")
             return &m;
@@ -311,7 +330,8 @@ const MemberRecord *ServiceStore::membership(const QString &userId, TeamKind kin
     return nullptr;
 }
 
-MemberRecord &ServiceStore::ownedTeamMember(const QString &userId, TeamKind kind, const QString &teamId) {
+MemberRecord &ServiceStore::ownedTeamMember(const QString &userId, TeamKind kind, const QString &teamId)
+{
     if (teamName(kind, teamId).isNull())
         throw ServiceError(404, kind == TeamKind::Organization ? u"Organization not found"_s
                                                                : u"Group not found"_s);
@@ -324,7 +344,8 @@ MemberRecord &ServiceStore::ownedTeamMember(const QString &userId, TeamKind kind
 }
 
 QString ServiceStore::upsertTeam(const QString &userId, TeamKind kind, const QString &teamId,
-                                 const QString &name) {
+                                 const QString &name)
+{
     if (name.trimmed().isEmpty())
         throw ServiceError(400, u"A name is required"_s);
     if (!teamId.isEmpty()) {
@@ -347,7 +368,8 @@ QString ServiceStore::upsertTeam(const QString &userId, TeamKind kind, const QSt
     return id;
 }
 
-void ServiceStore::deleteGroup(const QString &userId, const QString &groupId) {
+void ServiceStore::deleteGroup(const QString &userId, const QString &groupId)
+{
     ownedTeamMember(userId, TeamKind::Group, groupId);
     m_data.groups.removeIf([&](const auto &g) { return g.id == groupId; });
     m_data.members.removeIf([&](const auto &m) { return m.kind == TeamKind::Group && m.teamId == groupId; });
@@ -358,7 +380,8 @@ void ServiceStore::deleteGroup(const QString &userId, const QString &groupId) {
 }
 
 QList<const MemberRecord *> ServiceStore::members(const QString &userId, TeamKind kind,
-                                                  const QString &teamId) const {
+                                                  const QString &teamId) const
+{
     if (teamName(kind, teamId).isNull())
         throw ServiceError(404, kind == TeamKind::Organization ? u"Organization not found"_s
                                                                : u"Group not found"_s);
@@ -373,7 +396,8 @@ QList<const MemberRecord *> ServiceStore::members(const QString &userId, TeamKin
 }
 
 void ServiceStore::invite(const QString &userId, TeamKind kind, const QString &teamId,
-                          const QStringList &emails) {
+                          const QStringList &emails)
+{
     ownedTeamMember(userId, kind, teamId);
     for (const auto &raw : emails) {
         const QString email = normalEmail(raw);
@@ -400,7 +424,8 @@ void ServiceStore::invite(const QString &userId, TeamKind kind, const QString &t
 }
 
 void ServiceStore::removeMember(const QString &userId, TeamKind kind, const QString &teamId,
-                                const QString &memberId) {
+                                const QString &memberId)
+{
     const auto *member = findById(m_data.members, memberId);
     if (!member || member->kind != kind || member->teamId != teamId)
         throw ServiceError(404, u"Member not found"_s);
@@ -410,7 +435,8 @@ void ServiceStore::removeMember(const QString &userId, TeamKind kind, const QStr
     m_data.members.removeIf([&](const auto &m) { return m.id == memberId; });
 }
 
-MemberRecord &ServiceStore::addMember(MemberRecord member) {
+MemberRecord &ServiceStore::addMember(MemberRecord member)
+{
     if (member.id.isEmpty())
         member.id = newId(u"member"_s);
     m_data.members.append(std::move(member));
@@ -420,14 +446,16 @@ MemberRecord &ServiceStore::addMember(MemberRecord member) {
 // --- Invitations ------------------------------------------------------------------------------------
 
 void ServiceStore::addShareLink(const QString &inviterId, const QString &entityType, const QString &entityId,
-                                const QString &inviteId, const QString &email, const QString &token) {
+                                const QString &inviteId, const QString &email, const QString &token)
+{
     ShareLink link{token.isEmpty() ? newToken() : token, inviterId, entityType, entityId, inviteId, email};
     print(u"Invitation for "_s + email + u" ("_s + entityType + u' ' + entityId + u"): /bind_email?token="_s +
           link.token);
     m_data.shareLinks.append(std::move(link));
 }
 
-const ShareLink *ServiceStore::shareLink(const QString &token) const {
+const ShareLink *ServiceStore::shareLink(const QString &token) const
+{
     for (const auto &l : m_data.shareLinks) {
         if (l.token == token)
             return &l;
@@ -435,7 +463,8 @@ const ShareLink *ServiceStore::shareLink(const QString &token) const {
     return nullptr;
 }
 
-const ShareLink *ServiceStore::shareLinkFor(const QString &email) const {
+const ShareLink *ServiceStore::shareLinkFor(const QString &email) const
+{
     for (auto it = m_data.shareLinks.crbegin(); it != m_data.shareLinks.crend(); ++it) {
         if (it->email == normalEmail(email))
             return &*it;
@@ -443,7 +472,8 @@ const ShareLink *ServiceStore::shareLinkFor(const QString &email) const {
     return nullptr;
 }
 
-bool ServiceStore::acquire(const QString &userId, const QString &token) {
+bool ServiceStore::acquire(const QString &userId, const QString &token)
+{
     const auto *link = shareLink(token);
     if (!link)
         return false;
@@ -458,7 +488,8 @@ bool ServiceStore::acquire(const QString &userId, const QString &token) {
     return true;
 }
 
-void ServiceStore::bindInvitationsByEmail(const UserRecord &user) {
+void ServiceStore::bindInvitationsByEmail(const UserRecord &user)
+{
     const QString email = normalEmail(user.email);
     if (email.isEmpty())
         return;
@@ -472,7 +503,8 @@ void ServiceStore::bindInvitationsByEmail(const UserRecord &user) {
     }
 }
 
-QJsonObject ServiceStore::invitations(const QString &userId) const {
+QJsonObject ServiceStore::invitations(const QString &userId) const
+{
     const auto row = [](const QString &id, const QString &entityId, const QString &name,
                         const QDateTime &expires) {
         return QJsonObject{{u"invitation_id"_s, id},
@@ -495,7 +527,8 @@ QJsonObject ServiceStore::invitations(const QString &userId) const {
     return {{u"groups"_s, groups}, {u"organizations"_s, organizations}, {u"cases"_s, cases}};
 }
 
-void ServiceStore::respond(const QString &userId, const QString &invitationId, bool accept) {
+void ServiceStore::respond(const QString &userId, const QString &invitationId, bool accept)
+{
     const auto dropLinks = [&] {
         m_data.shareLinks.removeIf([&](const auto &l) { return l.inviteId == invitationId; });
     };
@@ -524,7 +557,8 @@ void ServiceStore::respond(const QString &userId, const QString &invitationId, b
 
 // --- Cases ------------------------------------------------------------------------------------------
 
-std::optional<CasePermission> ServiceStore::permission(const QString &userId, const QString &caseId) const {
+std::optional<CasePermission> ServiceStore::permission(const QString &userId, const QString &caseId) const
+{
     const auto *c = findById(m_data.cases, caseId);
     if (!c)
         return std::nullopt;
@@ -547,7 +581,8 @@ std::optional<CasePermission> ServiceStore::permission(const QString &userId, co
     return std::nullopt;
 }
 
-QList<std::pair<const CaseRecord *, CasePermission>> ServiceStore::caseList(const QString &userId) const {
+QList<std::pair<const CaseRecord *, CasePermission>> ServiceStore::caseList(const QString &userId) const
+{
     QList<std::pair<const CaseRecord *, CasePermission>> out;
     for (const auto &c : m_data.cases) {
         if (auto p = permission(userId, c.id))
@@ -557,7 +592,8 @@ QList<std::pair<const CaseRecord *, CasePermission>> ServiceStore::caseList(cons
 }
 
 const CaseRecord &ServiceStore::requireCase(const QString &userId, const QString &caseId, Feature feature,
-                                            const QString &level) const {
+                                            const QString &level) const
+{
     const auto *c = findById(m_data.cases, caseId);
     const auto p = permission(userId, caseId);
     if (!c || !p)
@@ -567,7 +603,8 @@ const CaseRecord &ServiceStore::requireCase(const QString &userId, const QString
     return *c;
 }
 
-const CaseRecord &ServiceStore::ownedCase(const QString &userId, const QString &caseId) const {
+const CaseRecord &ServiceStore::ownedCase(const QString &userId, const QString &caseId) const
+{
     const auto *c = findById(m_data.cases, caseId);
     if (!c || !permission(userId, caseId))
         throw ServiceError(404, u"Case not found"_s);
@@ -576,7 +613,8 @@ const CaseRecord &ServiceStore::ownedCase(const QString &userId, const QString &
     return *c;
 }
 
-const CaseRecord &ServiceStore::saveCase(const QString &userId, CaseRecord record) {
+const CaseRecord &ServiceStore::saveCase(const QString &userId, CaseRecord record)
+{
     const auto *stored =
         record.id.isEmpty() ? nullptr : &requireCase(userId, record.id, Feature::Contact, u"write"_s);
     // A case moves into an organization only by a member; a sharee saves it with the organization it has.
@@ -610,7 +648,8 @@ const CaseRecord &ServiceStore::saveCase(const QString &userId, CaseRecord recor
     return target;
 }
 
-void ServiceStore::deleteCase(const QString &userId, const QString &caseId) {
+void ServiceStore::deleteCase(const QString &userId, const QString &caseId)
+{
     ownedCase(userId, caseId);
     QSet<QString> grantIds;
     for (const auto &g : std::as_const(m_data.caseGrants)) {
@@ -626,7 +665,8 @@ void ServiceStore::deleteCase(const QString &userId, const QString &caseId) {
     m_data.cases.removeIf([&](const auto &c) { return c.id == caseId; });
 }
 
-QList<const CaseGrant *> ServiceStore::grants(const QString &userId, const QString &caseId) const {
+QList<const CaseGrant *> ServiceStore::grants(const QString &userId, const QString &caseId) const
+{
     if (!permission(userId, caseId))
         throw ServiceError(404, u"Case not found"_s);
     QList<const CaseGrant *> out;
@@ -638,7 +678,8 @@ QList<const CaseGrant *> ServiceStore::grants(const QString &userId, const QStri
 }
 
 void ServiceStore::shareCaseWithGroup(const QString &userId, const QString &caseId, const QString &groupId,
-                                      const Access &access) {
+                                      const Access &access)
+{
     ownedCase(userId, caseId);
     if (!findById(m_data.groups, groupId))
         throw ServiceError(404, u"Group not found"_s);
@@ -652,7 +693,8 @@ void ServiceStore::shareCaseWithGroup(const QString &userId, const QString &case
 }
 
 void ServiceStore::shareCaseWithUser(const QString &userId, const QString &caseId, const QString &email,
-                                     const Access &access) {
+                                     const Access &access)
+{
     ownedCase(userId, caseId);
     const QString address = normalEmail(email);
     if (address.isEmpty())
@@ -674,7 +716,8 @@ void ServiceStore::shareCaseWithUser(const QString &userId, const QString &caseI
 }
 
 void ServiceStore::updateGrant(const QString &userId, const QString &caseId, const QString &grantId,
-                               const Access &access) {
+                               const Access &access)
+{
     ownedCase(userId, caseId);
     auto *g = findById(m_data.caseGrants, grantId);
     if (!g || g->caseId != caseId)
@@ -682,7 +725,8 @@ void ServiceStore::updateGrant(const QString &userId, const QString &caseId, con
     g->access = access;
 }
 
-void ServiceStore::removeGrant(const QString &userId, const QString &caseId, const QString &grantId) {
+void ServiceStore::removeGrant(const QString &userId, const QString &caseId, const QString &grantId)
+{
     auto *c = findById(m_data.cases, caseId);
     const auto held = permission(userId, caseId);
     if (!c || !held)
@@ -703,14 +747,16 @@ void ServiceStore::removeGrant(const QString &userId, const QString &caseId, con
     m_data.caseGrants.removeIf([&](const auto &r) { return r.id == grantId; });
 }
 
-CaseGrant &ServiceStore::addGrant(CaseGrant grant) {
+CaseGrant &ServiceStore::addGrant(CaseGrant grant)
+{
     if (grant.id.isEmpty())
         grant.id = newId(u"grant"_s);
     m_data.caseGrants.append(std::move(grant));
     return m_data.caseGrants.last();
 }
 
-QList<const AllCasesGrant *> ServiceStore::allCasesGrants(const QString &userId) const {
+QList<const AllCasesGrant *> ServiceStore::allCasesGrants(const QString &userId) const
+{
     QList<const AllCasesGrant *> out;
     for (const auto &g : m_data.allCasesGrants) {
         if (g.ownerId == userId)
@@ -719,7 +765,8 @@ QList<const AllCasesGrant *> ServiceStore::allCasesGrants(const QString &userId)
     return out;
 }
 
-void ServiceStore::shareAllCases(const QString &userId, const QString &groupId, const Access &access) {
+void ServiceStore::shareAllCases(const QString &userId, const QString &groupId, const Access &access)
+{
     if (!findById(m_data.groups, groupId))
         throw ServiceError(404, u"Group not found"_s);
     for (auto &g : m_data.allCasesGrants) {
@@ -731,14 +778,16 @@ void ServiceStore::shareAllCases(const QString &userId, const QString &groupId, 
     m_data.allCasesGrants.append({newId(u"allcases"_s), userId, groupId, access});
 }
 
-void ServiceStore::updateAllCasesGrant(const QString &userId, const QString &grantId, const Access &access) {
+void ServiceStore::updateAllCasesGrant(const QString &userId, const QString &grantId, const Access &access)
+{
     auto *g = findById(m_data.allCasesGrants, grantId);
     if (!g || g->ownerId != userId)
         throw ServiceError(404, u"Permission not found"_s);
     g->access = access;
 }
 
-void ServiceStore::removeAllCasesGrant(const QString &userId, const QString &grantId) {
+void ServiceStore::removeAllCasesGrant(const QString &userId, const QString &grantId)
+{
     const auto *g = findById(m_data.allCasesGrants, grantId);
     if (!g || g->ownerId != userId)
         throw ServiceError(404, u"Permission not found"_s);
@@ -747,7 +796,8 @@ void ServiceStore::removeAllCasesGrant(const QString &userId, const QString &gra
 
 // --- Folders and files ------------------------------------------------------------------------------
 
-QString ServiceStore::documentAccess(const QString &userId, const QString &caseId) const {
+QString ServiceStore::documentAccess(const QString &userId, const QString &caseId) const
+{
     if (caseId.isEmpty())
         return u"write"_s;
     const auto p = permission(userId, caseId);
@@ -755,7 +805,8 @@ QString ServiceStore::documentAccess(const QString &userId, const QString &caseI
 }
 
 QString ServiceStore::requireParent(const QString &userId, const QString &parentId,
-                                    const QString &level) const {
+                                    const QString &level) const
+{
     if (parentId == userId)
         return {};
     if (parentId == kCasesFolderId) {
@@ -776,7 +827,8 @@ QString ServiceStore::requireParent(const QString &userId, const QString &parent
 }
 
 const FolderRecord &ServiceStore::createFolder(const QString &userId, const QString &name,
-                                               const QString &parentId) {
+                                               const QString &parentId)
+{
     if (name.trimmed().isEmpty())
         throw ServiceError(400, u"A folder name is required"_s);
     const QString caseId = requireParent(userId, parentId, u"write"_s);
@@ -785,25 +837,29 @@ const FolderRecord &ServiceStore::createFolder(const QString &userId, const QStr
     return m_data.folders.last();
 }
 
-const FolderRecord *ServiceStore::findFolder(const QString &folderId) const {
+const FolderRecord *ServiceStore::findFolder(const QString &folderId) const
+{
     return findById(m_data.folders, folderId);
 }
 
-const FileRecord &ServiceStore::file(const QString &userId, const QString &fileId) const {
+const FileRecord &ServiceStore::file(const QString &userId, const QString &fileId) const
+{
     const auto *f = findById(m_data.files, fileId);
     if (!f || documentAccess(userId, f->caseId) == u"none" || (f->caseId.isEmpty() && f->ownerId != userId))
         throw ServiceError(404, u"File not found"_s);
     return *f;
 }
 
-FileRecord &ServiceStore::writableFile(const QString &userId, const QString &fileId) {
+FileRecord &ServiceStore::writableFile(const QString &userId, const QString &fileId)
+{
     const auto &f = file(userId, fileId);
     if (documentAccess(userId, f.caseId) != u"write")
         throw ServiceError(403, u"No write access to the case's documents"_s);
     return *findById(m_data.files, fileId);
 }
 
-void ServiceStore::removeFolderTree(const QString &folderId) {
+void ServiceStore::removeFolderTree(const QString &folderId)
+{
     QStringList children;
     for (const auto &f : std::as_const(m_data.folders)) {
         if (f.parentId == folderId)
@@ -816,7 +872,8 @@ void ServiceStore::removeFolderTree(const QString &folderId) {
 }
 
 void ServiceStore::deleteEntries(const QString &userId, const QStringList &fileIds,
-                                 const QStringList &folderIds) {
+                                 const QStringList &folderIds)
+{
     for (const auto &id : fileIds)
         writableFile(userId, id);
     for (const auto &id : folderIds) {
@@ -832,7 +889,8 @@ void ServiceStore::deleteEntries(const QString &userId, const QStringList &fileI
 
 // --- Uploads ----------------------------------------------------------------------------------------
 
-const UploadRecord &ServiceStore::startUpload(const QString &userId, const QString &filename) {
+const UploadRecord &ServiceStore::startUpload(const QString &userId, const QString &filename)
+{
     if (filename.trimmed().isEmpty())
         throw ServiceError(400, u"A file name is required"_s);
     UploadRecord upload;
@@ -844,7 +902,8 @@ const UploadRecord &ServiceStore::startUpload(const QString &userId, const QStri
     return m_data.uploads.last();
 }
 
-UploadRecord &ServiceStore::upload(const QString &userId, const QString &uploadId) {
+UploadRecord &ServiceStore::upload(const QString &userId, const QString &uploadId)
+{
     auto *u = findById(m_data.uploads, uploadId);
     if (!u || u->userId != userId)
         throw ServiceError(404, u"Upload not found"_s);
@@ -854,7 +913,8 @@ UploadRecord &ServiceStore::upload(const QString &userId, const QString &uploadI
 const FileRecord &ServiceStore::completeUpload(const QString &userId, const QString &uploadId,
                                                const QString &folderId, const QString &path,
                                                const QString &filename,
-                                               const QList<std::pair<qint64, QString>> &parts) {
+                                               const QList<std::pair<qint64, QString>> &parts)
+{
     const auto &u = upload(userId, uploadId);
     if (path != u.path)
         throw ServiceError(400, u"The upload path does not match"_s);

@@ -6,19 +6,23 @@
 namespace vesparo {
 
 UiRepository::UiRepository()
-    : UiRepository(Locator::get<SharedPreferencesProvider>(), Clock::system()) {}
+    : UiRepository(Locator::get<SharedPreferencesProvider>(), Clock::system())
+{}
 
 UiRepository::UiRepository(std::shared_ptr<SharedPreferencesProvider> preferences,
                            std::shared_ptr<Clock> clock)
     : m_preferences(std::move(preferences))
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+{}
 
-bool UiRepository::shouldPopupReferralWindow() const {
+bool UiRepository::shouldPopupReferralWindow() const
+{
     const auto next = m_preferences->getNextReferralPopupTime();
     return !next || m_clock->now() > *next;
 }
 
-QCoro::Task<> UiRepository::setNextReferralPopupTime() {
+QCoro::Task<> UiRepository::setNextReferralPopupTime()
+{
     auto preferences = m_preferences;
     co_await preferences->setNextReferralPopupTime();
 }

@@ -10,20 +10,21 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-QByteArray bearer(const QString &token) {
-    return "Bearer " + token.toUtf8();
-}
+QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
 
-bool isUnauthorized(const DioException &error) {
+bool isUnauthorized(const DioException &error)
+{
     return error.response() && error.response()->statusCode == 401;
 }
 
-void logError(const QString &message, const std::exception_ptr &error) {
+void logError(const QString &message, const std::exception_ptr &error)
+{
     if (auto log = Locator::tryGet<LogService>())
         log->errorLog(message, error);
 }
 
-QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh) {
+QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh)
+{
     auto provider = Locator::tryGet<FirebaseProvider>();
     if (!provider)
         co_return std::nullopt;
@@ -33,9 +34,11 @@ QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh) {
 
 AuthInterceptor::AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock)
     : m_nam(nam)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+{}
 
-QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions options) {
+QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions options)
+{
     auto turn = co_await m_requestQueue.lock();
     std::optional<QString> token;
     std::exception_ptr failure;
@@ -63,7 +66,8 @@ QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions opti
     co_return options;
 }
 
-QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error) {
+QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
+{
     auto turn = co_await m_errorQueue.lock();
     if (!isUnauthorized(error))
         throw error;

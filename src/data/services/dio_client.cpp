@@ -12,9 +12,11 @@ DioClient::DioClient(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock, Q
     , m_baseUrl(std::move(baseUrl))
     , m_connectTimeout(connectTimeout)
     , m_receiveTimeout(receiveTimeout)
-    , m_interceptor(authorised ? std::make_unique<AuthInterceptor>(nam, m_clock) : nullptr) {}
+    , m_interceptor(authorised ? std::make_unique<AuthInterceptor>(nam, m_clock) : nullptr)
+{}
 
-QCoro::Task<DioResponse> DioClient::fetch(DioRequestOptions options) {
+QCoro::Task<DioResponse> DioClient::fetch(DioRequestOptions options)
+{
     options.baseUrl = m_baseUrl;
     options.connectTimeout = m_connectTimeout;
     options.receiveTimeout = m_receiveTimeout;

@@ -5,12 +5,14 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-bool isAbsolute(const QString &address) {
+bool isAbsolute(const QString &address)
+{
     return address.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
            address.startsWith(u"https://"_s, Qt::CaseInsensitive);
 }
 
-QString withoutQuery(const QString &address) {
+QString withoutQuery(const QString &address)
+{
     for (qsizetype i = 0; i < address.size(); ++i) {
         if (address[i] == u'?' || address[i] == u'#')
             return address.left(i);
@@ -19,7 +21,8 @@ QString withoutQuery(const QString &address) {
 }
 } // namespace
 
-QString toString(DioExceptionType type) {
+QString toString(DioExceptionType type)
+{
     switch (type) {
     case DioExceptionType::connectionTimeout:
         return u"connection timeout"_s;
@@ -41,11 +44,10 @@ QString toString(DioExceptionType type) {
     return u"unknown"_s;
 }
 
-QString DioRequestOptions::uri() const {
-    return isAbsolute(path) ? path : baseUrl + path;
-}
+QString DioRequestOptions::uri() const { return isAbsolute(path) ? path : baseUrl + path; }
 
-QByteArray DioRequestOptions::header(const QByteArray &name) const {
+QByteArray DioRequestOptions::header(const QByteArray &name) const
+{
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -53,12 +55,14 @@ QByteArray DioRequestOptions::header(const QByteArray &name) const {
     return {};
 }
 
-void DioRequestOptions::setHeader(const QByteArray &name, const QByteArray &value) {
+void DioRequestOptions::setHeader(const QByteArray &name, const QByteArray &value)
+{
     headers.removeIf([&](const auto &h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
     headers.append({name, value});
 }
 
-QList<QByteArray> DioResponse::headerValues(const QByteArray &name) const {
+QList<QByteArray> DioResponse::headerValues(const QByteArray &name) const
+{
     QList<QByteArray> out;
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -75,9 +79,11 @@ DioException::DioException(DioExceptionType type, DioRequestOptions requestOptio
     , m_response(std::move(response))
     , m_error(error)
     , m_message(std::move(message))
-    , m_what(toString().toUtf8()) {}
+    , m_what(toString().toUtf8())
+{}
 
-QString DioException::toString() const {
+QString DioException::toString() const
+{
     QString out = u"DioException ["_s + vesparo::toString(m_type) + u"]: "_s +
                   QString::fromLatin1(m_requestOptions.method) + u' ' + withoutQuery(m_requestOptions.uri());
     if (m_response)

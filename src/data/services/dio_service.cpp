@@ -14,12 +14,14 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-void info(const QString &line) {
+void info(const QString &line)
+{
     if (auto log = Locator::tryGet<LogService>())
         log->infoLog(line);
 }
 
-QString afterLine(const QString &verb, const QString &address, const DioResponse &response) {
+QString afterLine(const QString &verb, const QString &address, const DioResponse &response)
+{
     return verb + u' ' + address + u", "_s + QString::number(response.statusCode) + u", response "_s +
            RequestLogFormat::reply(response.rawBody);
 }
@@ -27,11 +29,13 @@ QString afterLine(const QString &verb, const QString &address, const DioResponse
 
 DioService::DioService(std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
-    , m_nam(std::make_unique<QNetworkAccessManager>()) {}
+    , m_nam(std::make_unique<QNetworkAccessManager>())
+{}
 
 DioService::~DioService() = default;
 
-void DioService::initDios() {
+void DioService::initDios()
+{
     const auto &config = AppConfig::instance();
     const auto connect = std::chrono::milliseconds(config.connectTimeout());
     const auto receive = std::chrono::milliseconds(config.receiveTimeout());
@@ -45,30 +49,33 @@ void DioService::initDios() {
     m_clients[size_t(DioClientType::goApiDio)] = make(config.secondBaseUrl() + u"api/v1/"_s, true);
 }
 
-QString DioService::baseUrl(DioClientType client) const {
-    return m_clients[size_t(client)]->baseUrl();
-}
+QString DioService::baseUrl(DioClientType client) const { return m_clients[size_t(client)]->baseUrl(); }
 
-QCoro::Task<QJsonValue> DioService::get(QString url, DioClientType client) {
+QCoro::Task<QJsonValue> DioService::get(QString url, DioClientType client)
+{
     return send(client, "GET", std::move(url), std::nullopt);
 }
 
-QCoro::Task<QJsonValue> DioService::post(QString url, DioClientType client, JsonValue body) {
+QCoro::Task<QJsonValue> DioService::post(QString url, DioClientType client, JsonValue body)
+{
     QByteArray json;
     body.write(json);
     return send(client, "POST", std::move(url), json);
 }
 
-QCoro::Task<QJsonValue> DioService::put(QString url, DioClientType client, JsonMap body) {
+QCoro::Task<QJsonValue> DioService::put(QString url, DioClientType client, JsonMap body)
+{
     return send(client, "PUT", std::move(url), body.toJson());
 }
 
-QCoro::Task<QJsonValue> DioService::del(QString url, DioClientType client, std::optional<JsonMap> data) {
+QCoro::Task<QJsonValue> DioService::del(QString url, DioClientType client, std::optional<JsonMap> data)
+{
     return send(client, "DELETE", std::move(url), data ? std::optional(data->toJson()) : std::nullopt);
 }
 
 QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method, QString url,
-                                         std::optional<QByteArray> body) {
+                                         std::optional<QByteArray> body)
+{
     auto self = shared_from_this();
     const QString verb = QString::fromLatin1(method).toLower();
     const QString shown = RequestLogFormat::address(url);
@@ -89,7 +96,8 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
 }
 
 QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
-                                                std::chrono::seconds receiveTimeout) {
+                                                std::chrono::seconds receiveTimeout)
+{
     auto self = shared_from_this();
     const QString shown = RequestLogFormat::address(url);
     info(u"put "_s + shown);

@@ -6,7 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-FirebaseOptions EnvironmentFirebaseOptions::web() {
+FirebaseOptions EnvironmentFirebaseOptions::web()
+{
     const auto &config = AppConfig::instance();
     return {config.firebaseApiKey(),
             config.value(u"firebase_app_id"_s),
@@ -16,8 +17,6 @@ FirebaseOptions EnvironmentFirebaseOptions::web() {
             config.value(u"firebase_storage_bucket"_s)};
 }
 
-QString EnvironmentFirebaseOptions::currentApiKey() {
-    return AppConfig::instance().firebaseApiKey();
-}
+QString EnvironmentFirebaseOptions::currentApiKey() { return AppConfig::instance().firebaseApiKey(); }
 
 } // namespace vesparo

@@ -15,7 +15,8 @@ namespace {
 
 const QString kUnexpected = u"An unexpected error occurred"_s;
 
-QString replyText(const std::optional<DioResponse> &response) {
+QString replyText(const std::optional<DioResponse> &response)
+{
     if (response && !response->statusMessage.isEmpty())
         return response->statusMessage;
     if (!response || response->data.isNull() || response->data.isUndefined())
@@ -36,7 +37,8 @@ QString replyText(const std::optional<DioResponse> &response) {
 
 } // namespace
 
-QString ErrorHandlingService::dioErrorMsg(const DioException &error) {
+QString ErrorHandlingService::dioErrorMsg(const DioException &error)
+{
     QString text;
     switch (error.type()) {
     case DioExceptionType::connectionTimeout:
@@ -67,7 +69,8 @@ QString ErrorHandlingService::dioErrorMsg(const DioException &error) {
     return text;
 }
 
-QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const {
+QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const
+{
     if (!error)
         return u"Unknown Error"_s;
     try {
@@ -81,7 +84,8 @@ QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const
     return u"Unknown Error"_s;
 }
 
-void ErrorHandlingService::handleError(const std::exception_ptr &error) const {
+void ErrorHandlingService::handleError(const std::exception_ptr &error) const
+{
     if (!error)
         return;
     bool shown = false;

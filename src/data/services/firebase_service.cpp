@@ -2,18 +2,21 @@
 
 namespace vesparo {
 
-QCoro::Task<std::shared_ptr<FirebaseService>> FirebaseService::create() {
+QCoro::Task<std::shared_ptr<FirebaseService>> FirebaseService::create()
+{
     auto service = std::make_shared<FirebaseService>();
     co_await service->init();
     co_return service;
 }
 
-QCoro::Task<> FirebaseService::init() {
+QCoro::Task<> FirebaseService::init()
+{
     initFirebase();
     co_return;
 }
 
-void FirebaseService::initFirebase() {
+void FirebaseService::initFirebase()
+{
     m_options = EnvironmentFirebaseOptions::currentPlatform();
     m_initialized = true;
 }

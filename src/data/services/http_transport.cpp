@@ -25,7 +25,8 @@ struct DeleteLater {
 };
 
 QNetworkReply *start(QNetworkAccessManager *nam, const QNetworkRequest &request,
-                     const DioRequestOptions &options) {
+                     const DioRequestOptions &options)
+{
     const QByteArray &method = options.method;
     if (!options.body) {
         if (method == "GET")
@@ -42,7 +43,8 @@ QNetworkReply *start(QNetworkAccessManager *nam, const QNetworkRequest &request,
     return nam->sendCustomRequest(request, method, *options.body);
 }
 
-DioExceptionType kindOf(QNetworkReply::NetworkError error) {
+DioExceptionType kindOf(QNetworkReply::NetworkError error)
+{
     switch (error) {
     case QNetworkReply::SslHandshakeFailedError:
         return DioExceptionType::badCertificate;
@@ -70,7 +72,8 @@ DioExceptionType kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
-QUrl toUrl(const QString &address) {
+QUrl toUrl(const QString &address)
+{
     // Strict parsing keeps an already encoded address (a pre-signed one) byte for byte.
     QUrl url = QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
     if (!url.isValid())
@@ -80,7 +83,8 @@ QUrl toUrl(const QString &address) {
 
 } // namespace
 
-QJsonValue HttpTransport::decodeBody(const QByteArray &body) {
+QJsonValue HttpTransport::decodeBody(const QByteArray &body)
+{
     const QByteArray trimmed = body.trimmed();
     if (trimmed.isEmpty())
         return QJsonValue(QJsonValue::Null);
@@ -98,7 +102,8 @@ QJsonValue HttpTransport::decodeBody(const QByteArray &body) {
     return QJsonValue(QString::fromUtf8(body));
 }
 
-QCoro::Task<QJsonValue> HttpTransport::decodeBodyAsync(QByteArray body) {
+QCoro::Task<QJsonValue> HttpTransport::decodeBodyAsync(QByteArray body)
+{
     if (body.size() < kBackgroundDecodeBytes)
         co_return decodeBody(body);
     auto promise = std::make_shared<QPromise<QJsonValue>>();
@@ -112,7 +117,8 @@ QCoro::Task<QJsonValue> HttpTransport::decodeBodyAsync(QByteArray body) {
 }
 
 QCoro::Task<DioResponse> HttpTransport::send(QNetworkAccessManager *nam, DioRequestOptions options,
-                                             std::shared_ptr<Clock> clock) {
+                                             std::shared_ptr<Clock> clock)
+{
     QNetworkRequest request(toUrl(options.uri()));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : std::as_const(options.headers))

@@ -21,24 +21,28 @@ constexpr bool kDevelopmentBuild =
 #endif
 } // namespace
 
-void LogService::infoLog(const QString &message) {
+void LogService::infoLog(const QString &message)
+{
     if (kDevelopmentBuild)
         qCInfo(lcVesparo).noquote() << message;
     Q_EMIT entry(Level::info, message);
 }
 
-void LogService::errorLog(const QString &message, const std::exception_ptr &error) {
+void LogService::errorLog(const QString &message, const std::exception_ptr &error)
+{
     errorLog(message, error ? describe(error) : QString());
 }
 
-void LogService::errorLog(const QString &message, const QString &error) {
+void LogService::errorLog(const QString &message, const QString &error)
+{
     const QString text = error.isEmpty() ? message : message + u": "_s + error;
     if (kDevelopmentBuild)
         qCCritical(lcVesparo).noquote() << text;
     Q_EMIT entry(Level::error, text);
 }
 
-QString LogService::describe(const std::exception_ptr &error) {
+QString LogService::describe(const std::exception_ptr &error)
+{
     if (!error)
         return {};
     try {

@@ -19,9 +19,11 @@ public:
     Rewriter(const QByteArray &in, Style style, bool mask)
         : m_in(in)
         , m_style(style)
-        , m_mask(mask) {}
+        , m_mask(mask)
+    {}
 
-    std::optional<QString> run() {
+    std::optional<QString> run()
+    {
         skipSpace();
         if (!value(false))
             return std::nullopt;
@@ -33,20 +35,23 @@ public:
 
 private:
     char peek() const { return m_pos < m_in.size() ? m_in[m_pos] : '\0'; }
-    void skipSpace() {
+    void skipSpace()
+    {
         while (m_pos < m_in.size() &&
                (m_in[m_pos] == ' ' || m_in[m_pos] == '\n' || m_in[m_pos] == '\r' || m_in[m_pos] == '\t'))
             ++m_pos;
     }
 
-    void writeMask() {
+    void writeMask()
+    {
         if (m_style == Style::Json)
             m_out += u'"' + kMask + u'"';
         else
             m_out += kMask;
     }
 
-    bool value(bool secret) {
+    bool value(bool secret)
+    {
         const qsizetype start = m_out.size();
         bool ok = false;
         switch (peek()) {
@@ -74,7 +79,8 @@ private:
         return ok;
     }
 
-    bool object() {
+    bool object()
+    {
         ++m_pos;
         m_out += u'{';
         skipSpace();
@@ -110,7 +116,8 @@ private:
         }
     }
 
-    bool array() {
+    bool array()
+    {
         ++m_pos;
         m_out += u'[';
         skipSpace();
@@ -137,7 +144,8 @@ private:
         }
     }
 
-    bool literal() {
+    bool literal()
+    {
         const qsizetype start = m_pos;
         while (m_pos < m_in.size() && (std::isalnum(static_cast<unsigned char>(m_in[m_pos])) ||
                                        m_in[m_pos] == '-' || m_in[m_pos] == '+' || m_in[m_pos] == '.'))
@@ -152,7 +160,8 @@ private:
         return true;
     }
 
-    bool string(QString &out) {
+    bool string(QString &out)
+    {
         ++m_pos; // opening quote
         QByteArray raw;
         while (m_pos < m_in.size()) {
@@ -221,7 +230,8 @@ private:
         return false;
     }
 
-    void writeKey(const QString &key) {
+    void writeKey(const QString &key)
+    {
         if (m_style == Style::Json) {
             writeString(key);
             m_out += u':';
@@ -230,7 +240,8 @@ private:
         }
     }
 
-    void writeString(const QString &text) {
+    void writeString(const QString &text)
+    {
         if (m_style == Style::Plain) {
             m_out += text;
             return;
@@ -276,7 +287,8 @@ private:
     QString m_out;
 };
 
-QChar firstSignificant(const QByteArray &bytes) {
+QChar firstSignificant(const QByteArray &bytes)
+{
     for (const char c : bytes) {
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
             return QChar::fromLatin1(c);
@@ -286,12 +298,14 @@ QChar firstSignificant(const QByteArray &bytes) {
 
 } // namespace
 
-bool RequestLogFormat::isSecretKey(QStringView key) {
+bool RequestLogFormat::isSecretKey(QStringView key)
+{
     return key.endsWith(u"token", Qt::CaseInsensitive) || key == u"sessionInfo" ||
            key == u"verification_code" || key == u"code";
 }
 
-QString RequestLogFormat::maskAddressQueries(const QString &text) {
+QString RequestLogFormat::maskAddressQueries(const QString &text)
+{
     static const QRegularExpression address(uR"((https?://[^\s"'<>?#]*)\?[^\s"'<>#]*)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(u'?'))
@@ -301,20 +315,23 @@ QString RequestLogFormat::maskAddressQueries(const QString &text) {
     return out;
 }
 
-QString RequestLogFormat::address(const QString &address) {
+QString RequestLogFormat::address(const QString &address)
+{
     static const QRegularExpression shareToken(uR"((^|/)invitation/token/[^/?#]+)"_s);
     QString out = maskAddressQueries(address);
     out.replace(shareToken, u"\\1invitation/token/"_s + kMask);
     return out;
 }
 
-QString RequestLogFormat::body(const QByteArray &json) {
+QString RequestLogFormat::body(const QByteArray &json)
+{
     if (auto text = Rewriter(json, Style::Plain, true).run())
         return *text;
     return maskAddressQueries(QString::fromUtf8(json));
 }
 
-QString RequestLogFormat::reply(const QByteArray &body) {
+QString RequestLogFormat::reply(const QByteArray &body)
+{
     if (body.trimmed().isEmpty())
         return u"null"_s;
     const Style style = firstSignificant(body) == u'{' ? Style::Json : Style::Plain;
@@ -323,7 +340,8 @@ QString RequestLogFormat::reply(const QByteArray &body) {
     return maskAddressQueries(QString::fromUtf8(body));
 }
 
-QString RequestLogFormat::plainText(const QByteArray &json) {
+QString RequestLogFormat::plainText(const QByteArray &json)
+{
     if (auto text = Rewriter(json, Style::Plain, false).run())
         return *text;
     return QString::fromUtf8(json);

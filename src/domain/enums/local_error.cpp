@@ -7,8 +7,10 @@ namespace vesparo {
 QString toString(LocalError error)
 {
     switch (error) {
-    case LocalError::refreshTokenError: return u"LocalError.refreshTokenError"_s;
-    case LocalError::unknown: break;
+    case LocalError::refreshTokenError:
+        return u"LocalError.refreshTokenError"_s;
+    case LocalError::unknown:
+        break;
     }
     return u"LocalError.unknown"_s;
 }

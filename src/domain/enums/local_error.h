@@ -14,7 +14,9 @@ QString toString(LocalError error);
 // Thrown where a `LocalError` ends an operation by itself (outside an HTTP error).
 class LocalErrorException : public std::exception {
 public:
-    explicit LocalErrorException(LocalError error) : m_error(error) {}
+    explicit LocalErrorException(LocalError error)
+        : m_error(error)
+    {}
     LocalError error() const { return m_error; }
     const char *what() const noexcept override;
 

@@ -7,10 +7,14 @@ namespace vesparo {
 QString toWire(SessionStatus status)
 {
     switch (status) {
-    case SessionStatus::open: return u"open"_s;
-    case SessionStatus::complete: return u"complete"_s;
-    case SessionStatus::expired: return u"expired"_s;
-    case SessionStatus::unknown: break;
+    case SessionStatus::open:
+        return u"open"_s;
+    case SessionStatus::complete:
+        return u"complete"_s;
+    case SessionStatus::expired:
+        return u"expired"_s;
+    case SessionStatus::unknown:
+        break;
     }
     return u"unknown"_s;
 }

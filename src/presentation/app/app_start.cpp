@@ -18,7 +18,8 @@ public:
 };
 } // namespace
 
-QCoro::Task<std::unique_ptr<MyApp>> startApplication() {
+QCoro::Task<std::unique_ptr<MyApp>> startApplication()
+{
     co_await locatorSetUp();
     static SimpleBlocObserver observer;
     BlocObserver::setGlobal(&observer);

@@ -12,7 +12,9 @@ std::function<void(std::exception_ptr)> &handler()
 }
 } // namespace
 
-VesparoApplication::VesparoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+VesparoApplication::VesparoApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{}
 
 bool VesparoApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -24,7 +26,10 @@ bool VesparoApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void VesparoApplication::setErrorHandler(std::function<void(std::exception_ptr)> h) { handler() = std::move(h); }
+void VesparoApplication::setErrorHandler(std::function<void(std::exception_ptr)> h)
+{
+    handler() = std::move(h);
+}
 
 void VesparoApplication::reportError(std::exception_ptr error)
 {

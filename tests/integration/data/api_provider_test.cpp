@@ -25,12 +25,14 @@ struct Ctx {
 };
 
 template <typename T, typename Describe>
-QCoro::Task<QString> described(QCoro::Task<T> task, Describe describe) {
+QCoro::Task<QString> described(QCoro::Task<T> task, Describe describe)
+{
     const T result = co_await std::move(task);
     co_return describe(result);
 }
 
-QCoro::Task<QString> done(QCoro::Task<> task) {
+QCoro::Task<QString> done(QCoro::Task<> task)
+{
     co_await std::move(task);
     co_return u"done"_s;
 }
@@ -48,7 +50,8 @@ struct Row {
 
 const AccessRequest kRead{u"read"_s, u"read"_s, u"read"_s};
 
-UpdateFileRequest fileUpdate() {
+UpdateFileRequest fileUpdate()
+{
     return {u"file-1"_s,   {u"Medical"_s},   u"scan.pdf"_s, u"owner-1"_s,
             u"folder-1"_s, u"https://s/f"_s, u"ready"_s};
 }
@@ -56,7 +59,8 @@ const QByteArray kFileUpdateJson =
     R"({"id":"file-1","labels":["Medical"],"name":"scan.pdf","owner_id":"owner-1","parent_id":"folder-1",)"
     R"("source_file":"https://s/f","status":"ready"})";
 
-QByteArray contactJson(const QByteArray &first, const QByteArray &last) {
+QByteArray contactJson(const QByteArray &first, const QByteArray &last)
+{
     const auto text = [](const QByteArray &v) -> QByteArray {
         return v.isNull() ? QByteArray("null") : '"' + v + '"';
     };
@@ -73,7 +77,8 @@ const QByteArray kProfileNulls = R"({"id":null,"user_id":null,"behalf":null,"web
                                  R"("website_visitor_ip":null,)";
 
 // Every operation of the gateway, in the order of its interface.
-std::vector<Row> allOperations() {
+std::vector<Row> allOperations()
+{
     const QString files = u"status=queue,ready,failed,protected&size=1000"_s;
     return {
         // Account
@@ -1031,7 +1036,8 @@ std::vector<Row> allOperations() {
 
 class ApiProviderTest : public test::SessionFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SessionFixture::SetUp();
         // A storage stand-in that answers part uploads with a quoted ETag, as object stores do.
         service.route("PUT", u"upload/{part}"_s, [](const local::HttpRequest &, const local::PathParams &p) {
@@ -1045,7 +1051,8 @@ protected:
     }
 
     // The next request, whatever its path, gets this reply.
-    void answerNext(const QByteArray &body, int status = 200) {
+    void answerNext(const QByteArray &body, int status = 200)
+    {
         local::Fault fault;
         fault.path = u"*"_s;
         fault.status = status;
@@ -1054,7 +1061,8 @@ protected:
     }
 
     // The text a call fails with.
-    template <typename T> QString failureOf(QCoro::Task<T> task) {
+    template <typename T> QString failureOf(QCoro::Task<T> task)
+    {
         try {
             test::await(std::move(task));
         } catch (const MessageError &e) {
@@ -1070,7 +1078,8 @@ protected:
     ApiProviderImpl api{clock};
 };
 
-TEST_F(ApiProviderTest, EveryOperationSendsItsRequestAndReadsItsReply) {
+TEST_F(ApiProviderTest, EveryOperationSendsItsRequestAndReadsItsReply)
+{
     const auto rows = allOperations();
     QSet<QString> operations;
     for (const Row &row : rows) {
@@ -1117,7 +1126,8 @@ TEST_F(ApiProviderTest, EveryOperationSendsItsRequestAndReadsItsReply) {
     EXPECT_EQ(operations.size(), 88);
 }
 
-TEST_F(ApiProviderTest, FailedStatusThrowsTheOperationsText) {
+TEST_F(ApiProviderTest, FailedStatusThrowsTheOperationsText)
+{
     const QByteArray failed = R"({"status":"failed","message":"nope"})";
     const QString uid = ctx.uid;
     struct Case {
@@ -1155,7 +1165,8 @@ TEST_F(ApiProviderTest, FailedStatusThrowsTheOperationsText) {
     EXPECT_NO_THROW(test::await(api.acquireEmail({u"t"_s}, uid)));
 }
 
-TEST_F(ApiProviderTest, EnvelopeOfTheSecondInterface) {
+TEST_F(ApiProviderTest, EnvelopeOfTheSecondInterface)
+{
     struct Case {
         QByteArray reply;
         QString outcome;
@@ -1185,7 +1196,8 @@ TEST_F(ApiProviderTest, EnvelopeOfTheSecondInterface) {
     }
 }
 
-TEST_F(ApiProviderTest, RepliesOfTheWrongShapeFailNamingTheKey) {
+TEST_F(ApiProviderTest, RepliesOfTheWrongShapeFailNamingTheKey)
+{
     struct Case {
         QByteArray reply;
         QString key;
@@ -1214,7 +1226,8 @@ TEST_F(ApiProviderTest, RepliesOfTheWrongShapeFailNamingTheKey) {
     EXPECT_TRUE(test::await(api.getCaseList(ctx.uid)).isEmpty());
 }
 
-TEST_F(ApiProviderTest, PartUploadReadsTheEtagHeader) {
+TEST_F(ApiProviderTest, PartUploadReadsTheEtagHeader)
+{
     struct Case {
         QList<QByteArray> etags; // header values, one header line each
         QString outcome;
@@ -1249,7 +1262,8 @@ TEST_F(ApiProviderTest, PartUploadReadsTheEtagHeader) {
     }
 }
 
-TEST_F(ApiProviderTest, UserRootListingLeavesOutTheParent) {
+TEST_F(ApiProviderTest, UserRootListingLeavesOutTheParent)
+{
     answerNext(R"({"folders":[{"name":"Inbox"}]})");
     const auto root = test::await(api.getUserFoldersAndFiles(std::nullopt, ctx.uid));
     EXPECT_EQ(root.folders->at(0).name, u"Inbox"_s);
@@ -1259,7 +1273,8 @@ TEST_F(ApiProviderTest, UserRootListingLeavesOutTheParent) {
                   "/folders_and_files?status=queue,ready,failed,protected&size=1000&file_token=false");
 }
 
-TEST_F(ApiProviderTest, UsageDatesGoOutInUtc) {
+TEST_F(ApiProviderTest, UsageDatesGoOutInUtc)
+{
     struct Case {
         QDateTime start;
         QDateTime end;
@@ -1282,7 +1297,8 @@ TEST_F(ApiProviderTest, UsageDatesGoOutInUtc) {
     }
 }
 
-TEST_F(ApiProviderTest, HostileArgumentsStayOnTheirEndpoint) {
+TEST_F(ApiProviderTest, HostileArgumentsStayOnTheirEndpoint)
+{
     // A token from an invitation link goes out as one segment of the share-link path.
     service.journal().clear();
     answerNext(R"({"email":"a@b.c"})");

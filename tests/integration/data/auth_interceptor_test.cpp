@@ -8,7 +8,8 @@ namespace {
 
 class AuthInterceptorTest : public test::SessionFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SessionFixture::SetUp();
         // A user-scoped endpoint that answers with a count, so that a retry's answer is told from the first.
         const auto probe = [this](const local::HttpRequest &, const local::PathParams &params,
@@ -29,7 +30,8 @@ protected:
     QList<local::ReceivedRequest> probes() const { return received(u"users/{id}/probe"_s); }
 
     // The error a call ends with.
-    template <typename T> static DioException failure(QCoro::Task<T> task) {
+    template <typename T> static DioException failure(QCoro::Task<T> task)
+    {
         try {
             test::await(std::move(task));
         } catch (const DioException &e) {
@@ -39,7 +41,8 @@ protected:
         return DioException(DioExceptionType::unknown, {});
     }
 
-    static bool isRefreshTokenError(const DioException &e) {
+    static bool isRefreshTokenError(const DioException &e)
+    {
         return e.type() == DioExceptionType::unknown && !e.response() &&
                e.error() == LocalError::refreshTokenError;
     }
@@ -47,7 +50,8 @@ protected:
     int answers = 0;
 };
 
-TEST_F(AuthInterceptorTest, AttachesTheTokenOnlyWhenSignedIn) {
+TEST_F(AuthInterceptorTest, AttachesTheTokenOnlyWhenSignedIn)
+{
     EXPECT_EQ(failure(dio->get(u"users/nobody/probe"_s, DioClientType::apiDio)).error(),
               LocalError::refreshTokenError)
         << "a 401 while signed out ends without a refresh";
@@ -66,7 +70,8 @@ TEST_F(AuthInterceptorTest, AttachesTheTokenOnlyWhenSignedIn) {
     EXPECT_EQ(refreshCalls(), 0);
 }
 
-TEST_F(AuthInterceptorTest, A401IsCuredByOneRefreshAndOneRetry) {
+TEST_F(AuthInterceptorTest, A401IsCuredByOneRefreshAndOneRetry)
+{
     signIn();
     service.identity().expireAllTokens();
     const QJsonValue reply = test::await(probe());
@@ -79,7 +84,8 @@ TEST_F(AuthInterceptorTest, A401IsCuredByOneRefreshAndOneRetry) {
     EXPECT_EQ(lines.last(), u"get "_s + probePath() + uR"(, 200, response {"answer":1})"_s);
 }
 
-TEST_F(AuthInterceptorTest, WhatARetryEndsWith) {
+TEST_F(AuthInterceptorTest, WhatARetryEndsWith)
+{
     signIn();
     // Refused again: the refresh cannot help.
     service.injectFault({.path = u"users/{id}/probe"_s, .count = 2, .status = 401});
@@ -106,7 +112,8 @@ TEST_F(AuthInterceptorTest, WhatARetryEndsWith) {
     EXPECT_EQ(refreshes, 3);
 }
 
-TEST_F(AuthInterceptorTest, TheRetryKeepsTheClientsTimeOuts) {
+TEST_F(AuthInterceptorTest, TheRetryKeepsTheClientsTimeOuts)
+{
     signIn();
     service.injectFault({.path = u"users/{id}/probe"_s, .status = 401});
     service.injectFault({.path = u"users/{id}/probe"_s, .delayMs = 5000});
@@ -118,7 +125,8 @@ TEST_F(AuthInterceptorTest, TheRetryKeepsTheClientsTimeOuts) {
         << "the retry timed out; the first 401 is passed on";
 }
 
-TEST_F(AuthInterceptorTest, ABurstWithATokenDueCostsOneRefresh) {
+TEST_F(AuthInterceptorTest, ABurstWithATokenDueCostsOneRefresh)
+{
     signIn();
     clock->set(provider->nextRefreshTime()->addSecs(-59));
     std::vector<QCoro::Task<QJsonValue>> burst;
@@ -133,7 +141,8 @@ TEST_F(AuthInterceptorTest, ABurstWithATokenDueCostsOneRefresh) {
         EXPECT_EQ(request.header("Authorization"), "Bearer " + provider->authInfo()->idToken.toLatin1());
 }
 
-TEST_F(AuthInterceptorTest, AFailedRefreshFailsItsRequestAndTheQueueGoesOn) {
+TEST_F(AuthInterceptorTest, AFailedRefreshFailsItsRequestAndTheQueueGoesOn)
+{
     signIn();
     clock->set(provider->nextRefreshTime()->addSecs(-30));
     service.injectFault({.path = u"securetoken/v1/token"_s, .status = 400});

@@ -8,7 +8,8 @@ namespace {
 
 class DioServiceTest : public test::SessionFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SessionFixture::SetUp();
         for (const QByteArray method : {"GET", "POST", "PUT", "DELETE"}) {
             service.route(method, u"echo/{name}"_s,
@@ -30,7 +31,8 @@ protected:
     QList<std::pair<QString, QString>> lineLog;
 };
 
-TEST_F(DioServiceTest, LogsOneLineBeforeAndOneAfterEachCall) {
+TEST_F(DioServiceTest, LogsOneLineBeforeAndOneAfterEachCall)
+{
     const auto api = DioClientType::apiDio;
     JsonMap body{{u"name"_s, u"Case A"_s}, {u"tags"_s, JsonList{JsonValue(1), JsonValue(u"x"_s)}}};
     struct Case {
@@ -79,7 +81,8 @@ TEST_F(DioServiceTest, LogsOneLineBeforeAndOneAfterEachCall) {
     EXPECT_EQ(sent[5].header("Content-Type"), "application/json");
 }
 
-TEST_F(DioServiceTest, AFailedCallLogsOnlyTheLineBeforeAndHandsTheReplyToTheCaller) {
+TEST_F(DioServiceTest, AFailedCallLogsOnlyTheLineBeforeAndHandsTheReplyToTheCaller)
+{
     try {
         test::await(dio->get(u"cases/missing"_s, DioClientType::apiDioNoJwt));
         FAIL() << "a 404 must fail";
@@ -93,7 +96,8 @@ TEST_F(DioServiceTest, AFailedCallLogsOnlyTheLineBeforeAndHandsTheReplyToTheCall
     EXPECT_EQ(lines, QStringList{u"get cases/missing, params null"_s});
 }
 
-TEST_F(DioServiceTest, CredentialsNeverReachTheLog) {
+TEST_F(DioServiceTest, CredentialsNeverReachTheLog)
+{
     signIn();
     service.route("GET", u"invitation/token/{token}"_s,
                   [](const local::HttpRequest &, const local::PathParams &) {
@@ -118,7 +122,8 @@ TEST_F(DioServiceTest, CredentialsNeverReachTheLog) {
     EXPECT_EQ(lines.value(6), u"put "_s + service.rootUrl() + u"/bucket/k?***"_s);
 }
 
-TEST_F(DioServiceTest, UploadsRawBytesAsPlainTextWithoutAToken) {
+TEST_F(DioServiceTest, UploadsRawBytesAsPlainTextWithoutAToken)
+{
     signIn();
     const QString address = service.rootUrl() + u"/bucket/part%201?partNumber=1&X-Amz-Signature=a%2Fb"_s;
     const DioResponse reply = test::await(dio->uploadData(address, "chunk bytes", 10800s));
@@ -134,7 +139,8 @@ TEST_F(DioServiceTest, UploadsRawBytesAsPlainTextWithoutAToken) {
     EXPECT_EQ(put.body, "chunk bytes");
 }
 
-TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds) {
+TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
+{
     const auto kindOf = [](QCoro::Task<QJsonValue> task) {
         try {
             test::await(std::move(task));

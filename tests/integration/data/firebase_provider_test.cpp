@@ -9,7 +9,8 @@ namespace {
 
 class FirebaseProviderTest : public test::SessionFixture {};
 
-TEST_F(FirebaseProviderTest, SignInStoresTheSessionAndItsExpiry) {
+TEST_F(FirebaseProviderTest, SignInStoresTheSessionAndItsExpiry)
+{
     const QDateTime before = clock->now();
     const auto session = signIn();
 
@@ -34,7 +35,8 @@ TEST_F(FirebaseProviderTest, SignInStoresTheSessionAndItsExpiry) {
     EXPECT_TRUE(lines.isEmpty()) << "identity calls write no log lines";
 }
 
-TEST_F(FirebaseProviderTest, TokenIsRefreshedFromSixtySecondsBeforeItsExpiry) {
+TEST_F(FirebaseProviderTest, TokenIsRefreshedFromSixtySecondsBeforeItsExpiry)
+{
     // Signed out: nothing, and nothing sent.
     EXPECT_EQ(test::await(provider->getAccessToken()), std::nullopt);
     EXPECT_EQ(test::await(provider->getAccessToken(true)), std::nullopt);
@@ -66,7 +68,8 @@ TEST_F(FirebaseProviderTest, TokenIsRefreshedFromSixtySecondsBeforeItsExpiry) {
     EXPECT_EQ(provider->authInfo()->refreshToken, session.refreshToken);
 }
 
-TEST_F(FirebaseProviderTest, FailedIdentityCallsLeaveTheSessionAsItWas) {
+TEST_F(FirebaseProviderTest, FailedIdentityCallsLeaveTheSessionAsItWas)
+{
     // A wrong code.
     const QString sessionInfo = test::await(provider->sendPhoneVerificationCode(kPhone));
     try {
@@ -96,7 +99,8 @@ TEST_F(FirebaseProviderTest, FailedIdentityCallsLeaveTheSessionAsItWas) {
     EXPECT_EQ(store->entries.value(u"AuthInfo"_s), session.toJson());
 }
 
-TEST_F(FirebaseProviderTest, UpdatesTheDisplayNameWithTheCurrentToken) {
+TEST_F(FirebaseProviderTest, UpdatesTheDisplayNameWithTheCurrentToken)
+{
     const auto session = signIn();
     test::await(provider->updateDisplayNameRest(u"Ada Lovelace"_s));
     EXPECT_EQ(service.identity().userById(session.localId)->displayName, u"Ada Lovelace"_s);
@@ -104,7 +108,8 @@ TEST_F(FirebaseProviderTest, UpdatesTheDisplayNameWithTheCurrentToken) {
               session.idToken);
 }
 
-TEST_F(FirebaseProviderTest, ARefreshAnsweredAfterSignOutDoesNotSignTheUserBackIn) {
+TEST_F(FirebaseProviderTest, ARefreshAnsweredAfterSignOutDoesNotSignTheUserBackIn)
+{
     signIn();
     service.injectFault({.path = u"securetoken/v1/token"_s, .delayMs = 200});
     auto refresh = provider->getAccessToken(true);

@@ -14,7 +14,8 @@ namespace {
 
 // Against the real Secret Service; scripts/test runs the suite inside a private D-Bus session with an
 // unlocked keyring. Without a session bus (a plain developer run) there is nothing to talk to.
-TEST(SecureStoreKeyring, RoundTripsTheSessionThroughTheSecretService) {
+TEST(SecureStoreKeyring, RoundTripsTheSessionThroughTheSecretService)
+{
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "no D-Bus session bus";
 

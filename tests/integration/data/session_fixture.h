@@ -26,7 +26,8 @@ protected:
     static inline const QString kPhone = QStringLiteral("+15550100001");
     static inline const QString kCode = QStringLiteral("246810");
 
-    void SetUp() override {
+    void SetUp() override
+    {
         Locator::reset();
         ASSERT_NE(service.start(0), 0);
         service.identity().setTestPhoneNumber(kPhone, kCode);
@@ -47,28 +48,33 @@ protected:
         Locator::registerSingleton(dio);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         Locator::reset();
         AppConfig::setInstance(AppConfig());
     }
 
-    FirebaseSignInResponse signIn() {
+    FirebaseSignInResponse signIn()
+    {
         const QString sessionInfo = await(provider->sendPhoneVerificationCode(kPhone));
         return await(provider->signInWithPhoneNumberRest(kCode, sessionInfo)).value();
     }
 
     qsizetype refreshCalls() const { return received(QStringLiteral("securetoken/v1/token")).size(); }
-    QList<local::ReceivedRequest> received(const QString &pattern) const {
+    QList<local::ReceivedRequest> received(const QString &pattern) const
+    {
         return service.journal().matching(pattern);
     }
 
     static QJsonObject object(const QJsonValue &value) { return value.toObject(); }
-    static QJsonObject bodyOf(const local::ReceivedRequest &request) {
+    static QJsonObject bodyOf(const local::ReceivedRequest &request)
+    {
         return QJsonDocument::fromJson(request.body).object();
     }
 
     // Lets queued signals of the network stack arrive.
-    static void settle() {
+    static void settle()
+    {
         waitUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 

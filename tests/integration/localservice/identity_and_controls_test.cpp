@@ -20,7 +20,8 @@ struct Answer {
 
 class LocalServiceControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_NE(service.start(0), 0);
         service.route("GET", u"users/{userId}/cases"_s,
                       [](const local::HttpRequest &, const local::PathParams &) {
@@ -34,7 +35,8 @@ protected:
     }
 
     Answer call(const QByteArray &method, const QString &path, const QByteArray &body = {},
-                const QByteArray &authorization = {}) {
+                const QByteArray &authorization = {})
+    {
         QNetworkRequest request(QUrl(service.rootUrl() + u'/' + path));
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
@@ -47,7 +49,8 @@ protected:
     }
 
     // Signs a number in through the identity calls; gives the sign-in reply.
-    QJsonObject signIn(const QString &phone, const QString &code) {
+    QJsonObject signIn(const QString &phone, const QString &code)
+    {
         const auto sent = call("POST", u"identitytoolkit/v1/accounts:sendVerificationCode?key=k"_s,
                                R"({"phoneNumber":")" + phone.toUtf8() + R"(","recaptchaToken":""})");
         const QString sessionInfo = sent.json().value(u"sessionInfo"_s).toString();
@@ -60,7 +63,8 @@ protected:
     QNetworkAccessManager nam;
 };
 
-TEST_F(LocalServiceControlsTest, SmsCodesAreFixedForTestNumbersAndRandomOtherwise) {
+TEST_F(LocalServiceControlsTest, SmsCodesAreFixedForTestNumbersAndRandomOtherwise)
+{
     service.identity().setTestPhoneNumber(u"+15550000001"_s, u"111111"_s);
     QStringList printed;
     service.identity().setSmsSink(
@@ -89,7 +93,8 @@ TEST_F(LocalServiceControlsTest, SmsCodesAreFixedForTestNumbersAndRandomOtherwis
         << "no API key";
 }
 
-TEST_F(LocalServiceControlsTest, RestAnswers401ToAMissingExpiredOrForeignBearer) {
+TEST_F(LocalServiceControlsTest, RestAnswers401ToAMissingExpiredOrForeignBearer)
+{
     service.identity().setTestPhoneNumber(u"+15550000003"_s, u"123456"_s);
     const auto signedIn = signIn(u"+15550000003"_s, u"123456"_s);
     const QString userId = signedIn.value(u"localId"_s).toString();
@@ -134,7 +139,8 @@ TEST_F(LocalServiceControlsTest, RestAnswers401ToAMissingExpiredOrForeignBearer)
         400);
 }
 
-TEST_F(LocalServiceControlsTest, FaultsPlayOnTheNextMatchingRequestsAndEveryRequestIsRecorded) {
+TEST_F(LocalServiceControlsTest, FaultsPlayOnTheNextMatchingRequestsAndEveryRequestIsRecorded)
+{
     service.injectFault({.path = u"users/{id}/cases"_s, .method = "GET", .count = 2, .status = 503});
     EXPECT_EQ(call("POST", u"users/u1/cases"_s).status, 405) << "another method is not affected";
     EXPECT_EQ(call("GET", u"users/u1/cases"_s).status, 503);
@@ -161,7 +167,8 @@ TEST_F(LocalServiceControlsTest, FaultsPlayOnTheNextMatchingRequestsAndEveryRequ
     EXPECT_EQ(listed.last().toObject().value(u"path"_s), u"users/u9/cases"_s);
 }
 
-TEST_F(LocalServiceControlsTest, ServesTheAppMetaFileThatTestsSet) {
+TEST_F(LocalServiceControlsTest, ServesTheAppMetaFileThatTestsSet)
+{
     const auto initial = call("GET", u"storage/v1/object/public/app-meta/app-version.json?t=1"_s);
     EXPECT_EQ(initial.status, 200);
     EXPECT_EQ(initial.json().value(u"under_maintenance"_s), false);

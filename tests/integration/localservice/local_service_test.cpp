@@ -23,7 +23,8 @@ TEST(LocalService, AnswersHealthOnLoopbackWithReasonPhrases)
         test::waitUntil([reply] { return reply->isFinished(); });
         reply->deleteLater();
         return std::tuple(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                          reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), reply->readAll());
+                          reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                          reply->readAll());
     };
     const auto [status, reason, body] = get(u"/health"_s);
     EXPECT_EQ(status, 200);

@@ -29,16 +29,16 @@ struct Reply {
     QByteArray etag;
 };
 
-QByteArray bearer(const QString &userId) {
-    return "Bearer user:" + userId.toUtf8();
-}
+QByteArray bearer(const QString &userId) { return "Bearer user:" + userId.toUtf8(); }
 
-QJsonObject jwtClaims(const QByteArray &token) {
+QJsonObject jwtClaims(const QByteArray &token)
+{
     const auto payload = QByteArray::fromBase64(token.split('.').value(1), QByteArray::Base64UrlEncoding);
     return QJsonDocument::fromJson(payload).object();
 }
 
-QByteArray jwt(const QJsonObject &claims) {
+QByteArray jwt(const QJsonObject &claims)
+{
     const auto part = [](const QByteArray &json) {
         return json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
@@ -46,7 +46,8 @@ QByteArray jwt(const QJsonObject &claims) {
 }
 
 // Stands in for the identity service: "Bearer user:<id>", or a JWT-shaped token whose "user_id" it trusts.
-std::optional<QString> authenticate(const local::HttpRequest &request) {
+std::optional<QString> authenticate(const local::HttpRequest &request)
+{
     const QByteArray header = request.header("Authorization");
     if (header.startsWith("Bearer user:"))
         return QString::fromUtf8(header.mid(12));
@@ -58,7 +59,8 @@ std::optional<QString> authenticate(const local::HttpRequest &request) {
 // The service under test with the demo seed.
 class RestApiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         local::seedDemo(store);
         store.setConsole([this](const QString &line) { console.append(line); });
         local::installRestApi(service, store, &authenticate);
@@ -67,7 +69,8 @@ protected:
 
     // `target` is a path below the service root, or an absolute address.
     Reply send(const QByteArray &method, const QString &target, const QByteArray &body = {},
-               const QByteArray &authorization = bearer(demoAccount().userId)) {
+               const QByteArray &authorization = bearer(demoAccount().userId))
+    {
         const QString address = target.startsWith(u"http"_s) ? target : service.rootUrl() + u'/' + target;
         QNetworkRequest request(QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode));
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -86,12 +89,14 @@ protected:
         return out;
     }
 
-    Reply get(const QString &path, const QByteArray &authorization = bearer(demoAccount().userId)) {
+    Reply get(const QString &path, const QByteArray &authorization = bearer(demoAccount().userId))
+    {
         return send("GET", path, {}, authorization);
     }
 
     // The demo user's case rows by case id.
-    QHash<QString, QJsonObject> caseRows(const QString &userId) {
+    QHash<QString, QJsonObject> caseRows(const QString &userId)
+    {
         QHash<QString, QJsonObject> rows;
         for (const auto &v :
              get(u"users/"_s + userId + u"/cases"_s, bearer(userId)).json[u"cases"_s].toArray())
@@ -107,7 +112,8 @@ private:
     QNetworkAccessManager m_nam;
 };
 
-QString accessText(const QJsonValue &access) {
+QString accessText(const QJsonValue &access)
+{
     return access[u"document"_s].toString() + u'/' + access[u"report"_s].toString() + u'/' +
            access[u"contact"_s].toString();
 }
@@ -123,9 +129,7 @@ struct EndpointRow {
     bool anonymous = false;
 };
 
-void PrintTo(const EndpointRow &row, std::ostream *os) {
-    *os << row.method << ' ' << row.path;
-}
+void PrintTo(const EndpointRow &row, std::ostream *os) { *os << row.method << ' ' << row.path; }
 
 const char *const kNewCase =
     R"({"contact":{"id":"","owner_id":"user-demo","first_name":"Ann","last_name":"Lee","email":null},)"
@@ -375,7 +379,8 @@ const EndpointRow kEndpoints[] = {
 
 class RestEndpoints : public RestApiTest, public ::testing::WithParamInterface<EndpointRow> {};
 
-TEST_P(RestEndpoints, AnswersWithTheRecordKeys) {
+TEST_P(RestEndpoints, AnswersWithTheRecordKeys)
+{
     const auto &row = GetParam();
     const Reply reply = send(row.method, QString::fromUtf8(row.path), row.body,
                              row.anonymous ? QByteArray() : bearer(demoAccount().userId));
@@ -388,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, RestEndpoints, ::testing::ValuesIn(kEnd
 
 // --- Who may call -----------------------------------------------------------------------------------
 
-TEST_F(RestApiTest, RefusesMissingOrForeignTokensAndLetsTheOpenEndpointsThrough) {
+TEST_F(RestApiTest, RefusesMissingOrForeignTokensAndLetsTheOpenEndpointsThrough)
+{
     const struct {
         const char *method;
         const char *path;
@@ -414,7 +420,8 @@ TEST_F(RestApiTest, RefusesMissingOrForeignTokensAndLetsTheOpenEndpointsThrough)
             << row.method << ' ' << row.path << " as " << row.authorization.constData();
 }
 
-TEST_F(RestApiTest, ChecksFeatureAccessOnSharedCases) {
+TEST_F(RestApiTest, ChecksFeatureAccessOnSharedCases)
+{
     // case-stone: document write, report read, contact none; case-patel: read, none, write.
     const struct {
         const char *method;
@@ -449,7 +456,8 @@ TEST_F(RestApiTest, ChecksFeatureAccessOnSharedCases) {
 
 // --- The seed --------------------------------------------------------------------------------------
 
-TEST_F(RestApiTest, DemoSeedListsOwnedCasesAndCasesSharedThroughAUserAndAGroup) {
+TEST_F(RestApiTest, DemoSeedListsOwnedCasesAndCasesSharedThroughAUserAndAGroup)
+{
     EXPECT_EQ(store.fixedSmsCode(demoAccount().phone), demoAccount().smsCode);
     EXPECT_EQ(store.fixedSmsCode(secondAccount().phone), secondAccount().smsCode);
     EXPECT_FALSE(store.fixedSmsCode(u"+15555550199"_s));
@@ -476,7 +484,8 @@ TEST_F(RestApiTest, DemoSeedListsOwnedCasesAndCasesSharedThroughAUserAndAGroup) 
     EXPECT_FALSE(modules[u"organizations"_s].toBool());
 }
 
-TEST_F(RestApiTest, LoadsASeedFileAndKeepsTheStoreWhenTheFileIsBroken) {
+TEST_F(RestApiTest, LoadsASeedFileAndKeepsTheStoreWhenTheFileIsBroken)
+{
     QTemporaryFile good, broken;
     ASSERT_TRUE(good.open() && broken.open());
     good.write(R"({"users":[{"id":"u1","phone":"+15550001111","sms_code":"111111","email":"u1@x.test"}],
@@ -499,7 +508,8 @@ TEST_F(RestApiTest, LoadsASeedFileAndKeepsTheStoreWhenTheFileIsBroken) {
 
 // --- Account ---------------------------------------------------------------------------------------
 
-TEST_F(RestApiTest, ValidatesPhoneNumbersAgainstTheRegisteredUsers) {
+TEST_F(RestApiTest, ValidatesPhoneNumbersAgainstTheRegisteredUsers)
+{
     const struct {
         const char *encoded;
         bool valid;
@@ -518,7 +528,8 @@ TEST_F(RestApiTest, ValidatesPhoneNumbersAgainstTheRegisteredUsers) {
     EXPECT_TRUE(get(u"users/validate/+15555550199"_s, {}).json[u"valid"_s].toBool());
 }
 
-TEST_F(RestApiTest, MeetsAUserFirstSignedInByTheIdentityServiceWithItsNumber) {
+TEST_F(RestApiTest, MeetsAUserFirstSignedInByTheIdentityServiceWithItsNumber)
+{
     const QByteArray token =
         "Bearer " + jwt({{u"user_id"_s, u"fresh-user"_s}, {u"phone_number"_s, u"+15555550133"_s}});
     const auto setting = get(u"users/fresh-user/setting"_s, token).json[u"setting"_s];
@@ -528,7 +539,8 @@ TEST_F(RestApiTest, MeetsAUserFirstSignedInByTheIdentityServiceWithItsNumber) {
     EXPECT_EQ(store.testPhoneNumbers().value(demoAccount().phone), demoAccount().smsCode);
 }
 
-TEST_F(RestApiTest, WritesSettingsAtSettingsAndReadsThemAtSetting) {
+TEST_F(RestApiTest, WritesSettingsAtSettingsAndReadsThemAtSetting)
+{
     const auto written = send("POST", u"users/user-demo/settings"_s,
                               R"({"owner_id":"user-demo","name":"Dana Q","mobile_number":"+15555550100",)"
                               R"("email":"dana.q@demo.test","referrer":null,"website_visitor_id":null,)"
@@ -542,7 +554,8 @@ TEST_F(RestApiTest, WritesSettingsAtSettingsAndReadsThemAtSetting) {
     EXPECT_TRUE(setting[u"date_updated"_s].toString().endsWith(u'Z'));
 }
 
-TEST_F(RestApiTest, ChangesTheEmailWithTheCodeItMailed) {
+TEST_F(RestApiTest, ChangesTheEmailWithTheCodeItMailed)
+{
     EXPECT_EQ(
         send("POST", u"users/user-demo/email/verification"_s, R"({"new_email":"sam@demo.vesparo.test"})")
             .json[u"status"_s]
@@ -566,7 +579,8 @@ TEST_F(RestApiTest, ChangesTheEmailWithTheCodeItMailed) {
               u"new@demo.test"_s);
 }
 
-TEST_F(RestApiTest, ImportsASignupProfileIntoANewAccountWithItsOrganization) {
+TEST_F(RestApiTest, ImportsASignupProfileIntoANewAccountWithItsOrganization)
+{
     const QString uid = store.signIn(u"+15555550177"_s);
     const auto created =
         send("POST", u"signup/profile"_s,
@@ -588,7 +602,8 @@ TEST_F(RestApiTest, ImportsASignupProfileIntoANewAccountWithItsOrganization) {
     EXPECT_EQ(orgs[0][u"user_role"_s].toString(), u"owner"_s);
 }
 
-TEST_F(RestApiTest, RecordsUsageEventsForTests) {
+TEST_F(RestApiTest, RecordsUsageEventsForTests)
+{
     send(
         "POST", u"api/v1/track/event"_s,
         R"({"event":"vs_user_case_created","origin":"windows-desktop","path":"/home/cases","data":{"n":[1,2]}})");
@@ -602,7 +617,8 @@ TEST_F(RestApiTest, RecordsUsageEventsForTests) {
 
 // --- Invitations -----------------------------------------------------------------------------------
 
-TEST_F(RestApiTest, InvitationLinkResolvesWithoutTokenAndIsAcquiredOnce) {
+TEST_F(RestApiTest, InvitationLinkResolvesWithoutTokenAndIsAcquiredOnce)
+{
     send("POST", u"users/user-demo/organizations/org-demo/invite"_s, R"({"emails":["Newbie@Firm.test"]})");
     const auto *link = store.shareLinkFor(u"newbie@firm.test"_s);
     ASSERT_TRUE(link);
@@ -646,7 +662,8 @@ TEST_F(RestApiTest, InvitationLinkResolvesWithoutTokenAndIsAcquiredOnce) {
 
 // --- Cases and permissions -------------------------------------------------------------------------
 
-TEST_F(RestApiTest, CreatesListsReplacesAndDeletesACase) {
+TEST_F(RestApiTest, CreatesListsReplacesAndDeletesACase)
+{
     const auto created = send("POST", u"users/user-demo/case"_s, kNewCase);
     const auto record = created.json[u"case"_s];
     const QString id = record[u"id"_s].toString();
@@ -680,7 +697,8 @@ TEST_F(RestApiTest, CreatesListsReplacesAndDeletesACase) {
     EXPECT_EQ(get(u"users/user-demo/case/"_s + id).status, 404);
 }
 
-TEST_F(RestApiTest, SharesACaseWithAGroupAndAUserThenUpdatesAndRemovesTheGrants) {
+TEST_F(RestApiTest, SharesACaseWithAGroupAndAUserThenUpdatesAndRemovesTheGrants)
+{
     const QString sam = secondAccount().userId;
     QString path = u"users/user-demo/case/case-kim/permissions"_s;
     EXPECT_FALSE(caseRows(sam).contains(u"case-kim"_s));
@@ -733,7 +751,8 @@ TEST_F(RestApiTest, SharesACaseWithAGroupAndAUserThenUpdatesAndRemovesTheGrants)
     EXPECT_EQ(get(u"users/user-demo/case/case-kim/permissions"_s).json[u"groups"_s].toArray().size(), 1);
 }
 
-TEST_F(RestApiTest, SharesEveryCaseWithAGroup) {
+TEST_F(RestApiTest, SharesEveryCaseWithAGroup)
+{
     const QString sam = secondAccount().userId;
     send("POST", u"users/user-second/cases/permissions"_s,
          QByteArray(R"({"groups":[{"group_id":"group-medical","access":)") + kReadAccess +
@@ -755,7 +774,8 @@ TEST_F(RestApiTest, SharesEveryCaseWithAGroup) {
     EXPECT_FALSE(caseRows(demoAccount().userId).contains(u"case-nguyen"_s));
 }
 
-TEST_F(RestApiTest, CreatesAFolderAtACaseRootAndListsTheUserTree) {
+TEST_F(RestApiTest, CreatesAFolderAtACaseRootAndListsTheUserTree)
+{
     const auto created =
         send("POST", u"users/user-demo/folders"_s,
              R"([{"active":true,"id":"","name":"My Folder","owner_id":"user-demo","parent_id":"case-kim"},)"
@@ -780,7 +800,8 @@ TEST_F(RestApiTest, CreatesAFolderAtACaseRootAndListsTheUserTree) {
     EXPECT_EQ(own.json[u"folders"_s][0][u"name"_s].toString(), u"Forms"_s);
 }
 
-TEST_F(RestApiTest, ListsTheLabelsOfReachableFilesOnly) {
+TEST_F(RestApiTest, ListsTheLabelsOfReachableFilesOnly)
+{
     const auto labels = [this](const QString &userId) {
         return get(u"users/"_s + userId + u"/case_files_labels?status=queue,ready&size=1000"_s,
                    bearer(userId))
@@ -794,7 +815,8 @@ TEST_F(RestApiTest, ListsTheLabelsOfReachableFilesOnly) {
 
 // --- Part uploads ----------------------------------------------------------------------------------
 
-TEST_F(RestApiTest, UploadsPartsToPresignedAddressesAndCompletesIntoAFolder) {
+TEST_F(RestApiTest, UploadsPartsToPresignedAddressesAndCompletesIntoAFolder)
+{
     const auto acquired =
         send("POST", u"users/user-demo/file/s3/multipart/upload_id"_s, R"({"filename":"scan.pdf"})");
     const QString uploadId = acquired.json[u"upload_id"_s].toString();

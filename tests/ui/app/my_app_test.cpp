@@ -1,11 +1,11 @@
+#include "core/message_error.h"
+#include "data/services/error_handling_service.h"
+#include "di/locator.h"
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/app/vesparo_application.h"
-#include "di/locator.h"
-#include "utils/url_launcher.h"
-#include "core/message_error.h"
-#include "data/services/error_handling_service.h"
 #include "presentation/components/notice_dialog.h"
+#include "utils/url_launcher.h"
 
 #include "support/test_support.h"
 
@@ -27,7 +27,8 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     window->show();
     EXPECT_TRUE(window->isVisible());
 
-    Locator::get<ErrorHandlingService>()->handleError(std::make_exception_ptr(MessageError(u"Failed to load report"_s)));
+    Locator::get<ErrorHandlingService>()->handleError(
+        std::make_exception_ptr(MessageError(u"Failed to load report"_s)));
     NoticeDialog *notice = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (notice = window->findChild<NoticeDialog *>()) != nullptr; }));
     EXPECT_EQ(notice->title(), u"Error"_s);

@@ -32,10 +32,12 @@ struct ProbeState {
 class ProbeBloc final : public Bloc<ProbeEvent, std::variant<ProbeState>> {
 public:
     ProbeBloc()
-        : Bloc(u"ProbeBloc"_s, ProbeState{}) {}
+        : Bloc(u"ProbeBloc"_s, ProbeState{})
+    {}
 
 protected:
-    QCoro::Task<> onEvent(ProbeEvent event) override {
+    QCoro::Task<> onEvent(ProbeEvent event) override
+    {
         if (const auto *fail = std::get_if<FailEvent>(&event)) {
             if (fail->text)
                 throw MessageError(u"Failed to load report"_s);
@@ -51,7 +53,8 @@ public:
     QStringList shown;
 };
 
-TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors) {
+TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors)
+{
     Locator::reset();
     auto log = std::make_shared<LogService>();
     auto errors = std::make_shared<ErrorHandlingService>();

@@ -24,14 +24,15 @@ TEST(AppConfig, DefaultsAreCompiledIn)
 
 TEST(AppConfig, ServiceArgumentPointsEveryAddressAtOneService)
 {
-    const auto config = AppConfig::fromEnvironment({u"vesparo"_s, u"--service"_s, u"http://127.0.0.1:9000/"_s},
-                                                   QProcessEnvironment());
+    const auto config = AppConfig::fromEnvironment(
+        {u"vesparo"_s, u"--service"_s, u"http://127.0.0.1:9000/"_s}, QProcessEnvironment());
     EXPECT_EQ(config.mainBaseUrl(), u"http://127.0.0.1:9000/"_s);
     EXPECT_EQ(config.secondBaseUrl(), u"http://127.0.0.1:9000/"_s);
     EXPECT_EQ(config.identityToolkitUrl(), u"http://127.0.0.1:9000/identitytoolkit/"_s);
     EXPECT_EQ(config.secureTokenUrl(), u"http://127.0.0.1:9000/securetoken/"_s);
     EXPECT_EQ(config.chatSocketUrl(), u"ws://127.0.0.1:9000/chat"_s);
-    EXPECT_EQ(config.appMetaUrl(), u"http://127.0.0.1:9000/storage/v1/object/public/app-meta/app-version.json"_s);
+    EXPECT_EQ(config.appMetaUrl(),
+              u"http://127.0.0.1:9000/storage/v1/object/public/app-meta/app-version.json"_s);
 }
 
 TEST(AppConfig, EnvironmentServiceAndSingleSettingOverrides)

@@ -39,9 +39,9 @@ using TestState = std::variant<Idle, Value>;
 class TestBloc final : public Bloc<TestEvent, TestState> {
 public:
     explicit TestBloc(EventOrder order = EventOrder::Sequential, std::vector<int> *log = nullptr)
-        : Bloc(u"TestBloc"_s, Idle{}, order), m_log(log)
-    {
-    }
+        : Bloc(u"TestBloc"_s, Idle{}, order)
+        , m_log(log)
+    {}
     int handled = 0;
 
 protected:
@@ -97,7 +97,8 @@ TEST_F(BlocTest, AddOnlyQueuesSoASubscriberConnectedAfterCreationSeesEveryState)
     bloc->add(Step{1});
     EXPECT_EQ(bloc->handled, 0) << "add must not run the handler";
     QList<int> seen;
-    QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] { seen << std::get<Value>(bloc->state()).value; });
+    QObject::connect(bloc.get(), &BlocBase::stateChanged,
+                     [&] { seen << std::get<Value>(bloc->state()).value; });
     ASSERT_TRUE(test::waitUntil([&] { return bloc->handled == 1; }));
     EXPECT_EQ(seen, QList<int>{1});
     EXPECT_EQ(observer.created, 1);

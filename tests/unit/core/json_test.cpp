@@ -78,8 +78,9 @@ TEST(JsonWriter, KeepsInsertionOrderAtEveryDepth)
         .insert(u"mid"_s, inner)
         .insert(u"list"_s, JsonList{JsonValue(1.5), JsonValue(), JsonValue(u"q\"\n"_s)})
         .insert(u"none"_s, std::optional<QString>{});
-    EXPECT_EQ(map.toJson(),
-              R"({"zeta":"last letter","alpha":true,"mid":{"z":1,"a":2},"list":[1.5,null,"q\"\n"],"none":null})");
+    EXPECT_EQ(
+        map.toJson(),
+        R"({"zeta":"last letter","alpha":true,"mid":{"z":1,"a":2},"list":[1.5,null,"q\"\n"],"none":null})");
 }
 
 TEST(JsonWriter, ReplacingAKeyKeepsItsPlace)

@@ -86,10 +86,9 @@ TEST(AccountRecords, UsageEventCarriesItsDataUnchanged)
               R"({"event":"vs_user_app-page_viewed","origin":"windows-desktop","path":"/home/cases",)"
               R"("data":null})");
 
-    const RecordUserEventRequest withList{u"vs_user_research-selected-files_changed"_s, u"windows-desktop"_s,
-                                          u"/home/research"_s,
-                                          JsonMap{{u"selected_files"_s, QList<QString>{u"a"_s, u"b"_s}},
-                                                  {u"count"_s, 2}}};
+    const RecordUserEventRequest withList{
+        u"vs_user_research-selected-files_changed"_s, u"windows-desktop"_s, u"/home/research"_s,
+        JsonMap{{u"selected_files"_s, QList<QString>{u"a"_s, u"b"_s}}, {u"count"_s, 2}}};
     EXPECT_EQ(withList.toJson(),
               R"({"event":"vs_user_research-selected-files_changed","origin":"windows-desktop",)"
               R"("path":"/home/research","data":{"selected_files":["a","b"],"count":2}})");

@@ -23,8 +23,7 @@ QJsonObject obj(const QByteArray &text)
     return doc.object();
 }
 
-template <typename T>
-std::function<QByteArray(const QJsonObject &)> reader()
+template <typename T> std::function<QByteArray(const QJsonObject &)> reader()
 {
     return [](const QJsonObject &map) { return T::fromMap(map).toJson(); };
 }
@@ -116,8 +115,7 @@ struct TypeCase {
     const char *key;
 };
 
-template <typename T>
-std::function<void(const QJsonObject &)> parse()
+template <typename T> std::function<void(const QJsonObject &)> parse()
 {
     return [](const QJsonObject &map) { T::fromMap(map); };
 }
@@ -150,10 +148,12 @@ TEST(ChatRecords, WrongTypeFailsNamingTheKey)
 
 TEST(ChatRecords, OutgoingBodiesAndFrames)
 {
-    const WebsocketMessage research{
-        u"id.tok.en"_s, u"research"_s,
-        TallixConversationPayload{u"u1"_s, u"cv1"_s, {u"f1"_s, u"f2"_s}, u"Wie hoch war der Blutdruck? é"_s,
-                                  u"0b3c5a8e-1f2d-4c6b-9a7e-3d2f1e0c9b8a"_s}};
+    const WebsocketMessage research{u"id.tok.en"_s, u"research"_s,
+                                    TallixConversationPayload{u"u1"_s,
+                                                              u"cv1"_s,
+                                                              {u"f1"_s, u"f2"_s},
+                                                              u"Wie hoch war der Blutdruck? é"_s,
+                                                              u"0b3c5a8e-1f2d-4c6b-9a7e-3d2f1e0c9b8a"_s}};
     const WebsocketMessage report{
         u"id.tok.en"_s, u"research"_s,
         ReportTallixConversationPayload{u"u1"_s, u"c1"_s, u"cv2"_s, u"r1"_s, u"Summarise"_s, u"q2"_s}};

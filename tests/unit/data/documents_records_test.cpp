@@ -31,8 +31,7 @@ QJsonObject obj(const char *text)
     return doc.object();
 }
 
-template <typename T>
-std::function<QByteArray(const QJsonObject &)> reader()
+template <typename T> std::function<QByteArray(const QJsonObject &)> reader()
 {
     return [](const QJsonObject &map) { return T::fromMap(map).toJson(); };
 }
@@ -58,8 +57,11 @@ constexpr const char *kFolderOut =
 
 QByteArray fill(const char *pattern)
 {
-    return QByteArray(pattern).replace("FILE_IN", kFileIn).replace("FILE_OUT", kFileOut)
-        .replace("FOLDER_IN", kFolderIn).replace("FOLDER_OUT", kFolderOut);
+    return QByteArray(pattern)
+        .replace("FILE_IN", kFileIn)
+        .replace("FILE_OUT", kFileOut)
+        .replace("FOLDER_IN", kFolderIn)
+        .replace("FOLDER_OUT", kFolderOut);
 }
 
 struct ReplyCase {
@@ -122,8 +124,7 @@ TEST(DocumentsRecords, AbsentKeysStayAbsent)
     EXPECT_EQ(FileResponse::fromMap(obj(R"({"size": 1024.9})")).size, 1024);
 }
 
-template <typename T>
-std::function<void(const QJsonObject &)> parse()
+template <typename T> std::function<void(const QJsonObject &)> parse()
 {
     return [](const QJsonObject &map) { T::fromMap(map); };
 }
@@ -177,8 +178,8 @@ TEST(DocumentsRecords, LabelsAnswerRequiresItsList)
 
 TEST(DocumentsRecords, RequestBodiesWriteEveryKeyInOrder)
 {
-    const UpdateFileRequest update{
-        u"f1"_s, {u"MRI"_s}, u"a.pdf"_s, u"u1"_s, u"c1"_s, u"https://s/f"_s, u"ready"_s};
+    const UpdateFileRequest update{u"f1"_s, {u"MRI"_s},       u"a.pdf"_s, u"u1"_s,
+                                   u"c1"_s, u"https://s/f"_s, u"ready"_s};
     const std::vector<std::pair<QByteArray, const char *>> cases = {
         {CreateFolderRequest{true, {}, u"Scans"_s, u"u1"_s, u"c1"_s}.toJson(),
          R"({"active":true,"id":"","name":"Scans","owner_id":"u1","parent_id":"c1"})"},

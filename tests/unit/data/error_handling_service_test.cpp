@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-DioException badResponse(int status, const QString &reason, const QByteArray &body) {
+DioException badResponse(int status, const QString &reason, const QByteArray &body)
+{
     DioResponse response;
     response.statusCode = status;
     response.statusMessage = reason;
@@ -22,11 +23,10 @@ DioException badResponse(int status, const QString &reason, const QByteArray &bo
     return DioException(DioExceptionType::badResponse, {}, response);
 }
 
-template <typename E> std::exception_ptr ptr(E e) {
-    return std::make_exception_ptr(std::move(e));
-}
+template <typename E> std::exception_ptr ptr(E e) { return std::make_exception_ptr(std::move(e)); }
 
-TEST(ErrorHandlingService, TextsOfEveryKindOfError) {
+TEST(ErrorHandlingService, TextsOfEveryKindOfError)
+{
     const ErrorHandlingService service;
     const auto kind = [](DioExceptionType type) { return ptr(DioException(type, {})); };
     const std::vector<std::pair<std::exception_ptr, QString>> cases{
@@ -70,7 +70,8 @@ public:
     QStringList shown;
 };
 
-TEST(ErrorHandlingService, ShowsOnlyHttpFailuresAndThrownTextsAndOnlyOnceAPresenterExists) {
+TEST(ErrorHandlingService, ShowsOnlyHttpFailuresAndThrownTextsAndOnlyOnceAPresenterExists)
+{
     ErrorHandlingService service;
     const auto http = ptr(badResponse(403, u"Forbidden"_s, {}));
     service.handleError(http); // no window yet: nothing to show it on
@@ -87,7 +88,8 @@ TEST(ErrorHandlingService, ShowsOnlyHttpFailuresAndThrownTextsAndOnlyOnceAPresen
     service.handleError(http); // the window is gone: still nothing breaks
 }
 
-TEST(DioException, TextFormCarriesNeitherHeadersNorAddressQueries) {
+TEST(DioException, TextFormCarriesNeitherHeadersNorAddressQueries)
+{
     DioRequestOptions options;
     options.method = "POST";
     options.baseUrl = u"https://identity.example/"_s;

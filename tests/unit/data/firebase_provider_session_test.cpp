@@ -22,7 +22,8 @@ const FirebaseSignInResponse kSession{u"id.token.sig"_s, u"refresh-1"_s, u"3600"
 
 class FirebaseSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Locator::reset();
         Locator::registerSingleton(log);
         QObject::connect(log.get(), &LogService::entry, [this](LogService::Level level, const QString &text) {
@@ -34,7 +35,8 @@ protected:
     }
     void TearDown() override { Locator::reset(); }
 
-    std::shared_ptr<FirebaseProvider> start() {
+    std::shared_ptr<FirebaseProvider> start()
+    {
         auto provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
                                                            preferences, clock);
         test::await(provider->init());
@@ -51,7 +53,8 @@ protected:
     QStringList errors;
 };
 
-TEST_F(FirebaseSessionTest, LoadsAStoredSessionWithoutAnyCall) {
+TEST_F(FirebaseSessionTest, LoadsAStoredSessionWithoutAnyCall)
+{
     const QDateTime expiry = clock->now().addSecs(1800);
     store->entries.insert(u"AuthInfo"_s, kSession.toJson());
     store->entries.insert(u"NextRefreshTime"_s, iso8601::toLocalString(expiry).toUtf8());
@@ -62,7 +65,8 @@ TEST_F(FirebaseSessionTest, LoadsAStoredSessionWithoutAnyCall) {
     EXPECT_EQ(test::await(provider->getAccessToken()), u"id.token.sig"_s);
 }
 
-TEST_F(FirebaseSessionTest, AnUnreadableStoredSessionStartsSignedOutAndIsDeleted) {
+TEST_F(FirebaseSessionTest, AnUnreadableStoredSessionStartsSignedOutAndIsDeleted)
+{
     const auto expectSignedOutAndCleared = [this](const char *label) {
         auto provider = start();
         EXPECT_EQ(provider->authInfo(), std::nullopt) << label;
@@ -91,7 +95,8 @@ TEST_F(FirebaseSessionTest, AnUnreadableStoredSessionStartsSignedOutAndIsDeleted
     EXPECT_TRUE(store->removed.contains(u"AuthInfo"_s) && store->removed.contains(u"NextRefreshTime"_s));
 }
 
-TEST_F(FirebaseSessionTest, HalfAStoredSessionIsNoSession) {
+TEST_F(FirebaseSessionTest, HalfAStoredSessionIsNoSession)
+{
     store->entries.insert(u"AuthInfo"_s, kSession.toJson());
     EXPECT_EQ(start()->authInfo(), std::nullopt);
     EXPECT_TRUE(errors.isEmpty());
@@ -103,14 +108,16 @@ TEST_F(FirebaseSessionTest, HalfAStoredSessionIsNoSession) {
     EXPECT_EQ(provider->nextRefreshTime(), std::nullopt);
 }
 
-TEST_F(FirebaseSessionTest, LogoutDeletesBothKeysEvenWithoutASession) {
+TEST_F(FirebaseSessionTest, LogoutDeletesBothKeysEvenWithoutASession)
+{
     auto provider = start();
     test::await(provider->logout());
     EXPECT_EQ(store->removed, (QStringList{u"AuthInfo"_s, u"NextRefreshTime"_s}));
     EXPECT_EQ(infos.size(), 1);
 }
 
-TEST_F(FirebaseSessionTest, CampaignValuesAreStoredOnlyWhenOneIsPresent) {
+TEST_F(FirebaseSessionTest, CampaignValuesAreStoredOnlyWhenOneIsPresent)
+{
     auto provider = start();
     test::await(
         provider->storeAndSetUtmParameters({{u"utm_source"_s, u""_s}, {u"utm_medium"_s, std::nullopt}}));
@@ -120,7 +127,8 @@ TEST_F(FirebaseSessionTest, CampaignValuesAreStoredOnlyWhenOneIsPresent) {
     EXPECT_EQ(infos.size(), 2);
 }
 
-TEST(FirebaseSignInResponse, ReadsMissingKeysAsEmptyAndMasksTokens) {
+TEST(FirebaseSignInResponse, ReadsMissingKeysAsEmptyAndMasksTokens)
+{
     const auto session = FirebaseSignInResponse::fromJson(R"({"idToken":"a","localId":null})");
     EXPECT_EQ(session, (FirebaseSignInResponse{u"a"_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(
@@ -130,7 +138,8 @@ TEST(FirebaseSignInResponse, ReadsMissingKeysAsEmptyAndMasksTokens) {
               u"FirebaseSignInResponse(idToken: ***, refreshToken: ***, expiresIn: 3600, localId: user-1)"_s);
 }
 
-TEST(FirebaseProvider, DecodesJwtClaims) {
+TEST(FirebaseProvider, DecodesJwtClaims)
+{
     const QByteArray payload = QByteArray(R"({"phone_number":"+15550001111","user_id":"u"})")
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const auto claims = FirebaseProvider::decodeJwtClaims(u"eyJhbGciOiJIUzI1NiJ9."_s +

@@ -20,11 +20,7 @@ inline QJsonObject obj(const char *text)
 
 // Reads a reply with the record and writes it back: equal to the input text only when every key was read
 // and written again in the wire order.
-template <typename T>
-QByteArray rewrite(const QJsonObject &map)
-{
-    return T::fromMap(map).toJson();
-}
+template <typename T> QByteArray rewrite(const QJsonObject &map) { return T::fromMap(map).toJson(); }
 
 struct RoundTrip {
     std::function<QByteArray(const QJsonObject &)> rewrite;
@@ -45,11 +41,7 @@ struct WrongType {
     const char *key; // the key the error must name
 };
 
-template <typename T>
-void read(const QJsonObject &map)
-{
-    T::fromMap(map);
-}
+template <typename T> void read(const QJsonObject &map) { T::fromMap(map); }
 
 inline void expectTypeErrors(const std::vector<WrongType> &cases)
 {

@@ -28,8 +28,7 @@ QJsonObject obj(const QByteArray &text)
     return doc.object();
 }
 
-template <typename T>
-std::function<QByteArray(const QJsonObject &)> reader()
+template <typename T> std::function<QByteArray(const QJsonObject &)> reader()
 {
     return [](const QJsonObject &map) { return T::fromMap(map).toJson(); };
 }
@@ -126,8 +125,7 @@ struct TypeCase {
     const char *key;
 };
 
-template <typename T>
-std::function<void(const QJsonObject &)> parse()
+template <typename T> std::function<void(const QJsonObject &)> parse()
 {
     return [](const QJsonObject &map) { T::fromMap(map); };
 }

@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked) {
+TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked)
+{
     const std::vector<std::pair<QByteArray, QString>> cases{
         {R"({"b":1,"a":"x y","c":null,"d":true,"e":1.5,"f":[1,{"g":"h"}],"i":{}})",
          u"{b: 1, a: x y, c: null, d: true, e: 1.5, f: [1, {g: h}], i: {}}"_s},
@@ -32,7 +33,8 @@ TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked) {
         EXPECT_EQ(RequestLogFormat::body(json), text) << json.toStdString();
 }
 
-TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise) {
+TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise)
+{
     const std::vector<std::pair<QByteArray, QString>> cases{
         {R"({ "z": 1, "a": "b", "id_token": "secret", "list": [ "https://x.example/f?sig=1" ] })",
          uR"({"z":1,"a":"b","id_token":"***","list":["https://x.example/f?***"]})"_s},
@@ -48,7 +50,8 @@ TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise) {
         EXPECT_EQ(RequestLogFormat::reply(body), text) << body.toStdString();
 }
 
-TEST(RequestLogFormat, AddressesMaskShareLinkTokensAndAbsoluteQueries) {
+TEST(RequestLogFormat, AddressesMaskShareLinkTokensAndAbsoluteQueries)
+{
     const std::vector<std::pair<QString, QString>> cases{
         {u"invitation/token/abc.def-123"_s, u"invitation/token/***"_s},
         {u"users/validate/+15551234567"_s, u"users/validate/+15551234567"_s},

@@ -19,7 +19,8 @@ protected:
     std::optional<QString> get(const QString &key) { return test::await(provider.getSecret(key)); }
 };
 
-TEST_F(SecureStorageProviderTest, RoundTripsShortAndLongValuesWithinTheEntryCap) {
+TEST_F(SecureStorageProviderTest, RoundTripsShortAndLongValuesWithinTheEntryCap)
+{
     // Multi-byte characters straddle the part boundaries; the join must restore them exactly.
     const QString longValue = QString(u"é"_s).repeated(1200) + QString(u"x"_s).repeated(2600); // 5,000 bytes
     ASSERT_EQ(longValue.toUtf8().size(), 5000);
@@ -32,7 +33,8 @@ TEST_F(SecureStorageProviderTest, RoundTripsShortAndLongValuesWithinTheEntryCap)
     EXPECT_EQ(get(u"NextRefreshTime"_s), std::nullopt);
 }
 
-TEST_F(SecureStorageProviderTest, ALongValueIsWrittenAndDeletedAsOne) {
+TEST_F(SecureStorageProviderTest, ALongValueIsWrittenAndDeletedAsOne)
+{
     put(u"AuthInfo"_s, QString(u"a"_s).repeated(5000));
     EXPECT_EQ(store->entries.size(), 4) << "a head and three parts";
 
@@ -48,7 +50,8 @@ TEST_F(SecureStorageProviderTest, ALongValueIsWrittenAndDeletedAsOne) {
     EXPECT_EQ(get(u"AuthInfo"_s), std::nullopt);
 }
 
-TEST_F(SecureStorageProviderTest, AMissingPartFailsTheReadAndStoreErrorsPassThrough) {
+TEST_F(SecureStorageProviderTest, AMissingPartFailsTheReadAndStoreErrorsPassThrough)
+{
     put(u"AuthInfo"_s, QString(u"a"_s).repeated(5000));
     store->entries.remove(u"AuthInfo#2"_s);
     EXPECT_THROW(get(u"AuthInfo"_s), SecureStoreError);

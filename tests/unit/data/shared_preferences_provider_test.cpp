@@ -18,7 +18,8 @@ namespace {
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Locator::reset();
         Locator::registerSingleton(log);
         QObject::connect(log.get(), &LogService::entry,
@@ -27,7 +28,8 @@ protected:
     }
     void TearDown() override { Locator::reset(); }
 
-    std::shared_ptr<SharedPreferencesProvider> open() {
+    std::shared_ptr<SharedPreferencesProvider> open()
+    {
         return std::make_shared<SharedPreferencesProvider>(
             std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
     }
@@ -39,14 +41,16 @@ protected:
     std::shared_ptr<SharedPreferencesProvider> preferences;
 };
 
-TEST_F(PreferencesTest, FreshInstallationDefaults) {
+TEST_F(PreferencesTest, FreshInstallationDefaults)
+{
     EXPECT_EQ(preferences->mutedUpdateNotificationBuildNumber(), 0);
     EXPECT_EQ(preferences->getLocalProfileId(), std::nullopt);
     EXPECT_TRUE(preferences->getUtmParameters().isEmpty());
     EXPECT_TRUE(UiRepository(preferences, clock).shouldPopupReferralWindow());
 }
 
-TEST_F(PreferencesTest, ValuesSurviveAReopenAndReload) {
+TEST_F(PreferencesTest, ValuesSurviveAReopenAndReload)
+{
     test::await(preferences->setLocalProfileId(u"profile-7"_s));
     test::await(preferences->setMutedUpdateNotificationBuildNumber(412));
     test::await(preferences->reload());
@@ -55,7 +59,8 @@ TEST_F(PreferencesTest, ValuesSurviveAReopenAndReload) {
     EXPECT_EQ(reopened->mutedUpdateNotificationBuildNumber(), 412);
 }
 
-TEST_F(PreferencesTest, ReferralPopUpPausesForThirtyDays) {
+TEST_F(PreferencesTest, ReferralPopUpPausesForThirtyDays)
+{
     UiRepository repository(preferences, clock);
     test::await(repository.setNextReferralPopupTime());
     EXPECT_FALSE(repository.shouldPopupReferralWindow());
@@ -65,7 +70,8 @@ TEST_F(PreferencesTest, ReferralPopUpPausesForThirtyDays) {
     EXPECT_TRUE(repository.shouldPopupReferralWindow());
 }
 
-TEST_F(PreferencesTest, AnUnreadableReferralTimeIsLoggedAndMakesThePopUpDue) {
+TEST_F(PreferencesTest, AnUnreadableReferralTimeIsLoggedAndMakesThePopUpDue)
+{
     QSettings(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat)
         .setValue(u"NextReferralPopupTime"_s, u"soon"_s);
     preferences = open();
@@ -75,7 +81,8 @@ TEST_F(PreferencesTest, AnUnreadableReferralTimeIsLoggedAndMakesThePopUpDue) {
     EXPECT_TRUE(lines[0].contains(u"NextReferralPopupTime"_s)) << lines[0].toStdString();
 }
 
-TEST_F(PreferencesTest, CampaignValuesLiveNinetyWholeDaysFromTheLastWrite) {
+TEST_F(PreferencesTest, CampaignValuesLiveNinetyWholeDaysFromTheLastWrite)
+{
     test::await(preferences->setUtmParameters({{u"utm_source"_s, u"google"_s},
                                                {u"utm_medium"_s, u"cpc"_s},
                                                {u"utm_campaign"_s, u""_s},
@@ -100,7 +107,8 @@ TEST_F(PreferencesTest, CampaignValuesLiveNinetyWholeDaysFromTheLastWrite) {
     EXPECT_EQ(preferences->getUtmSource(), u"bing"_s) << "old values stay stored";
 }
 
-TEST_F(PreferencesTest, AnUnreadableCampaignTimestampReadsAsAbsent) {
+TEST_F(PreferencesTest, AnUnreadableCampaignTimestampReadsAsAbsent)
+{
     test::await(preferences->setUtmSource(u"google"_s));
     EXPECT_TRUE(preferences->getUtmParameters().isEmpty()) << "no timestamp";
     QSettings(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat).setValue(u"UtmTimestamp"_s, u"yesterday"_s);

@@ -61,7 +61,8 @@ TEST(RouteGuards, NavigationTable)
          u"/auth?redirect_to=%2Fhome%2Fgroups"_s},
         {"the target covers the whole location", signedOut, u"/home/subscription?organization_id=7"_s,
          u"/auth?redirect_to=%2Fhome%2Fsubscription%3Forganization_id%3D7"_s},
-        {"signed in, sign-in page goes home then lands", signedInWith(allOn()), u"/login"_s, u"/home/cases"_s},
+        {"signed in, sign-in page goes home then lands", signedInWith(allOn()), u"/login"_s,
+         u"/home/cases"_s},
         {"signed in, the decoded target", signedInWith(allOn()), u"/auth?redirect_to=%2Fhome%2Fgroups"_s,
          u"/home/groups"_s},
         {"hostile target ignored", signedInWith(allOn()), u"/auth?redirect_to=https%3A%2F%2Fevil.example"_s,
@@ -75,8 +76,10 @@ TEST(RouteGuards, NavigationTable)
         {"only subscription: subscription stays", signedInWith(onlySubscription), u"/home/subscription"_s,
          u"/home/subscription"_s},
         {"first allowed module", signedInWith(onlyGroups), u"/home/cases"_s, u"/home/groups"_s},
-        {"settings not loaded: restricted", signedInWith(std::nullopt), u"/home/documents"_s, u"/home/restrict"_s},
-        {"restricted stays while not loaded", signedInWith(std::nullopt), u"/home/restrict"_s, u"/home/restrict"_s},
+        {"settings not loaded: restricted", signedInWith(std::nullopt), u"/home/documents"_s,
+         u"/home/restrict"_s},
+        {"restricted stays while not loaded", signedInWith(std::nullopt), u"/home/restrict"_s,
+         u"/home/restrict"_s},
         {"case root leads to documents", signedInWith(allOn()), u"/home/cases/abc"_s,
          u"/home/cases/abc/documents"_s},
         {"bind_email needs a token", signedOut, u"/bind_email?token="_s, u"/auth"_s},
@@ -90,7 +93,8 @@ TEST(RouteGuards, NavigationTable)
         {"create-report signed out", signedOut, u"/create-report?x=1"_s,
          u"/auth?redirect_to=%2Fcreate-report%3Fx%3D1"_s},
         {"create-report signed in stays", signedInWith(allOn()), u"/create-report"_s, u"/create-report"_s},
-        {"right after the code, /auth stays", [] {
+        {"right after the code, /auth stays",
+         [] {
              FakeContext c;
              c.signedIn = false; // logged in but settings not loaded counts as signed out
              return c;

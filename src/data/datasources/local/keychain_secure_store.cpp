@@ -10,21 +10,25 @@ namespace vesparo {
 namespace {
 // Jobs start from the event loop and delete themselves after `finished`, so the result is read as soon as
 // the coroutine resumes, inside that signal.
-QCoro::Task<> run(QKeychain::Job *job) {
+QCoro::Task<> run(QKeychain::Job *job)
+{
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 
-[[noreturn]] void fail(const QKeychain::Job *job, const QString &what) {
+[[noreturn]] void fail(const QKeychain::Job *job, const QString &what)
+{
     throw SecureStoreError(u"Secure store "_s + what + u" of \""_s + job->key() + u"\" failed: "_s +
                            job->errorString());
 }
 } // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString service)
-    : m_service(std::move(service)) {}
+    : m_service(std::move(service))
+{}
 
-QCoro::Task<std::optional<QByteArray>> KeychainSecureStore::read(QString key) {
+QCoro::Task<std::optional<QByteArray>> KeychainSecureStore::read(QString key)
+{
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     co_await run(job);
@@ -35,7 +39,8 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecureStore::read(QString key) {
     co_return job->binaryData();
 }
 
-QCoro::Task<> KeychainSecureStore::write(QString key, QByteArray value) {
+QCoro::Task<> KeychainSecureStore::write(QString key, QByteArray value)
+{
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setBinaryData(value);
@@ -44,7 +49,8 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QByteArray value) {
         fail(job, u"write"_s);
 }
 
-QCoro::Task<> KeychainSecureStore::remove(QString key) {
+QCoro::Task<> KeychainSecureStore::remove(QString key)
+{
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     co_await run(job);

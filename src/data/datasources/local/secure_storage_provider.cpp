@@ -9,11 +9,10 @@ namespace {
 // is always split, so a head is never mistaken for a value.
 const QByteArray kHeadPrefix = QByteArrayLiteral("\x1bvesparo-parts:");
 
-QString partKey(const QString &key, int index) {
-    return key + u'#' + QString::number(index);
-}
+QString partKey(const QString &key, int index) { return key + u'#' + QString::number(index); }
 
-std::optional<int> partCount(const QByteArray &head) {
+std::optional<int> partCount(const QByteArray &head)
+{
     if (!head.startsWith(kHeadPrefix))
         return std::nullopt;
     bool ok = false;
@@ -23,14 +22,17 @@ std::optional<int> partCount(const QByteArray &head) {
 } // namespace
 
 SecureStorageProvider::SecureStorageProvider(std::shared_ptr<SecureStore> store)
-    : m_store(std::move(store)) {}
+    : m_store(std::move(store))
+{}
 
-QCoro::Task<int> SecureStorageProvider::partsOf(std::shared_ptr<SecureStore> store, QString key) {
+QCoro::Task<int> SecureStorageProvider::partsOf(std::shared_ptr<SecureStore> store, QString key)
+{
     const auto head = co_await store->read(key);
     co_return head ? partCount(*head).value_or(0) : 0;
 }
 
-QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value) {
+QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value)
+{
     auto store = m_store;
     const QByteArray bytes = value.toUtf8();
     const int before = co_await partsOf(store, key);
@@ -47,7 +49,8 @@ QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value) {
         co_await store->remove(partKey(key, i));
 }
 
-QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key) {
+QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key)
+{
     auto store = m_store;
     const auto head = co_await store->read(key);
     if (!head)
@@ -66,7 +69,8 @@ QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key
     co_return QString::fromUtf8(joined);
 }
 
-QCoro::Task<> SecureStorageProvider::clearSecret(QString key) {
+QCoro::Task<> SecureStorageProvider::clearSecret(QString key)
+{
     auto store = m_store;
     // A head that cannot be read is still removed: the key must go even when its value is damaged.
     int parts = 0;

@@ -13,7 +13,8 @@ namespace vesparo {
 class SecureStoreError : public std::runtime_error {
 public:
     explicit SecureStoreError(const QString &message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString())
+    {}
 };
 
 // The raw secure store: one value per key. The platform keychain in the program, an in-memory one in

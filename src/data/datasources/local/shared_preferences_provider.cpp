@@ -25,7 +25,8 @@ constexpr qint64 kReferralPopupPauseSeconds = 30LL * 24 * 60 * 60;
 constexpr qint64 kUtmLifetimeDays = 90;
 
 // The stored key of each campaign value, in the map's order.
-const QList<std::pair<QString, QString>> &utmStoreKeys() {
+const QList<std::pair<QString, QString>> &utmStoreKeys()
+{
     static const QList<std::pair<QString, QString>> keys{{u"utm_source"_s, kUtmSource},
                                                          {u"utm_medium"_s, kUtmMedium},
                                                          {u"utm_campaign"_s, kUtmCampaign},
@@ -36,57 +37,65 @@ const QList<std::pair<QString, QString>> &utmStoreKeys() {
 } // namespace
 
 SharedPreferencesProvider::SharedPreferencesProvider()
-    : SharedPreferencesProvider(std::make_unique<QSettings>(), Clock::system()) {}
+    : SharedPreferencesProvider(std::make_unique<QSettings>(), Clock::system())
+{}
 
 SharedPreferencesProvider::SharedPreferencesProvider(std::unique_ptr<QSettings> settings,
                                                      std::shared_ptr<Clock> clock)
     : m_settings(std::move(settings))
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+{}
 
 SharedPreferencesProvider::~SharedPreferencesProvider() = default;
 
-std::optional<QString> SharedPreferencesProvider::text(const QString &key) const {
+std::optional<QString> SharedPreferencesProvider::text(const QString &key) const
+{
     const QVariant value = m_settings->value(key);
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
 }
 
-void SharedPreferencesProvider::setText(const QString &key, const std::optional<QString> &value) {
+void SharedPreferencesProvider::setText(const QString &key, const std::optional<QString> &value)
+{
     if (value && !value->isEmpty())
         m_settings->setValue(key, *value);
 }
 
-QCoro::Task<> SharedPreferencesProvider::setLocalProfileId(QString profileId) {
+QCoro::Task<> SharedPreferencesProvider::setLocalProfileId(QString profileId)
+{
     m_settings->setValue(kLocalProfileId, profileId);
     co_return;
 }
 
-std::optional<QString> SharedPreferencesProvider::getLocalProfileId() const {
-    return text(kLocalProfileId);
-}
+std::optional<QString> SharedPreferencesProvider::getLocalProfileId() const { return text(kLocalProfileId); }
 
-QCoro::Task<> SharedPreferencesProvider::setMutedUpdateNotificationBuildNumber(qint64 buildNumber) {
+QCoro::Task<> SharedPreferencesProvider::setMutedUpdateNotificationBuildNumber(qint64 buildNumber)
+{
     m_settings->setValue(kMutedBuild, buildNumber);
     co_return;
 }
 
-qint64 SharedPreferencesProvider::mutedUpdateNotificationBuildNumber() const {
+qint64 SharedPreferencesProvider::mutedUpdateNotificationBuildNumber() const
+{
     return m_settings->value(kMutedBuild, 0).toLongLong();
 }
 
-QCoro::Task<> SharedPreferencesProvider::reload() {
+QCoro::Task<> SharedPreferencesProvider::reload()
+{
     m_settings->sync();
     co_return;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setNextReferralPopupTime() {
+QCoro::Task<> SharedPreferencesProvider::setNextReferralPopupTime()
+{
     m_settings->setValue(kNextReferralPopupTime,
                          iso8601::toLocalString(m_clock->now().addSecs(kReferralPopupPauseSeconds)));
     co_return;
 }
 
-std::optional<QDateTime> SharedPreferencesProvider::getNextReferralPopupTime() const {
+std::optional<QDateTime> SharedPreferencesProvider::getNextReferralPopupTime() const
+{
     const auto stored = text(kNextReferralPopupTime);
     if (!stored)
         return std::nullopt;
@@ -99,13 +108,15 @@ std::optional<QDateTime> SharedPreferencesProvider::getNextReferralPopupTime() c
     return parsed;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmParameters(UtmParameters parameters) {
+QCoro::Task<> SharedPreferencesProvider::setUtmParameters(UtmParameters parameters)
+{
     for (const auto &[mapKey, storeKey] : utmStoreKeys())
         setText(storeKey, parameters.value(mapKey));
     co_await setUtmTimestamp(m_clock->now());
 }
 
-UtmParameters SharedPreferencesProvider::getUtmParameters() const {
+UtmParameters SharedPreferencesProvider::getUtmParameters() const
+{
     const auto timestamp = getUtmTimestamp();
     if (!timestamp)
         return {};
@@ -120,53 +131,50 @@ UtmParameters SharedPreferencesProvider::getUtmParameters() const {
     return out;
 }
 
-std::optional<QString> SharedPreferencesProvider::getUtmSource() const {
-    return text(kUtmSource);
-}
-std::optional<QString> SharedPreferencesProvider::getUtmMedium() const {
-    return text(kUtmMedium);
-}
-std::optional<QString> SharedPreferencesProvider::getUtmCampaign() const {
-    return text(kUtmCampaign);
-}
-std::optional<QString> SharedPreferencesProvider::getUtmTerm() const {
-    return text(kUtmTerm);
-}
-std::optional<QString> SharedPreferencesProvider::getUtmContent() const {
-    return text(kUtmContent);
-}
+std::optional<QString> SharedPreferencesProvider::getUtmSource() const { return text(kUtmSource); }
+std::optional<QString> SharedPreferencesProvider::getUtmMedium() const { return text(kUtmMedium); }
+std::optional<QString> SharedPreferencesProvider::getUtmCampaign() const { return text(kUtmCampaign); }
+std::optional<QString> SharedPreferencesProvider::getUtmTerm() const { return text(kUtmTerm); }
+std::optional<QString> SharedPreferencesProvider::getUtmContent() const { return text(kUtmContent); }
 
-std::optional<QDateTime> SharedPreferencesProvider::getUtmTimestamp() const {
+std::optional<QDateTime> SharedPreferencesProvider::getUtmTimestamp() const
+{
     const auto stored = text(kUtmTimestamp);
     return stored ? iso8601::parse(*stored) : std::nullopt;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmSource(std::optional<QString> value) {
+QCoro::Task<> SharedPreferencesProvider::setUtmSource(std::optional<QString> value)
+{
     setText(kUtmSource, value);
     co_return;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmMedium(std::optional<QString> value) {
+QCoro::Task<> SharedPreferencesProvider::setUtmMedium(std::optional<QString> value)
+{
     setText(kUtmMedium, value);
     co_return;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmCampaign(std::optional<QString> value) {
+QCoro::Task<> SharedPreferencesProvider::setUtmCampaign(std::optional<QString> value)
+{
     setText(kUtmCampaign, value);
     co_return;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmTerm(std::optional<QString> value) {
+QCoro::Task<> SharedPreferencesProvider::setUtmTerm(std::optional<QString> value)
+{
     setText(kUtmTerm, value);
     co_return;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmContent(std::optional<QString> value) {
+QCoro::Task<> SharedPreferencesProvider::setUtmContent(std::optional<QString> value)
+{
     setText(kUtmContent, value);
     co_return;
 }
 
-QCoro::Task<> SharedPreferencesProvider::setUtmTimestamp(QDateTime timestamp) {
+QCoro::Task<> SharedPreferencesProvider::setUtmTimestamp(QDateTime timestamp)
+{
     m_settings->setValue(kUtmTimestamp, iso8601::toLocalString(timestamp));
     co_return;
 }

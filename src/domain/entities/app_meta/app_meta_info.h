@@ -16,7 +16,10 @@ struct AppMetaInfo {
     QString maintenanceInfo;
 
     static AppMetaInfo fromResponse(const GetAppMetaInfoResponse &response);
-    static AppMetaInfo fromMap(const QJsonObject &map) { return fromResponse(GetAppMetaInfoResponse::fromMap(map)); }
+    static AppMetaInfo fromMap(const QJsonObject &map)
+    {
+        return fromResponse(GetAppMetaInfoResponse::fromMap(map));
+    }
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -12,21 +12,25 @@ namespace {
 constexpr char kSegmentLegal[] = "!$&'()*+,;=:@";
 constexpr char kQueryLegal[] = "!$'()*,;:@";
 
-QString encode(const QString &value, const char *legal) {
+QString encode(const QString &value, const char *legal)
+{
     return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArray(legal)));
 }
 } // namespace
 
 UnsafePathError::UnsafePathError(const QString &what)
-    : std::invalid_argument(what.toStdString()) {}
+    : std::invalid_argument(what.toStdString())
+{}
 
-QString ApiPath::segment(const QString &value) {
+QString ApiPath::segment(const QString &value)
+{
     if (value == u"."_s || value == u".."_s)
         throw UnsafePathError(u"\"%1\" cannot stand as a path segment"_s.arg(value));
     return encode(value, kSegmentLegal);
 }
 
-QString ApiPath::segmentList(const QList<QString> &values) {
+QString ApiPath::segmentList(const QList<QString> &values)
+{
     QStringList encoded;
     encoded.reserve(values.size());
     for (const auto &value : values)
@@ -34,7 +38,8 @@ QString ApiPath::segmentList(const QList<QString> &values) {
     return encoded.join(u',');
 }
 
-QString ApiPath::issuedPath(const QString &path) {
+QString ApiPath::issuedPath(const QString &path)
+{
     if (path.contains(u'?') || path.contains(u'#'))
         throw UnsafePathError(u"an issued path must not hold \"?\" or \"#\""_s);
     QStringList parts = path.split(u'/');
@@ -43,8 +48,6 @@ QString ApiPath::issuedPath(const QString &path) {
     return parts.join(u'/');
 }
 
-QString ApiPath::queryValue(const QString &value) {
-    return encode(value, kQueryLegal);
-}
+QString ApiPath::queryValue(const QString &value) { return encode(value, kQueryLegal); }
 
 } // namespace vesparo

@@ -21,29 +21,34 @@ const QString kAuthInfo = u"AuthInfo"_s;
 const QString kNextRefreshTime = u"NextRefreshTime"_s;
 constexpr qint64 kRefreshMarginSeconds = 60;
 
-void info(const QString &message) {
+void info(const QString &message)
+{
     if (auto log = Locator::tryGet<LogService>())
         log->infoLog(message);
 }
 
-void error(const QString &message, const std::exception_ptr &e) {
+void error(const QString &message, const std::exception_ptr &e)
+{
     if (auto log = Locator::tryGet<LogService>())
         log->errorLog(message, e);
 }
 
-QString keyQuery() {
+QString keyQuery()
+{
     return u"?key="_s +
            QString::fromLatin1(QUrl::toPercentEncoding(EnvironmentFirebaseOptions::currentApiKey()));
 }
 
-QJsonObject replyObject(const DioResponse &reply) {
+QJsonObject replyObject(const DioResponse &reply)
+{
     if (!reply.data.isObject())
         throw JsonTypeError(u"(reply)"_s, "an object", reply.data);
     return reply.data.toObject();
 }
 
 // Bodies are built outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
-JsonMap twoKeys(const QString &k1, JsonValue v1, const QString &k2, JsonValue v2) {
+JsonMap twoKeys(const QString &k1, JsonValue v1, const QString &k2, JsonValue v2)
+{
     JsonMap map;
     map.insert(k1, std::move(v1));
     map.insert(k2, std::move(v2));
@@ -52,12 +57,11 @@ JsonMap twoKeys(const QString &k1, JsonValue v1, const QString &k2, JsonValue v2
 
 FirebaseSignInResponse refreshedSession(const QJsonObject &map);
 
-bool isEmptyReply(const DioResponse &reply) {
-    return reply.data.isNull() || reply.data.isUndefined();
-}
+bool isEmptyReply(const DioResponse &reply) { return reply.data.isNull() || reply.data.isUndefined(); }
 
 // A key the reply must carry, as text.
-QString required(const QJsonObject &map, const QString &key) {
+QString required(const QJsonObject &map, const QString &key)
+{
     auto value = json::optString(map, key);
     if (!value)
         throw JsonTypeError(key, "a text", map.value(key));
@@ -65,7 +69,8 @@ QString required(const QJsonObject &map, const QString &key) {
 }
 
 // The refresh reply names its keys in snake case, and all four must be there.
-FirebaseSignInResponse refreshedSession(const QJsonObject &map) {
+FirebaseSignInResponse refreshedSession(const QJsonObject &map)
+{
     return {required(map, u"id_token"_s), required(map, u"refresh_token"_s), required(map, u"expires_in"_s),
             required(map, u"user_id"_s)};
 }
@@ -77,18 +82,21 @@ FirebaseProvider::FirebaseProvider(std::shared_ptr<SecureStorageProvider> storag
     : m_storage(std::move(storage))
     , m_preferences(std::move(preferences))
     , m_clock(std::move(clock))
-    , m_nam(std::make_unique<QNetworkAccessManager>()) {}
+    , m_nam(std::make_unique<QNetworkAccessManager>())
+{}
 
 FirebaseProvider::~FirebaseProvider() = default;
 
-QCoro::Task<std::shared_ptr<FirebaseProvider>> FirebaseProvider::create() {
+QCoro::Task<std::shared_ptr<FirebaseProvider>> FirebaseProvider::create()
+{
     auto provider = std::make_shared<FirebaseProvider>(Locator::get<SecureStorageProvider>(),
                                                        Locator::get<SharedPreferencesProvider>());
     co_await provider->init();
     co_return provider;
 }
 
-QCoro::Task<> FirebaseProvider::init() {
+QCoro::Task<> FirebaseProvider::init()
+{
     auto self = shared_from_this();
     std::exception_ptr failure;
     try {
@@ -117,7 +125,8 @@ QCoro::Task<> FirebaseProvider::init() {
     }
 }
 
-QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceRefresh) {
+QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceRefresh)
+{
     auto self = shared_from_this();
     if (!m_authInfo)
         co_return std::nullopt;
@@ -145,7 +154,8 @@ QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceR
     co_return session.idToken;
 }
 
-QCoro::Task<QString> FirebaseProvider::sendPhoneVerificationCode(QString phoneNumber) {
+QCoro::Task<QString> FirebaseProvider::sendPhoneVerificationCode(QString phoneNumber)
+{
     auto self = shared_from_this();
     const DioResponse reply = co_await identityCall(
         AppConfig::instance().identityToolkitUrl() + u"v1/accounts:sendVerificationCode"_s + keyQuery(),
@@ -154,7 +164,8 @@ QCoro::Task<QString> FirebaseProvider::sendPhoneVerificationCode(QString phoneNu
 }
 
 QCoro::Task<std::optional<FirebaseSignInResponse>>
-FirebaseProvider::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo) {
+FirebaseProvider::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo)
+{
     auto self = shared_from_this();
     const DioResponse reply = co_await identityCall(
         AppConfig::instance().identityToolkitUrl() + u"v1/accounts:signInWithPhoneNumber"_s + keyQuery(),
@@ -168,14 +179,16 @@ FirebaseProvider::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo
     co_return session;
 }
 
-QCoro::Task<> FirebaseProvider::updateDisplayNameRest(QString displayName) {
+QCoro::Task<> FirebaseProvider::updateDisplayNameRest(QString displayName)
+{
     auto self = shared_from_this();
     const auto token = co_await getAccessToken();
     co_await identityCall(AppConfig::instance().identityToolkitUrl() + u"v1/accounts:update"_s + keyQuery(),
                           twoKeys(u"idToken"_s, token, u"displayName"_s, displayName));
 }
 
-QCoro::Task<std::optional<QString>> FirebaseProvider::getCurrentUserMobile() {
+QCoro::Task<std::optional<QString>> FirebaseProvider::getCurrentUserMobile()
+{
     auto self = shared_from_this();
     const auto token = co_await getAccessToken();
     if (!token)
@@ -186,7 +199,8 @@ QCoro::Task<std::optional<QString>> FirebaseProvider::getCurrentUserMobile() {
     co_return json::optString(*claims, u"phone_number"_s);
 }
 
-QCoro::Task<> FirebaseProvider::logout() {
+QCoro::Task<> FirebaseProvider::logout()
+{
     auto self = shared_from_this();
     ++m_sessionGeneration;
     m_authInfo.reset();
@@ -195,15 +209,12 @@ QCoro::Task<> FirebaseProvider::logout() {
     info(u"User logged out"_s);
 }
 
-void FirebaseProvider::logEvent(const QString &description) {
-    info(u"logEvent: "_s + description);
-}
+void FirebaseProvider::logEvent(const QString &description) { info(u"logEvent: "_s + description); }
 
-void FirebaseProvider::logPurchase(const QString &description) {
-    info(u"logPurchase: "_s + description);
-}
+void FirebaseProvider::logPurchase(const QString &description) { info(u"logPurchase: "_s + description); }
 
-QCoro::Task<> FirebaseProvider::storeAndSetUtmParameters(UtmParameters parameters) {
+QCoro::Task<> FirebaseProvider::storeAndSetUtmParameters(UtmParameters parameters)
+{
     auto self = shared_from_this();
     if (!parameters.hasValues()) {
         info(u"No UTM parameters to store"_s);
@@ -222,7 +233,8 @@ QCoro::Task<> FirebaseProvider::storeAndSetUtmParameters(UtmParameters parameter
     info(u"Stored UTM parameters: "_s + parameters.toString());
 }
 
-std::optional<QJsonObject> FirebaseProvider::decodeJwtClaims(const QString &token) {
+std::optional<QJsonObject> FirebaseProvider::decodeJwtClaims(const QString &token)
+{
     const QStringList parts = token.split(u'.');
     if (parts.size() != 3)
         return std::nullopt;
@@ -240,7 +252,8 @@ std::optional<QJsonObject> FirebaseProvider::decodeJwtClaims(const QString &toke
     return doc.object();
 }
 
-QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString address, JsonMap body) {
+QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString address, JsonMap body)
+{
     // A one-off request: no base address, no token, no log lines (its body carries codes and tokens).
     const auto &config = AppConfig::instance();
     DioRequestOptions options;
@@ -253,7 +266,8 @@ QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString address, JsonMap
     co_return co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
 }
 
-QCoro::Task<> FirebaseProvider::storeSession(FirebaseSignInResponse session, QDateTime arrived) {
+QCoro::Task<> FirebaseProvider::storeSession(FirebaseSignInResponse session, QDateTime arrived)
+{
     bool ok = false;
     qint64 seconds = session.expiresIn.toLongLong(&ok);
     if (!ok)
@@ -266,7 +280,8 @@ QCoro::Task<> FirebaseProvider::storeSession(FirebaseSignInResponse session, QDa
     co_await storage->storeSecret(kNextRefreshTime, iso8601::toLocalString(next));
 }
 
-QCoro::Task<> FirebaseProvider::clearStoredSession() {
+QCoro::Task<> FirebaseProvider::clearStoredSession()
+{
     auto storage = m_storage;
     co_await storage->clearSecret(kAuthInfo);
     co_await storage->clearSecret(kNextRefreshTime);

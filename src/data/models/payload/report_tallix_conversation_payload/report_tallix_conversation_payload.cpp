@@ -8,12 +8,8 @@ namespace vesparo {
 
 JsonMap ReportTallixConversationPayload::toMap() const
 {
-    return {{u"user_id"_s, userId},
-            {u"case_id"_s, caseId},
-            {u"conversation_id"_s, conversationId},
-            {u"report_id"_s, reportId},
-            {u"message"_s, message},
-            {u"question_id"_s, questionId}};
+    return {{u"user_id"_s, userId},     {u"case_id"_s, caseId},  {u"conversation_id"_s, conversationId},
+            {u"report_id"_s, reportId}, {u"message"_s, message}, {u"question_id"_s, questionId}};
 }
 
 QString ReportTallixConversationPayload::toString() const

@@ -8,18 +8,13 @@ namespace vesparo {
 
 MessageReferenceResponse MessageReferenceResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"file_id"_s),
-            json::optString(map, u"file_name"_s),
-            json::optInt(map, u"page"_s),
-            json::optString(map, u"snippet"_s)};
+    return {json::optString(map, u"file_id"_s), json::optString(map, u"file_name"_s),
+            json::optInt(map, u"page"_s), json::optString(map, u"snippet"_s)};
 }
 
 JsonMap MessageReferenceResponse::toMap() const
 {
-    return {{u"file_id"_s, fileId},
-            {u"file_name"_s, fileName},
-            {u"page"_s, page},
-            {u"snippet"_s, snippet}};
+    return {{u"file_id"_s, fileId}, {u"file_name"_s, fileName}, {u"page"_s, page}, {u"snippet"_s, snippet}};
 }
 
 QString MessageReferenceResponse::toString() const

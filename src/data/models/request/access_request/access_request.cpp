@@ -15,16 +15,14 @@ AccessRequest AccessRequest::fromMap(const QJsonObject &map)
 
 JsonMap AccessRequest::toMap() const
 {
-    return {{u"document"_s, document},
-            {u"report"_s, report},
-            {u"contact"_s, contact}};
+    return {{u"document"_s, document}, {u"report"_s, report}, {u"contact"_s, contact}};
 }
 
 QString AccessRequest::toString() const
 {
-    return textForm(u"AccessRequest", {{u"document", textOf(document)},
-                                       {u"report", textOf(report)},
-                                       {u"contact", textOf(contact)}});
+    return textForm(
+        u"AccessRequest",
+        {{u"document", textOf(document)}, {u"report", textOf(report)}, {u"contact", textOf(contact)}});
 }
 
 } // namespace vesparo

@@ -8,16 +8,13 @@ namespace vesparo {
 
 JsonMap CompleteUploadRequest::toMap() const
 {
-    return {{u"filename"_s, filename},
-            {u"parts"_s, JsonValue(parts)},
-            {u"path"_s, path}};
+    return {{u"filename"_s, filename}, {u"parts"_s, JsonValue(parts)}, {u"path"_s, path}};
 }
 
 QString CompleteUploadRequest::toString() const
 {
-    return textForm(u"CompleteUploadRequest", {{u"filename", textOf(filename)},
-                                               {u"parts", textOf(parts)},
-                                               {u"path", textOf(path)}});
+    return textForm(u"CompleteUploadRequest",
+                    {{u"filename", textOf(filename)}, {u"parts", textOf(parts)}, {u"path", textOf(path)}});
 }
 
 } // namespace vesparo

@@ -13,14 +13,13 @@ CreateCheckoutSessionRequest CreateCheckoutSessionRequest::fromMap(const QJsonOb
 
 JsonMap CreateCheckoutSessionRequest::toMap() const
 {
-    return {{u"quantity"_s, quantity},
-            {u"promo_code"_s, promoCode}};
+    return {{u"quantity"_s, quantity}, {u"promo_code"_s, promoCode}};
 }
 
 QString CreateCheckoutSessionRequest::toString() const
 {
-    return textForm(u"CreateCheckoutSessionRequest", {{u"quantity", textOf(quantity)},
-                                                      {u"promoCode", masked(promoCode)}});
+    return textForm(u"CreateCheckoutSessionRequest",
+                    {{u"quantity", textOf(quantity)}, {u"promoCode", masked(promoCode)}});
 }
 
 } // namespace vesparo

@@ -8,14 +8,13 @@ namespace vesparo {
 
 JsonMap CreateReportTemplateRequest::toMap() const
 {
-    return {{u"report_type"_s, reportType},
-            {u"request"_s, request}};
+    return {{u"report_type"_s, reportType}, {u"request"_s, request}};
 }
 
 QString CreateReportTemplateRequest::toString() const
 {
-    return textForm(u"CreateReportTemplateRequest", {{u"reportType", textOf(reportType)},
-                                                     {u"request", textOf(request)}});
+    return textForm(u"CreateReportTemplateRequest",
+                    {{u"reportType", textOf(reportType)}, {u"request", textOf(request)}});
 }
 
 } // namespace vesparo

@@ -8,14 +8,13 @@ namespace vesparo {
 
 JsonMap DeleteFilesFoldersRequest::toMap() const
 {
-    return {{u"files_ids"_s, fileIds},
-            {u"folder_ids"_s, folderIds}};
+    return {{u"files_ids"_s, fileIds}, {u"folder_ids"_s, folderIds}};
 }
 
 QString DeleteFilesFoldersRequest::toString() const
 {
-    return textForm(u"DeleteFilesFoldersRequest", {{u"fileIds", textOf(fileIds)},
-                                                   {u"folderIds", textOf(folderIds)}});
+    return textForm(u"DeleteFilesFoldersRequest",
+                    {{u"fileIds", textOf(fileIds)}, {u"folderIds", textOf(folderIds)}});
 }
 
 } // namespace vesparo

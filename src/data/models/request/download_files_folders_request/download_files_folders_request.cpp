@@ -8,14 +8,13 @@ namespace vesparo {
 
 JsonMap DownloadFilesFoldersRequest::toMap() const
 {
-    return {{u"file_ids"_s, fileIds},
-            {u"folder_ids"_s, folderIds}};
+    return {{u"file_ids"_s, fileIds}, {u"folder_ids"_s, folderIds}};
 }
 
 QString DownloadFilesFoldersRequest::toString() const
 {
-    return textForm(u"DownloadFilesFoldersRequest", {{u"fileIds", textOf(fileIds)},
-                                                     {u"folderIds", textOf(folderIds)}});
+    return textForm(u"DownloadFilesFoldersRequest",
+                    {{u"fileIds", textOf(fileIds)}, {u"folderIds", textOf(folderIds)}});
 }
 
 } // namespace vesparo

@@ -6,16 +6,11 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-JsonMap PartRequest::toMap() const
-{
-    return {{u"part_number"_s, partNumber},
-            {u"etag"_s, etag}};
-}
+JsonMap PartRequest::toMap() const { return {{u"part_number"_s, partNumber}, {u"etag"_s, etag}}; }
 
 QString PartRequest::toString() const
 {
-    return textForm(u"PartRequest", {{u"partNumber", textOf(partNumber)},
-                                     {u"etag", textOf(etag)}});
+    return textForm(u"PartRequest", {{u"partNumber", textOf(partNumber)}, {u"etag", textOf(etag)}});
 }
 
 } // namespace vesparo

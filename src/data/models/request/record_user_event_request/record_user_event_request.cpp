@@ -17,10 +17,7 @@ RecordUserEventRequest RecordUserEventRequest::fromMap(const QJsonObject &map)
 
 JsonMap RecordUserEventRequest::toMap() const
 {
-    return {{u"event"_s, event},
-            {u"origin"_s, origin},
-            {u"path"_s, path},
-            {u"data"_s, data}};
+    return {{u"event"_s, event}, {u"origin"_s, origin}, {u"path"_s, path}, {u"data"_s, data}};
 }
 
 QString RecordUserEventRequest::toString() const

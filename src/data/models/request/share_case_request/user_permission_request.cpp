@@ -8,23 +8,19 @@ namespace vesparo {
 
 UserPermissionRequest UserPermissionRequest::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"user_id"_s),
-            json::optString(map, u"email"_s).value_or(QString()),
+    return {json::optString(map, u"user_id"_s), json::optString(map, u"email"_s).value_or(QString()),
             AccessRequest::fromMap(json::optObject(map, u"access"_s).value_or(QJsonObject()))};
 }
 
 JsonMap UserPermissionRequest::toMap() const
 {
-    return {{u"user_id"_s, userId},
-            {u"email"_s, email.toLower()},
-            {u"access"_s, access}};
+    return {{u"user_id"_s, userId}, {u"email"_s, email.toLower()}, {u"access"_s, access}};
 }
 
 QString UserPermissionRequest::toString() const
 {
-    return textForm(u"UserPermissionRequest", {{u"userId", textOf(userId)},
-                                               {u"email", textOf(email)},
-                                               {u"access", textOf(access)}});
+    return textForm(u"UserPermissionRequest",
+                    {{u"userId", textOf(userId)}, {u"email", textOf(email)}, {u"access", textOf(access)}});
 }
 
 bool UserPermissionRequest::operator==(const UserPermissionRequest &other) const

@@ -14,14 +14,13 @@ UpdateSubscriptionRequest UpdateSubscriptionRequest::fromMap(const QJsonObject &
 
 JsonMap UpdateSubscriptionRequest::toMap() const
 {
-    return {{u"price_id"_s, priceId},
-            {u"quantity"_s, quantity}};
+    return {{u"price_id"_s, priceId}, {u"quantity"_s, quantity}};
 }
 
 QString UpdateSubscriptionRequest::toString() const
 {
-    return textForm(u"UpdateSubscriptionRequest", {{u"priceId", textOf(priceId)},
-                                                   {u"quantity", textOf(quantity)}});
+    return textForm(u"UpdateSubscriptionRequest",
+                    {{u"priceId", textOf(priceId)}, {u"quantity", textOf(quantity)}});
 }
 
 } // namespace vesparo

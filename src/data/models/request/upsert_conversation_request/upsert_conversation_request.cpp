@@ -8,16 +8,13 @@ namespace vesparo {
 
 JsonMap UpsertConversationRequest::toMap() const
 {
-    return {{u"id"_s, id},
-            {u"name"_s, name},
-            {u"file_ids"_s, fileIds}};
+    return {{u"id"_s, id}, {u"name"_s, name}, {u"file_ids"_s, fileIds}};
 }
 
 QString UpsertConversationRequest::toString() const
 {
-    return textForm(u"UpsertConversationRequest", {{u"id", textOf(id)},
-                                                   {u"name", textOf(name)},
-                                                   {u"fileIds", textOf(fileIds)}});
+    return textForm(u"UpsertConversationRequest",
+                    {{u"id", textOf(id)}, {u"name", textOf(name)}, {u"fileIds", textOf(fileIds)}});
 }
 
 } // namespace vesparo

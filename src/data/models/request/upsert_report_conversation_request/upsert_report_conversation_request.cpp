@@ -8,16 +8,13 @@ namespace vesparo {
 
 JsonMap UpsertReportConversationRequest::toMap() const
 {
-    return {{u"id"_s, id},
-            {u"name"_s, name},
-            {u"report_id"_s, reportId}};
+    return {{u"id"_s, id}, {u"name"_s, name}, {u"report_id"_s, reportId}};
 }
 
 QString UpsertReportConversationRequest::toString() const
 {
-    return textForm(u"UpsertReportConversationRequest", {{u"id", textOf(id)},
-                                                         {u"name", textOf(name)},
-                                                         {u"reportId", textOf(reportId)}});
+    return textForm(u"UpsertReportConversationRequest",
+                    {{u"id", textOf(id)}, {u"name", textOf(name)}, {u"reportId", textOf(reportId)}});
 }
 
 } // namespace vesparo

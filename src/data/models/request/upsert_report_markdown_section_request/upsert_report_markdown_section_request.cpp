@@ -8,14 +8,13 @@ namespace vesparo {
 
 JsonMap UpsertReportMarkdownSectionRequest::toMap() const
 {
-    return {{u"header"_s, header},
-            {u"markdown"_s, markdown}};
+    return {{u"header"_s, header}, {u"markdown"_s, markdown}};
 }
 
 QString UpsertReportMarkdownSectionRequest::toString() const
 {
-    return textForm(u"UpsertReportMarkdownSectionRequest", {{u"header", textOf(header)},
-                                                            {u"markdown", textOf(markdown)}});
+    return textForm(u"UpsertReportMarkdownSectionRequest",
+                    {{u"header", textOf(header)}, {u"markdown", textOf(markdown)}});
 }
 
 } // namespace vesparo

@@ -14,14 +14,13 @@ VerifyEmailRequest VerifyEmailRequest::fromMap(const QJsonObject &map)
 
 JsonMap VerifyEmailRequest::toMap() const
 {
-    return {{u"new_email"_s, newEmail.toLower()},
-            {u"verification_code"_s, verificationCode}};
+    return {{u"new_email"_s, newEmail.toLower()}, {u"verification_code"_s, verificationCode}};
 }
 
 QString VerifyEmailRequest::toString() const
 {
-    return textForm(u"VerifyEmailRequest", {{u"newEmail", textOf(newEmail)},
-                                            {u"verificationCode", masked(verificationCode)}});
+    return textForm(u"VerifyEmailRequest",
+                    {{u"newEmail", textOf(newEmail)}, {u"verificationCode", masked(verificationCode)}});
 }
 
 } // namespace vesparo

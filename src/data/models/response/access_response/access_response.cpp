@@ -8,23 +8,20 @@ namespace vesparo {
 
 AccessResponse AccessResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"document"_s),
-            json::optString(map, u"report"_s),
+    return {json::optString(map, u"document"_s), json::optString(map, u"report"_s),
             json::optString(map, u"contact"_s)};
 }
 
 JsonMap AccessResponse::toMap() const
 {
-    return {{u"document"_s, document},
-            {u"report"_s, report},
-            {u"contact"_s, contact}};
+    return {{u"document"_s, document}, {u"report"_s, report}, {u"contact"_s, contact}};
 }
 
 QString AccessResponse::toString() const
 {
-    return textForm(u"AccessResponse", {{u"document", textOf(document)},
-                                        {u"report", textOf(report)},
-                                        {u"contact", textOf(contact)}});
+    return textForm(
+        u"AccessResponse",
+        {{u"document", textOf(document)}, {u"report", textOf(report)}, {u"contact", textOf(contact)}});
 }
 
 } // namespace vesparo

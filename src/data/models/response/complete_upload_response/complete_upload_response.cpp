@@ -14,14 +14,12 @@ CompleteUploadResponse CompleteUploadResponse::fromMap(const QJsonObject &map)
 
 JsonMap CompleteUploadResponse::toMap() const
 {
-    return {{u"status"_s, status},
-            {u"files"_s, JsonValue(files)}};
+    return {{u"status"_s, status}, {u"files"_s, JsonValue(files)}};
 }
 
 QString CompleteUploadResponse::toString() const
 {
-    return textForm(u"CompleteUploadResponse", {{u"status", textOf(status)},
-                                                {u"files", textOf(files)}});
+    return textForm(u"CompleteUploadResponse", {{u"status", textOf(status)}, {u"files", textOf(files)}});
 }
 
 } // namespace vesparo

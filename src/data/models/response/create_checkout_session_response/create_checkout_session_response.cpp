@@ -13,14 +13,13 @@ CreateCheckoutSessionResponse CreateCheckoutSessionResponse::fromMap(const QJson
 
 JsonMap CreateCheckoutSessionResponse::toMap() const
 {
-    return {{u"checkout_url"_s, checkoutUrl},
-            {u"session_id"_s, sessionId}};
+    return {{u"checkout_url"_s, checkoutUrl}, {u"session_id"_s, sessionId}};
 }
 
 QString CreateCheckoutSessionResponse::toString() const
 {
-    return textForm(u"CreateCheckoutSessionResponse", {{u"checkoutUrl", masked(checkoutUrl)},
-                                                       {u"sessionId", masked(sessionId)}});
+    return textForm(u"CreateCheckoutSessionResponse",
+                    {{u"checkoutUrl", masked(checkoutUrl)}, {u"sessionId", masked(sessionId)}});
 }
 
 } // namespace vesparo

@@ -8,20 +8,18 @@ namespace vesparo {
 
 DownloadFilesFoldersResponse DownloadFilesFoldersResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"status"_s),
-            json::optString(map, u"download_token"_s)};
+    return {json::optString(map, u"status"_s), json::optString(map, u"download_token"_s)};
 }
 
 JsonMap DownloadFilesFoldersResponse::toMap() const
 {
-    return {{u"status"_s, status},
-            {u"download_token"_s, downloadToken}};
+    return {{u"status"_s, status}, {u"download_token"_s, downloadToken}};
 }
 
 QString DownloadFilesFoldersResponse::toString() const
 {
-    return textForm(u"DownloadFilesFoldersResponse", {{u"status", textOf(status)},
-                                                      {u"downloadToken", masked(downloadToken)}});
+    return textForm(u"DownloadFilesFoldersResponse",
+                    {{u"status", textOf(status)}, {u"downloadToken", masked(downloadToken)}});
 }
 
 } // namespace vesparo

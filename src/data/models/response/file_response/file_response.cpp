@@ -8,22 +8,14 @@ namespace vesparo {
 
 FileResponse FileResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"id"_s),
-            json::optBool(map, u"active"_s),
-            json::optString(map, u"date_created"_s),
-            json::optString(map, u"date_updated"_s),
-            json::optStringList(map, u"labels"_s),
-            json::optString(map, u"name"_s),
-            json::optString(map, u"owner_id"_s),
-            json::optString(map, u"parent_id"_s),
-            json::optString(map, u"permission"_s),
-            json::optString(map, u"proxy"_s),
-            json::optString(map, u"raw_text"_s),
-            json::optInt(map, u"size"_s),
-            json::optString(map, u"source_file"_s),
-            json::optString(map, u"status"_s),
-            json::optInt(map, u"tokens"_s),
-            json::optInt(map, u"num_of_pages"_s),
+    return {json::optString(map, u"id"_s),           json::optBool(map, u"active"_s),
+            json::optString(map, u"date_created"_s), json::optString(map, u"date_updated"_s),
+            json::optStringList(map, u"labels"_s),   json::optString(map, u"name"_s),
+            json::optString(map, u"owner_id"_s),     json::optString(map, u"parent_id"_s),
+            json::optString(map, u"permission"_s),   json::optString(map, u"proxy"_s),
+            json::optString(map, u"raw_text"_s),     json::optInt(map, u"size"_s),
+            json::optString(map, u"source_file"_s),  json::optString(map, u"status"_s),
+            json::optInt(map, u"tokens"_s),          json::optInt(map, u"num_of_pages"_s),
             json::optString(map, u"file_token"_s)};
 }
 

@@ -8,14 +8,10 @@ namespace vesparo {
 
 FolderResponse FolderResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"id"_s),
-            json::optBool(map, u"active"_s),
-            json::optString(map, u"date_created"_s),
-            json::optString(map, u"date_updated"_s),
-            json::optString(map, u"name"_s),
-            json::optString(map, u"owner_id"_s),
-            json::optString(map, u"parent_id"_s),
-            json::optString(map, u"permission"_s)};
+    return {json::optString(map, u"id"_s),           json::optBool(map, u"active"_s),
+            json::optString(map, u"date_created"_s), json::optString(map, u"date_updated"_s),
+            json::optString(map, u"name"_s),         json::optString(map, u"owner_id"_s),
+            json::optString(map, u"parent_id"_s),    json::optString(map, u"permission"_s)};
 }
 
 JsonMap FolderResponse::toMap() const

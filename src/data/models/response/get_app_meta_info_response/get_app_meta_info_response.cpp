@@ -8,12 +8,9 @@ namespace vesparo {
 
 GetAppMetaInfoResponse GetAppMetaInfoResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"version"_s),
-            json::optInt(map, u"build"_s),
-            json::optBool(map, u"web_reload_required"_s),
-            json::optBool(map, u"win_download_required"_s),
-            json::optString(map, u"win_installer_url"_s),
-            json::optBool(map, u"under_maintenance"_s),
+    return {json::optString(map, u"version"_s),           json::optInt(map, u"build"_s),
+            json::optBool(map, u"web_reload_required"_s), json::optBool(map, u"win_download_required"_s),
+            json::optString(map, u"win_installer_url"_s), json::optBool(map, u"under_maintenance"_s),
             json::optString(map, u"maintenance_info"_s)};
 }
 

@@ -8,23 +8,19 @@ namespace vesparo {
 
 CaseFilesResponse CaseFilesResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"path"_s),
-            json::optString(map, u"id"_s),
+    return {json::optString(map, u"path"_s), json::optString(map, u"id"_s),
             json::optList<FileResponse>(map, u"files"_s, &FileResponse::fromMap)};
 }
 
 JsonMap CaseFilesResponse::toMap() const
 {
-    return {{u"path"_s, path},
-            {u"id"_s, id},
-            {u"files"_s, JsonValue(files)}};
+    return {{u"path"_s, path}, {u"id"_s, id}, {u"files"_s, JsonValue(files)}};
 }
 
 QString CaseFilesResponse::toString() const
 {
-    return textForm(u"CaseFilesResponse", {{u"path", textOf(path)},
-                                           {u"id", textOf(id)},
-                                           {u"files", textOf(files)}});
+    return textForm(u"CaseFilesResponse",
+                    {{u"path", textOf(path)}, {u"id", textOf(id)}, {u"files", textOf(files)}});
 }
 
 GetCaseFilesResponse GetCaseFilesResponse::fromMap(const QJsonObject &map)

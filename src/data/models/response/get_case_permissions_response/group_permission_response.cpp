@@ -8,18 +8,14 @@ namespace vesparo {
 
 GroupPermissionResponse GroupPermissionResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"id"_s),
-            json::optString(map, u"group_id"_s),
+    return {json::optString(map, u"id"_s), json::optString(map, u"group_id"_s),
             json::optString(map, u"name"_s),
             json::optRecord<AccessResponse>(map, u"access"_s, &AccessResponse::fromMap)};
 }
 
 JsonMap GroupPermissionResponse::toMap() const
 {
-    return {{u"id"_s, id},
-            {u"group_id"_s, groupId},
-            {u"name"_s, name},
-            {u"access"_s, access}};
+    return {{u"id"_s, id}, {u"group_id"_s, groupId}, {u"name"_s, name}, {u"access"_s, access}};
 }
 
 QString GroupPermissionResponse::toString() const

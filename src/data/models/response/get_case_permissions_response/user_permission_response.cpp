@@ -18,12 +18,8 @@ UserPermissionResponse UserPermissionResponse::fromMap(const QJsonObject &map)
 
 JsonMap UserPermissionResponse::toMap() const
 {
-    return {{u"id"_s, id},
-            {u"user_id"_s, userId},
-            {u"name"_s, name},
-            {u"email"_s, email},
-            {u"status"_s, status},
-            {u"access"_s, access}};
+    return {{u"id"_s, id},       {u"user_id"_s, userId}, {u"name"_s, name},
+            {u"email"_s, email}, {u"status"_s, status},  {u"access"_s, access}};
 }
 
 QString UserPermissionResponse::toString() const

@@ -8,23 +8,19 @@ namespace vesparo {
 
 GetCheckoutSessionResponse GetCheckoutSessionResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"session_id"_s),
-            json::optString(map, u"status"_s),
+    return {json::optString(map, u"session_id"_s), json::optString(map, u"status"_s),
             json::optString(map, u"url"_s)};
 }
 
 JsonMap GetCheckoutSessionResponse::toMap() const
 {
-    return {{u"session_id"_s, sessionId},
-            {u"status"_s, status},
-            {u"url"_s, url}};
+    return {{u"session_id"_s, sessionId}, {u"status"_s, status}, {u"url"_s, url}};
 }
 
 QString GetCheckoutSessionResponse::toString() const
 {
-    return textForm(u"GetCheckoutSessionResponse", {{u"sessionId", masked(sessionId)},
-                                                    {u"status", textOf(status)},
-                                                    {u"url", masked(url)}});
+    return textForm(u"GetCheckoutSessionResponse",
+                    {{u"sessionId", masked(sessionId)}, {u"status", textOf(status)}, {u"url", masked(url)}});
 }
 
 } // namespace vesparo

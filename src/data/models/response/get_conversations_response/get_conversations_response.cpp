@@ -11,10 +11,7 @@ GetConversationsResponse GetConversationsResponse::fromMap(const QJsonObject &ma
     return {json::optList<ConversationResponse>(map, u"conversations"_s, &ConversationResponse::fromMap)};
 }
 
-JsonMap GetConversationsResponse::toMap() const
-{
-    return {{u"conversations"_s, JsonValue(conversations)}};
-}
+JsonMap GetConversationsResponse::toMap() const { return {{u"conversations"_s, JsonValue(conversations)}}; }
 
 QString GetConversationsResponse::toString() const
 {

@@ -8,10 +8,8 @@ namespace vesparo {
 
 GetCreditUsageByTimeframeResponse GetCreditUsageByTimeframeResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optInt(map, u"total_credits_used"_s),
-            json::optInt(map, u"user_credits_used"_s),
-            json::optString(map, u"start_date"_s),
-            json::optString(map, u"end_date"_s),
+    return {json::optInt(map, u"total_credits_used"_s), json::optInt(map, u"user_credits_used"_s),
+            json::optString(map, u"start_date"_s), json::optString(map, u"end_date"_s),
             json::optList<UsageHistoryEntryResponse>(map, u"history"_s, &UsageHistoryEntryResponse::fromMap)
                 .value_or(QList<UsageHistoryEntryResponse>())};
 }

@@ -8,12 +8,9 @@ namespace vesparo {
 
 UsageHistoryEntryResponse UsageHistoryEntryResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"date"_s),
-            json::optString(map, u"user"_s),
-            json::optString(map, u"case"_s),
-            json::optString(map, u"report_type"_s),
-            json::optString(map, u"report_name"_s),
-            json::optInt(map, u"credits"_s)};
+    return {json::optString(map, u"date"_s),        json::optString(map, u"user"_s),
+            json::optString(map, u"case"_s),        json::optString(map, u"report_type"_s),
+            json::optString(map, u"report_name"_s), json::optInt(map, u"credits"_s)};
 }
 
 JsonMap UsageHistoryEntryResponse::toMap() const

@@ -13,8 +13,7 @@ GetCreditsResponse GetCreditsResponse::fromMap(const QJsonObject &map)
 
 JsonMap GetCreditsResponse::toMap() const
 {
-    return {{u"available_credits"_s, availableCredits},
-            {u"monthly_credits"_s, monthlyCredits}};
+    return {{u"available_credits"_s, availableCredits}, {u"monthly_credits"_s, monthlyCredits}};
 }
 
 QString GetCreditsResponse::toString() const

@@ -13,9 +13,6 @@ GetFileResponse GetFileResponse::fromMap(const QJsonObject &map)
 
 JsonMap GetFileResponse::toMap() const { return {{u"file"_s, JsonValue(file)}}; }
 
-QString GetFileResponse::toString() const
-{
-    return textForm(u"GetFileResponse", {{u"file", textOf(file)}});
-}
+QString GetFileResponse::toString() const { return textForm(u"GetFileResponse", {{u"file", textOf(file)}}); }
 
 } // namespace vesparo

@@ -15,16 +15,13 @@ GetFoldersAndFilesResponse GetFoldersAndFilesResponse::fromMap(const QJsonObject
 
 JsonMap GetFoldersAndFilesResponse::toMap() const
 {
-    return {{u"status"_s, status},
-            {u"files"_s, JsonValue(files)},
-            {u"folders"_s, JsonValue(folders)}};
+    return {{u"status"_s, status}, {u"files"_s, JsonValue(files)}, {u"folders"_s, JsonValue(folders)}};
 }
 
 QString GetFoldersAndFilesResponse::toString() const
 {
-    return textForm(u"GetFoldersAndFilesResponse", {{u"status", textOf(status)},
-                                                    {u"files", textOf(files)},
-                                                    {u"folders", textOf(folders)}});
+    return textForm(u"GetFoldersAndFilesResponse",
+                    {{u"status", textOf(status)}, {u"files", textOf(files)}, {u"folders", textOf(folders)}});
 }
 
 } // namespace vesparo

@@ -15,16 +15,14 @@ GetInvitationsResponse GetInvitationsResponse::fromMap(const QJsonObject &map)
 
 JsonMap GetInvitationsResponse::toMap() const
 {
-    return {{u"groups"_s, groups},
-            {u"organizations"_s, organizations},
-            {u"cases"_s, cases}};
+    return {{u"groups"_s, groups}, {u"organizations"_s, organizations}, {u"cases"_s, cases}};
 }
 
 QString GetInvitationsResponse::toString() const
 {
-    return textForm(u"GetInvitationsResponse", {{u"groups", textOf(groups)},
-                                                {u"organizations", textOf(organizations)},
-                                                {u"cases", textOf(cases)}});
+    return textForm(
+        u"GetInvitationsResponse",
+        {{u"groups", textOf(groups)}, {u"organizations", textOf(organizations)}, {u"cases", textOf(cases)}});
 }
 
 } // namespace vesparo

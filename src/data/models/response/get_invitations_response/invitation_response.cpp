@@ -8,10 +8,8 @@ namespace vesparo {
 
 InvitationResponse InvitationResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"invitation_id"_s),
-            json::optString(map, u"id"_s),
-            json::optString(map, u"name"_s),
-            json::optString(map, u"date_expired"_s)};
+    return {json::optString(map, u"invitation_id"_s), json::optString(map, u"id"_s),
+            json::optString(map, u"name"_s), json::optString(map, u"date_expired"_s)};
 }
 
 JsonMap InvitationResponse::toMap() const

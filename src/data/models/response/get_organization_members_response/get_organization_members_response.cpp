@@ -8,8 +8,8 @@ namespace vesparo {
 
 GetOrganizationMembersResponse GetOrganizationMembersResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optList<OrganizationMemberResponse>(map,
-                                                      u"members"_s, &OrganizationMemberResponse::fromMap)};
+    return {
+        json::optList<OrganizationMemberResponse>(map, u"members"_s, &OrganizationMemberResponse::fromMap)};
 }
 
 JsonMap GetOrganizationMembersResponse::toMap() const { return {{u"members"_s, members}}; }

@@ -8,20 +8,18 @@ namespace vesparo {
 
 GetPresignedUrlResponse GetPresignedUrlResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"status"_s),
-            json::optString(map, u"presigned_url"_s)};
+    return {json::optString(map, u"status"_s), json::optString(map, u"presigned_url"_s)};
 }
 
 JsonMap GetPresignedUrlResponse::toMap() const
 {
-    return {{u"status"_s, status},
-            {u"presigned_url"_s, presignedUrl}};
+    return {{u"status"_s, status}, {u"presigned_url"_s, presignedUrl}};
 }
 
 QString GetPresignedUrlResponse::toString() const
 {
-    return textForm(u"GetPresignedUrlResponse", {{u"status", textOf(status)},
-                                                 {u"presignedUrl", maskedQuery(presignedUrl)}});
+    return textForm(u"GetPresignedUrlResponse",
+                    {{u"status", textOf(status)}, {u"presignedUrl", maskedQuery(presignedUrl)}});
 }
 
 } // namespace vesparo

@@ -8,8 +8,7 @@ namespace vesparo {
 
 ReferralCodeResponse ReferralCodeResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"organization_id"_s),
-            json::optString(map, u"organization_name"_s),
+    return {json::optString(map, u"organization_id"_s), json::optString(map, u"organization_name"_s),
             json::optString(map, u"code"_s)};
 }
 

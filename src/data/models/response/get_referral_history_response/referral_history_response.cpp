@@ -8,12 +8,9 @@ namespace vesparo {
 
 ReferralHistoryResponse ReferralHistoryResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"organization_id"_s),
-            json::optString(map, u"organization_name"_s),
-            json::optString(map, u"invitee_name"_s),
-            json::optString(map, u"date_referred"_s),
-            json::optString(map, u"status"_s),
-            json::optString(map, u"note"_s)};
+    return {json::optString(map, u"organization_id"_s), json::optString(map, u"organization_name"_s),
+            json::optString(map, u"invitee_name"_s),    json::optString(map, u"date_referred"_s),
+            json::optString(map, u"status"_s),          json::optString(map, u"note"_s)};
 }
 
 JsonMap ReferralHistoryResponse::toMap() const

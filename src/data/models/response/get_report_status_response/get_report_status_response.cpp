@@ -8,20 +8,15 @@ namespace vesparo {
 
 GetReportStatusResponse GetReportStatusResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"status"_s),
-            json::optString(map, u"report_id"_s)};
+    return {json::optString(map, u"status"_s), json::optString(map, u"report_id"_s)};
 }
 
-JsonMap GetReportStatusResponse::toMap() const
-{
-    return {{u"status"_s, status},
-            {u"report_id"_s, reportId}};
-}
+JsonMap GetReportStatusResponse::toMap() const { return {{u"status"_s, status}, {u"report_id"_s, reportId}}; }
 
 QString GetReportStatusResponse::toString() const
 {
-    return textForm(u"GetReportStatusResponse", {{u"status", textOf(status)},
-                                                 {u"reportId", textOf(reportId)}});
+    return textForm(u"GetReportStatusResponse",
+                    {{u"status", textOf(status)}, {u"reportId", textOf(reportId)}});
 }
 
 } // namespace vesparo

@@ -14,14 +14,12 @@ GetReportTemplateListResponse GetReportTemplateListResponse::fromMap(const QJson
 
 JsonMap GetReportTemplateListResponse::toMap() const
 {
-    return {{u"list"_s, JsonValue(list)},
-            {u"total"_s, total}};
+    return {{u"list"_s, JsonValue(list)}, {u"total"_s, total}};
 }
 
 QString GetReportTemplateListResponse::toString() const
 {
-    return textForm(u"GetReportTemplateListResponse", {{u"list", textOf(list)},
-                                                       {u"total", textOf(total)}});
+    return textForm(u"GetReportTemplateListResponse", {{u"list", textOf(list)}, {u"total", textOf(total)}});
 }
 
 } // namespace vesparo

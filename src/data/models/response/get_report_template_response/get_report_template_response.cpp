@@ -8,8 +8,7 @@ namespace vesparo {
 
 ReportTemplateDataResponse ReportTemplateDataResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"id"_s),
-            json::optString(map, u"instruction"_s),
+    return {json::optString(map, u"id"_s), json::optString(map, u"instruction"_s),
             json::optList<MarkdownSectionResponse>(map, u"preview"_s, &MarkdownSectionResponse::fromMap),
             json::optString(map, u"request"_s)};
 }

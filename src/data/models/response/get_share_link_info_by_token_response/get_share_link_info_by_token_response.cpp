@@ -8,12 +8,9 @@ namespace vesparo {
 
 GetShareLinkInfoByTokenResponse GetShareLinkInfoByTokenResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"id"_s),
-            json::optString(map, u"owner_id"_s),
-            json::optString(map, u"entity_type"_s),
-            json::optString(map, u"entity_id"_s),
-            json::optString(map, u"entity_name"_s),
-            json::optString(map, u"email"_s)};
+    return {json::optString(map, u"id"_s),          json::optString(map, u"owner_id"_s),
+            json::optString(map, u"entity_type"_s), json::optString(map, u"entity_id"_s),
+            json::optString(map, u"entity_name"_s), json::optString(map, u"email"_s)};
 }
 
 JsonMap GetShareLinkInfoByTokenResponse::toMap() const

@@ -15,16 +15,14 @@ GetSignupProfileResponse GetSignupProfileResponse::fromMap(const QJsonObject &ma
 
 JsonMap GetSignupProfileResponse::toMap() const
 {
-    return {{u"status"_s, status},
-            {u"profile"_s, profile},
-            {u"profile_id"_s, profileId}};
+    return {{u"status"_s, status}, {u"profile"_s, profile}, {u"profile_id"_s, profileId}};
 }
 
 QString GetSignupProfileResponse::toString() const
 {
-    return textForm(u"GetSignupProfileResponse", {{u"status", textOf(status)},
-                                                  {u"profile", textOf(profile)},
-                                                  {u"profileId", textOf(profileId)}});
+    return textForm(
+        u"GetSignupProfileResponse",
+        {{u"status", textOf(status)}, {u"profile", textOf(profile)}, {u"profileId", textOf(profileId)}});
 }
 
 } // namespace vesparo

@@ -8,23 +8,16 @@ namespace vesparo {
 
 ModulesResponse ModulesResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optBool(map, u"cases"_s),
-            json::optBool(map, u"documents"_s),
-            json::optBool(map, u"research"_s),
-            json::optBool(map, u"groups"_s),
-            json::optBool(map, u"organizations"_s),
-            json::optBool(map, u"subscription"_s),
+    return {json::optBool(map, u"cases"_s),         json::optBool(map, u"documents"_s),
+            json::optBool(map, u"research"_s),      json::optBool(map, u"groups"_s),
+            json::optBool(map, u"organizations"_s), json::optBool(map, u"subscription"_s),
             json::optBool(map, u"referral"_s)};
 }
 
 JsonMap ModulesResponse::toMap() const
 {
-    return {{u"cases"_s, cases},
-            {u"documents"_s, documents},
-            {u"research"_s, research},
-            {u"groups"_s, groups},
-            {u"organizations"_s, organizations},
-            {u"subscription"_s, subscription},
+    return {{u"cases"_s, cases},      {u"documents"_s, documents},         {u"research"_s, research},
+            {u"groups"_s, groups},    {u"organizations"_s, organizations}, {u"subscription"_s, subscription},
             {u"referral"_s, referral}};
 }
 

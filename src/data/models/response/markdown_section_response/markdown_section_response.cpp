@@ -8,18 +8,13 @@ namespace vesparo {
 
 MarkdownSectionResponse MarkdownSectionResponse::fromMap(const QJsonObject &map)
 {
-    return {json::optString(map, u"header"_s),
-            json::optString(map, u"markdown"_s),
-            json::optInt(map, u"sort"_s),
-            json::optString(map, u"status"_s)};
+    return {json::optString(map, u"header"_s), json::optString(map, u"markdown"_s),
+            json::optInt(map, u"sort"_s), json::optString(map, u"status"_s)};
 }
 
 JsonMap MarkdownSectionResponse::toMap() const
 {
-    return {{u"header"_s, header},
-            {u"markdown"_s, markdown},
-            {u"sort"_s, sort},
-            {u"status"_s, status}};
+    return {{u"header"_s, header}, {u"markdown"_s, markdown}, {u"sort"_s, sort}, {u"status"_s, status}};
 }
 
 QString MarkdownSectionResponse::toString() const

@@ -9,8 +9,7 @@ namespace vesparo {
 TallixAiResponse TallixAiResponse::fromMap(const QJsonObject &map)
 {
     return {json::optRecord<TallixResponsePayload>(map, u"payload"_s, &TallixResponsePayload::fromMap),
-            json::optString(map, u"timestamp"_s),
-            json::optBool(map, u"is_final"_s),
+            json::optString(map, u"timestamp"_s), json::optBool(map, u"is_final"_s),
             json::optString(map, u"status"_s)};
 }
 
