@@ -9,6 +9,7 @@
 #include "data/services/error_handling_service.h"
 #include "data/services/firebase_service.h"
 #include "data/services/log_service.h"
+#include "data/services/phone_validation_service.h"
 #include "di/locator.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ QCoro::Task<> locatorSetUp()
 {
     Locator::registerSingleton(std::make_shared<LogService>());
     Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
+    Locator::registerSingleton(PhoneValidationService::instance());
     // The preferences load when their store is created.
     Locator::registerSingleton(std::make_shared<SharedPreferencesProvider>());
     // Entries are filed under the application's name, so a test run never meets the real session.

@@ -1,7 +1,7 @@
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_path.h"
 #include "data/datasources/remote/api/api_provider_impl.h"
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QSet>
 #include <QTimeZone>

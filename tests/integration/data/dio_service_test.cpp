@@ -1,4 +1,4 @@
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -1,5 +1,5 @@
 #include "core/iso8601.h"
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "data/datasources/local/secure_storage_provider.h"
 #include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/api/api_provider_impl.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/services/dio_service.h"
 #include "data/services/log_service.h"
@@ -54,10 +55,19 @@ protected:
         AppConfig::setInstance(AppConfig());
     }
 
-    FirebaseSignInResponse signIn()
+    FirebaseSignInResponse signIn(const QString &phone = kPhone, const QString &code = kCode)
     {
-        const QString sessionInfo = await(provider->sendPhoneVerificationCode(kPhone));
-        return await(provider->signInWithPhoneNumberRest(kCode, sessionInfo)).value();
+        const QString sessionInfo = await(provider->sendPhoneVerificationCode(phone));
+        return await(provider->signInWithPhoneNumberRest(code, sessionInfo)).value();
+    }
+
+    // The demo data and the gateway, for tests of repositories and state holders.
+    void useDemoServiceAndGateway()
+    {
+        service.seedDemo();
+        service.identity().setTestPhoneNumber(kPhone, kCode);
+        api = std::make_shared<ApiProviderImpl>(clock);
+        Locator::registerSingletonAs<ApiProvider>(api);
     }
 
     qsizetype refreshCalls() const { return received(QStringLiteral("securetoken/v1/token")).size(); }
@@ -87,6 +97,7 @@ protected:
     std::shared_ptr<LogService> log = std::make_shared<LogService>();
     std::shared_ptr<FirebaseProvider> provider;
     std::shared_ptr<DioService> dio;
+    std::shared_ptr<ApiProviderImpl> api;
     QStringList lines;
     QStringList errors;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace vesparo {
+
+// A stateless facade over the identity client and the phone number check, both taken from the registry
+// at each call. `getCurrentUserId` is how every subsystem learns the signed-in user's id.
+class AuthRepository {
+public:
+    virtual ~AuthRepository() = default;
+
+    // The held session's user id; absent when nobody is signed in. No network call.
+    virtual std::optional<QString> getCurrentUserId() const;
+    virtual bool isLoggedIn() const;
+
+    virtual QCoro::Task<> ensurePhoneNumberValid(QString phoneNumber);
+    // The handle of the code that was sent.
+    virtual QCoro::Task<QString> sendPhoneVerificationCodeRest(QString phoneNumber);
+    // True when a session came back (and was stored), false when the answer had no body.
+    virtual QCoro::Task<bool> signInWithPhoneNumberRest(QString smsCode, QString sessionInfo);
+    // Forgets the session here and in the secure store; no server is called.
+    virtual QCoro::Task<> logout();
+    virtual QCoro::Task<> setAnalyticsUser();
+    virtual QCoro::Task<> clearAnalyticsUser();
+};
+
+} // namespace vesparo
