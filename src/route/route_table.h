@@ -34,13 +34,13 @@ enum class RouteId {
     catchAll,
 };
 
-enum class RouteShell { screen, home, caseDetail };
+enum class ShellKind { screen, home, caseDetail };
 
 struct RouteDef {
     RouteId id;
     QString pattern; // full path, parameters as ":name"
     QString name;    // empty for unnamed routes
-    RouteShell shell;
+    ShellKind shell;
 };
 
 struct RouteMatch {

@@ -17,8 +17,7 @@ PhoneValidationService::PhoneValidationService(std::shared_ptr<Clock> clock,
                                                std::function<std::shared_ptr<ApiProvider>()> api)
     : m_clock(std::move(clock))
     , m_api(api ? std::move(api) : [] { return Locator::get<ApiProvider>(); })
-{
-}
+{}
 
 std::shared_ptr<PhoneValidationService> PhoneValidationService::instance()
 {
@@ -42,7 +41,8 @@ void PhoneValidationService::checkRateLimit(const QString &phoneNumber) const
     if (it == m_requestTimes.constEnd())
         return;
     const QDateTime windowStart = m_clock->now().addSecs(-kWindowSeconds);
-    const auto recent = std::count_if(it->begin(), it->end(), [&](const QDateTime &t) { return t > windowStart; });
+    const auto recent =
+        std::count_if(it->begin(), it->end(), [&](const QDateTime &t) { return t > windowStart; });
     if (recent >= kMaxRequestsPerHour)
         throw MessageError(kTooMany);
 }

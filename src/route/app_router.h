@@ -1,0 +1,37 @@
+#pragma once
+
+#include "route/route_guards.h"
+
+#include <QObject>
+
+namespace vesparo {
+
+// The one router: every page is reached through it by a location, and every guard is one of its
+// redirect rules. Redirects run only when a navigation is asked for, never because some state changed.
+class AppRouter final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppRouter)
+public:
+    explicit AppRouter(RouteGuardContext &context, QObject *parent = nullptr);
+
+    // Goes to a location, replacing the page stack. A routing failure (too many redirects, a loop) is
+    // printed and leaves the router where it was; the result says whether it moved.
+    bool go(const QString &location);
+    // Goes to the route with that name ("auth", "home", "bind_email_check", ...).
+    bool goNamed(const QString &name, const QList<std::pair<QString, QString>> &query = {});
+
+    bool hasLocation() const { return m_current.route != nullptr; }
+    const RouteMatch &current() const { return m_current; }
+    // The current location, path and query.
+    QString location() const { return hasLocation() ? m_current.location.toString() : QString(); }
+
+Q_SIGNALS:
+    // After every navigation that resolved, also when it ended where it started.
+    void navigated(const vesparo::RouteMatch &match);
+
+private:
+    RouteGuardContext &m_context;
+    RouteMatch m_current;
+};
+
+} // namespace vesparo
