@@ -35,6 +35,7 @@ constexpr Default kDefaults[] = {
     {u"connect_timeout_seconds", u"10000"},
     {u"receive_timeout_seconds", u"30000"},
     {u"upload_receive_timeout_seconds", u"10800"},
+    {u"build_number", u"1"},
 };
 
 AppConfig &current()
@@ -109,6 +110,7 @@ QString AppConfig::privacyPolicyUrl() const { return value(u"privacy_policy_url"
 QString AppConfig::supportEmail() const { return value(u"support_email"_s); }
 QString AppConfig::communityInvitationUrl() const { return value(u"community_invitation_url"_s); }
 QString AppConfig::firebaseApiKey() const { return value(u"firebase_api_key"_s); }
+QString AppConfig::buildNumber() const { return value(u"build_number"_s); }
 
 std::chrono::seconds AppConfig::seconds(const QString &key) const
 {

@@ -44,6 +44,8 @@ public:
     QString supportEmail() const;
     QString communityInvitationUrl() const;
     QString firebaseApiKey() const;
+    // The installed build as the platform reports it: a decimal integer in text form.
+    QString buildNumber() const;
 
     std::chrono::seconds connectTimeout() const;
     std::chrono::seconds receiveTimeout() const;

@@ -1,0 +1,40 @@
+#include "data/repositories/notification_repository.h"
+
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/api/api_provider.h"
+#include "di/locator.h"
+
+namespace vesparo {
+
+NotificationRepository::NotificationRepository()
+    : NotificationRepository(Locator::get<ApiProvider>(), Locator::get<SharedPreferencesProvider>())
+{}
+
+NotificationRepository::NotificationRepository(std::shared_ptr<ApiProvider> api,
+                                               std::shared_ptr<SharedPreferencesProvider> preferences)
+    : m_api(std::move(api))
+    , m_preferences(std::move(preferences))
+{}
+
+NotificationRepository::~NotificationRepository() = default;
+
+QCoro::Task<AppMetaInfo> NotificationRepository::fetchLatestAppMetaInfo()
+{
+    auto api = m_api;
+    co_return AppMetaInfo::fromResponse(co_await api->fetchLatestAppMeta());
+}
+
+QCoro::Task<qint64> NotificationRepository::getLatestMutedBuildNumber()
+{
+    auto preferences = m_preferences;
+    co_await preferences->reload();
+    co_return preferences->mutedUpdateNotificationBuildNumber();
+}
+
+QCoro::Task<> NotificationRepository::setMutedUpdateNotificationBuildNumber(qint64 buildNumber)
+{
+    auto preferences = m_preferences;
+    co_await preferences->setMutedUpdateNotificationBuildNumber(buildNumber);
+}
+
+} // namespace vesparo
