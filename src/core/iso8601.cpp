@@ -50,6 +50,18 @@ std::optional<QDateTime> parse(const QString &text)
     return QDateTime(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
 }
 
+FormatError::FormatError(const QString &text)
+    : std::runtime_error("Invalid date format: " + text.toStdString())
+{}
+
+QDateTime parseStrict(const QString &text)
+{
+    auto parsed = parse(text);
+    if (!parsed)
+        throw FormatError(text);
+    return *parsed;
+}
+
 QString toLocalString(const QDateTime &dateTime)
 {
     return dateTime.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
@@ -58,6 +70,11 @@ QString toLocalString(const QDateTime &dateTime)
 QString toUtcString(const QDateTime &dateTime)
 {
     return dateTime.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s) + u'Z';
+}
+
+QString toZoneKeepingString(const QDateTime &dateTime)
+{
+    return dateTime.timeSpec() == Qt::LocalTime ? toLocalString(dateTime) : toUtcString(dateTime);
 }
 
 } // namespace vesparo::iso8601

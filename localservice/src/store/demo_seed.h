@@ -16,7 +16,10 @@ struct SeedAccount {
     QString email;
 };
 
-// The demo user: every module on, owns cases and holds cases shared by the second user.
+// The demo user: every module on. Lists, in this order, its own "John Carter", "Maria Lopez" and
+// "Alex Kim", then the second user's "Emma Stone" through a personal grant (documents write, reports
+// read, contact none) and "Noah Patel" through the group "Medical Reviewers" (read, none, write). Carter
+// and Stone were updated long after they were created, so the two dates order the cases differently.
 const SeedAccount &demoAccount();
 // The second user: only cases, documents and research on.
 const SeedAccount &secondAccount();

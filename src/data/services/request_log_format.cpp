@@ -300,8 +300,10 @@ QChar firstSignificant(const QByteArray &bytes)
 
 bool RequestLogFormat::isSecretKey(QStringView key)
 {
+    // Credentials, then a contact sheet's personal identifiers.
     return key.endsWith(u"token", Qt::CaseInsensitive) || key == u"sessionInfo" ||
-           key == u"verification_code" || key == u"code";
+           key == u"verification_code" || key == u"code" || key == u"social_security_number" ||
+           key == u"veteran_file_number" || key == u"date_of_birth";
 }
 
 QString RequestLogFormat::maskAddressQueries(const QString &text)

@@ -6,8 +6,9 @@
 namespace vesparo {
 
 // The parts of the request log lines, with every credential replaced by the mask: the values under
-// secret body keys (verification and SMS codes, "sessionInfo", any key ending in "token"), the token
-// segment of share-link paths, and the query part of every http(s) address.
+// secret body keys (verification and SMS codes, "sessionInfo", any key ending in "token", a contact's
+// social security number, veteran file number and date of birth), the token segment of share-link
+// paths, and the query part of every http(s) address.
 class RequestLogFormat {
 public:
     // The address as passed, masked.

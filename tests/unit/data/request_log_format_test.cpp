@@ -27,6 +27,13 @@ TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked)
         {R"({"note":"see http://x.example/a?sig=1 and HTTPS://y.example/?t=2#top"})",
          u"{note: see http://x.example/a?*** and HTTPS://y.example/?***#top}"_s},
         {R"({"path":"users/1/cases?size=10"})", u"{path: users/1/cases?size=10}"_s},
+        // A contact sheet's personal identifiers, in both sheets of a case.
+        {R"({"contact":{"first_name":"Jo","date_of_birth":"1980-05-17T00:00:00.000",)"
+         R"("social_security_number":"123-45-6789","veteran_file_number":"C1234567","date_of_death":null},)"
+         R"("contact_spouse":{"date_of_birth":null,"social_security_number":null}})",
+         u"{contact: {first_name: Jo, date_of_birth: ***, social_security_number: ***, veteran_file_number: "
+         u"***, "
+         u"date_of_death: null}, contact_spouse: {date_of_birth: ***, social_security_number: ***}}"_s},
         {R"({"s":"line\nbreak \"quoted\" \u00e9\ud83d\ude00"})", u"{s: line\nbreak \"quoted\" é😀}"_s},
     };
     for (const auto &[json, text] : cases)
@@ -39,6 +46,8 @@ TEST(RequestLogFormat, RepliesAsJsonWhenTheyAreMapsAndPlainOtherwise)
         {R"({ "z": 1, "a": "b", "id_token": "secret", "list": [ "https://x.example/f?sig=1" ] })",
          uR"({"z":1,"a":"b","id_token":"***","list":["https://x.example/f?***"]})"_s},
         {R"({"q":"say \"hi\"\n"})", uR"({"q":"say \"hi\"\n"})"_s},
+        {R"({"case":{"contact":{"last_name":"Roe","social_security_number":"123-45-6789"}}})",
+         uR"({"case":{"contact":{"last_name":"Roe","social_security_number":"***"}}})"_s},
         {R"([{"a":1},2])", u"[{a: 1}, 2]"_s},
         {"\"text\"", u"text"_s},
         {"42", u"42"_s},

@@ -1,0 +1,79 @@
+#include "bloc/case_list/case_list_index.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vesparo {
+
+CaseListIndex::CaseListIndex(QList<CaseListElementEntity> cases)
+    : m_cases(std::move(cases))
+{
+    const auto count = m_cases.size();
+    m_lowerNames.reserve(count);
+    std::vector<qint64> created;
+    created.reserve(count);
+    for (const auto &c : std::as_const(m_cases)) {
+        m_lowerNames.push_back(c.name.toLower());
+        created.push_back(c.dateCreated.toMSecsSinceEpoch());
+    }
+
+    m_byName.resize(count);
+    std::iota(m_byName.begin(), m_byName.end(), 0);
+    std::stable_sort(m_byName.begin(), m_byName.end(),
+                     [this](qsizetype a, qsizetype b) { return m_lowerNames[a] < m_lowerNames[b]; });
+    m_byCreated.resize(count);
+    std::iota(m_byCreated.begin(), m_byCreated.end(), 0);
+    std::stable_sort(m_byCreated.begin(), m_byCreated.end(),
+                     [&created](qsizetype a, qsizetype b) { return created[a] < created[b]; });
+}
+
+const CaseListElementEntity *CaseListIndex::find(const QString &id) const
+{
+    const auto it =
+        std::find_if(m_cases.cbegin(), m_cases.cend(), [&id](const auto &c) { return c.id == id; });
+    return it == m_cases.cend() ? nullptr : &*it;
+}
+
+QList<CaseListElementEntity> CaseListIndex::visible(const QString &searchText,
+                                                    const QList<CaseSource> &sources,
+                                                    const CaseListSorting &sorting,
+                                                    const std::optional<QString> &userId) const
+{
+    QList<CaseListElementEntity> out;
+    const QString needle = searchText.trimmed().toLower();
+    if (!needle.isEmpty()) {
+        for (qsizetype i = 0; i < m_cases.size(); ++i) {
+            if (m_lowerNames[i].contains(needle))
+                out.push_back(m_cases[i]);
+        }
+        return out;
+    }
+
+    const bool self = sources.contains(CaseSource::self);
+    const bool others = sources.contains(CaseSource::others);
+    if (!self && !others)
+        return out;
+    const auto shown = [&](const CaseListElementEntity &c) {
+        if (self && others)
+            return true;
+        const bool owned = userId && c.ownerId == *userId;
+        return owned ? self : others;
+    };
+
+    const bool byName = sorting.caseListSortingType == CaseListSortingType::name;
+    const auto &order = byName ? m_byName : m_byCreated;
+    const bool ascending = byName ? sorting.textSortingType == TextSortingType::asc
+                                  : sorting.dateSortingType == DateSortingType::asc;
+    out.reserve(m_cases.size());
+    const auto take = [&](qsizetype i) {
+        if (shown(m_cases[i]))
+            out.push_back(m_cases[i]);
+    };
+    if (ascending)
+        std::for_each(order.cbegin(), order.cend(), take);
+    else
+        std::for_each(order.crbegin(), order.crend(), take);
+    return out;
+}
+
+} // namespace vesparo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "domain/entities/case_list/case_list_element_entity.h"
+#include "domain/entities/case_list/case_list_sorting.h"
+#include "domain/enums/case_source.h"
+#include "domain/enums/feature_type.h"
+
+#include <QList>
+
+#include <exception>
+#include <optional>
+#include <variant>
+
+namespace vesparo::case_list {
+
+// Before the first event: nothing loaded, nothing selected.
+struct CaseListInitial {
+    bool operator==(const CaseListInitial &) const = default;
+};
+
+// Loading and failures are fields, not states. Each success flag is true in exactly one delivered state.
+struct CaseListLoadedState {
+    // The visible list: searched, or filtered by source and sorted.
+    QList<CaseListElementEntity> cases;
+    std::optional<QString> selectedCaseId;
+    // Looked up in every loaded case, so a case hidden by the search or filter stays selected.
+    std::optional<CaseListElementEntity> selectedCase;
+    CaseListSorting sorting;
+    QList<CaseSource> selectedSources;
+    bool loading = false;
+    bool createCaseSuccess = false;
+    bool deleteCaseSuccess = false;
+    bool disconnectCaseSuccess = false;
+    std::exception_ptr error;
+
+    CaseListLoadedState withError(std::exception_ptr failure) const
+    {
+        auto copy = *this;
+        copy.error = std::move(failure);
+        return copy;
+    }
+
+    bool operator==(const CaseListLoadedState &) const = default;
+};
+
+using CaseListState = std::variant<CaseListInitial, CaseListLoadedState>;
+
+// The user's access to a feature of the selected case: the one grant its row carries decides; with
+// nothing loaded or nothing selected there is none.
+AccessType selectedCaseAccess(const CaseListState &state, FeatureType feature);
+
+} // namespace vesparo::case_list

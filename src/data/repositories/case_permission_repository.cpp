@@ -1,0 +1,70 @@
+#include "data/repositories/case_permission_repository.h"
+
+#include "data/datasources/remote/api/api_provider.h"
+#include "data/repositories/auth_repository.h"
+#include "di/locator.h"
+
+namespace vesparo {
+
+CasePermissionRepository::CasePermissionRepository(std::shared_ptr<AuthRepository> auth)
+    : m_auth(std::move(auth))
+{}
+
+QCoro::Task<CaseGrants> CasePermissionRepository::getCasePermissions(QString caseId)
+{
+    const auto userId = m_auth->getCurrentUserId();
+    if (!userId)
+        co_return {};
+    const auto answer = co_await Locator::get<ApiProvider>()->getCasePermissions(std::move(caseId), *userId);
+    CaseGrants grants;
+    for (const auto &group : answer.groups.value_or(QList<GroupPermissionResponse>()))
+        grants.groups.push_back(GroupPermissionEntity::fromResponse(group));
+    for (const auto &user : answer.users.value_or(QList<UserPermissionResponse>()))
+        grants.users.push_back(UserPermissionEntity::fromResponse(user));
+    co_return grants;
+}
+
+QCoro::Task<> CasePermissionRepository::shareCaseToUser(QString caseId, UserPermissionRequest request)
+{
+    const auto userId = m_auth->getCurrentUserId();
+    if (!userId)
+        co_return;
+    ShareCaseRequest share;
+    share.users = QList<UserPermissionRequest>();
+    share.users->push_back(std::move(request));
+    co_await Locator::get<ApiProvider>()->shareCase(std::move(caseId), std::move(share), *userId);
+}
+
+QCoro::Task<> CasePermissionRepository::shareCaseToGroup(QString caseId, GroupPermissionRequest request)
+{
+    const auto userId = m_auth->getCurrentUserId();
+    if (!userId)
+        co_return;
+    ShareCaseRequest share;
+    share.groups = QList<GroupPermissionRequest>();
+    share.groups->push_back(std::move(request));
+    co_await Locator::get<ApiProvider>()->shareCase(std::move(caseId), std::move(share), *userId);
+}
+
+QCoro::Task<> CasePermissionRepository::updateCasePermission(AccessEntity access, QString caseId,
+                                                             QString permissionId)
+{
+    const auto userId = m_auth->getCurrentUserId();
+    if (!userId)
+        co_return;
+    const UpdateCasePermissionRequest request{
+        AccessRequest{nameOf(access.document), nameOf(access.report), nameOf(access.contact)}};
+    co_await Locator::get<ApiProvider>()->updateCasePermissionById(std::move(caseId), std::move(permissionId),
+                                                                   request, *userId);
+}
+
+QCoro::Task<> CasePermissionRepository::deleteCasePermission(QString caseId, QString permissionId)
+{
+    const auto userId = m_auth->getCurrentUserId();
+    if (!userId)
+        co_return;
+    co_await Locator::get<ApiProvider>()->deleteCasePermissionById(std::move(caseId), std::move(permissionId),
+                                                                   *userId);
+}
+
+} // namespace vesparo
