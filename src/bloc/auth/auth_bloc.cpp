@@ -79,7 +79,8 @@ QCoro::Task<> AuthBloc::verifyPhone(VerifyPhoneEvent event)
     emit(AuthLoadingState{});
     if (!event.sessionInfo)
         throw MessageError(u"Login failed. Please try again."_s);
-    if (!co_await m_repository->signInWithPhoneNumberRest(event.smsCode, *event.sessionInfo))
+    const bool signedIn = co_await m_repository->signInWithPhoneNumberRest(event.smsCode, *event.sessionInfo);
+    if (!signedIn)
         throw MessageError(u"Login failed. Please try again."_s);
     const auto userId = m_repository->getCurrentUserId();
     if (!userId)

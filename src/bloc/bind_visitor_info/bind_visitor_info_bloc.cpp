@@ -81,7 +81,9 @@ QCoro::Task<> BindVisitorInfoBloc::acquireEmail()
     if (!m_token)
         co_return;
     // Nothing sent means nothing acquired: without a signed-in user the invitation is still open.
-    if (!co_await m_repository->acquireEmail(*m_token))
+    const QString token = *m_token;
+    const bool acquired = co_await m_repository->acquireEmail(token);
+    if (!acquired)
         throw MessageError(u"Failed to acquire email"_s);
     emitUpdated(true);
 }

@@ -1,5 +1,6 @@
 #include "bloc/user_event/user_event_bloc.h"
 
+#include "bloc/user_event/user_event_names.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/services/log_service.h"
@@ -21,7 +22,8 @@ QCoro::Task<> UserEventBloc::onEvent(UserEventEvent event)
     if (auto *general = std::get_if<TrackGeneralEvent>(&event))
         tracked = std::move(*general);
     else
-        tracked = {std::get<TrackRouteChangeEvent>(event).url, kPageViewed.toString(), std::nullopt};
+        tracked = {std::get<TrackRouteChangeEvent>(event).url, user_event_names::kAppPageViewed.toString(),
+                   std::nullopt};
     try {
         emit(UserEventTracking{});
         co_await m_repository->recordUserEvent(tracked.eventName, tracked.url,

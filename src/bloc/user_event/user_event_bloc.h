@@ -15,8 +15,6 @@ class UserEventRepository;
 // service; every event is logged locally. Lives for the run and is not cleared at sign-out.
 class UserEventBloc final : public Bloc<UserEventEvent, UserEventState> {
 public:
-    static constexpr QStringView kPageViewed = u"vs_user_app-page_viewed";
-
     UserEventBloc(std::shared_ptr<AuthRepository> authRepository,
                   std::shared_ptr<UserEventRepository> userEventRepository);
 

@@ -34,7 +34,8 @@ template <typename T> std::optional<T> findById(const QList<T> &list, const std:
 template <typename T> QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::exception_ptr &failure)
 {
     try {
-        co_return co_await std::move(task);
+        auto value = co_await std::move(task);
+        co_return value;
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -188,8 +189,8 @@ QCoro::Task<> UserSettingsBloc::handle(UserSettingsEvent &event)
     } else if (auto *e = std::get_if<ShareAllCasesPermissionToGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
         const QString read = vesparo::name(AccessType::read);
-        co_await repo.shareAllCasesToGroup(
-            GroupPermissionRequest{e->groupId, AccessRequest{read, read, read}});
+        GroupPermissionRequest request{e->groupId, AccessRequest{read, read, read}};
+        co_await repo.shareAllCasesToGroup(std::move(request));
         co_await reloadAllCasesPermissions();
         emit(getCurrentUpdatedState());
     } else if (auto *e = std::get_if<UnshareAllCasesPermissionFromGroupEvent>(&event)) {
@@ -251,7 +252,8 @@ QCoro::Task<> UserSettingsBloc::ensureSettingsCached()
 
 QCoro::Task<QString> UserSettingsBloc::mobileNumber()
 {
-    if (auto claim = co_await m_repository->getUserMobile())
+    const auto claim = co_await m_repository->getUserMobile();
+    if (claim)
         co_return *claim;
     co_return m_settings ? m_settings->mobileNumber : QString();
 }

@@ -25,13 +25,15 @@ QCoro::Task<> AuthRepository::ensurePhoneNumberValid(QString phoneNumber)
 
 QCoro::Task<QString> AuthRepository::sendPhoneVerificationCodeRest(QString phoneNumber)
 {
-    const QString sessionInfo = co_await Locator::get<FirebaseProvider>()->sendPhoneVerificationCode(phoneNumber);
+    const QString sessionInfo =
+        co_await Locator::get<FirebaseProvider>()->sendPhoneVerificationCode(phoneNumber);
     co_return sessionInfo;
 }
 
 QCoro::Task<bool> AuthRepository::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo)
 {
-    const auto session = co_await Locator::get<FirebaseProvider>()->signInWithPhoneNumberRest(smsCode, sessionInfo);
+    const auto session =
+        co_await Locator::get<FirebaseProvider>()->signInWithPhoneNumberRest(smsCode, sessionInfo);
     co_return session.has_value();
 }
 

@@ -22,7 +22,8 @@ QCoro::Task<bool> BindEmailRepository::acquireEmail(QString token)
     const auto userId = AuthRepository().getCurrentUserId();
     if (!userId)
         co_return false;
-    co_await Locator::get<ApiProvider>()->acquireEmail(AcquireEmailRequest{std::move(token)}, *userId);
+    AcquireEmailRequest request{std::move(token)}; // a named local: see UserSettingsRepository
+    co_await Locator::get<ApiProvider>()->acquireEmail(std::move(request), *userId);
     co_return true;
 }
 

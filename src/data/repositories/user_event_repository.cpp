@@ -76,8 +76,10 @@ QCoro::Task<> UserEventRepository::recordUserEvent(QString eventName, QString ur
     if (auto provider = Locator::tryGet<FirebaseProvider>())
         provider->logEvent(eventName + u' ' + QString::fromUtf8(local.toJson()));
 
-    if (!anonymous)
-        post(Locator::get<ApiProvider>(), RecordUserEventRequest{eventName, place.origin, place.path, data});
+    if (!anonymous) {
+        RecordUserEventRequest request{eventName, place.origin, place.path, data};
+        post(Locator::get<ApiProvider>(), std::move(request));
+    }
     co_return;
 }
 

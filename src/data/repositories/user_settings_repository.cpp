@@ -7,6 +7,9 @@
 
 namespace vesparo {
 
+// Request records are built as named locals before each await, and awaited values land in named locals:
+// GCC 12 miscompiles braced temporaries inside a co_await expression (destroyed twice) and awaits inside
+// conditions.
 namespace {
 std::optional<QString> userId() { return AuthRepository().getCurrentUserId(); }
 std::shared_ptr<ApiProvider> api() { return Locator::get<ApiProvider>(); }
@@ -61,8 +64,8 @@ UserSettingsRepository::syncDbUserSettings(QString name, QString email, QString 
     const auto uid = userId();
     if (!uid)
         co_return std::nullopt;
-    const auto answer = co_await api()->updateUserSettings(
-        UpdateUserSettingsRequest{*uid, std::move(name), std::move(mobile), std::move(email)}, *uid);
+    UpdateUserSettingsRequest request{*uid, std::move(name), std::move(mobile), std::move(email)};
+    const auto answer = co_await api()->updateUserSettings(std::move(request), *uid);
     if (!answer.setting)
         co_return std::nullopt;
     co_return UserSettingsEntity::fromResponse(*answer.setting);
@@ -70,15 +73,20 @@ UserSettingsRepository::syncDbUserSettings(QString name, QString email, QString 
 
 QCoro::Task<> UserSettingsRepository::sendEmailVerificationCode(QString newEmail)
 {
-    if (const auto uid = userId())
-        co_await api()->sendEmailVerificationCode(SendEmailVerificationCodeRequest{std::move(newEmail)},
-                                                  *uid);
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    SendEmailVerificationCodeRequest request{std::move(newEmail)};
+    co_await api()->sendEmailVerificationCode(std::move(request), *uid);
 }
 
 QCoro::Task<> UserSettingsRepository::verifyEmail(QString code, QString newEmail)
 {
-    if (const auto uid = userId())
-        co_await api()->verifyEmail(*uid, VerifyEmailRequest{std::move(newEmail), std::move(code)});
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    VerifyEmailRequest request{std::move(newEmail), std::move(code)};
+    co_await api()->verifyEmail(*uid, std::move(request));
 }
 
 QCoro::Task<QList<Group>> UserSettingsRepository::getUserGroups()
@@ -122,14 +130,18 @@ QCoro::Task<std::optional<QString>> UserSettingsRepository::createGroup(QString 
     const auto uid = userId();
     if (!uid)
         co_return std::nullopt;
-    const auto answer = co_await api()->upsertGroup(UpsertGroupRequest{std::nullopt, std::move(name)}, *uid);
+    UpsertGroupRequest request{std::nullopt, std::move(name)};
+    const auto answer = co_await api()->upsertGroup(std::move(request), *uid);
     co_return answer.group ? answer.group->id : std::nullopt;
 }
 
 QCoro::Task<> UserSettingsRepository::updateGroup(QString groupId, QString name)
 {
-    if (const auto uid = userId())
-        co_await api()->upsertGroup(UpsertGroupRequest{std::move(groupId), std::move(name)}, *uid);
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    UpsertGroupRequest request{std::move(groupId), std::move(name)};
+    co_await api()->upsertGroup(std::move(request), *uid);
 }
 
 QCoro::Task<> UserSettingsRepository::deleteGroup(QString groupId)
@@ -140,8 +152,11 @@ QCoro::Task<> UserSettingsRepository::deleteGroup(QString groupId)
 
 QCoro::Task<> UserSettingsRepository::inviteToGroup(QList<QString> emails, QString groupId)
 {
-    if (const auto uid = userId())
-        co_await api()->inviteToGroup(groupId, InviteMembersRequest{std::move(emails)}, *uid);
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    InviteMembersRequest request{std::move(emails)};
+    co_await api()->inviteToGroup(groupId, std::move(request), *uid);
 }
 
 QCoro::Task<> UserSettingsRepository::removeFromGroup(QString groupId, QString memberId)
@@ -155,22 +170,27 @@ QCoro::Task<std::optional<QString>> UserSettingsRepository::createOrganization(Q
     const auto uid = userId();
     if (!uid)
         co_return std::nullopt;
-    const auto answer =
-        co_await api()->upsertOrganization(UpsertOrganizationRequest{std::nullopt, std::move(name)}, *uid);
+    UpsertOrganizationRequest request{std::nullopt, std::move(name)};
+    const auto answer = co_await api()->upsertOrganization(std::move(request), *uid);
     co_return answer.organization ? answer.organization->id : std::nullopt;
 }
 
 QCoro::Task<> UserSettingsRepository::updateOrganization(QString organizationId, QString name)
 {
-    if (const auto uid = userId())
-        co_await api()->upsertOrganization(
-            UpsertOrganizationRequest{std::move(organizationId), std::move(name)}, *uid);
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    UpsertOrganizationRequest request{std::move(organizationId), std::move(name)};
+    co_await api()->upsertOrganization(std::move(request), *uid);
 }
 
 QCoro::Task<> UserSettingsRepository::inviteToOrganization(QList<QString> emails, QString organizationId)
 {
-    if (const auto uid = userId())
-        co_await api()->inviteToOrganization(organizationId, InviteMembersRequest{std::move(emails)}, *uid);
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    InviteMembersRequest request{std::move(emails)};
+    co_await api()->inviteToOrganization(organizationId, std::move(request), *uid);
 }
 
 QCoro::Task<> UserSettingsRepository::removeFromOrganization(QString organizationId, QString memberId)
@@ -193,7 +213,6 @@ QCoro::Task<> UserSettingsRepository::shareAllCasesToGroup(GroupPermissionReques
     const auto uid = userId();
     if (!uid)
         co_return;
-    // Built before the await: GCC 12 cannot keep a braced list temporary across a suspension.
     ShareCaseRequest share;
     share.groups = QList<GroupPermissionRequest>();
     share.groups->append(std::move(request));
@@ -202,9 +221,11 @@ QCoro::Task<> UserSettingsRepository::shareAllCasesToGroup(GroupPermissionReques
 
 QCoro::Task<> UserSettingsRepository::updateAllCasesPermission(AccessEntity access, QString permissionId)
 {
-    if (const auto uid = userId())
-        co_await api()->updateAllCasesPermissionById(permissionId,
-                                                     UpdateCasePermissionRequest{access.toRequest()}, *uid);
+    const auto uid = userId();
+    if (!uid)
+        co_return;
+    UpdateCasePermissionRequest request{access.toRequest()};
+    co_await api()->updateAllCasesPermissionById(permissionId, std::move(request), *uid);
 }
 
 QCoro::Task<> UserSettingsRepository::unshareAllCasesFromGroup(QString permissionId)
@@ -220,7 +241,8 @@ QCoro::Task<> UserSettingsRepository::updateFirebaseDisplayName(QString name)
 
 QCoro::Task<std::optional<QString>> UserSettingsRepository::getUserMobile()
 {
-    co_return co_await Locator::get<FirebaseProvider>()->getCurrentUserMobile();
+    const auto mobile = co_await Locator::get<FirebaseProvider>()->getCurrentUserMobile();
+    co_return mobile;
 }
 
 } // namespace vesparo
