@@ -86,6 +86,34 @@ TEST_F(UserSettingsBlocTest, AFailedPartOfTheLoadStoresNothing)
     EXPECT_FALSE(failed.loading);
 }
 
+TEST_F(UserSettingsBlocTest, NobodySignedInSendsNothingAndACreateWithoutAnIdStillSucceeds)
+{
+    auto bloc = newBloc();
+    test::StateLog log(bloc);
+    const auto empty = load(log, *bloc);
+    EXPECT_EQ(empty.settings, UserSettingsEntity{});
+    EXPECT_EQ(empty.modules, UserModulesEntity{});
+    bloc->add(LoadUserOrganizationsEvent{});
+    ASSERT_TRUE(log.waitForCount(3));
+    EXPECT_TRUE(updated(log.states[1]).loadingOrganizationScreen);
+    EXPECT_TRUE(updated(log.states[2]).organizations.isEmpty());
+    EXPECT_EQ(requests(), 0);
+
+    signInAs(demo);
+    local::Fault noGroup;
+    noGroup.path = u"users/{uid}/groups"_s;
+    noGroup.method = "POST";
+    noGroup.status = 200;
+    noGroup.body = R"({"group": null})";
+    service.injectFault(noGroup);
+    bloc->add(CreateGroupEvent{u"Zeta"_s});
+    ASSERT_TRUE(log.waitForCount(5));
+    const auto created = updated(log.states.back());
+    EXPECT_TRUE(created.createGroupSuccess);
+    EXPECT_FALSE(created.createdGroup);
+    EXPECT_EQ(created.groups.size(), 2) << "the list was reloaded";
+}
+
 TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExactlyOneState)
 {
     signInAs(demo);
