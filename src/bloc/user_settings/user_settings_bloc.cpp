@@ -188,7 +188,7 @@ QCoro::Task<> UserSettingsBloc::handle(UserSettingsEvent &event)
         emit(getCurrentUpdatedState());
     } else if (auto *e = std::get_if<ShareAllCasesPermissionToGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        const QString read = vesparo::name(AccessType::read);
+        const QString read = nameOf(AccessType::read);
         GroupPermissionRequest request{e->groupId, AccessRequest{read, read, read}};
         co_await repo.shareAllCasesToGroup(std::move(request));
         co_await reloadAllCasesPermissions();

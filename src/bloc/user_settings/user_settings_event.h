@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/permission/access_entity.h"
+#include "domain/entities/access/access_entity.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "domain/entities/access/permission_entity.h"
 #include "domain/entities/organization/group.h"
 #include "domain/entities/organization/group_member.h"
 #include "domain/entities/organization/organization.h"
 #include "domain/entities/organization/organization_member.h"
-#include "domain/entities/permission/group_permission_entity.h"
 #include "domain/entities/user_settings/profile_entity.h"
 #include "domain/entities/user_settings/user_modules_entity.h"
 #include "domain/entities/user_settings/user_settings_entity.h"

@@ -224,7 +224,8 @@ QCoro::Task<> UserSettingsRepository::updateAllCasesPermission(AccessEntity acce
     const auto uid = userId();
     if (!uid)
         co_return;
-    UpdateCasePermissionRequest request{access.toRequest()};
+    UpdateCasePermissionRequest request{
+        AccessRequest{nameOf(access.document), nameOf(access.report), nameOf(access.contact)}};
     co_await api()->updateAllCasesPermissionById(permissionId, std::move(request), *uid);
 }
 

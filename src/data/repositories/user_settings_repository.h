@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/models/request/share_case_request/group_permission_request.h"
+#include "domain/entities/access/access_entity.h"
+#include "domain/entities/access/permission_entity.h"
 #include "domain/entities/organization/group.h"
 #include "domain/entities/organization/group_member.h"
 #include "domain/entities/organization/organization.h"
 #include "domain/entities/organization/organization_member.h"
-#include "domain/entities/permission/access_entity.h"
-#include "domain/entities/permission/group_permission_entity.h"
 #include "domain/entities/user_settings/profile_entity.h"
 #include "domain/entities/user_settings/user_modules_entity.h"
 #include "domain/entities/user_settings/user_settings_entity.h"

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-QString name(AccessType type)
+QString nameOf(AccessType type)
 {
     switch (type) {
     case AccessType::read:
@@ -17,15 +17,15 @@ QString name(AccessType type)
     return u"none"_s;
 }
 
+QString toString(AccessType type) { return u"AccessType."_s + nameOf(type); }
+
 AccessType accessTypeFromName(const std::optional<QString> &name)
 {
-    if (name == u"read"_s)
+    if (name == u"read")
         return AccessType::read;
-    if (name == u"write"_s)
+    if (name == u"write")
         return AccessType::write;
     return AccessType::none;
 }
-
-QString toString(AccessType type) { return u"AccessType."_s + name(type); }
 
 } // namespace vesparo

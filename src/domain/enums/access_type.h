@@ -6,12 +6,14 @@
 
 namespace vesparo {
 
-// The access of a grant to one case feature; travels as the value's name.
+// What a grant allows on one feature of a case, in this order.
 enum class AccessType { read, write, none };
 
-QString name(AccessType type);
-// The exact name ("read", "write", "none"), else `none` (also when absent).
-AccessType accessTypeFromName(const std::optional<QString> &name);
+// "AccessType.read"
 QString toString(AccessType type);
+// The wire name: "read", "write" or "none".
+QString nameOf(AccessType type);
+// Only the exact names count; anything else, absent included, allows nothing.
+AccessType accessTypeFromName(const std::optional<QString> &name);
 
 } // namespace vesparo

@@ -4,13 +4,13 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-QString name(MemberRole role) { return role == MemberRole::owner ? u"owner"_s : u"member"_s; }
+QString nameOf(MemberRole role) { return role == MemberRole::owner ? u"owner"_s : u"member"_s; }
+
+QString toString(MemberRole role) { return u"MemberRole."_s + nameOf(role); }
 
 MemberRole memberRoleFromName(const std::optional<QString> &name)
 {
-    return name == u"owner"_s ? MemberRole::owner : MemberRole::member;
+    return name == u"owner" ? MemberRole::owner : MemberRole::member;
 }
-
-QString toString(MemberRole role) { return u"MemberRole."_s + name(role); }
 
 } // namespace vesparo

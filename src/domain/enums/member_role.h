@@ -6,12 +6,13 @@
 
 namespace vesparo {
 
-// A member's role in an organization or a group; travels as the value's name.
+// A member's role in an organization or a group.
 enum class MemberRole { owner, member };
 
-QString name(MemberRole role);
-// The exact name, else `member` (also when absent).
-MemberRole memberRoleFromName(const std::optional<QString> &name);
+// "MemberRole.owner"
 QString toString(MemberRole role);
+QString nameOf(MemberRole role);
+// Anything but an exact name, absent included, reads as `member`.
+MemberRole memberRoleFromName(const std::optional<QString> &name);
 
 } // namespace vesparo

@@ -4,13 +4,13 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-QString name(MemberStatus status) { return status == MemberStatus::active ? u"active"_s : u"pending"_s; }
+QString nameOf(MemberStatus status) { return status == MemberStatus::active ? u"active"_s : u"pending"_s; }
+
+QString toString(MemberStatus status) { return u"MemberStatus."_s + nameOf(status); }
 
 MemberStatus memberStatusFromName(const std::optional<QString> &name)
 {
-    return name == u"active"_s ? MemberStatus::active : MemberStatus::pending;
+    return name == u"active" ? MemberStatus::active : MemberStatus::pending;
 }
-
-QString toString(MemberStatus status) { return u"MemberStatus."_s + name(status); }
 
 } // namespace vesparo

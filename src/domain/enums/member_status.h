@@ -6,12 +6,13 @@
 
 namespace vesparo {
 
-// Whether a member has accepted the invitation; travels as the value's name.
+// Whether an invited member (or a person a case is shared with) has accepted yet.
 enum class MemberStatus { active, pending };
 
-QString name(MemberStatus status);
-// The exact name, else `pending` (also when absent).
-MemberStatus memberStatusFromName(const std::optional<QString> &name);
+// "MemberStatus.active"
 QString toString(MemberStatus status);
+QString nameOf(MemberStatus status);
+// Anything but an exact name, absent included, reads as `pending`.
+MemberStatus memberStatusFromName(const std::optional<QString> &name);
 
 } // namespace vesparo

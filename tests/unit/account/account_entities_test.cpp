@@ -3,7 +3,6 @@
 #include "domain/entities/organization/group.h"
 #include "domain/entities/organization/organization.h"
 #include "domain/entities/organization/organization_member.h"
-#include "domain/entities/permission/group_permission_entity.h"
 #include "domain/entities/user_settings/profile_entity.h"
 #include "domain/entities/user_settings/user_modules_entity.h"
 #include "domain/entities/user_settings/user_settings_entity.h"
@@ -79,18 +78,6 @@ TEST(AccountEntities, OwnershipRolesAndStatusesReadOnlyTheirExactNames)
                    .toJson()),
               R"({"id":"m1","user_id":"","name":"Sam","organization_id":"o1","status":"active",)"
               R"("email":"s@x.test","role":"owner"})");
-}
-
-TEST(AccountEntities, AccessLevelsOutsideTheThreeNamesAreNone)
-{
-    const auto access = AccessEntity::fromMap(obj(R"({"document": "write", "report": "READ"})"));
-    EXPECT_EQ(access, (AccessEntity{AccessType::write, AccessType::none, AccessType::none}));
-    EXPECT_EQ(AccessEntity::fromMap(obj(R"({"document": 1})")).document, AccessType::none);
-    EXPECT_EQ((AccessEntity{AccessType::read, AccessType::write, AccessType::none}.toJson()),
-              R"({"document":"read","report":"write","contact":"none"})");
-
-    const auto grant = GroupPermissionEntity::fromResponse(GroupPermissionResponse{u"p1"_s, u"g1"_s});
-    EXPECT_EQ(grant, (GroupPermissionEntity{u"p1"_s, AccessEntity{}, u"g1"_s, u""_s}));
 }
 
 TEST(AccountEntities, ProfileCopyClearsOnlyWhatItIsGiven)

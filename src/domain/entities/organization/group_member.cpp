@@ -20,9 +20,9 @@ JsonMap GroupMember::toMap() const
             {u"user_id"_s, userId},
             {u"name"_s, name},
             {u"group_id"_s, groupId},
-            {u"status"_s, vesparo::name(status)},
+            {u"status"_s, nameOf(status)},
             {u"email"_s, email},
-            {u"role"_s, vesparo::name(role)}};
+            {u"role"_s, nameOf(role)}};
 }
 
 QString GroupMember::toString() const

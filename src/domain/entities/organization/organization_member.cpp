@@ -20,9 +20,9 @@ JsonMap OrganizationMember::toMap() const
             {u"user_id"_s, userId},
             {u"name"_s, name},
             {u"organization_id"_s, organizationId},
-            {u"status"_s, vesparo::name(status)},
+            {u"status"_s, nameOf(status)},
             {u"email"_s, email},
-            {u"role"_s, vesparo::name(role)}};
+            {u"role"_s, nameOf(role)}};
 }
 
 QString OrganizationMember::toString() const

@@ -1,26 +1,33 @@
 #pragma once
 
 #include "core/json.h"
-#include "data/models/request/access_request/access_request.h"
-#include "data/models/response/access_response/access_response.h"
 #include "domain/enums/access_type.h"
+#include "domain/enums/feature_type.h"
 
 namespace vesparo {
 
-// The access of one grant, per case feature. A level that is absent or not exactly a known name is `none`.
+struct AccessResponse;
+
+// The access of one grant, per feature of the case. Every feature is hidden unless a level says otherwise.
 struct AccessEntity {
     AccessType document = AccessType::none;
     AccessType report = AccessType::none;
     AccessType contact = AccessType::none;
 
+    // Each level by its exact name; anything else (a number too) is `none`.
     static AccessEntity fromMap(const QJsonObject &map);
     static AccessEntity fromResponse(const AccessResponse &response);
+
+    // The level of the feature that a page or control belongs to.
+    AccessType of(FeatureType feature) const;
+    void set(FeatureType feature, AccessType level);
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
-    // The request form: each level's name.
-    AccessRequest toRequest() const;
     QString toString() const;
     bool operator==(const AccessEntity &) const = default;
 };
+
+size_t qHash(const AccessEntity &access, size_t seed = 0);
 
 } // namespace vesparo
