@@ -4,6 +4,7 @@
 #include "data/services/error_handling_service.h"
 #include "di/locator.h"
 #include "di/locator_set_up.h"
+#include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
 #include "presentation/app/vesparo_application.h"
 #include "presentation/overlay/overlay_dialogs.h"
@@ -27,7 +28,9 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
         if (auto errors = Locator::tryGet<ErrorHandlingService>())
             errors->handleError(error);
     });
-    auto window = std::make_unique<MyApp>();
+    // The application-wide holders exist before the window, which only reads them.
+    auto scope = std::make_shared<AppScope>();
+    auto window = std::make_unique<MyApp>(std::move(scope));
     static const auto presenter = std::make_shared<NoticeErrorPresenter>();
     if (auto errors = Locator::tryGet<ErrorHandlingService>())
         errors->setPresenter(presenter);

@@ -9,7 +9,8 @@ namespace vesparo {
 class MyApp;
 
 // The start-up sequence after the application object exists: the registry, the state observer,
-// the error hook, then the root window. Shared by `main` and the end-to-end tests.
+// the error hook, the application-wide repositories and state holders, then the root window. Shared by
+// `main` and the end-to-end tests.
 QCoro::Task<std::unique_ptr<MyApp>> startApplication();
 
 } // namespace vesparo

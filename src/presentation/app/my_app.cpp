@@ -1,5 +1,6 @@
 #include "presentation/app/my_app.h"
 
+#include "presentation/app/app_scope.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
@@ -11,8 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-MyApp::MyApp(QWidget *parent)
+MyApp::MyApp(std::shared_ptr<AppScope> scope, QWidget *parent)
     : QMainWindow(parent)
+    , m_scope(std::move(scope))
     , m_stack(new QStackedWidget(this))
     , m_overlay(new OverlayHost(this))
 {

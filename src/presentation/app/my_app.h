@@ -2,10 +2,13 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QStackedWidget;
 
 namespace vesparo {
 
+class AppScope;
 class OverlayHost;
 
 // The one window. It stays empty until the sign-in state is first known; then it shows the routed pages.
@@ -13,8 +16,11 @@ class MyApp final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MyApp)
 public:
-    explicit MyApp(QWidget *parent = nullptr);
+    // `scope`: the application-wide repositories and state holders, kept as long as the window.
+    explicit MyApp(std::shared_ptr<AppScope> scope = nullptr, QWidget *parent = nullptr);
     ~MyApp() override;
+
+    AppScope *appScope() const { return m_scope.get(); }
 
     bool isInitialized() const { return m_initialized; }
     // Shows `page` as the window's content; the window takes it.
@@ -36,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    std::shared_ptr<AppScope> m_scope;
     QStackedWidget *m_stack;
     OverlayHost *m_overlay;
     bool m_narrow = false;

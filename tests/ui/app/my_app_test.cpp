@@ -1,6 +1,8 @@
+#include "bloc/auth/auth_bloc.h"
 #include "core/message_error.h"
 #include "data/services/error_handling_service.h"
 #include "di/locator.h"
+#include "presentation/app/app_scope.h"
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/app/vesparo_application.h"
@@ -24,6 +26,12 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), u"Vesparo"_s);
     EXPECT_FALSE(window->isInitialized());
+    // The application-wide holders exist before the window, and the sign-in state settles on its own.
+    ASSERT_TRUE(window->appScope());
+    const auto auth = window->appScope()->authBloc();
+    ASSERT_TRUE(auth && window->appScope()->userSettingsBloc() && window->appScope()->bindVisitorInfoBloc() &&
+                window->appScope()->userEventBloc());
+    EXPECT_TRUE(test::waitUntil([&] { return !std::holds_alternative<AuthInitial>(auth->state()); }));
     window->show();
     EXPECT_TRUE(window->isVisible());
 

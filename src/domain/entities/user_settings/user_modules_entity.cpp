@@ -13,6 +13,13 @@ UserModulesEntity UserModulesEntity::fromMap(const QJsonObject &map)
             on(u"organizations"_s), on(u"subscription"_s), on(u"referral"_s)};
 }
 
+UserModulesEntity UserModulesEntity::fromResponse(const ModulesResponse &r)
+{
+    return {r.cases.value_or(false),   r.documents.value_or(false),     r.research.value_or(false),
+            r.groups.value_or(false),  r.organizations.value_or(false), r.subscription.value_or(false),
+            r.referral.value_or(false)};
+}
+
 JsonMap UserModulesEntity::toMap() const
 {
     return {{u"cases"_s, cases},      {u"documents"_s, documents},         {u"research"_s, research},

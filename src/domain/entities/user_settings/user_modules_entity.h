@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "data/models/response/get_user_modules_response/modules_response.h"
 
 namespace vesparo {
 
@@ -16,6 +17,7 @@ struct UserModulesEntity {
     bool referral = false;
 
     static UserModulesEntity fromMap(const QJsonObject &map);
+    static UserModulesEntity fromResponse(const ModulesResponse &response);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -25,7 +25,24 @@ struct SignupProfilePayload {
     std::optional<QString> caseFirstName{};
     std::optional<QString> caseLastName{};
 
+    // New values for the fields the client fills; a field left out keeps its value, one given as an
+    // empty optional is cleared. `id` and the fields only the service sets are always kept.
+    struct Changes {
+        std::optional<std::optional<QString>> userId{};
+        std::optional<std::optional<QString>> websiteVisitorId{};
+        std::optional<std::optional<QString>> practicing{};
+        std::optional<std::optional<QString>> volume{};
+        std::optional<std::optional<QString>> referrer{};
+        std::optional<std::optional<QString>> firmName{};
+        std::optional<std::optional<QString>> userName{};
+        std::optional<std::optional<QString>> email{};
+        std::optional<std::optional<QString>> mobile{};
+        std::optional<std::optional<QString>> caseFirstName{};
+        std::optional<std::optional<QString>> caseLastName{};
+    };
+
     static SignupProfilePayload fromMap(const QJsonObject &map);
+    SignupProfilePayload copyWith(const Changes &changes) const;
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

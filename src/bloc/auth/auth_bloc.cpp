@@ -1,0 +1,122 @@
+#include "bloc/auth/auth_bloc.h"
+
+#include "core/message_error.h"
+#include "core/text_form.h"
+#include "data/repositories/auth_repository.h"
+#include "data/services/error_handling_service.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+QString VerifyPhoneEvent::toString() const
+{
+    return textForm(u"VerifyPhoneEvent",
+                    {{u"smsCode", masked(smsCode)}, {u"sessionInfo", masked(sessionInfo)}});
+}
+
+namespace {
+// Start-up does not wait for the stale session to be wiped; a failure there is only logged.
+QCoro::Task<> logoutInBackground(std::shared_ptr<AuthRepository> repository)
+{
+    try {
+        co_await repository->logout();
+    } catch (...) {
+        if (auto log = Locator::tryGet<LogService>())
+            log->errorLog(u"Start-up sign-out failed"_s, std::current_exception());
+    }
+}
+} // namespace
+
+AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> repository)
+    : Bloc(u"AuthBloc"_s, AuthInitial{})
+    , m_repository(std::move(repository))
+{}
+
+QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
+{
+    const AuthState arrival = state();
+    try {
+        if (std::holds_alternative<CheckAutoLogInEvent>(event))
+            co_await checkAutoLogIn();
+        else if (auto *signIn = std::get_if<SignInWithPhoneNumberEvent>(&event))
+            co_await signInWithPhoneNumber(std::move(*signIn));
+        else if (auto *verify = std::get_if<VerifyPhoneEvent>(&event))
+            co_await verifyPhone(std::move(*verify));
+        else if (std::holds_alternative<CompleteUserSettingsLoadingEvent>(event))
+            completeUserSettingsLoading();
+        else
+            co_await logout();
+    } catch (...) {
+        fail(arrival, std::current_exception());
+    }
+}
+
+QCoro::Task<> AuthBloc::checkAutoLogIn()
+{
+    if (const auto userId = m_repository->getCurrentUserId()) {
+        co_await m_repository->setAnalyticsUser();
+        emit(AuthLoggedInState{*userId, false});
+        co_return;
+    }
+    logoutInBackground(m_repository);
+    emit(AuthLoggedOutState{true});
+}
+
+QCoro::Task<> AuthBloc::signInWithPhoneNumber(SignInWithPhoneNumberEvent event)
+{
+    emit(AuthLoggingInState{true, std::nullopt, std::nullopt});
+    if (!event.skipCheck)
+        co_await m_repository->ensurePhoneNumberValid(event.phoneNumber);
+    const QString sessionInfo = co_await m_repository->sendPhoneVerificationCodeRest(event.phoneNumber);
+    emit(AuthLoggingInState{false, sessionInfo, std::nullopt});
+}
+
+QCoro::Task<> AuthBloc::verifyPhone(VerifyPhoneEvent event)
+{
+    emit(AuthLoadingState{});
+    if (!event.sessionInfo)
+        throw MessageError(u"Login failed. Please try again."_s);
+    const bool signedIn = co_await m_repository->signInWithPhoneNumberRest(event.smsCode, *event.sessionInfo);
+    if (!signedIn)
+        throw MessageError(u"Login failed. Please try again."_s);
+    const auto userId = m_repository->getCurrentUserId();
+    if (!userId)
+        throw MessageError(u"Login failed. Please try again."_s);
+    co_await m_repository->setAnalyticsUser();
+    emit(AuthLoggedInState{*userId, false});
+}
+
+void AuthBloc::completeUserSettingsLoading()
+{
+    // Only a sign-in that is still waiting for its settings completes: a sign-out queued before this
+    // event must not turn into a signed-in state without a session.
+    const auto *loggedIn = std::get_if<AuthLoggedInState>(&state());
+    if (!loggedIn || loggedIn->isUserSettingsLoaded)
+        return;
+    const auto userId = m_repository->getCurrentUserId();
+    if (!userId)
+        return;
+    emit(AuthLoggedInState{*userId, true});
+}
+
+QCoro::Task<> AuthBloc::logout()
+{
+    emit(AuthLoadingState{});
+    co_await m_repository->logout();
+    co_await m_repository->clearAnalyticsUser();
+    emit(AuthLoggedOutState{false});
+}
+
+void AuthBloc::fail(const AuthState &arrival, std::exception_ptr error)
+{
+    if (std::holds_alternative<AuthLoggingInState>(arrival)) {
+        emit(AuthLoggingInState{false, std::nullopt, ErrorHandlingService().getErrorMsg(error)});
+        return;
+    }
+    emit(AuthInitial{std::move(error)});
+}
+
+} // namespace vesparo

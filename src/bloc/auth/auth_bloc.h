@@ -1,0 +1,33 @@
+#pragma once
+
+#include "bloc/auth/auth_event.h"
+#include "bloc/auth/auth_state.h"
+#include "core/bloc.h"
+
+#include <memory>
+
+namespace vesparo {
+
+class AuthRepository;
+
+// The application-wide sign-in state: phone number and SMS code in, the signed-in user out. Start-up
+// sends `CheckAutoLogInEvent` first; a held session signs the user in without the network.
+class AuthBloc final : public Bloc<AuthEvent, AuthState> {
+public:
+    explicit AuthBloc(std::shared_ptr<AuthRepository> repository);
+
+protected:
+    QCoro::Task<> onEvent(AuthEvent event) override;
+
+private:
+    QCoro::Task<> checkAutoLogIn();
+    QCoro::Task<> signInWithPhoneNumber(SignInWithPhoneNumberEvent event);
+    QCoro::Task<> verifyPhone(VerifyPhoneEvent event);
+    void completeUserSettingsLoading();
+    QCoro::Task<> logout();
+    void fail(const AuthState &arrival, std::exception_ptr error);
+
+    std::shared_ptr<AuthRepository> m_repository;
+};
+
+} // namespace vesparo

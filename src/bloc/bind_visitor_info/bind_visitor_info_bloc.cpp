@@ -1,0 +1,117 @@
+#include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
+
+#include "core/message_error.h"
+#include "core/text_form.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/repositories/bind_email_repository.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+QString GetBoundEmailByTokenEvent::toString() const
+{
+    return textForm(u"GetBoundEmailByTokenEvent", {{u"token", masked(token)}});
+}
+
+namespace {
+void info(const QString &line)
+{
+    if (auto log = Locator::tryGet<LogService>())
+        log->infoLog(line);
+}
+} // namespace
+
+BindVisitorInfoBloc::BindVisitorInfoBloc(std::shared_ptr<BindEmailRepository> repository,
+                                         std::shared_ptr<Clock> clock)
+    : Bloc(u"BindVisitorInfoBloc"_s, BindVisitorInfoInitial{})
+    , m_repository(std::move(repository))
+    , m_clock(std::move(clock))
+{}
+
+QCoro::Task<> BindVisitorInfoBloc::onEvent(BindVisitorInfoEvent event)
+{
+    const BindVisitorInfoState arrival = state();
+    try {
+        if (auto *link = std::get_if<GetBoundEmailByTokenEvent>(&event)) {
+            // Fetched before anything is replaced: a bad link keeps the invitation held before.
+            auto details = co_await m_repository->getShareLinkInfoByToken(link->token);
+            m_details = std::move(details);
+            m_token = link->token;
+            emitUpdated(false);
+        } else if (auto *visitor = std::get_if<CacheVisitorIdEvent>(&event)) {
+            m_visitorId = visitor->visitorId;
+            emitUpdated(false);
+        } else if (auto *utm = std::get_if<CacheUtmParametersEvent>(&event)) {
+            co_await cacheUtmParameters(std::move(utm->parameters), arrival);
+        } else if (std::holds_alternative<AcquireEmailEvent>(event)) {
+            co_await acquireEmail();
+        } else {
+            clearVisitorInfo();
+        }
+    } catch (...) {
+        emit(BindVisitorInfoErrorState{std::current_exception()});
+        if (auto *before = std::get_if<BindVisitorInfoUpdatedState>(&arrival)) {
+            auto again = *before;
+            again.timestamp = nextTimestamp();
+            emit(std::move(again));
+        }
+    }
+}
+
+QCoro::Task<> BindVisitorInfoBloc::cacheUtmParameters(UtmParameters parameters,
+                                                      const BindVisitorInfoState &arrival)
+{
+    try {
+        co_await Locator::get<FirebaseProvider>()->storeAndSetUtmParameters(std::move(parameters));
+    } catch (...) {
+        info(u"Failed to cache UTM parameters: "_s + LogService::describe(std::current_exception()));
+        co_return;
+    }
+    const auto *before = std::get_if<BindVisitorInfoUpdatedState>(&arrival);
+    if (m_details || m_visitorId || (before && before->acquired))
+        emitUpdated(before && before->acquired);
+}
+
+QCoro::Task<> BindVisitorInfoBloc::acquireEmail()
+{
+    if (!m_token)
+        co_return;
+    // Nothing sent means nothing acquired: without a signed-in user the invitation is still open.
+    const QString token = *m_token;
+    const bool acquired = co_await m_repository->acquireEmail(token);
+    if (!acquired)
+        throw MessageError(u"Failed to acquire email"_s);
+    emitUpdated(true);
+}
+
+void BindVisitorInfoBloc::clearVisitorInfo()
+{
+    m_details.reset();
+    m_token.reset();
+    m_visitorId.reset();
+    if (auto preferences = Locator::tryGet<SharedPreferencesProvider>())
+        info(u"Cleared visitor info but preserved UTM parameters in storage: "_s +
+             preferences->getUtmParameters().toString());
+    emitUpdated(false);
+}
+
+void BindVisitorInfoBloc::emitUpdated(bool acquired)
+{
+    emit(BindVisitorInfoUpdatedState{m_details, acquired, m_visitorId, nextTimestamp()});
+}
+
+QDateTime BindVisitorInfoBloc::nextTimestamp()
+{
+    // Two emissions within one millisecond would compare equal and the second would be lost.
+    QDateTime now = m_clock->now();
+    if (m_lastTimestamp.isValid() && now <= m_lastTimestamp)
+        now = m_lastTimestamp.addMSecs(1);
+    m_lastTimestamp = now;
+    return now;
+}
+
+} // namespace vesparo

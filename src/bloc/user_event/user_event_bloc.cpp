@@ -1,0 +1,37 @@
+#include "bloc/user_event/user_event_bloc.h"
+
+#include "bloc/user_event/user_event_names.h"
+#include "data/repositories/auth_repository.h"
+#include "data/repositories/user_event_repository.h"
+#include "data/services/log_service.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+UserEventBloc::UserEventBloc(std::shared_ptr<AuthRepository> authRepository,
+                             std::shared_ptr<UserEventRepository> userEventRepository)
+    : Bloc(u"UserEventBloc"_s, UserEventInitial{})
+    , m_authRepository(std::move(authRepository))
+    , m_repository(std::move(userEventRepository))
+{}
+
+QCoro::Task<> UserEventBloc::onEvent(UserEventEvent event)
+{
+    TrackGeneralEvent tracked;
+    if (auto *general = std::get_if<TrackGeneralEvent>(&event))
+        tracked = std::move(*general);
+    else
+        tracked = {std::get<TrackRouteChangeEvent>(event).url, user_event_names::kAppPageViewed.toString(),
+                   std::nullopt};
+    try {
+        emit(UserEventTracking{});
+        co_await m_repository->recordUserEvent(tracked.eventName, tracked.url,
+                                               !m_authRepository->isLoggedIn(), tracked.data);
+        emit(UserEventTracked{tracked.url, tracked.eventName, tracked.data});
+    } catch (...) {
+        emit(UserEventError{LogService::describe(std::current_exception())});
+    }
+}
+
+} // namespace vesparo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "bloc/user_settings/user_settings_event.h"
+#include "bloc/user_settings/user_settings_state.h"
+#include "core/bloc.h"
+
+#include <memory>
+
+namespace vesparo {
+
+class UserSettingsRepository;
+
+// The signed-in user's account record, profile, modules, groups, organizations and their members, and
+// every operation on them. Lives for the run; sign-out clears it. Failures do not get a state of their
+// own: the loaded state carries them in `error`.
+class UserSettingsBloc final : public Bloc<UserSettingsEvent, UserSettingsState> {
+public:
+    explicit UserSettingsBloc(std::shared_ptr<UserSettingsRepository> repository);
+
+    // A loaded state from the caches, with the given flags.
+    UserSettingsUpdatedState getCurrentUpdatedState(UserSettingsFlags flags = {});
+
+protected:
+    QCoro::Task<> onEvent(UserSettingsEvent event) override;
+
+private:
+    QCoro::Task<> handle(UserSettingsEvent &event);
+    QCoro::Task<> loadUserSettings();
+    QCoro::Task<> updateDisplayName(QString name);
+    QCoro::Task<> updateEmail(QString email);
+    QCoro::Task<> ensureSettingsCached();
+    QCoro::Task<QString> mobileNumber();
+    QCoro::Task<> reloadGroups();
+    QCoro::Task<> reloadOrganizations();
+    QCoro::Task<> reloadAllCasesPermissions();
+    void clear();
+
+    std::shared_ptr<UserSettingsRepository> m_repository;
+    std::optional<UserSettingsEntity> m_settings;
+    std::optional<ProfileEntity> m_profile;
+    std::optional<UserModulesEntity> m_modules;
+    std::optional<QList<Group>> m_groups;
+    std::optional<QList<Organization>> m_organizations;
+    std::shared_ptr<const GroupMembersMap> m_groupMembers;
+    std::shared_ptr<const OrganizationMembersMap> m_organizationMembers;
+    std::optional<QList<GroupPermissionEntity>> m_allCasesPermissions;
+};
+
+} // namespace vesparo

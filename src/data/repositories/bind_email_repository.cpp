@@ -1,0 +1,30 @@
+#include "data/repositories/bind_email_repository.h"
+
+#include "core/message_error.h"
+#include "data/datasources/remote/api/api_provider.h"
+#include "data/repositories/auth_repository.h"
+#include "di/locator.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+QCoro::Task<GetShareLinkInfoByTokenResponse> BindEmailRepository::getShareLinkInfoByToken(QString token)
+{
+    auto details = co_await Locator::get<ApiProvider>()->getShareLinkInfoByToken(std::move(token));
+    if (!details.email)
+        throw MessageError(u"Unable to get email from this token"_s);
+    co_return details;
+}
+
+QCoro::Task<bool> BindEmailRepository::acquireEmail(QString token)
+{
+    const auto userId = AuthRepository().getCurrentUserId();
+    if (!userId)
+        co_return false;
+    AcquireEmailRequest request{std::move(token)}; // a named local: see UserSettingsRepository
+    co_await Locator::get<ApiProvider>()->acquireEmail(std::move(request), *userId);
+    co_return true;
+}
+
+} // namespace vesparo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/models/response/get_share_link_info_by_token_response/get_share_link_info_by_token_response.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace vesparo {
+
+// Resolves invitation links and attaches invitations to the signed-in account. Stateless.
+class BindEmailRepository {
+public:
+    // The invitation behind a link's token; throws "Unable to get email from this token" when it names
+    // no address.
+    QCoro::Task<GetShareLinkInfoByTokenResponse> getShareLinkInfoByToken(QString token);
+    // False, without a request, when nobody is signed in; throws "Failed to acquire email" when the
+    // service refuses.
+    QCoro::Task<bool> acquireEmail(QString token);
+};
+
+} // namespace vesparo

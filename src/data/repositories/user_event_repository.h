@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace vesparo {
+
+// Where a usage event happened, as the service reads it.
+struct UserEventPlace {
+    QString origin;
+    QString path;
+    bool operator==(const UserEventPlace &) const = default;
+};
+
+// Records usage events: every one in the local log, and those of a signed-in user on the service too.
+class UserEventRepository {
+public:
+    static constexpr QStringView kOrigin = u"windows-desktop";
+
+    // The origin and path of a page address: the fragment when there is one (hash routes), else the path,
+    // followed by "?" and the query when there is one. An address that does not parse gives an empty
+    // origin and "/".
+    static UserEventPlace placeOf(const QString &url);
+
+    // Returns once the event is logged and, unless `anonymous`, its request has started; the request's
+    // outcome is never observed.
+    QCoro::Task<> recordUserEvent(QString eventName, QString url, bool anonymous,
+                                  std::optional<JsonMap> data = std::nullopt);
+};
+
+} // namespace vesparo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+
+namespace vesparo {
+
+class AuthBloc;
+class AuthRepository;
+class BindEmailRepository;
+class BindVisitorInfoBloc;
+class UiRepository;
+class UserEventBloc;
+class UserEventRepository;
+class UserSettingsBloc;
+class UserSettingsRepository;
+
+// The application-wide repositories and state holders of the root view: created together, in a fixed
+// order, once the registry is ready, and kept for the life of the process (never closed). Views receive
+// the holders from here rather than creating their own.
+class AppScope {
+public:
+    // Creates everything in order; `AuthBloc` receives `CheckAutoLogInEvent` at once. Handling starts from
+    // the event loop, so whoever subscribes right after construction sees every state.
+    AppScope();
+    ~AppScope();
+    AppScope(const AppScope &) = delete;
+    AppScope &operator=(const AppScope &) = delete;
+
+    // Repositories.
+    const std::shared_ptr<AuthRepository> &authRepository() const { return m_authRepository; }
+    const std::shared_ptr<UserSettingsRepository> &userSettingsRepository() const
+    {
+        return m_userSettingsRepository;
+    }
+    const std::shared_ptr<BindEmailRepository> &bindEmailRepository() const { return m_bindEmailRepository; }
+    const std::shared_ptr<UiRepository> &uiRepository() const { return m_uiRepository; }
+    const std::shared_ptr<UserEventRepository> &userEventRepository() const { return m_userEventRepository; }
+
+    // State holders.
+    const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
+    const std::shared_ptr<UserSettingsBloc> &userSettingsBloc() const { return m_userSettingsBloc; }
+    const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
+    const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
+
+private:
+    // Repositories, in creation order. Those of other features join at their place in the order:
+    // UsageRepository and CaseListRepository after UserSettingsRepository, then FileUploadRepository;
+    // NotificationRepository after BindEmailRepository; ConversationRepository last.
+    std::shared_ptr<AuthRepository> m_authRepository;
+    std::shared_ptr<UserSettingsRepository> m_userSettingsRepository;
+    // (UsageRepository)
+    // (CaseListRepository)
+    // (FileUploadRepository)
+    std::shared_ptr<BindEmailRepository> m_bindEmailRepository;
+    // (NotificationRepository)
+    std::shared_ptr<UiRepository> m_uiRepository;
+    std::shared_ptr<UserEventRepository> m_userEventRepository;
+    // (ConversationRepository)
+
+    // State holders, in creation order, likewise.
+    std::shared_ptr<AuthBloc> m_authBloc;
+    std::shared_ptr<UserSettingsBloc> m_userSettingsBloc;
+    // (UsageBloc)
+    // (CaseListBloc: AuthRepository, CaseListRepository)
+    // (UIBloc: UiRepository, first event ResetUIEvent)
+    // (FileUploadBloc)
+    // (ReportDownloadBloc)
+    std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
+    // (NotificationBloc: first event CheckVersionNotificationEvent, use-cached false)
+    std::shared_ptr<UserEventBloc> m_userEventBloc;
+    // (ConversationBloc)
+};
+
+} // namespace vesparo
