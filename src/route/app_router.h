@@ -20,6 +20,7 @@ public:
     // Goes to the route with that name ("auth", "home", "bind_email_check", ...).
     bool goNamed(const QString &name, const QList<std::pair<QString, QString>> &query = {});
 
+    RouteGuardContext &context() const { return m_context; }
     bool hasLocation() const { return m_current.route != nullptr; }
     const RouteMatch &current() const { return m_current; }
     // The current location, path and query.

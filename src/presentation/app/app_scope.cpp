@@ -2,10 +2,15 @@
 
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/notification/notification_bloc.h"
+#include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
+#include "data/repositories/case_list_repository.h"
+#include "data/repositories/notification_repository.h"
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
@@ -15,23 +20,29 @@ namespace vesparo {
 AppScope::AppScope()
     : m_authRepository(std::make_shared<AuthRepository>())
     , m_userSettingsRepository(std::make_shared<UserSettingsRepository>())
-    // UsageRepository, CaseListRepository, FileUploadRepository
+    // UsageRepository
+    , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository))
+    // FileUploadRepository
     , m_bindEmailRepository(std::make_shared<BindEmailRepository>())
-    // NotificationRepository
+    , m_notificationRepository(std::make_shared<NotificationRepository>())
     , m_uiRepository(std::make_shared<UiRepository>())
     , m_userEventRepository(std::make_shared<UserEventRepository>())
     // ConversationRepository
     , m_authBloc(AuthBloc::create<AuthBloc>(m_authRepository))
     , m_userSettingsBloc(UserSettingsBloc::create<UserSettingsBloc>(m_userSettingsRepository))
-    // UsageBloc, CaseListBloc, UIBloc, FileUploadBloc, ReportDownloadBloc
+    // UsageBloc
+    , m_caseListBloc(CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository))
+    , m_uiBloc(UIBloc::create<UIBloc>(m_uiRepository))
+    // FileUploadBloc, ReportDownloadBloc
     , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(m_bindEmailRepository))
-    // NotificationBloc
+    , m_notificationBloc(NotificationBloc::create<NotificationBloc>(m_notificationRepository))
     , m_userEventBloc(UserEventBloc::create<UserEventBloc>(m_authRepository, m_userEventRepository))
 // ConversationBloc
 {
     // First events, in the holders' order; each is handled from the event loop.
     m_authBloc->add(CheckAutoLogInEvent{});
-    // UIBloc: ResetUIEvent; NotificationBloc: CheckVersionNotificationEvent{false}
+    m_uiBloc->add(ui::ResetUIEvent{});
+    m_notificationBloc->add(CheckVersionNotificationEvent{.useCached = false});
 }
 
 AppScope::~AppScope() = default;

@@ -8,6 +8,11 @@ class AuthBloc;
 class AuthRepository;
 class BindEmailRepository;
 class BindVisitorInfoBloc;
+class CaseListBloc;
+class CaseListRepository;
+class NotificationBloc;
+class NotificationRepository;
+class UIBloc;
 class UiRepository;
 class UserEventBloc;
 class UserEventRepository;
@@ -32,14 +37,22 @@ public:
     {
         return m_userSettingsRepository;
     }
+    const std::shared_ptr<CaseListRepository> &caseListRepository() const { return m_caseListRepository; }
     const std::shared_ptr<BindEmailRepository> &bindEmailRepository() const { return m_bindEmailRepository; }
+    const std::shared_ptr<NotificationRepository> &notificationRepository() const
+    {
+        return m_notificationRepository;
+    }
     const std::shared_ptr<UiRepository> &uiRepository() const { return m_uiRepository; }
     const std::shared_ptr<UserEventRepository> &userEventRepository() const { return m_userEventRepository; }
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
     const std::shared_ptr<UserSettingsBloc> &userSettingsBloc() const { return m_userSettingsBloc; }
+    const std::shared_ptr<CaseListBloc> &caseListBloc() const { return m_caseListBloc; }
+    const std::shared_ptr<UIBloc> &uiBloc() const { return m_uiBloc; }
     const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
+    const std::shared_ptr<NotificationBloc> &notificationBloc() const { return m_notificationBloc; }
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
 
 private:
@@ -49,10 +62,10 @@ private:
     std::shared_ptr<AuthRepository> m_authRepository;
     std::shared_ptr<UserSettingsRepository> m_userSettingsRepository;
     // (UsageRepository)
-    // (CaseListRepository)
+    std::shared_ptr<CaseListRepository> m_caseListRepository;
     // (FileUploadRepository)
     std::shared_ptr<BindEmailRepository> m_bindEmailRepository;
-    // (NotificationRepository)
+    std::shared_ptr<NotificationRepository> m_notificationRepository;
     std::shared_ptr<UiRepository> m_uiRepository;
     std::shared_ptr<UserEventRepository> m_userEventRepository;
     // (ConversationRepository)
@@ -61,12 +74,12 @@ private:
     std::shared_ptr<AuthBloc> m_authBloc;
     std::shared_ptr<UserSettingsBloc> m_userSettingsBloc;
     // (UsageBloc)
-    // (CaseListBloc: AuthRepository, CaseListRepository)
-    // (UIBloc: UiRepository, first event ResetUIEvent)
+    std::shared_ptr<CaseListBloc> m_caseListBloc;
+    std::shared_ptr<UIBloc> m_uiBloc;
     // (FileUploadBloc)
     // (ReportDownloadBloc)
     std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
-    // (NotificationBloc: first event CheckVersionNotificationEvent, use-cached false)
+    std::shared_ptr<NotificationBloc> m_notificationBloc;
     std::shared_ptr<UserEventBloc> m_userEventBloc;
     // (ConversationBloc)
 };

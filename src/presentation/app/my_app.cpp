@@ -1,6 +1,10 @@
 #include "presentation/app/my_app.h"
 
+#include "bloc/auth/auth_bloc.h"
+#include "presentation/app/app_pages.h"
+#include "presentation/app/app_route_context.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/maintenance/maintenance_overlay.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
@@ -27,9 +31,32 @@ MyApp::MyApp(std::shared_ptr<AppScope> scope, QWidget *parent)
     m_stack->addWidget(new QWidget(m_stack)); // the empty view shown until the sign-in state is known
     setCentralWidget(m_stack);
     m_narrow = isNarrowWidth(width());
+    if (m_scope) {
+        // The window stays empty until the sign-in state first leaves its initial state; the first
+        // events are handled from the event loop, so this subscription sees that state.
+        connect(m_scope->authBloc().get(), &BlocBase::stateChanged, this, [this] {
+            if (!m_initialized && !std::holds_alternative<AuthInitial>(m_scope->authBloc()->state()))
+                startRouting();
+        });
+    }
 }
 
-MyApp::~MyApp() = default;
+void MyApp::startRouting()
+{
+    markInitialized();
+    m_routeContext = std::make_unique<AppRouteContext>(*m_scope);
+    m_router = new AppRouter(*m_routeContext, this);
+    m_routerView = new RouterView(*m_router, makeRouteWidgets(*m_scope, *m_router));
+    setPage(m_routerView);
+    new MaintenanceOverlay(m_scope->notificationBloc(), m_overlay);
+    m_router->go(u"/"_s);
+}
+
+MyApp::~MyApp()
+{
+    // The pages refer to the router and its context: let them go first.
+    delete m_routerView;
+}
 
 void MyApp::setPage(QWidget *page)
 {

@@ -8,8 +8,11 @@ class QStackedWidget;
 
 namespace vesparo {
 
+class AppRouteContext;
+class AppRouter;
 class AppScope;
 class OverlayHost;
+class RouterView;
 
 // The one window. It stays empty until the sign-in state is first known; then it shows the routed pages.
 class MyApp final : public QMainWindow {
@@ -27,6 +30,10 @@ public:
     void setPage(QWidget *page);
     QWidget *page() const;
 
+    // The router, once the sign-in state is known (null before).
+    AppRouter *router() const { return m_router; }
+    RouterView *routerView() const { return m_routerView; }
+
     // Dialogs, sheets, the drawer, veils and snack bars of this window.
     OverlayHost *overlay() const { return m_overlay; }
 
@@ -42,7 +49,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void startRouting();
+
     std::shared_ptr<AppScope> m_scope;
+    std::unique_ptr<AppRouteContext> m_routeContext;
+    AppRouter *m_router = nullptr;
+    RouterView *m_routerView = nullptr;
     QStackedWidget *m_stack;
     OverlayHost *m_overlay;
     bool m_narrow = false;

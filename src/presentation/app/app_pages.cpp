@@ -1,0 +1,90 @@
+#include "presentation/app/app_pages.h"
+
+#include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
+#include "bloc/case_list/case_list_bloc.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
+#include "presentation/app/app_scope.h"
+#include "presentation/base/screen_base.h"
+#include "presentation/home/restrict/restrict_screen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+void logRoute(const RouteMatch &match)
+{
+    if (auto log = Locator::tryGet<LogService>())
+        log->infoLog(u"[Route] "_s + match.pattern());
+}
+
+// What the page builders send before a page is shown, on every navigation that shows it.
+void beforeShow(AppScope &scope, AppRouter &router, const RouteMatch &match)
+{
+    using enum RouteId;
+    const auto capture = [&] { RouteGuards::cacheUtmParametersIfPresent(router.context(), match.location); };
+    switch (match.id()) {
+    case auth:
+    case signup:
+    case login:
+    case createReport:
+        logRoute(match);
+        capture();
+        if (const auto visitor = match.location.queryValue(u"visitor_id"_s))
+            scope.bindVisitorInfoBloc()->add(CacheVisitorIdEvent{*visitor});
+        break;
+    case bindEmail:
+    case bindEmailCheck:
+        logRoute(match);
+        break;
+    case cases:
+        logRoute(match);
+        capture();
+        scope.caseListBloc()->add(case_list::LoadCaseListEvent{.keepSelection = false, .force = false});
+        break;
+    case home:
+    case documents:
+    case research:
+    case groups:
+    case organizations:
+    case subscription:
+    case restrict:
+        logRoute(match);
+        capture();
+        break;
+    case caseDocuments:
+    case caseReports:
+    case caseContact:
+        scope.caseListBloc()->add(case_list::SelectCaseEvent{match.param(u"caseId"_s)});
+        break;
+    case reportDetail:
+        scope.caseListBloc()->add(case_list::SelectCaseEvent{match.param(u"caseId"_s)});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
+{
+    RouteWidgets widgets;
+    widgets.screenShell = [&scope, &router] { return new ScreenBase(scope, router); };
+    widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
+    widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
+        switch (match.id()) {
+        case RouteId::restrict:
+            return new RestrictScreen;
+        default:
+            return nullptr; // the placeholder
+        }
+        (void)scope;
+        (void)router;
+    };
+    return widgets;
+}
+
+} // namespace vesparo
