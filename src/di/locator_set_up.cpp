@@ -16,7 +16,7 @@
 
 namespace vesparo {
 
-QCoro::Task<> locatorSetUp()
+QCoro::Task<> locatorSetUp(std::shared_ptr<SecureStore> secureStore)
 {
     Locator::registerSingleton(std::make_shared<LogService>());
     Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
@@ -24,8 +24,9 @@ QCoro::Task<> locatorSetUp()
     // The preferences load when their store is created.
     Locator::registerSingleton(std::make_shared<SharedPreferencesProvider>());
     // Entries are filed under the application's name, so a test run never meets the real session.
-    Locator::registerSingleton(std::make_shared<SecureStorageProvider>(
-        std::make_shared<KeychainSecureStore>(QCoreApplication::applicationName())));
+    if (!secureStore)
+        secureStore = std::make_shared<KeychainSecureStore>(QCoreApplication::applicationName());
+    Locator::registerSingleton(std::make_shared<SecureStorageProvider>(std::move(secureStore)));
     Locator::registerSingletonAsync<FirebaseService>(&FirebaseService::create);
     Locator::registerSingletonAsync<FirebaseProvider>(&FirebaseProvider::create);
     auto dio = std::make_shared<DioService>();

@@ -19,9 +19,9 @@ public:
 };
 } // namespace
 
-QCoro::Task<std::unique_ptr<MyApp>> startApplication()
+QCoro::Task<std::unique_ptr<MyApp>> startApplication(std::shared_ptr<SecureStore> secureStore)
 {
-    co_await locatorSetUp();
+    co_await locatorSetUp(std::move(secureStore));
     static SimpleBlocObserver observer;
     BlocObserver::setGlobal(&observer);
     VesparoApplication::setErrorHandler([](std::exception_ptr error) {
