@@ -70,8 +70,8 @@ QCoro::Task<> run(std::unique_ptr<vesparo::MyApp> &window)
             return;
         if (!firstReported) {
             firstReported = true;
-            out << "first_page_ms=" << QDateTime::currentMSecsSinceEpoch() << " first_page=" << router->location()
-                << Qt::endl;
+            out << "first_page_ms=" << QDateTime::currentMSecsSinceEpoch()
+                << " first_page=" << router->location() << Qt::endl;
         }
         if (router->location().startsWith(u"/home/"_s)) {
             out << "home_ms=" << QDateTime::currentMSecsSinceEpoch() << " home=" << router->location()

@@ -16,8 +16,8 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &app, [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        QTextStream(stdout) << "shown_ms=" << QDateTime::currentMSecsSinceEpoch() << " maxrss_kb=" << usage.ru_maxrss
-                            << Qt::endl;
+        QTextStream(stdout) << "shown_ms=" << QDateTime::currentMSecsSinceEpoch()
+                            << " maxrss_kb=" << usage.ru_maxrss << Qt::endl;
         QCoreApplication::quit();
     });
     return QCoreApplication::exec();

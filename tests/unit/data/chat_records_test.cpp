@@ -5,7 +5,9 @@
 #include "data/models/response/tallix_ai_response/tallix_ai_response.h"
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
 
+#include "record_test_support.h"
 #include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,18 +17,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-QJsonObject obj(const QByteArray &text)
-{
-    QJsonParseError error;
-    const auto doc = QJsonDocument::fromJson(text, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.constData();
-    return doc.object();
-}
-
-template <typename T> std::function<QByteArray(const QJsonObject &)> reader()
-{
-    return [](const QJsonObject &map) { return T::fromMap(map).toJson(); };
-}
+using test::obj;
+using test::reader;
 
 constexpr const char *kPayloadIn =
     R"({"date_updated": "2024-05-01T09:00:01Z", "date_created": "2024-05-01T09:00:00Z",

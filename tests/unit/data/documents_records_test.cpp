@@ -13,7 +13,9 @@
 #include "data/models/response/get_labels_response/get_labels_response.h"
 #include "data/models/response/get_presigned_url_response/get_presigned_url_response.h"
 
+#include "record_test_support.h"
 #include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,18 +25,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-QJsonObject obj(const char *text)
-{
-    QJsonParseError error;
-    const auto doc = QJsonDocument::fromJson(QByteArray(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return doc.object();
-}
-
-template <typename T> std::function<QByteArray(const QJsonObject &)> reader()
-{
-    return [](const QJsonObject &map) { return T::fromMap(map).toJson(); };
-}
+using test::obj;
+using test::reader;
 
 // Keys arrive in any order; the written form follows the record's own order.
 constexpr const char *kFileIn =

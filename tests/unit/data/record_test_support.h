@@ -10,17 +10,18 @@
 
 namespace vesparo::test {
 
-inline QJsonObject obj(const char *text)
+inline QJsonObject obj(const QByteArray &text)
 {
     QJsonParseError error;
-    const auto doc = QJsonDocument::fromJson(QByteArray(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << "bad fixture: " << text;
+    const auto doc = QJsonDocument::fromJson(text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << "bad fixture: " << text.constData();
     return doc.object();
 }
 
 // Reads a reply with the record and writes it back: equal to the input text only when every key was read
 // and written again in the wire order.
 template <typename T> QByteArray rewrite(const QJsonObject &map) { return T::fromMap(map).toJson(); }
+template <typename T> std::function<QByteArray(const QJsonObject &)> reader() { return &rewrite<T>; }
 
 struct RoundTrip {
     std::function<QByteArray(const QJsonObject &)> rewrite;

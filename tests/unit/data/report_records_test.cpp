@@ -10,7 +10,9 @@
 #include "data/models/response/get_report_template_response/get_report_template_response.h"
 #include "data/models/response/get_reports_response/get_reports_response.h"
 
+#include "record_test_support.h"
 #include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,18 +22,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-QJsonObject obj(const QByteArray &text)
-{
-    QJsonParseError error;
-    const auto doc = QJsonDocument::fromJson(text, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.constData();
-    return doc.object();
-}
-
-template <typename T> std::function<QByteArray(const QJsonObject &)> reader()
-{
-    return [](const QJsonObject &map) { return T::fromMap(map).toJson(); };
-}
+using test::obj;
+using test::reader;
 
 constexpr const char *kReportIn =
     R"({"is_read_only_instruction": false,
