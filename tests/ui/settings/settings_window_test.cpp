@@ -89,6 +89,14 @@ TEST_P(SettingsWindowTest, EditsTheNameAndChangesTheEmailWithAMailedCode)
     EXPECT_FALSE(main->mobileField()->text().isEmpty());
     EXPECT_TRUE(main->mobileField()->isReadOnly());
     EXPECT_EQ(main->webAppButton()->toolTip(), u"Go to our Web App to update"_s);
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    click(main->webAppButton());
+    setExternalUrlOpener({});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(AppConfig::instance().webAppUrl())});
     screenshot(u"main"_s);
 
     main->nameField()->clear();

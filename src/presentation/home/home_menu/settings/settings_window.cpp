@@ -205,8 +205,8 @@ void SettingsWindow::relayout()
 
 void SettingsWindow::onState()
 {
-    if (auto *route = OverlayRoute::of(this); !route || route->isFinished())
-        return;
+    const auto *route = OverlayRoute::of(this);
+    const bool open = route && !route->isFinished();
     const auto *state = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
     if (state && !state->loading && state->verifyNewEmailSuccess && m_page != SettingsPage::main) {
         setPage(SettingsPage::main);
@@ -217,7 +217,7 @@ void SettingsWindow::onState()
     } else if (m_changeEmail) {
         m_changeEmail->setState(*state);
     }
-    if (state && !state->loading)
+    if (open && state && !state->loading)
         listen();
 }
 
