@@ -6,6 +6,8 @@
 #include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/base/screen_base.h"
+#include "presentation/bind_email/bind_email_check_screen.h"
+#include "presentation/bind_email/bind_email_entry_screen.h"
 #include "presentation/home/restrict/restrict_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -78,11 +80,14 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
         switch (match.id()) {
         case RouteId::restrict:
             return new RestrictScreen;
+        case RouteId::bindEmail:
+            return new BindEmailEntryScreen(scope, router,
+                                            match.location.queryValue(u"token"_s).value_or(QString()));
+        case RouteId::bindEmailCheck:
+            return new BindEmailCheckScreen(scope, router);
         default:
             return nullptr; // the placeholder
         }
-        (void)scope;
-        (void)router;
     };
     return widgets;
 }

@@ -1,0 +1,261 @@
+#include "presentation/home/home_menu/settings/settings_window.h"
+
+#include "bloc/auth/auth_bloc.h"
+#include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
+#include "bloc/user_settings/user_settings_bloc.h"
+#include "data/services/error_handling_service.h"
+#include "di/locator.h"
+#include "presentation/app/app_scope.h"
+#include "presentation/home/home_menu/settings/change_email_content_area.h"
+#include "presentation/home/home_menu/settings/main_content_area.h"
+#include "presentation/overlay/overlay_host.h"
+#include "route/app_router.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kTitleHeight = 30;
+
+QToolButton *titleButton(const QString &iconName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(icon(iconName, kMyLightTheme.color(kMyLightTheme.strongText)));
+    button->setIconSize({24, 24});
+    button->setFixedSize(kTitleHeight, kTitleHeight);
+    button->setStyleSheet(u"padding: 0;"_s);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// The snack bar of each one-shot outcome, in the order they are announced.
+struct Outcome {
+    bool UserSettingsFlags::*flag;
+    const char16_t *text;
+};
+constexpr Outcome kOutcomes[] = {
+    {&UserSettingsFlags::updateDisplayNameSuccess, u"Your Name has been updated"},
+    {&UserSettingsFlags::updateEmailSuccess, u"Your Email has been updated"},
+    {&UserSettingsFlags::newEmailVerificationCodeSent, u"Email Verification has been sent"},
+    {&UserSettingsFlags::verifyNewEmailSuccess, u"Your Email has been verified"},
+    {&UserSettingsFlags::createGroupSuccess, u"A New Group has been created"},
+    {&UserSettingsFlags::updateGroupSuccess, u"Your Group has been updated"},
+    {&UserSettingsFlags::deleteGroupSuccess, u"Your Group has been deleted"},
+    {&UserSettingsFlags::leaveGroupSuccess, u"You have left the Group"},
+    {&UserSettingsFlags::inviteToGroupSuccess, u"Group invitation has been sent"},
+    {&UserSettingsFlags::removeFromGroupSuccess, u"You have removed the person from the Group"},
+    {&UserSettingsFlags::updateOrganizationSuccess, u"Your Organization has been updated"},
+    {&UserSettingsFlags::leaveOrganizationSuccess, u"You have left the Organization"},
+    {&UserSettingsFlags::inviteToOrganizationSuccess, u"Organization invitation has been sent"},
+    {&UserSettingsFlags::removeFromOrganizationSuccess, u"You have removed the person from the Organization"},
+    {&UserSettingsFlags::updateShareAllCasesPermissionSuccess, u"The sharing permission has been updated"},
+};
+
+} // namespace
+
+SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage page, QWidget *parent)
+    : QFrame(parent)
+    , m_scope(scope)
+    , m_page(page)
+    , m_currentUrl(router.hasLocation() ? router.current().location.path : QString())
+    , m_scroll(new QScrollArea(this))
+{
+    setObjectName(u"SettingsWindow"_s);
+    setProperty("variant", u"dialog"_s);
+    setMaximumWidth(kWidth);
+    setMinimumWidth(240);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 8, 0, 8);
+    outer->addWidget(m_scroll);
+    auto *content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(kMargin, kMargin - 8, kMargin, kMargin - 8);
+    m_column->setSpacing(16);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+
+    buildTitleRow();
+    qInfo().noquote() << u"_currentUrl "_s + m_currentUrl;
+    m_scope.userSettingsBloc()->add(LoadUserSettingsEvent{});
+    buildPage();
+    // Only while the window is open: outcomes that arrive while it is closed are not announced.
+    connect(m_scope.userSettingsBloc().get(), &BlocBase::stateChanged, this, &SettingsWindow::onState);
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+QSize SettingsWindow::sizeHint() const
+{
+    const int height = m_scroll->widget()->sizeHint().height() + 16;
+    return {kWidth, height};
+}
+
+void SettingsWindow::setPage(SettingsPage page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    buildTitleRow();
+    buildPage();
+}
+
+void SettingsWindow::close()
+{
+    if (auto *route = OverlayRoute::of(this))
+        route->pop();
+}
+
+namespace {
+// Pages and title rows are replaced from inside their own buttons' signals: let them go afterwards.
+void discard(QVBoxLayout *column, QWidget *widget)
+{
+    if (!widget)
+        return;
+    column->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+}
+} // namespace
+
+void SettingsWindow::buildTitleRow()
+{
+    discard(m_column, m_titleRow);
+    m_close = nullptr;
+    m_back = nullptr;
+    m_titleRow = new QWidget;
+    m_titleRow->setFixedHeight(kTitleHeight);
+    auto *row = new QHBoxLayout(m_titleRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (m_page == SettingsPage::main) {
+        row->addSpacing(kTitleHeight);
+        auto *title = new QLabel(u"User Settings"_s);
+        title->setFont(kMyLightTheme.titleLarge());
+        setForeground(title, kMyLightTheme.color(kMyLightTheme.strongText));
+        title->setAlignment(Qt::AlignCenter);
+        row->addWidget(title, 1);
+        m_close = titleButton(u"close"_s, m_titleRow);
+        row->addWidget(m_close);
+        connect(m_close, &QToolButton::clicked, this, &SettingsWindow::close);
+    } else {
+        m_back = titleButton(u"arrow_back"_s, m_titleRow);
+        row->addWidget(m_back);
+        row->addStretch(1);
+        connect(m_back, &QToolButton::clicked, this, [this] { setPage(SettingsPage::main); });
+    }
+    m_column->insertWidget(0, m_titleRow);
+    m_titleRow->show(); // now, so that the window's size counts it
+}
+
+void SettingsWindow::buildPage()
+{
+    // Switching pages builds the other page afresh; its fields start empty.
+    discard(m_column, m_pageWidget);
+    m_pageWidget = nullptr;
+    m_main = nullptr;
+    m_changeEmail = nullptr;
+    const auto *state = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
+    if (state) {
+        if (m_page == SettingsPage::main) {
+            m_main = new MainContentArea(m_scope.userSettingsBloc());
+            connect(m_main, &MainContentArea::changeEmailRequested, this,
+                    [this] { setPage(SettingsPage::changeEmail); });
+            connect(m_main, &MainContentArea::logoutRequested, this, [this] {
+                m_scope.authBloc()->add(LogoutEvent{});
+                close();
+            });
+            m_main->setState(*state);
+            m_pageWidget = m_main;
+        } else {
+            m_changeEmail = new ChangeEmailContentArea(m_scope.userSettingsBloc());
+            m_changeEmail->setState(*state);
+            m_pageWidget = m_changeEmail;
+        }
+        m_column->insertWidget(1, m_pageWidget);
+        m_pageWidget->show();
+    }
+    relayout();
+}
+
+void SettingsWindow::relayout()
+{
+    m_scroll->widget()->adjustSize();
+    updateGeometry();
+    if (auto *route = OverlayRoute::of(this))
+        route->relayout();
+}
+
+void SettingsWindow::onState()
+{
+    const auto *route = OverlayRoute::of(this);
+    const bool open = route && !route->isFinished();
+    const auto *state = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
+    if (state && !state->loading && state->verifyNewEmailSuccess && m_page != SettingsPage::main) {
+        setPage(SettingsPage::main);
+    } else if (!state || !m_pageWidget) {
+        buildPage(); // the page area is empty while nothing is loaded
+    } else if (m_main) {
+        m_main->setState(*state);
+    } else if (m_changeEmail) {
+        m_changeEmail->setState(*state);
+    }
+    if (open && state && !state->loading)
+        listen();
+}
+
+void SettingsWindow::listen()
+{
+    const auto &state = std::get<UserSettingsUpdatedState>(m_scope.userSettingsBloc()->state());
+    auto *host = OverlayHost::of(this);
+    const auto track = [this](QStringView name) {
+        m_scope.userEventBloc()->add(TrackGeneralEvent{m_currentUrl, name.toString(), std::nullopt});
+    };
+    for (const auto &outcome : kOutcomes) {
+        if (!(state.*outcome.flag))
+            continue;
+        if (host)
+            host->showSnackBar(QString::fromUtf16(outcome.text));
+        if (outcome.flag == &UserSettingsFlags::updateDisplayNameSuccess)
+            track(user_event_names::kSettingsUserNameUpdated);
+        else if (outcome.flag == &UserSettingsFlags::updateEmailSuccess)
+            track(user_event_names::kSettingsUserEmailUpdated);
+    }
+    if (state.error) {
+        if (auto errors = Locator::tryGet<ErrorHandlingService>())
+            errors->handleError(state.error);
+    }
+}
+
+SettingsWindow *showSettingsWindow(AppScope &scope, AppRouter &router, QWidget *anchor, SettingsPage page)
+{
+    auto *host = anchor ? OverlayHost::of(anchor) : nullptr;
+    if (!host)
+        host = OverlayHost::primary();
+    if (!host)
+        return nullptr;
+    auto *window = new SettingsWindow(scope, router, page);
+    OverlayOptions options;
+    options.barrier = QColor(0, 0, 0, 26); // black at 10%
+    host->showDialog(window, options);
+    return window;
+}
+
+} // namespace vesparo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vesparo {
+
+class AppRouter;
+class AppScope;
+class ChangeEmailContentArea;
+class MainContentArea;
+
+enum class SettingsPage { main, changeEmail };
+
+// The "User Settings" window: a card over the current page with the account's name, mobile number,
+// e-mail address and version, and a page that changes the e-mail address. While open it turns the
+// outcomes of the user settings into snack bars and usage events and shows their errors.
+class SettingsWindow final : public QFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SettingsWindow)
+public:
+    static constexpr int kWidth = 480;
+
+    SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage page = SettingsPage::main,
+                   QWidget *parent = nullptr);
+    ~SettingsWindow() override;
+
+    SettingsPage page() const { return m_page; }
+    void setPage(SettingsPage page);
+    // Closes the overlay route that shows the window.
+    void close();
+
+    // The page that the window's usage events report: where the window was opened.
+    QString currentUrl() const { return m_currentUrl; }
+
+    // The page shown now; null while the settings are not loaded.
+    MainContentArea *mainContent() const { return m_main; }
+    ChangeEmailContentArea *changeEmailContent() const { return m_changeEmail; }
+    QToolButton *closeButton() const { return m_close; }
+    QToolButton *backButton() const { return m_back; }
+
+    QSize sizeHint() const override;
+
+private:
+    void buildPage();
+    void buildTitleRow();
+    void onState();
+    void listen();
+    void relayout();
+
+    AppScope &m_scope;
+    SettingsPage m_page;
+    QString m_currentUrl;
+    QScrollArea *m_scroll;
+    QVBoxLayout *m_column;
+    QWidget *m_titleRow = nullptr;
+    QToolButton *m_close = nullptr;
+    QToolButton *m_back = nullptr;
+    QPointer<QWidget> m_pageWidget;
+    MainContentArea *m_main = nullptr;
+    ChangeEmailContentArea *m_changeEmail = nullptr;
+};
+
+// Opens the settings window as a dialog over `anchor`'s window, on `page`, and returns it (it lives until
+// closed: a tap outside the card, the close button or "Log out").
+SettingsWindow *showSettingsWindow(AppScope &scope, AppRouter &router, QWidget *anchor,
+                                   SettingsPage page = SettingsPage::main);
+
+} // namespace vesparo

@@ -1,0 +1,253 @@
+// The settings window against the demo service: the name and e-mail changes end to end, at a wide and a
+// narrow window. With VESPARO_SCREENSHOT_DIR set it also writes PNGs of both pages at both widths.
+#include "bloc/user_event/user_event_names.h"
+#include "presentation/home/home_menu/settings/change_email_content_area.h"
+#include "presentation/home/home_menu/settings/main_content_area.h"
+#include "presentation/home/home_menu/settings/settings_window.h"
+#include "presentation/overlay/overlay_route.h"
+#include "utils/url_launcher.h"
+
+#include "ui/app_session_fixture.h"
+#include "ui/ui_test_window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+class SettingsWindowTest : public test::AppSessionFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        ui.reset();
+        AppSessionFixture::TearDown();
+    }
+
+    // Signed in as the demo user on the cases page, with the window open over it.
+    SettingsWindow *open(SettingsPage page = SettingsPage::main)
+    {
+        if (!scope) {
+            signInAs(demo);
+            startSignedIn();
+            EXPECT_TRUE(router->go(u"/home/cases"_s));
+            ui = std::make_unique<test::UiTestWindow>(QSize(GetParam(), 800));
+        }
+        auto *window = showSettingsWindow(*scope, *router, ui->page, page);
+        EXPECT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
+        return window;
+    }
+
+    // Every snack bar shown or queued, in order; each is let run out on the window's clock.
+    QStringList snackBars()
+    {
+        QStringList texts;
+        while (auto *bar = ui->host->currentSnackBar()) {
+            texts << bar->text();
+            ui->clock->advance(std::chrono::seconds(3));
+        }
+        return texts;
+    }
+
+    QStringList usageEvents()
+    {
+        QStringList names;
+        for (const auto &event : service.store().data().usageEvents)
+            names << event.event + u' ' + event.path;
+        return names;
+    }
+
+    void screenshot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        const QString path = dir + u"/settings_%1_%2.png"_s.arg(name).arg(GetParam());
+        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+    }
+
+    std::unique_ptr<test::UiTestWindow> ui;
+    const local::SeedAccount &demo = local::demoAccount();
+};
+
+TEST_P(SettingsWindowTest, EditsTheNameAndChangesTheEmailWithAMailedCode)
+{
+    auto *window = open();
+    EXPECT_EQ(window->currentUrl(), u"/home/cases"_s);
+    EXPECT_EQ(window->width(), std::min(SettingsWindow::kWidth, GetParam() - 80));
+    auto *main = window->mainContent();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->nameField()->text(), demo.name);
+    EXPECT_EQ(main->emailField()->text(), demo.email);
+    EXPECT_FALSE(main->mobileField()->text().isEmpty());
+    EXPECT_TRUE(main->mobileField()->isReadOnly());
+    EXPECT_EQ(main->webAppButton()->toolTip(), u"Go to our Web App to update"_s);
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    click(main->webAppButton());
+    setExternalUrlOpener({});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(AppConfig::instance().webAppUrl())});
+    screenshot(u"main"_s);
+
+    main->nameField()->clear();
+    type(main->nameField(), u"   "_s);
+    EXPECT_FALSE(main->saveButton()->isEnabled()) << "a name of blanks cannot be saved";
+    type(main->nameField(), u"Dana W.  "_s);
+    ASSERT_TRUE(main->saveButton()->isEnabled());
+    click(main->saveButton());
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->updateDisplayNameSuccess; }));
+    EXPECT_EQ(serviceUser(demo.userId).name, u"Dana W."_s);
+    EXPECT_EQ(main->nameField()->text(), u"Dana W."_s);
+    EXPECT_EQ(snackBars(), QStringList{u"Your Name has been updated"_s});
+
+    click(main->changeEmailButton());
+    ASSERT_EQ(window->page(), SettingsPage::changeEmail);
+    auto *change = window->changeEmailContent();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->currentEmailField()->text(), demo.email);
+    EXPECT_EQ(change->verifiedLabel()->text(), u"Verified"_s);
+    ASSERT_TRUE(window->backButton() && !window->closeButton());
+
+    const QString newEmail = u"dana.new@demo.vesparo.test"_s;
+    type(change->newEmailField(), u" "_s + newEmail);
+    EXPECT_FALSE(change->sendCodeButton()->isEnabled()) << "a blank before the address makes it invalid";
+    change->newEmailField()->clear();
+    type(change->newEmailField(), newEmail);
+    type(change->codeField(), u"000000"_s);
+    screenshot(u"change_email"_s);
+    click(change->sendCodeButton());
+    ASSERT_TRUE(test::waitUntil([&] { return change->sendCodeButton()->text() == u"Code Sent"_s; }));
+    EXPECT_TRUE(change->newEmailField()->isReadOnly());
+    EXPECT_FALSE(change->sendCodeButton()->isEnabled());
+    EXPECT_EQ(snackBars(), QStringList{u"Email Verification has been sent"_s});
+
+    const auto code = service.store().emailCode(newEmail);
+    ASSERT_TRUE(code);
+    change->codeField()->clear();
+    type(change->codeField(), *code);
+    click(change->verifyButton());
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->updateEmailSuccess; }));
+    ASSERT_EQ(window->page(), SettingsPage::main) << "a verified address leads back to the main page";
+    EXPECT_EQ(window->mainContent()->emailField()->text(), newEmail);
+    EXPECT_EQ(window->mainContent()->nameField()->text(), u"Dana W."_s);
+    EXPECT_EQ(serviceUser(demo.userId).email, newEmail);
+    EXPECT_EQ(snackBars(),
+              (QStringList{u"Your Email has been verified"_s, u"Your Email has been updated"_s}));
+
+    const QStringList tracked{u"vs_user_settings-user-name_updated /home/cases"_s,
+                              u"vs_user_settings-user-email_updated /home/cases"_s};
+    ASSERT_TRUE(test::waitUntil([&] { return usageEvents().size() >= 2; }));
+    EXPECT_EQ(usageEvents(), tracked);
+    EXPECT_TRUE(presenter->shown.isEmpty());
+}
+
+TEST_P(SettingsWindowTest, TheNameFieldFollowsTheStoredNameButNeverWipesAnEdit)
+{
+    auto *window = open();
+    auto *name = window->mainContent()->nameField();
+    ASSERT_EQ(name->text(), demo.name);
+
+    // Changed elsewhere (the web application): an untouched field takes the new name.
+    service.store().updateSettings(demo.userId, {{u"name"_s, u"Dana Web"_s}});
+    scope->userSettingsBloc()->add(LoadUserSettingsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->settings.name == u"Dana Web"_s; }));
+    EXPECT_EQ(name->text(), u"Dana Web"_s);
+
+    // A load that settles while the user is typing keeps what was typed.
+    type(name, u" Jr"_s);
+    service.store().updateSettings(demo.userId, {{u"name"_s, u"Dana Again"_s}});
+    scope->userSettingsBloc()->add(LoadUserSettingsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->settings.name == u"Dana Again"_s; }));
+    EXPECT_EQ(name->text(), u"Dana Web Jr"_s);
+}
+
+TEST_P(SettingsWindowTest, WhileARequestRunsOnlyTheWaysOutWorkAndFailuresAreShown)
+{
+    auto *window = open(SettingsPage::changeEmail);
+    auto *change = window->changeEmailContent();
+    ASSERT_TRUE(change);
+    type(change->newEmailField(), u"dana.other@demo.vesparo.test"_s);
+    type(change->codeField(), u"111111"_s);
+
+    local::Fault slow;
+    slow.path = u"users/{uid}/email/verification"_s;
+    slow.delayMs = 400;
+    service.injectFault(slow);
+    click(change->sendCodeButton());
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->loading; }));
+    EXPECT_FALSE(change->sendCodeButton()->isEnabled());
+    EXPECT_FALSE(change->verifyButton()->isEnabled());
+    EXPECT_TRUE(window->backButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->newEmailVerificationCodeSent; }));
+
+    // A wrong code: the service's text in the "Error" dialog; the page and its fields stay.
+    click(change->verifyButton());
+    ASSERT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
+    EXPECT_EQ(presenter->shown, QStringList{u"Verification failed"_s});
+    EXPECT_EQ(window->page(), SettingsPage::changeEmail);
+    EXPECT_EQ(change->newEmailField()->text(), u"dana.other@demo.vesparo.test"_s);
+    EXPECT_FALSE(change->newEmailField()->isReadOnly()) << "any later state unlocks the address";
+    EXPECT_EQ(change->sendCodeButton()->text(), u"Send Code"_s);
+    EXPECT_EQ(serviceUser(demo.userId).email, demo.email);
+
+    // The main page while loading: only "Log out" and the close button.
+    click(window->backButton());
+    auto *main = window->mainContent();
+    ASSERT_TRUE(main);
+    slow.path = u"users/{uid}/settings"_s;
+    service.injectFault(slow);
+    click(main->saveButton());
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->loading; }));
+    for (auto *button : {main->saveButton(), main->webAppButton(), main->changeEmailButton()})
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(main->logoutButton()->isEnabled());
+    EXPECT_TRUE(window->closeButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->updateDisplayNameSuccess; }));
+
+    // "Log out" signs out and closes the window.
+    auto *route = OverlayRoute::of(window);
+    click(main->logoutButton());
+    EXPECT_TRUE(route->isFinished());
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return std::holds_alternative<AuthLoggedOutState>(scope->authBloc()->state()); }));
+}
+
+TEST_P(SettingsWindowTest, OutcomesAreAnnouncedOnlyWhileTheWindowIsOpen)
+{
+    auto *window = open();
+    auto *route = OverlayRoute::of(window);
+    click(window->closeButton());
+    ASSERT_TRUE(route->isFinished());
+    scope->userSettingsBloc()->add(UpdateDisplayNameEvent{u"Dana Closed"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->updateDisplayNameSuccess; }));
+    EXPECT_TRUE(snackBars().isEmpty());
+
+    // Group outcomes reach the window too.
+    open();
+    scope->userSettingsBloc()->add(CreateGroupEvent{u"Appeals"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return settings()->createGroupSuccess; }));
+    EXPECT_EQ(snackBars(), QStringList{u"A New Group has been created"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsWindowTest, ::testing::Values(1280, 800),
+                         [](const auto &info) { return std::to_string(info.param); });
+
+TEST(SettingsVersionLine, ReadsVersionPlusBuildOrDashes)
+{
+    EXPECT_EQ(MainContentArea::versionLine(u"1.4.0"_s, u"52"_s), u"App Version: 1.4.0+52 "_s);
+    EXPECT_EQ(MainContentArea::versionLine({}, u"52"_s), u"App Version: --"_s);
+    EXPECT_EQ(MainContentArea::versionLine(u"1.4.0"_s, {}), u"App Version: --"_s);
+}
+
+} // namespace
+} // namespace vesparo
