@@ -6,6 +6,8 @@
 #include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/base/screen_base.h"
+#include "presentation/home/home_base.h"
+#include "presentation/home/navigation_area/navigation_dialog_service.h"
 #include "presentation/home/restrict/restrict_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -73,11 +75,16 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
 {
     RouteWidgets widgets;
     widgets.screenShell = [&scope, &router] { return new ScreenBase(scope, router); };
+    widgets.homeShell = [&scope, &router] { return new HomeBase(scope, router); };
     widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
     widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
         switch (match.id()) {
-        case RouteId::restrict:
-            return new RestrictScreen;
+        case RouteId::restrict: {
+            auto *page = new RestrictScreen;
+            QObject::connect(page, &RestrictScreen::contactSupportRequested, page,
+                             [page] { NavigationDialogService::showSupportDialog(page); });
+            return page;
+        }
         default:
             return nullptr; // the placeholder
         }
