@@ -8,6 +8,10 @@
 #include "presentation/base/screen_base.h"
 #include "presentation/bind_email/bind_email_check_screen.h"
 #include "presentation/bind_email/bind_email_entry_screen.h"
+#include "presentation/bind_email/force_email_setup_popup.h"
+#include "presentation/home/home_base.h"
+#include "presentation/home/home_menu/settings/settings_window.h"
+#include "presentation/home/navigation_area/navigation_dialog_service.h"
 #include "presentation/home/restrict/restrict_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -75,11 +79,23 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
 {
     RouteWidgets widgets;
     widgets.screenShell = [&scope, &router] { return new ScreenBase(scope, router); };
+    widgets.homeShell = [&scope, &router] {
+        auto *shell = new HomeBase(scope, router);
+        shell->setCover(new ForceEmailSetupPopup(scope, router, shell));
+        return shell;
+    };
+    NavigationDialogService::setSettingsDialogOpener([&router](QWidget *context, AppScope &appScope) {
+        showSettingsWindow(appScope, router, context);
+    });
     widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
     widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
         switch (match.id()) {
-        case RouteId::restrict:
-            return new RestrictScreen;
+        case RouteId::restrict: {
+            auto *page = new RestrictScreen;
+            QObject::connect(page, &RestrictScreen::contactSupportRequested, page,
+                             [page] { NavigationDialogService::showSupportDialog(page); });
+            return page;
+        }
         case RouteId::bindEmail:
             return new BindEmailEntryScreen(scope, router,
                                             match.location.queryValue(u"token"_s).value_or(QString()));

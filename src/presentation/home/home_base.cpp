@@ -1,0 +1,220 @@
+#include "presentation/home/home_base.h"
+
+#include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/notification/notification_bloc.h"
+#include "bloc/ui/ui_bloc.h"
+#include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
+#include "bloc/user_settings/user_settings_bloc.h"
+#include "presentation/app/app_scope.h"
+#include "presentation/home/navigation_area/navigation_area_desktop.h"
+#include "presentation/home/navigation_area/navigation_area_mobile.h"
+#include "presentation/home/navigation_area/navigation_dialog_service.h"
+#include "presentation/notification/notification_button.h"
+#include "presentation/overlay/overlay_dialogs.h"
+#include "presentation/overlay/overlay_host.h"
+#include "route/app_router.h"
+#include "utils/breakpoints.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+constexpr int kAppBarHeight = 56;
+
+// The product name set as a logotype, for the centre of the app bar.
+QLabel *makeLogo(QWidget *parent)
+{
+    auto *logo = new QLabel(u"Vesparo"_s, parent);
+    logo->setObjectName(u"AppBarLogo"_s);
+    logo->setProperty("variant", u"appBarTitle"_s);
+    logo->setTextFormat(Qt::PlainText);
+    logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont f = kMyLightTheme.font();
+    f.setPixelSize(24);
+    f.setWeight(QFont::Medium);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    logo->setFont(f);
+    return logo;
+}
+
+} // namespace
+
+HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
+    : RouteShell(parent)
+    , m_scope(scope)
+    , m_router(router)
+{
+    setObjectName(u"HomeBase"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *appBar = new QFrame(this);
+    m_appBar = appBar;
+    appBar->setObjectName(u"HomeAppBar"_s);
+    appBar->setProperty("variant", u"appBar"_s);
+    appBar->setFixedHeight(kAppBarHeight);
+    auto *bar = new QGridLayout(appBar);
+    bar->setContentsMargins(8, 0, 12, 0);
+    bar->setColumnStretch(1, 1);
+    m_menuButton = new QToolButton(appBar);
+    m_menuButton->setObjectName(u"HomeMenuButton"_s);
+    m_menuButton->setIcon(icon(u"menu", Qt::white));
+    m_menuButton->setIconSize(QSize(24, 24));
+    m_menuButton->setFixedSize(40, 40);
+    m_menuButton->setCursor(Qt::PointingHandCursor);
+    m_menuButton->setToolTip(u"Open navigation menu"_s);
+    m_notificationButton = new NotificationButton(scope.notificationBloc(), appBar);
+    bar->addWidget(makeLogo(appBar), 0, 0, 1, 3, Qt::AlignCenter);
+    bar->addWidget(m_menuButton, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(m_notificationButton, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    column->addWidget(appBar);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_rail = new NavigationAreaDesktop(scope, router, this, this);
+    body->addWidget(m_rail);
+    m_pageArea = new QWidget(this);
+    m_pageArea->setObjectName(u"HomePageArea"_s);
+    auto *pageLayout = new QVBoxLayout(m_pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    body->addWidget(m_pageArea, 1);
+    column->addLayout(body, 1);
+    // The floating upload and download windows join the body here, anchored at its bottom right.
+
+    // The forced e-mail set-up covers the whole shell, app bar included: it is installed here with
+    // setCover().
+
+    connect(m_menuButton, &QToolButton::clicked, this, &HomeBase::openDrawer);
+    connect(scope.caseListBloc().get(), &BlocBase::stateChanged, this, &HomeBase::onCaseListState);
+    connect(scope.notificationBloc().get(), &BlocBase::stateChanged, this, &HomeBase::onNotificationState);
+
+    // Start steps, each time the shell is created (after every sign-in, and after a visit outside /home).
+    // The invitation and visitor details have served their purpose once the user is home.
+    scope.bindVisitorInfoBloc()->add(ClearVisitorInfoButKeepUtmEvent{});
+    // The pending invitations are loaded here once invitations have their own events.
+    QTimer::singleShot(0, this, &HomeBase::showReferralDialog);
+    updateLayoutMode();
+}
+
+HomeBase::~HomeBase()
+{
+    // The drawer's entries act on this shell's router and dialogs: it does not outlive the shell.
+    if (m_drawer)
+        m_drawer->pop();
+}
+
+QVBoxLayout *HomeBase::contentLayout() { return static_cast<QVBoxLayout *>(m_pageArea->layout()); }
+
+void HomeBase::resizeEvent(QResizeEvent *event)
+{
+    RouteShell::resizeEvent(event);
+    if (m_cover)
+        m_cover->setGeometry(rect());
+    updateLayoutMode();
+}
+
+void HomeBase::updateLayoutMode()
+{
+    m_narrow = isNarrowWidth(window()->width());
+    m_menuButton->setVisible(m_narrow);
+    m_rail->setVisible(!m_narrow);
+    if (!m_narrow && m_drawer)
+        m_drawer->pop();
+}
+
+void HomeBase::openDrawer()
+{
+    if (!m_narrow || m_drawer)
+        return;
+    if (auto *host = OverlayHost::of(this))
+        m_drawer = host->showDrawer(new NavigationAreaMobile(m_scope, m_router, this));
+}
+
+void HomeBase::setCover(QWidget *cover)
+{
+    if (m_cover == cover)
+        return;
+    delete m_cover;
+    m_cover = cover;
+    if (!cover)
+        return;
+    cover->setParent(this);
+    cover->setGeometry(rect());
+    cover->raise();
+    cover->show();
+}
+
+void HomeBase::mousePressEvent(QMouseEvent *event)
+{
+    // A tap on anything that does not take it itself ends the editing of the focused input.
+    if (auto *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    RouteShell::mousePressEvent(event);
+}
+
+void HomeBase::showReferralDialog()
+{
+    const auto *flags = std::get_if<ui::UIUpdatedState>(&m_scope.uiBloc()->state());
+    const auto *settings = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
+    if (flags && flags->shouldPopupReferral && settings && settings->modules.referral)
+        NavigationDialogService::showReferralDialog(this, m_scope);
+}
+
+void HomeBase::trackUsage(QStringView eventName)
+{
+    const QString path = m_router.hasLocation() ? m_router.current().location.path : QString();
+    m_scope.userEventBloc()->add(TrackGeneralEvent{path, eventName.toString(), std::nullopt});
+}
+
+void HomeBase::onCaseListState()
+{
+    const auto *loaded = std::get_if<case_list::CaseListLoadedState>(&m_scope.caseListBloc()->state());
+    if (!loaded)
+        return;
+    namespace names = user_event_names;
+    if (loaded->createCaseSuccess) {
+        trackUsage(names::kCaseCreated);
+        showSnackBar(this, u"A new Case has been added"_s);
+        // An answer without an id has no page to open: "/home/cases//documents" is no case.
+        const QString caseId = loaded->selectedCaseId.value_or(QString());
+        if (caseId.isEmpty())
+            return;
+        // The holder queues a reload right after this state, and that reload drops the selection: the new
+        // page selects its case only after it, or the page would open with no case selected.
+        QTimer::singleShot(0, this,
+                           [this, caseId] { m_router.go(u"/home/cases/"_s + caseId + u"/documents"_s); });
+    } else if (loaded->deleteCaseSuccess) {
+        trackUsage(names::kCaseDeleted);
+        showSnackBar(this, u"The selected Case has been deleted"_s);
+        m_scope.userSettingsBloc()->add(RefreshUserModulesEvent{});
+    } else if (loaded->disconnectCaseSuccess) {
+        trackUsage(names::kCaseDisconnected);
+        m_scope.userSettingsBloc()->add(RefreshUserModulesEvent{});
+    }
+}
+
+void HomeBase::onNotificationState()
+{
+    const auto *loaded = std::get_if<NotificationLoadedState>(&m_scope.notificationBloc()->state());
+    if (loaded && loaded->shouldPopInvitationWindow)
+        NavigationDialogService::showComingLater(this, u"Invitations"_s);
+}
+
+} // namespace vesparo

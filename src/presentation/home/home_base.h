@@ -1,0 +1,66 @@
+#pragma once
+
+#include "presentation/overlay/overlay_route.h"
+#include "route/route_shell.h"
+
+#include <QPointer>
+
+class QToolButton;
+
+namespace vesparo {
+
+class AppRouter;
+class AppScope;
+class NavigationAreaDesktop;
+class NotificationButton;
+
+// The shell of every page under /home: the app bar in the brand colour, the navigation (a rail on wide
+// windows, a drawer behind the menu button on narrow ones) and the page area. It turns the case list's
+// one-shot results into snack bars, navigation and usage events, and raises the timed referral pop-up
+// and the invitation window.
+class HomeBase final : public RouteShell {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HomeBase)
+public:
+    HomeBase(AppScope &scope, AppRouter &router, QWidget *parent = nullptr);
+    ~HomeBase() override;
+
+    bool isNarrow() const { return m_narrow; }
+    QWidget *appBar() const { return m_appBar; }
+    QToolButton *menuButton() const { return m_menuButton; }
+    NotificationButton *notificationButton() const { return m_notificationButton; }
+    NavigationAreaDesktop *rail() const { return m_rail; }
+
+    // The drawer of the narrow layout, while it is open.
+    OverlayRoute *drawer() const { return m_drawer; }
+    void openDrawer();
+
+    // Lays `cover` over the whole shell, app bar included, and keeps it there as the shell resizes.
+    void setCover(QWidget *cover);
+    QWidget *cover() const { return m_cover; }
+
+protected:
+    QVBoxLayout *contentLayout() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void updateLayoutMode();
+    void showReferralDialog();
+    void onCaseListState();
+    void onNotificationState();
+    void trackUsage(QStringView eventName);
+
+    AppScope &m_scope;
+    AppRouter &m_router;
+    QWidget *m_appBar;
+    QToolButton *m_menuButton;
+    NotificationButton *m_notificationButton;
+    NavigationAreaDesktop *m_rail;
+    QWidget *m_pageArea;
+    QPointer<OverlayRoute> m_drawer;
+    QPointer<QWidget> m_cover;
+    bool m_narrow = false;
+};
+
+} // namespace vesparo
