@@ -5,8 +5,10 @@
 #include "data/services/log_service.h"
 #include "di/locator.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/base/screen_base.h"
 #include "presentation/home/restrict/restrict_screen.h"
+#include "presentation/login/login_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,13 +78,15 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
     widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
     widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
         switch (match.id()) {
+        case RouteId::auth:
+            return new AuthChoiceScreen(scope, router);
+        case RouteId::login:
+            return new LoginScreen(scope, router);
         case RouteId::restrict:
             return new RestrictScreen;
         default:
             return nullptr; // the placeholder
         }
-        (void)scope;
-        (void)router;
     };
     return widgets;
 }
