@@ -108,8 +108,8 @@ QPalette AppTheme::palette() const
 
 QString AppTheme::styleSheet() const
 {
-    // Buttons: raised (default), "text" and "outlined", all with corners of 4. Icon buttons are tool
-    // buttons. Frames pick their look through "variant".
+    // Buttons: raised (default), "text" and "outlined", all with corners of 4; 50 high with "large"
+    // set. Icon buttons are tool buttons. Frames pick their look through "variant".
     return uR"(
 QPushButton {
     background: %PRIMARY%; color: white; border: none; border-radius: 4px;
@@ -130,6 +130,8 @@ QPushButton[variant="outlined"] {
 }
 QPushButton[variant="outlined"]:hover { background: %PRIMARY_WASH%; }
 QPushButton[variant="outlined"]:disabled { color: %DISABLED%; border-color: %DISABLED%; }
+QPushButton[large="true"] { min-height: 50px; max-height: 50px; font-size: 16px; }
+QPushButton[large="true"][variant="outlined"] { min-height: 48px; max-height: 48px; }
 QToolButton { background: transparent; border: none; border-radius: 4px; padding: 4px; }
 QToolButton:hover { background: %PRIMARY_WASH%; }
 QToolButton:pressed { background: %PRIMARY_WASH_STRONG%; }
@@ -143,6 +145,10 @@ QLineEdit:disabled { color: %SECONDARY%; background: %SURFACE%; }
 QLineEdit[variant="bare"], QLineEdit[variant="bare"]:focus, QLineEdit[variant="bare"]:disabled {
     border: none; background: transparent; padding: 0 2px;
 }
+QLineEdit[error="true"], QLineEdit[error="true"]:focus { border-color: %ERROR%; }
+QComboBox { combobox-popup: 0; }
+QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 12px; color: %TEXT%; }
+QComboBox QAbstractItemView::item:selected { background: %SURFACE%; color: %PRIMARY%; }
 QToolTip {
     background: %SNACK%; color: white; border: none; border-radius: 4px; padding: 6px 8px;
 }

@@ -5,6 +5,7 @@
 #include "data/services/log_service.h"
 #include "di/locator.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/base/screen_base.h"
 #include "presentation/bind_email/bind_email_check_screen.h"
 #include "presentation/bind_email/bind_email_entry_screen.h"
@@ -13,6 +14,7 @@
 #include "presentation/home/home_menu/settings/settings_window.h"
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
 #include "presentation/home/restrict/restrict_screen.h"
+#include "presentation/login/login_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +92,10 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
     widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
     widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
         switch (match.id()) {
+        case RouteId::auth:
+            return new AuthChoiceScreen(scope, router);
+        case RouteId::login:
+            return new LoginScreen(scope, router);
         case RouteId::restrict: {
             auto *page = new RestrictScreen;
             QObject::connect(page, &RestrictScreen::contactSupportRequested, page,

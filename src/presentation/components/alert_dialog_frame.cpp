@@ -50,13 +50,22 @@ void AlertDialogFrame::setContent(QWidget *content)
     m_column->insertSpacing(at + 1, 24);
 }
 
+void AlertDialogFrame::centerButtons()
+{
+    if (!m_centered) {
+        m_centered = true;
+        m_buttons->addStretch(1);
+    }
+}
+
 QPushButton *AlertDialogFrame::addButton(const QString &text, ButtonStyle style)
 {
     auto *button = new QPushButton(text, this);
     if (style == ButtonStyle::Text)
         button->setProperty("variant", u"text"_s);
     button->setCursor(Qt::PointingHandCursor);
-    m_buttons->addWidget(button);
+    // Before the closing stretch of a centred row, after the leading one otherwise.
+    m_buttons->insertWidget(m_centered ? m_buttons->count() - 1 : m_buttons->count(), button);
     return button;
 }
 

@@ -28,12 +28,15 @@ public:
 protected:
     void setTitle(QWidget *title);
     void setContent(QWidget *content);
+    // Puts the buttons in the middle of their row instead of at its right end.
+    void centerButtons();
 
 private:
     QVBoxLayout *m_column;
     QHBoxLayout *m_buttons;
     QWidget *m_title = nullptr;
     QWidget *m_content = nullptr;
+    bool m_centered = false;
 };
 
 } // namespace vesparo

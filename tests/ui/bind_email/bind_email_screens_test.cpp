@@ -101,20 +101,17 @@ TEST_P(BindEmailScreensTest, ALinkThenSignInGivesANewAccountTheInvitedEmailAndGo
         EXPECT_FALSE(line.contains(token)) << "the link's token is never logged: " << line.toStdString();
 }
 
+// An invitation survives only until the home pages start, so these open the link before signing in, as
+// the invited person does: the start page then goes on to the check page after sign-in.
 TEST_P(BindEmailScreensTest, AnAccountWithAnEmailOnlyAcquiresTheInvitation)
 {
-    signInAs(local::demoAccount());
     startApp();
-    ASSERT_TRUE(test::waitUntil([&] { return signedIn(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
     ASSERT_TRUE(app->router()->go(u"/bind_email?token="_s + local::demoInvitationTokens().caseShare));
-    // The start page sends a signed-in user on home.
-    ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
     service.journal().clear();
 
-    ASSERT_TRUE(app->router()->goNamed(u"bind_email_check"_s));
-    auto *check = qobject_cast<BindEmailCheckScreen *>(page());
-    ASSERT_TRUE(check);
-    EXPECT_FALSE(check->isShowingBinding());
+    signInThroughTheApp(local::demoAccount().phone, local::demoAccount().smsCode);
     ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
     EXPECT_EQ(received(u"users/{uid}/invitations/acquire"_s).size(), 1);
     EXPECT_TRUE(received(u"users/{uid}/settings"_s).isEmpty()) << "the account keeps its address";
@@ -123,18 +120,16 @@ TEST_P(BindEmailScreensTest, AnAccountWithAnEmailOnlyAcquiresTheInvitation)
 
 TEST_P(BindEmailScreensTest, AFailedAcquireIsShownAndLeadsHome)
 {
-    signInAs(local::demoAccount());
     startApp();
-    ASSERT_TRUE(test::waitUntil([&] { return signedIn(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
     ASSERT_TRUE(app->router()->go(u"/bind_email?token="_s + local::demoInvitationTokens().group));
-    ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
 
     local::Fault down;
     down.path = u"users/{uid}/invitations/acquire"_s;
     down.status = 503;
     service.injectFault(down);
-    ASSERT_TRUE(app->router()->goNamed(u"bind_email_check"_s));
-    ASSERT_TRUE(qobject_cast<BindEmailCheckScreen *>(page()));
+    signInThroughTheApp(local::demoAccount().phone, local::demoAccount().smsCode);
     ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
     EXPECT_EQ(presenter->shown, QStringList{u"503 Service Unavailable"_s});
 }

@@ -457,7 +457,7 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
     window->overlay()->closeAll();
 
     // Leaving /home and coming back builds a new shell; the pop-up has been shown.
-    window->router()->go(u"/bind_email?token=t0"_s);
+    window->router()->go(u"/create-report"_s);
     ASSERT_TRUE(test::waitUntil([&] { return home() == nullptr; }));
     window->router()->go(u"/home"_s);
     ASSERT_TRUE(test::waitUntil([&] { return home() != nullptr; }));
