@@ -61,10 +61,10 @@ QCoro::Task<> run(std::unique_ptr<vesparo::MyApp> &window)
     }
     window = co_await vesparo::startApplication(store);
     window->show();
-    QTextStream out(stdout);
-    bool firstReported = false;
+    // Polls on every turn of the event loop; the state lives in the lambda, not in this coroutine's frame.
     auto *timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, window.get(), [&window, &out, &firstReported] {
+    QObject::connect(timer, &QTimer::timeout, window.get(), [&window, firstReported = false]() mutable {
+        QTextStream out(stdout);
         auto *router = window->router();
         if (!router || !router->hasLocation())
             return;
