@@ -156,7 +156,8 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
     EXPECT_EQ(kindOf(std::move(connecting)), DioExceptionType::connectionTimeout);
 
     // The request is out and the answer does not come.
-    service.injectFault({.path = u"echo/{name}"_s, .delayMs = 3000});
+    // Aimed at this request alone: the aborted one above may still reach the service under load.
+    service.injectFault({.path = u"echo/late"_s, .delayMs = 3000});
     auto waiting = dio->get(u"echo/late"_s, DioClientType::apiDio);
     ASSERT_TRUE(test::waitUntil([&] { return !received(u"echo/late"_s).isEmpty(); }));
     settle();
