@@ -155,10 +155,14 @@ void HomeBase::setCover(QWidget *cover)
     m_cover = cover;
     if (!cover)
         return;
-    cover->setParent(this);
+    // The cover decides when it shows (the e-mail pop-up only for an account without an address); a change
+    // of parent would hide it, so keep what it chose.
+    const bool shown = !cover->isHidden();
+    if (cover->parentWidget() != this)
+        cover->setParent(this);
     cover->setGeometry(rect());
     cover->raise();
-    cover->show();
+    cover->setVisible(shown);
 }
 
 void HomeBase::mousePressEvent(QMouseEvent *event)

@@ -35,7 +35,8 @@ public:
     OverlayRoute *drawer() const { return m_drawer; }
     void openDrawer();
 
-    // Lays `cover` over the whole shell, app bar included, and keeps it there as the shell resizes.
+    // Lays `cover` over the whole shell, app bar included, and keeps it there as the shell resizes. The
+    // cover shows and hides itself.
     void setCover(QWidget *cover);
     QWidget *cover() const { return m_cover; }
 

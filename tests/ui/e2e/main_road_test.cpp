@@ -6,6 +6,7 @@
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
+#include "presentation/bind_email/force_email_setup_popup.h"
 #include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
@@ -106,6 +107,10 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
     ASSERT_TRUE(test::waitUntil([&] { return navigation() && navigation()->entry(u"Cases"_s); }));
     EXPECT_TRUE(navigation()->entry(u"Cases"_s)->isVisible());
+    auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
+    ASSERT_TRUE(emailPopup);
+    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }, std::chrono::milliseconds(500)))
+        << "the demo user has an e-mail address: no set-up pop-up";
 
     // Signing out through the settings window ends on the sign-in page, with no dialog left.
     auto *userButton = window->findChild<UserSettingsButton *>();
