@@ -86,9 +86,8 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
         shell->setCover(new ForceEmailSetupPopup(scope, router, shell));
         return shell;
     };
-    NavigationDialogService::setSettingsDialogOpener([&router](QWidget *context, AppScope &appScope) {
-        showSettingsWindow(appScope, router, context);
-    });
+    NavigationDialogService::setSettingsDialogOpener(
+        [&router](QWidget *context, AppScope &appScope) { showSettingsWindow(appScope, router, context); });
     widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
     widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
         switch (match.id()) {

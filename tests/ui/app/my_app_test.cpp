@@ -5,9 +5,9 @@
 #include "presentation/app/app_scope.h"
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "route/app_router.h"
 #include "presentation/app/vesparo_application.h"
 #include "presentation/components/notice_dialog.h"
+#include "route/app_router.h"
 #include "utils/url_launcher.h"
 
 #include "support/test_support.h"
@@ -33,7 +33,8 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     ASSERT_TRUE(auth && window->appScope()->userSettingsBloc() && window->appScope()->bindVisitorInfoBloc() &&
                 window->appScope()->userEventBloc());
     EXPECT_TRUE(test::waitUntil([&] { return !std::holds_alternative<AuthInitial>(auth->state()); }));
-    // Signed out (the test keyring holds no session): the router starts at "/" and lands on the sign-in choice.
+    // Signed out (the test keyring holds no session): the router starts at "/" and lands on the sign-in
+    // choice.
     ASSERT_TRUE(test::waitUntil([&] { return window->isInitialized() && window->router(); }));
     EXPECT_EQ(window->router()->location(), u"/auth"_s);
     window->show();
