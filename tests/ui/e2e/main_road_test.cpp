@@ -1,6 +1,7 @@
 // The main road end to end: the real start-up (registry, every application-wide holder, the window)
 // against the local service in-process, driven through the widgets as a person would.
 #include "core/app_config.h"
+#include "core/bloc.h"
 #include "di/locator.h"
 #include "local_service.h"
 #include "presentation/app/app_start.h"
@@ -33,6 +34,12 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 namespace {
+
+// Records the order in which holders receive their events.
+struct EventRecorder final : BlocObserver {
+    QStringList events;
+    void onEvent(BlocBase &bloc, const QString &text) override { events << bloc.name() + u": "_s + text; }
+};
 
 class MainRoadTest : public ::testing::Test {
 protected:
@@ -118,8 +125,18 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
         [&] { return (userButton = window->findChild<UserSettingsButton *>()) && userButton->isVisible(); }));
     QTest::mouseClick(userButton, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return dialog<SettingsWindow>() != nullptr; }));
+    auto *observer = BlocObserver::global();
+    EventRecorder recorder;
+    BlocObserver::setGlobal(&recorder);
     QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
+    test::waitUntil([&] { return recorder.events.filter(u"Clear"_s).size() >= 3; });
+    BlocObserver::setGlobal(observer);
+    // The shell clears the application-wide state of the signed-out user (each holder handles its clear
+    // from its own queue, so their handling order is not fixed).
+    const QString clears = recorder.events.filter(u"Clear"_s).join(u'\n');
+    for (const auto &expected : {u"CaseListBloc: ", u"UserSettingsBloc: ", u"NotificationBloc: "})
+        EXPECT_TRUE(clears.contains(QString::fromUtf16(expected))) << clears.toStdString();
     EXPECT_TRUE(window->overlay()->routes().isEmpty());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 
