@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QPalette>
+#include <QResource>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -47,7 +48,14 @@ bool loadAppFonts()
         for (const auto *file :
              {u":/fonts/Roboto-Regular.ttf", u":/fonts/Roboto-Medium.ttf", u":/fonts/Roboto-Bold.ttf",
               u":/fonts/Roboto-Italic.ttf", u":/fonts/MaterialIcons-Regular.ttf"}) {
-            if (QFontDatabase::addApplicationFont(QString::fromUtf16(file)) < 0) {
+            // The resources are stored uncompressed: hand the font database the bytes where they lie.
+            const QResource resource(QString::fromUtf16(file));
+            const QByteArray data =
+                resource.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                              resource.size())
+                    : resource.uncompressedData();
+            if (QFontDatabase::addApplicationFontFromData(data) < 0) {
                 qWarning().noquote() << "Could not load the embedded font" << QString::fromUtf16(file);
                 ok = false;
             }
