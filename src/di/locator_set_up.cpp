@@ -32,7 +32,7 @@ QCoro::Task<> locatorSetUp(std::shared_ptr<SecureStore> secureStore)
     auto dio = std::make_shared<DioService>();
     dio->initDios();
     Locator::registerSingleton(dio);
-    Locator::registerSingletonAs<ApiProvider>(std::make_shared<ApiProviderImpl>());
+    Locator::registerSingletonAs<ApiProvider>(std::make_shared<ApiProviderImpl>(dio));
     co_await Locator::allReady();
 }
 

@@ -44,7 +44,6 @@ protected:
                                                       preferences, clock);
         await(provider->init());
         Locator::registerSingleton(provider);
-        dio = std::make_shared<DioService>(clock);
         dio->initDios();
         Locator::registerSingleton(dio);
     }
@@ -66,7 +65,6 @@ protected:
     {
         service.seedDemo();
         service.identity().setTestPhoneNumber(kPhone, kCode);
-        api = std::make_shared<ApiProviderImpl>(clock);
         Locator::registerSingletonAs<ApiProvider>(api);
     }
 
@@ -96,8 +94,9 @@ protected:
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), clock);
     std::shared_ptr<LogService> log = std::make_shared<LogService>();
     std::shared_ptr<FirebaseProvider> provider;
-    std::shared_ptr<DioService> dio;
-    std::shared_ptr<ApiProviderImpl> api;
+    // Its clients are built in SetUp, once the settings point at the local service.
+    std::shared_ptr<DioService> dio = std::make_shared<DioService>(clock);
+    std::shared_ptr<ApiProviderImpl> api = std::make_shared<ApiProviderImpl>(dio, clock);
     QStringList lines;
     QStringList errors;
 };

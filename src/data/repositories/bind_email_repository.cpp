@@ -2,6 +2,7 @@
 
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_provider.h"
+#include "data/models/request/acquire_email_request/acquire_email_request.h"
 #include "data/repositories/auth_repository.h"
 #include "di/locator.h"
 

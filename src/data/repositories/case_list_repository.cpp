@@ -1,6 +1,11 @@
 #include "data/repositories/case_list_repository.h"
 
 #include "data/datasources/remote/api/api_provider.h"
+#include "data/models/request/create_case_request/create_case_request.h"
+#include "data/models/request/create_folder_request/create_folder_request.h"
+#include "data/models/response/create_case_response/create_case_response.h"
+#include "data/models/response/get_case_list_response/case_list_response.h"
+#include "data/models/response/get_folders_and_files_response/get_folders_and_files_response.h"
 #include "data/repositories/auth_repository.h"
 #include "di/locator.h"
 

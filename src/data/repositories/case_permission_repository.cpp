@@ -1,6 +1,9 @@
 #include "data/repositories/case_permission_repository.h"
 
 #include "data/datasources/remote/api/api_provider.h"
+#include "data/models/request/share_case_request/share_case_request.h"
+#include "data/models/request/update_case_permission_request/update_case_permission_request.h"
+#include "data/models/response/get_case_permissions_response/get_case_permissions_response.h"
 #include "data/repositories/auth_repository.h"
 #include "di/locator.h"
 

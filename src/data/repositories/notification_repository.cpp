@@ -2,6 +2,7 @@
 
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/api/api_provider.h"
+#include "data/models/response/get_app_meta_info_response/get_app_meta_info_response.h"
 #include "di/locator.h"
 
 namespace vesparo {

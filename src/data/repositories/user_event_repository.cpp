@@ -2,6 +2,7 @@
 
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/models/request/record_user_event_request/record_user_event_request.h"
 #include "data/services/log_service.h"
 #include "di/locator.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_provider.h"
+#include "data/models/response/check_phone_number_valid_response/check_phone_number_valid_response.h"
 #include "di/locator.h"
 
 using namespace Qt::StringLiterals;
