@@ -3,14 +3,20 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace vesparo {
 
-// A stateless facade over the identity client and the phone number check, both taken from the registry
-// at each call. `getCurrentUserId` is how every subsystem learns the signed-in user's id.
+class FirebaseProvider;
+class PhoneValidationService;
+
+// A stateless facade over the identity client and the phone number check. `getCurrentUserId` is how
+// every subsystem learns the signed-in user's id.
 class AuthRepository {
 public:
+    AuthRepository(std::shared_ptr<FirebaseProvider> identity,
+                   std::shared_ptr<PhoneValidationService> phoneValidation);
     virtual ~AuthRepository() = default;
 
     // The held session's user id; absent when nobody is signed in. No network call.
@@ -26,6 +32,10 @@ public:
     virtual QCoro::Task<> logout();
     virtual QCoro::Task<> setAnalyticsUser();
     virtual QCoro::Task<> clearAnalyticsUser();
+
+private:
+    std::shared_ptr<FirebaseProvider> m_identity;
+    std::shared_ptr<PhoneValidationService> m_phoneValidation;
 };
 
 } // namespace vesparo

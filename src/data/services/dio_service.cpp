@@ -5,7 +5,6 @@
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
 #include "data/services/request_log_format.h"
-#include "di/locator.h"
 
 #include <QNetworkAccessManager>
 
@@ -14,12 +13,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-void info(const QString &line)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(line);
-}
-
 QString afterLine(const QString &verb, const QString &address, const DioResponse &response)
 {
     return verb + u' ' + address + u", "_s + QString::number(response.statusCode) + u", response "_s +
@@ -27,27 +20,35 @@ QString afterLine(const QString &verb, const QString &address, const DioResponse
 }
 } // namespace
 
-DioService::DioService(std::shared_ptr<Clock> clock)
-    : m_clock(std::move(clock))
+DioService::DioService(std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock)
+    : m_log(std::move(log))
+    , m_clock(std::move(clock))
     , m_nam(std::make_unique<QNetworkAccessManager>())
-{}
+{
+    if (!m_log)
+        throw std::invalid_argument("DioService needs the log");
+}
 
 DioService::~DioService() = default;
 
-void DioService::initDios()
+void DioService::initDios(std::shared_ptr<FirebaseProvider> identity)
 {
     const auto &config = AppConfig::instance();
     const auto connect = std::chrono::milliseconds(config.connectTimeout());
     const auto receive = std::chrono::milliseconds(config.receiveTimeout());
     const auto make = [&](QString base, bool authorised) {
+        auto interceptor =
+            authorised ? std::make_unique<AuthInterceptor>(m_nam.get(), identity, m_log, m_clock) : nullptr;
         return std::make_unique<DioClient>(m_nam.get(), m_clock, std::move(base), connect, receive,
-                                           authorised);
+                                           std::move(interceptor));
     };
     m_clients[size_t(DioClientType::apiDio)] = make(config.mainBaseUrl(), true);
     m_clients[size_t(DioClientType::apiDioNoJwt)] = make(config.mainBaseUrl(), false);
     m_clients[size_t(DioClientType::externalDioNoJwt)] = make(QString(), false);
     m_clients[size_t(DioClientType::goApiDio)] = make(config.secondBaseUrl() + u"api/v1/"_s, true);
 }
+
+void DioService::info(const QString &line) const { m_log->infoLog(line); }
 
 QString DioService::baseUrl(DioClientType client) const { return m_clients[size_t(client)]->baseUrl(); }
 

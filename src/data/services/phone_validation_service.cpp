@@ -1,9 +1,8 @@
 #include "data/services/phone_validation_service.h"
 
 #include "core/message_error.h"
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/account_api.h"
 #include "data/models/response/check_phone_number_valid_response/check_phone_number_valid_response.h"
-#include "di/locator.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,17 +13,10 @@ const QString kNotRegistered = u"Mobile number is not registered"_s;
 const QString kTooMany = u"Too many validation attempts. Please try again later."_s;
 } // namespace
 
-PhoneValidationService::PhoneValidationService(std::shared_ptr<Clock> clock,
-                                               std::function<std::shared_ptr<ApiProvider>()> api)
+PhoneValidationService::PhoneValidationService(std::shared_ptr<AccountApi> api, std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
-    , m_api(api ? std::move(api) : [] { return Locator::get<ApiProvider>(); })
+    , m_api(std::move(api))
 {}
-
-std::shared_ptr<PhoneValidationService> PhoneValidationService::instance()
-{
-    static const auto service = std::make_shared<PhoneValidationService>();
-    return service;
-}
 
 void PhoneValidationService::cleanupExpiredEntries()
 {
@@ -63,7 +55,7 @@ QCoro::Task<> PhoneValidationService::ensurePhoneNumberValid(QString phoneNumber
         co_return;
     }
     recordRequest(phoneNumber);
-    const auto response = co_await m_api()->checkPhoneNumberValid(phoneNumber);
+    const auto response = co_await m_api->checkPhoneNumberValid(phoneNumber);
     const bool valid = response.valid.value_or(false);
     m_cache.insert(phoneNumber, ValidationCache{valid, m_clock->now()});
     if (!valid)

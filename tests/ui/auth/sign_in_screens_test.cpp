@@ -3,7 +3,7 @@
 //     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='*SignInScreenshots*'
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
-#include "data/services/phone_validation_service.h"
+#include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
@@ -48,8 +48,9 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        Locator::registerSingleton(std::make_shared<PhoneValidationService>(clock));
+        Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
+        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
         setExternalUrlOpener([this](const QUrl &url) {
             opened << url;
             return true;

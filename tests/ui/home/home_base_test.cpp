@@ -2,7 +2,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
-#include "data/services/phone_validation_service.h"
+#include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
 #include "presentation/components/notice_dialog.h"
@@ -62,8 +62,9 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        Locator::registerSingleton(std::make_shared<PhoneValidationService>(clock));
+        Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
+        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
         setExternalUrlOpener([this](const QUrl &url) {
             opened << url;
             return true;

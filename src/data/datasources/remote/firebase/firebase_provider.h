@@ -16,6 +16,7 @@ class QNetworkAccessManager;
 
 namespace vesparo {
 
+class LogService;
 class SecureStorageProvider;
 class SharedPreferencesProvider;
 
@@ -24,12 +25,9 @@ class SharedPreferencesProvider;
 class FirebaseProvider : public std::enable_shared_from_this<FirebaseProvider> {
 public:
     FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
-                     std::shared_ptr<SharedPreferencesProvider> preferences,
+                     std::shared_ptr<SharedPreferencesProvider> preferences, std::shared_ptr<LogService> log,
                      std::shared_ptr<Clock> clock = Clock::system());
     ~FirebaseProvider();
-
-    // The registry's factory: the stores from the registry, then `init`.
-    static QCoro::Task<std::shared_ptr<FirebaseProvider>> create();
 
     // Loads the stored session. A session that cannot be read or parsed is logged and deleted, and the
     // user starts signed out: a damaged store must not keep the program from starting.
@@ -63,9 +61,12 @@ private:
     QCoro::Task<DioResponse> identityCall(QString address, JsonMap body);
     QCoro::Task<> storeSession(FirebaseSignInResponse session, QDateTime arrived);
     QCoro::Task<> clearStoredSession();
+    void info(const QString &message) const;
+    void error(const QString &message, const std::exception_ptr &e) const;
 
     std::shared_ptr<SecureStorageProvider> m_storage;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
+    std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::optional<FirebaseSignInResponse> m_authInfo;
