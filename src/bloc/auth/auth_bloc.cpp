@@ -32,7 +32,9 @@ AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> repository, std::shared_ptr<L
     : Bloc(u"AuthBloc"_s, AuthInitial{})
     , m_repository(std::move(repository))
     , m_log(std::move(log))
-{}
+{
+    m_repository->onSessionExpired(this, [this] { add(SessionExpiredEvent{}); });
+}
 
 QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
 {
@@ -46,6 +48,8 @@ QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
             co_await verifyPhone(std::move(*verify));
         else if (std::holds_alternative<CompleteUserSettingsLoadingEvent>(event))
             completeUserSettingsLoading();
+        else if (std::holds_alternative<SessionExpiredEvent>(event))
+            co_await sessionExpired();
         else
             co_await logout();
     } catch (...) {
@@ -107,6 +111,24 @@ QCoro::Task<> AuthBloc::logout()
     co_await m_repository->logout();
     co_await m_repository->clearAnalyticsUser();
     emit(AuthLoggedOutState{false});
+}
+
+QCoro::Task<> AuthBloc::sessionExpired()
+{
+    // Only a user who is still signed in here is signed out and told; after a sign-out, or once someone
+    // has signed in again, the refused session is nobody's any more.
+    if (!std::holds_alternative<AuthLoggedInState>(state()) || m_repository->isLoggedIn())
+        co_return;
+    emit(AuthLoadingState{});
+    // The session is gone from memory already; a store that cannot delete it now must not keep the
+    // screens on a user who no longer exists.
+    try {
+        co_await m_repository->logout();
+    } catch (...) {
+        m_log->errorLog(u"Sign-out after the refused session failed"_s, std::current_exception());
+    }
+    co_await m_repository->clearAnalyticsUser();
+    emit(AuthLoggedOutState{false, true});
 }
 
 void AuthBloc::fail(const AuthState &arrival, std::exception_ptr error)

@@ -1,6 +1,7 @@
 #include "data/repositories/auth_repository.h"
 
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/datasources/remote/firebase/session_events.h"
 #include "data/services/phone_validation_service.h"
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,12 @@ QCoro::Task<> AuthRepository::setAnalyticsUser()
 {
     m_identity->logEvent(u"analytics user set"_s);
     co_return;
+}
+
+QMetaObject::Connection AuthRepository::onSessionExpired(const QObject *context,
+                                                         std::function<void()> slot) const
+{
+    return QObject::connect(m_identity->events(), &SessionEvents::sessionExpired, context, std::move(slot));
 }
 
 QCoro::Task<> AuthRepository::clearAnalyticsUser()

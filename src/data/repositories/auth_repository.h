@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QObject;
 
 namespace vesparo {
 
@@ -32,6 +36,10 @@ public:
     virtual QCoro::Task<> logout();
     virtual QCoro::Task<> setAnalyticsUser();
     virtual QCoro::Task<> clearAnalyticsUser();
+    // Calls `slot` (within `context`'s lifetime) each time the identity service refuses the held session
+    // for good; the session is already forgotten then.
+    virtual QMetaObject::Connection onSessionExpired(const QObject *context,
+                                                     std::function<void()> slot) const;
 
 private:
     std::shared_ptr<FirebaseProvider> m_identity;

@@ -48,8 +48,6 @@ void DioService::initDios(std::shared_ptr<FirebaseProvider> identity)
     m_clients[size_t(DioClientType::goApiDio)] = make(config.secondBaseUrl() + u"api/v1/"_s, true);
 }
 
-void DioService::info(const QString &line) const { m_log->infoLog(line); }
-
 QString DioService::baseUrl(DioClientType client) const { return m_clients[size_t(client)]->baseUrl(); }
 
 QCoro::Task<QJsonValue> DioService::get(QString url, DioClientType client)
@@ -82,7 +80,10 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
     const QString shown = RequestLogFormat::address(url);
     // GET and DELETE lines show "null" even when a query or a body goes out.
     const bool showsBody = body && method != "GET" && method != "DELETE";
-    info(verb + u' ' + shown + u", params "_s + (showsBody ? RequestLogFormat::body(*body) : u"null"_s));
+    // The line is built only when the log prints it or someone listens.
+    m_log->infoLog([&]() -> QString {
+        return verb + u' ' + shown + u", params "_s + (showsBody ? RequestLogFormat::body(*body) : u"null"_s);
+    });
 
     DioRequestOptions options;
     options.method = method;
@@ -92,7 +93,7 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
         options.setHeader("Content-Type", "application/json");
     }
     const DioResponse response = co_await m_clients[size_t(client)]->fetch(std::move(options));
-    info(afterLine(verb, shown, response));
+    m_log->infoLog([&]() -> QString { return afterLine(verb, shown, response); });
     co_return response.data;
 }
 
@@ -101,7 +102,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
 {
     auto self = shared_from_this();
     const QString shown = RequestLogFormat::address(url);
-    info(u"put "_s + shown);
+    m_log->infoLog([&]() -> QString { return u"put "_s + shown; });
 
     DioRequestOptions options;
     options.method = "PUT";
@@ -111,7 +112,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
     options.connectTimeout = AppConfig::instance().connectTimeout();
     options.receiveTimeout = receiveTimeout;
     DioResponse response = co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
-    info(afterLine(u"put"_s, shown, response));
+    m_log->infoLog([&]() -> QString { return afterLine(u"put"_s, shown, response); });
     co_return response;
 }
 

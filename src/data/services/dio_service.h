@@ -59,8 +59,6 @@ private:
     QCoro::Task<QJsonValue> send(DioClientType client, QByteArray method, QString url,
                                  std::optional<QByteArray> body);
 
-    void info(const QString &line) const;
-
     std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
