@@ -15,104 +15,13 @@ using test::pathNames;
 
 const QString carter = u"case-carter"_s, kim = u"case-kim"_s;
 
-// A state as the sequence tables name it: "screen" (the whole-screen loading state), "error", or
-// "loaded" followed by whatever it flags.
-QString kindOf(const DocumentsState &state)
-{
-    if (std::holds_alternative<DocumentsLoadingState>(state))
-        return u"screen"_s;
-    if (std::holds_alternative<DocumentsErrorState>(state))
-        return u"error"_s;
-    const auto *s = std::get_if<DocumentsLoadedState>(&state);
-    if (!s)
-        return u"initial"_s;
-    QString kind = u"loaded"_s;
-    const std::vector<std::pair<bool, const char16_t *>> flags{
-        {s->loading, u"+loading"},
-        {s->createFolderSuccess, u"+createFolder"},
-        {s->deleteFolderSuccess, u"+deleteFolder"},
-        {s->deleteFileSuccess, u"+deleteFile"},
-        {s->deleteSelectedDocumentsSuccess, u"+deleteSelected"},
-        {s->downloadSelectedDocumentsUrl.has_value(), u"+url"},
-        {s->updateMultiFilesLabelsSuccess, u"+multiLabels"},
-    };
-    for (const auto &[set, name] : flags) {
-        if (set)
-            kind += QString::fromUtf16(name);
-    }
-    return kind;
-}
-
-class DocumentsBlocTest : public test::DocumentsFixture {
+class DocumentsBlocTest : public test::BrowsingHolderTest<DocumentsBloc> {
 protected:
-    void SetUp() override
-    {
-        DocumentsFixture::SetUp();
-        bloc = DocumentsBloc::create<DocumentsBloc>(repository);
-        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { record(); });
-    }
-
-    void TearDown() override
-    {
-        bloc->close();
-        bloc.reset();
-        DocumentsFixture::TearDown();
-    }
-
-    // Adds the events and waits until they and every reload they queue have run; answers what they
-    // emitted. Two page markers follow: by the time the first runs, any reload is queued behind it.
-    QStringList run(std::vector<DocumentsEvent> events)
-    {
-        const auto start = states.size();
-        for (auto &event : events)
-            bloc->add(std::move(event));
-        mark();
-        mark();
-        QStringList kinds;
-        for (auto i = start; i < states.size(); ++i)
-            kinds << kindOf(states[i]);
-        return kinds;
-    }
-    void mark()
-    {
-        m_marker = 100'000 + int(++m_markers);
-        m_markerSeen = false;
-        bloc->add(SelectFilePageEvent{m_marker});
-        EXPECT_TRUE(test::waitUntil([this] { return m_markerSeen; }));
-    }
-    void record()
-    {
-        const auto *s = std::get_if<DocumentsLoadedState>(&bloc->state());
-        if (s && !m_markerSeen && s->selectedPage == m_marker) {
-            m_markerSeen = true;
-            return;
-        }
-        states.push_back(bloc->state());
-    }
-
-    DocumentsLoadedState loaded() const
-    {
-        const auto *s = std::get_if<DocumentsLoadedState>(&bloc->state());
-        EXPECT_TRUE(s);
-        return s ? *s : DocumentsLoadedState{};
-    }
-    const DocumentsLoadedState &loadedAt(qsizetype index) const
-    {
-        return std::get<DocumentsLoadedState>(states.at(index));
-    }
-    // Opens a folder of the shown list by its name.
+    void loadCase(const QString &caseId) { run({LoadDocumentsEvent{caseId, {}, true}}); }
     QStringList open(const QString &name)
     {
         return run({LoadDocumentsEvent{{}, entryNamed(loaded().documents, name)}});
     }
-    void loadCase(const QString &caseId) { run({LoadDocumentsEvent{caseId, {}, true}}); }
-    QStringList selectedNames() const { return namesOf(loaded().selectedDocuments); }
-
-    std::shared_ptr<DocumentsBloc> bloc;
-    QList<DocumentsState> states;
-    int m_marker = 0;
-    qsizetype m_markers = 0;
-    bool m_markerSeen = true;
 };
 
 TEST_F(DocumentsBlocTest, LoadsEmitByTheirKind)
