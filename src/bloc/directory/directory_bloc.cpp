@@ -120,6 +120,7 @@ QCoro::Task<> DirectoryBloc::on(SelectFileEvent event)
 
 QCoro::Task<> DirectoryBloc::on(SelectAllCurrentFilesEvent)
 {
+    m_selection.reserve(m_tree.currentEntries().size());
     for (const auto &entry : m_tree.currentEntries()) {
         if (const auto *file = entry.file(); file && selectable(*file))
             m_selection.put(file->id, *file);

@@ -90,11 +90,10 @@ QList<std::optional<DocumentEntity>> DocumentTree::pathOf(const std::optional<Do
         seen.insert(step->id());
         reversed.append(step);
     }
-    QList<std::optional<DocumentEntity>> path;
-    path.reserve(reversed.size() + 1);
-    path.append(std::nullopt);
-    for (auto it = reversed.crbegin(); it != reversed.crend(); ++it)
-        path.append(*it);
+    // The root's entry is the list's own empty first element.
+    QList<std::optional<DocumentEntity>> path(reversed.size() + 1);
+    for (qsizetype i = 0; i < reversed.size(); ++i)
+        path[i + 1] = reversed[reversed.size() - 1 - i];
     return path;
 }
 

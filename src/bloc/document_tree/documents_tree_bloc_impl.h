@@ -280,7 +280,9 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
 template <typename Traits>
 QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectAllCurrentDocumentsEvent)
 {
-    for (const auto &entry : m_tree.currentEntries())
+    const auto &entries = m_tree.currentEntries();
+    m_selection.reserve(entries.size());
+    for (const auto &entry : entries)
         m_selection.put(entry.id(), entry);
     this->emit(loaded());
     co_return;

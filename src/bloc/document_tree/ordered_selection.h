@@ -25,15 +25,26 @@ public:
     // Adds at the end; an id already chosen keeps its place and takes the new value.
     void put(const QString &id, T value)
     {
-        const auto at = m_index.constFind(id);
-        if (at != m_index.cend()) {
-            m_values[*at] = std::move(value);
+        const auto before = m_index.size();
+        auto &position = m_index[id];
+        if (m_index.size() == before) {
+            m_values[position] = std::move(value);
             return;
         }
-        m_index.insert(id, m_values.size());
+        position = m_values.size();
         m_ids.insert(id);
         m_order.append(id);
         m_values.append(std::move(value));
+    }
+
+    // Room for `count` more entries, so that choosing a whole folder grows nothing twice.
+    void reserve(qsizetype count)
+    {
+        const auto total = m_values.size() + count;
+        m_index.reserve(total);
+        m_ids.reserve(total);
+        m_order.reserve(total);
+        m_values.reserve(total);
     }
 
     // Removes the id when chosen, otherwise adds the value at the end.

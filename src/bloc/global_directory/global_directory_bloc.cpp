@@ -118,6 +118,7 @@ QCoro::Task<> GlobalDirectoryBloc::on(SelectFileEvent event)
 QCoro::Task<> GlobalDirectoryBloc::on(SelectAllCurrentFilesEvent)
 {
     const auto before = m_selection.size();
+    m_selection.reserve(m_tree.currentEntries().size());
     for (const auto &entry : m_tree.currentEntries()) {
         // A file chosen by mention becomes a plain choice, so the next mention update keeps it.
         if (const auto *file = entry.file(); file && selectable(*file))
