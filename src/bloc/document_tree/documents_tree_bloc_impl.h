@@ -5,6 +5,8 @@
 #include "bloc/document_tree/documents_tree_bloc.h"
 #include "data/repositories/documents_repository.h"
 
+#include <algorithm>
+
 namespace vesparo {
 
 template <typename Traits>

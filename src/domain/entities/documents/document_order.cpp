@@ -1,7 +1,6 @@
 #include "domain/entities/documents/document_order.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace vesparo {
 
