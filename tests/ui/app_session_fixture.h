@@ -29,9 +29,8 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        errors = std::make_shared<ErrorHandlingService>();
+        errors = errorHandling;
         errors->setPresenter(presenter);
-        Locator::registerSingleton(errors);
     }
 
     void TearDown() override
