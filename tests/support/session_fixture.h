@@ -7,6 +7,7 @@
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/repositories/auth_repository.h"
 #include "data/services/dio_service.h"
+#include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
 #include "data/services/phone_validation_service.h"
 #include "di/locator.h"
@@ -39,6 +40,7 @@ protected:
         AppConfig::setInstance(config);
 
         Locator::registerSingleton(log);
+        Locator::registerSingleton(errorHandling);
         // A fire-and-forget request may still log after its test: the receiver ends the connection with
         // the fixture.
         QObject::connect(log.get(), &LogService::entry, &logReceiver,
@@ -111,6 +113,8 @@ protected:
     std::shared_ptr<ApiProviderImpl> api = std::make_shared<ApiProviderImpl>(dio, clock);
     std::shared_ptr<PhoneValidationService> phoneValidation =
         std::make_shared<PhoneValidationService>(api, clock);
+    // Shows nothing until a test gives it a presenter.
+    std::shared_ptr<ErrorHandlingService> errorHandling = std::make_shared<ErrorHandlingService>();
     QStringList lines;
     QStringList errors;
     QObject logReceiver;

@@ -15,15 +15,29 @@
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
+#include "data/services/error_handling_service.h"
+#include "data/services/log_service.h"
 
 namespace vesparo {
+
+namespace {
+// A missing service fails here, at start-up, rather than silently at the first error to show.
+AppServices complete(AppServices services)
+{
+    if (!services.clock || !services.logService || !services.errorHandlingService ||
+        !services.sharedPreferencesProvider || !services.firebaseProvider ||
+        !services.phoneValidationService || !services.apiProvider)
+        throw std::invalid_argument("The application scope needs every service");
+    return services;
+}
+} // namespace
 
 AppScope::AppScope()
     : AppScope(AppServices::fromRegistry())
 {}
 
 AppScope::AppScope(AppServices services)
-    : m_services(std::move(services))
+    : m_services(complete(std::move(services)))
     , m_authRepository(
           std::make_shared<AuthRepository>(m_services.firebaseProvider, m_services.phoneValidationService))
     , m_userSettingsRepository(std::make_shared<UserSettingsRepository>(

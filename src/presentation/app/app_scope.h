@@ -12,6 +12,8 @@ class BindEmailRepository;
 class BindVisitorInfoBloc;
 class CaseListBloc;
 class CaseListRepository;
+class ErrorHandlingService;
+class LogService;
 class NotificationBloc;
 class NotificationRepository;
 class UIBloc;

@@ -13,17 +13,12 @@ namespace {
 
 class AuthBlocTest : public test::AccountFixture {
 protected:
-    void SetUp() override
-    {
-        AccountFixture::SetUp();
-        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
-    }
-
     // A new process over the same secure store: the registry is filled again and the session reloaded.
     void restart()
     {
         Locator::reset();
         Locator::registerSingleton(log);
+        Locator::registerSingleton(errorHandling);
         provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
                                                       preferences, log, clock);
         test::await(provider->init());
@@ -36,7 +31,6 @@ protected:
         phoneValidation = std::make_shared<PhoneValidationService>(api, clock);
         Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
-        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
     }
 
     std::shared_ptr<AuthBloc> startedBloc()

@@ -3,7 +3,7 @@
 //     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='*SignInScreenshots*'
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
-#include "data/services/error_handling_service.h"
+#include "data/services/phone_validation_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
@@ -50,7 +50,6 @@ protected:
         useDemoServiceAndGateway();
         Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
-        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
         setExternalUrlOpener([this](const QUrl &url) {
             opened << url;
             return true;
@@ -347,12 +346,18 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
         EXPECT_EQ(start->signInButton()->text(), c.signIn);
     }
 
-    // Signed in with an invited e-mail pending: its check comes first, whatever "redirect_to" says.
+    // Signed in with an invited e-mail pending: its check comes first, whatever "redirect_to" says. The
+    // check may finish and go home before the test looks, so every location reached counts.
+    QStringList reached;
+    QObject::connect(window->router(), &AppRouter::navigated, window.get(),
+                     [&](const RouteMatch &match) { reached << match.location.toString(); });
     window->router()->go(u"/login?redirect_to=%2Fhome%2Fdocuments"_s);
     SmsCodeWindow *sms = requestCode(demoDigits());
     ASSERT_TRUE(sms);
     submitCode(sms, local::demoAccount().smsCode);
-    EXPECT_TRUE(waitForLocation(u"/bind_email_check"_s)) << location().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return reached.contains(u"/bind_email_check"_s); }))
+        << reached.join(u", "_s).toStdString();
+    EXPECT_FALSE(reached.contains(u"/home/documents"_s));
 }
 
 // Screenshots of the start page, the form and the code window, for a look by eye.

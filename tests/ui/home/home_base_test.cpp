@@ -2,7 +2,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
-#include "data/services/error_handling_service.h"
+#include "data/services/phone_validation_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
 #include "presentation/components/notice_dialog.h"
@@ -64,7 +64,6 @@ protected:
         useDemoServiceAndGateway();
         Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
-        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
         setExternalUrlOpener([this](const QUrl &url) {
             opened << url;
             return true;
@@ -334,7 +333,7 @@ TEST_F(HomeShellTest, CaseListResultsBecomeSnackBarsNavigationAndUsageEvents)
     ASSERT_TRUE(test::waitUntil([&] { return moduleLoads() > loads; }));
     ASSERT_TRUE(
         test::waitUntil([&] { return usageEvents().contains(u"vs_user_case_deleted /home/cases"_s); }));
-    EXPECT_FALSE(caseNamed(u"Ada Byron"_s));
+    EXPECT_TRUE(test::waitUntil([&] { return !caseNamed(u"Ada Byron"_s); }));
     overlay->clearSnackBars();
 
     // Leaving a shared case reloads the modules without a word.
