@@ -22,7 +22,7 @@ ControlArea::ControlArea(DocumentsTree *tree, QWidget *parent)
     setObjectName(u"ControlArea"_s);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 4, 0);
-    auto *scroll = new QScrollArea;
+    auto *scroll = m_scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,7 +66,9 @@ void ControlArea::rebuild()
         delete item;
     }
     m_narrow = documentsWindowWidth(this) < kDocumentsNarrowWidth;
-    setFixedWidth((m_narrow ? 60 : 80) + 4);
+    const int columnWidth = m_narrow ? 60 : 80;
+    m_scroll->setFixedWidth(columnWidth);
+    setFixedWidth(columnWidth + 4);
 
     struct Spec {
         QString label;

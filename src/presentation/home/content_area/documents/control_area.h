@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vesparo {
@@ -36,6 +37,7 @@ private:
     void deleteFile();
 
     QPointer<DocumentsTree> m_tree;
+    QScrollArea *m_scroll;
     QWidget *m_column;
     QVBoxLayout *m_columnLayout;
     bool m_narrow = false;

@@ -58,7 +58,7 @@ CreateFolderWindow::CreateFolderWindow(std::function<void(const QString &)> onCr
         auto *b = new QPushButton(icon(iconName, t.color(t.primary)), text);
         b->setFixedHeight(36);
         b->setMinimumWidth(60 + 40);
-        b->setFlat(true);
+        b->setProperty("variant", u"text"_s);
         b->setCursor(Qt::PointingHandCursor);
         return b;
     };

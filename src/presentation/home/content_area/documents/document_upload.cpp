@@ -61,7 +61,6 @@ public:
         contact->setObjectName(u"ContactUs"_s);
         contact->setFlat(true);
         contact->setCursor(Qt::PointingHandCursor);
-        contact->setProperty("variant", u"link"_s);
         connect(contact, &QPushButton::clicked, this,
                 [] { openExternalUrl(QUrl(u"mailto:"_s + AppConfig::instance().supportEmail())); });
         row->addWidget(contact);

@@ -38,7 +38,7 @@ QFont chipFont(bool small)
 
 int chipWidth(const QFontMetrics &metrics, const QString &label)
 {
-    return metrics.horizontalAdvance(label) + 16;
+    return metrics.horizontalAdvance(label) + 2 + 16;
 }
 
 // The chips' rows when laid out in `width`, each chip's rect from the top-left of the area.
@@ -227,7 +227,9 @@ void FileListItem::press(const DocumentEntity &entry, Part part)
 QSize FileListItem::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *entry = DocumentListModel::entryAt(index);
-    const int width = option.rect.width() > 0 ? option.rect.width() : m_view->width();
+    Q_UNUSED(option);
+    auto *view = qobject_cast<QAbstractItemView *>(m_view);
+    const int width = view ? view->viewport()->width() : m_view->width();
     if (!entry || !entry->file() || entry->file()->labels.isEmpty())
         return {width, kRowHeight};
     const auto g = geometry(QRect(0, 0, width, kRowHeight), *entry);

@@ -33,7 +33,9 @@ QPushButton *sortButton(const QString &text)
     font.setBold(true);
     b->setFont(font);
     b->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
-    b->setStyleSheet(u"QPushButton { text-align: left; padding: 4px 8px; border: none; }"_s);
+    b->setProperty("variant", u"text"_s);
+    b->setStyleSheet(u"QPushButton { color: %1; padding: 4px 8px; text-align: left; }"_s.arg(
+        kMyLightTheme.color(kMyLightTheme.strongText).name()));
     return b;
 }
 

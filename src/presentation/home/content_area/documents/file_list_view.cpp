@@ -41,6 +41,7 @@ FileListView::FileListView(DocumentsTree *tree, std::shared_ptr<Clock> clock,
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setLayoutMode(QListView::Batched);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);
     m_list->setModel(m_model);
     column->addWidget(m_list, 1);

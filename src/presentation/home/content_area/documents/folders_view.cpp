@@ -80,7 +80,7 @@ public:
         const QRect textRect(r.left() + 4, int(iconRect.bottom()) + 4, tile - 8,
                              r.bottom() - int(iconRect.bottom()) - 4);
         const QString name = QFontMetrics(font).elidedText(entry->name(), Qt::ElideRight, (tile - 8) * 2);
-        p->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, name);
+        p->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
         p->restore();
     }
 
@@ -288,7 +288,7 @@ void FoldersView::rebuildEmpty()
         if (m_tree->isAtUserFolder()) {
             auto *button = new QPushButton(u"Create a New Folder"_s);
             button->setObjectName(u"CreateNewFolder"_s);
-            button->setFlat(true);
+            button->setProperty("variant", u"text"_s);
             button->setCursor(Qt::PointingHandCursor);
             QFont font = kMyLightTheme.font();
             font.setPixelSize(18);

@@ -26,7 +26,7 @@ LabelChip::~LabelChip() = default;
 QSize LabelChip::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    int w = 12 + metrics.horizontalAdvance(text()) + 12;
+    int w = 12 + metrics.horizontalAdvance(text()) + 2 + 12;
     if (m_showsCheck && isChecked())
         w += 20;
     if (m_removable)
@@ -42,7 +42,8 @@ void LabelChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = m_style == Style::dark;
-    p.setPen(Qt::NoPen);
+    // Outlined, so that a chip stands out on any ground.
+    p.setPen(dark ? QPen(Qt::NoPen) : QPen(t.color(t.disabledGrey), 1));
     p.setBrush(dark ? t.color(t.primary) : t.color(t.lightGrey));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const QColor ink = dark ? QColor(Qt::white) : t.color(t.strongText);

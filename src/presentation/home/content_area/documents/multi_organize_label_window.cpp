@@ -63,6 +63,14 @@ MultiOrganizeLabelWindow::MultiOrganizeLabelWindow(QList<FileEntity> files, Docu
     poolScroll->setFrameShape(QFrame::NoFrame);
     poolScroll->setWidgetResizable(true);
     m_pool = new QWidget;
+    // White under the grey chips, whatever the theme gives scroll areas.
+    m_pool->setAutoFillBackground(true);
+    {
+        QPalette white = m_pool->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        m_pool->setPalette(white);
+    }
+    m_pool->setObjectName(u"LabelPool"_s);
     m_poolFlow = new FlowLayout(m_pool, 8);
     poolScroll->setWidget(m_pool);
     left->addWidget(poolScroll, 1);
@@ -113,7 +121,7 @@ MultiOrganizeLabelWindow::MultiOrganizeLabelWindow(QList<FileEntity> files, Docu
     m_cancel = new QPushButton(icon(u"cancel"_s, t.color(t.primary)), u"Cancel"_s);
     m_save = new QPushButton(icon(u"save"_s, t.color(t.primary)), u"Save"_s);
     for (auto *b : {m_cancel, m_save}) {
-        b->setFlat(true);
+        b->setProperty("variant", u"text"_s);
         b->setCursor(Qt::PointingHandCursor);
     }
     bar->addStretch(1);

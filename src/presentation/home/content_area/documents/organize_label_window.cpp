@@ -42,8 +42,7 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
     const auto &t = kMyLightTheme;
     setObjectName(u"OrganizeLabelWindow"_s);
     setStyleSheet(u"#OrganizeLabelWindow { background: white; border-radius: 12px; }"_s);
-    setMaximumWidth(600);
-    setMinimumWidth(std::min(600, 360));
+    setFixedWidth(600);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
@@ -61,11 +60,20 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
     line->setWordWrap(true);
     line->setProperty("variant", u"secondary"_s);
     choosingColumn->addWidget(line);
-    auto *scroll = new QScrollArea;
+    auto *scroll = m_chipScroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(300);
+    scroll->setStyleSheet(u"background: white;"_s);
     m_chipArea = new QWidget;
+    // White under the grey chips, whatever the theme gives scroll areas.
+    m_chipArea->setAutoFillBackground(true);
+    {
+        QPalette white = m_chipArea->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        m_chipArea->setPalette(white);
+    }
+    m_chipArea->setObjectName(u"LabelChips"_s);
     m_chipFlow = new FlowLayout(m_chipArea, 8);
     m_chipFlow->setContentsMargins(0, 4, 0, 4);
     scroll->setWidget(m_chipArea);
@@ -74,7 +82,7 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
     m_cancel = new QPushButton(icon(u"cancel"_s, t.color(t.primary)), u"Cancel"_s);
     m_save = new QPushButton(icon(u"save"_s, t.color(t.primary)), u"Save"_s);
     for (auto *b : {m_cancel, m_save}) {
-        b->setFlat(true);
+        b->setProperty("variant", u"text"_s);
         b->setCursor(Qt::PointingHandCursor);
     }
     bar->addStretch(1);
@@ -125,6 +133,8 @@ OrganizeLabelWindow *OrganizeLabelWindow::open(QWidget *context, FileEntity file
     if (!host)
         return nullptr;
     auto *window = new OrganizeLabelWindow(std::move(file), tree);
+    window->setFixedWidth(std::min(600, host->window()->width() - 32));
+    window->rebuildChips();
     host->showDialog(window);
     return window;
 }
@@ -174,6 +184,9 @@ void OrganizeLabelWindow::rebuildChips()
         connect(chip, &QAbstractButton::clicked, this, [this, label] { toggle(label); });
         m_chipFlow->addWidget(chip);
     }
+    // The chips show in full up to 300 px, then scroll.
+    const int inner = width() - 48 - 12;
+    m_chipScroll->setMinimumHeight(std::min(300, m_chipFlow->heightForWidth(inner) + 8));
 }
 
 void OrganizeLabelWindow::setAdding(bool adding)

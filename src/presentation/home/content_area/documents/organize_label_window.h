@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace vesparo {
@@ -42,8 +43,9 @@ public:
 
     void toggle(const QString &label);
 
-private:
     void rebuildChips();
+
+private:
     void setAdding(bool adding);
     void saveNewLabel();
     void save();
@@ -54,6 +56,7 @@ private:
     QList<QString> m_selectedLabels;
     bool m_isAddingLabel = false;
     QStackedWidget *m_modes;
+    QScrollArea *m_chipScroll;
     QWidget *m_chipArea;
     FlowLayout *m_chipFlow;
     LabelChip *m_addChip = nullptr;
