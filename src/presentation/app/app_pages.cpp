@@ -89,6 +89,12 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
     NavigationDialogService::setSettingsDialogOpener(
         [&router](QWidget *context, AppScope &appScope) { showSettingsWindow(appScope, router, context); });
     widgets.beforeShow = [&scope, &router](const RouteMatch &match) { beforeShow(scope, router, match); };
+    // The invitation page is built for its link's token: a second link builds it anew.
+    widgets.pageArguments = [](const RouteMatch &match) -> QStringList {
+        if (match.id() == RouteId::bindEmail)
+            return {match.location.queryValue(u"token"_s).value_or(QString())};
+        return {};
+    };
     widgets.page = [&scope, &router](const RouteMatch &match) -> QWidget * {
         switch (match.id()) {
         case RouteId::auth:

@@ -156,6 +156,34 @@ TEST_P(BindEmailScreensTest, AnUnknownLinkIsReportedBeforeTheStartPageAndNoLinkI
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
 }
 
+TEST_P(BindEmailScreensTest, ASecondLinkOpensItsOwnInvitation)
+{
+    startApp();
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+    service.journal().clear();
+
+    const auto &tokens = local::demoInvitationTokens();
+    ASSERT_TRUE(app->router()->go(u"/bind_email?token="_s + tokens.group));
+    QPointer<QWidget> first = page();
+    ASSERT_TRUE(qobject_cast<BindEmailEntryScreen *>(first));
+    // The second link arrives while the first page is still up.
+    ASSERT_TRUE(app->router()->go(u"/bind_email?token="_s + tokens.caseShare));
+    EXPECT_TRUE(qobject_cast<BindEmailEntryScreen *>(page()));
+    EXPECT_NE(page(), first.data()) << "the page is built for the new token";
+
+    ASSERT_TRUE(test::waitUntil([&] { return received(u"invitation/token/*"_s).size() == 2; }));
+    const auto lookups = received(u"invitation/token/*"_s);
+    EXPECT_EQ(lookups[0].path, u"invitation/token/"_s + tokens.group);
+    EXPECT_EQ(lookups[1].path, u"invitation/token/"_s + tokens.caseShare);
+    // The invitation held in the end is the second link's.
+    const auto held = [&]() -> std::optional<QString> {
+        const auto *state = std::get_if<BindVisitorInfoUpdatedState>(&scope->bindVisitorInfoBloc()->state());
+        return state && state->details ? state->details->entityType : std::nullopt;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return held() == u"case"_s; }));
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, BindEmailScreensTest, ::testing::Values(1280, 800),
                          [](const auto &info) { return std::to_string(info.param); });
 

@@ -56,6 +56,37 @@ TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACa
                                   u"/home/cases/b/contact"_s, u"/home/documents"_s}));
 }
 
+TEST(RouterView, APageBuiltFromTheLocationIsBuiltAnewWhenItsArgumentsChange)
+{
+    SignedInContext context;
+    AppRouter router(context);
+    QStringList built;
+    RouteWidgets widgets;
+    widgets.page = [&](const RouteMatch &m) {
+        built << m.location.queryValue(u"token"_s).value_or(QString());
+        return makePlaceholderPage(m);
+    };
+    widgets.pageArguments = [](const RouteMatch &m) -> QStringList {
+        if (m.id() == RouteId::bindEmail)
+            return {m.location.queryValue(u"token"_s).value_or(QString())};
+        return {};
+    };
+    RouterView view(router, widgets);
+
+    ASSERT_TRUE(router.go(u"/bind_email?token=A"_s));
+    QPointer<QWidget> first = view.page();
+    ASSERT_TRUE(router.go(u"/bind_email?token=A&utm_source=x"_s));
+    EXPECT_EQ(view.page(), first.data()) << "other query values are not the page's arguments";
+    ASSERT_TRUE(router.go(u"/bind_email?token=B"_s));
+    EXPECT_NE(view.page(), first.data());
+    // A page without arguments stays while its pattern does.
+    ASSERT_TRUE(router.go(u"/home/groups"_s));
+    QPointer<QWidget> groups = view.page();
+    ASSERT_TRUE(router.go(u"/home/groups?utm_source=x"_s));
+    EXPECT_EQ(view.page(), groups.data());
+    EXPECT_EQ(built, (QStringList{u"A"_s, u"B"_s, QString()}));
+}
+
 TEST(RouterView, FailedRoutingStaysWhereItWas)
 {
     SignedInContext context;
