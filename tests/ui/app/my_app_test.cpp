@@ -46,6 +46,10 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     ASSERT_TRUE(test::waitUntil([&] { return (notice = window->findChild<NoticeDialog *>()) != nullptr; }));
     EXPECT_EQ(notice->title(), u"Error"_s);
     EXPECT_EQ(notice->message(), u"Failed to load report"_s);
+    // The same failure again while its dialog is open adds nothing (shown at once, so nothing to wait for).
+    Locator::get<ErrorHandlingService>()->handleError(
+        std::make_exception_ptr(MessageError(u"Failed to load report"_s)));
+    EXPECT_EQ(window->findChildren<NoticeDialog *>().size(), 1);
     window.reset();
     Locator::reset();
 }
