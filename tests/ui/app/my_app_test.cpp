@@ -12,6 +12,7 @@
 
 #include "support/test_support.h"
 
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,15 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     EXPECT_EQ(window->findChildren<NoticeDialog *>().size(), 1);
     window.reset();
     Locator::reset();
+}
+
+TEST(MyApp, OpensNoLargerThanTheScreensRoom)
+{
+    // The offscreen platform's screen (800x600) is smaller than the window's usual first size.
+    MyApp app;
+    const QSize room = app.screen()->availableGeometry().size();
+    ASSERT_FALSE(room.isEmpty());
+    EXPECT_EQ(app.size(), QSize(1280, 800).boundedTo(room).expandedTo(app.minimumSize()));
 }
 
 TEST(ErrorHook, ExceptionFromAnEventHandlerReachesTheHandlerInsteadOfTheLoop)
