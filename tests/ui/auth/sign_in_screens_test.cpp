@@ -351,7 +351,13 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
     SmsCodeWindow *sms = requestCode(demoDigits());
     ASSERT_TRUE(sms);
     submitCode(sms, local::demoAccount().smsCode);
-    EXPECT_TRUE(waitForLocation(u"/bind_email_check"_s)) << location().toStdString();
+    // The check page is left as soon as its acquire is answered; the acquire it sends shows it opened.
+    ASSERT_TRUE(test::waitUntil([&] { return !received(u"users/{uid}/invitations/acquire"_s).isEmpty(); },
+                                std::chrono::seconds(10)))
+        << location().toStdString();
+    const auto acquired = received(u"users/{uid}/invitations/acquire"_s);
+    ASSERT_EQ(acquired.size(), 1);
+    EXPECT_EQ(bodyOf(acquired[0]).value(u"token"_s).toString(), local::demoInvitationTokens().group);
 }
 
 // Screenshots of the start page, the form and the code window, for a look by eye.

@@ -130,13 +130,19 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     BlocObserver::setGlobal(&recorder);
     QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
-    test::waitUntil([&] { return recorder.events.filter(u"Clear"_s).size() >= 3; });
-    BlocObserver::setGlobal(observer);
     // The shell clears the application-wide state of the signed-out user (each holder handles its clear
-    // from its own queue, so their handling order is not fixed).
-    const QString clears = recorder.events.filter(u"Clear"_s).join(u'\n');
-    for (const auto &expected : {u"CaseListBloc: ", u"UserSettingsBloc: ", u"NotificationBloc: "})
-        EXPECT_TRUE(clears.contains(QString::fromUtf16(expected))) << clears.toStdString();
+    // from its own queue, so their handling order is not fixed, and other holders clear too).
+    const auto clearedAll = [&] {
+        const QString clears = recorder.events.filter(u"Clear"_s).join(u'\n');
+        for (const auto &holder : {u"CaseListBloc: ", u"UserSettingsBloc: ", u"NotificationBloc: "}) {
+            if (!clears.contains(QString::fromUtf16(holder)))
+                return false;
+        }
+        return true;
+    };
+    const bool cleared = test::waitUntil(clearedAll);
+    BlocObserver::setGlobal(observer);
+    EXPECT_TRUE(cleared) << recorder.events.filter(u"Clear"_s).join(u'\n').toStdString();
     EXPECT_TRUE(window->overlay()->routes().isEmpty());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 
