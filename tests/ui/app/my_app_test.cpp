@@ -27,12 +27,15 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     auto window = test::await(startApplication());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), u"Vesparo"_s);
-    EXPECT_FALSE(window->isInitialized());
     // The application-wide holders exist before the window, and the sign-in state settles on its own.
     ASSERT_TRUE(window->appScope());
     const auto auth = window->appScope()->authBloc();
     ASSERT_TRUE(auth && window->appScope()->userSettingsBloc() && window->appScope()->bindVisitorInfoBloc() &&
                 window->appScope()->userEventBloc());
+    // The window stays empty until that state is known; a fast keyring may settle it while the start-up
+    // is awaited, so the two are compared rather than the window's state alone.
+    EXPECT_EQ(window->isInitialized(), !std::holds_alternative<AuthInitial>(auth->state()));
+    EXPECT_EQ(window->router() != nullptr, window->isInitialized());
     EXPECT_TRUE(test::waitUntil([&] { return !std::holds_alternative<AuthInitial>(auth->state()); }));
     // Signed out (the test keyring holds no session): the router starts at "/" and lands on the sign-in
     // choice.
