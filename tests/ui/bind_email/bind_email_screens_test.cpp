@@ -83,15 +83,19 @@ TEST_P(BindEmailScreensTest, ALinkThenSignInGivesANewAccountTheInvitedEmailAndGo
     for (const auto &line : lines)
         EXPECT_FALSE(line.contains(token)) << "the link's token is never logged: " << line.toStdString();
 
-    // A number without an account: signing in creates one without an e-mail address.
+    // A number without an account: signing in creates one without an e-mail address. The start page
+    // then opens the check page by itself, which leaves as soon as the address is bound: what it shows
+    // is read as it opens.
+    std::optional<std::pair<QString, bool>> checkPage;
+    QObject watcher;
+    QObject::connect(app->router(), &AppRouter::navigated, &watcher, [&](const RouteMatch &) {
+        if (auto *check = qobject_cast<BindEmailCheckScreen *>(page()); check && !checkPage)
+            checkPage = std::pair(check->invitedEmail(), check->isShowingBinding());
+    });
     signInThroughTheApp(kPhone, kCode);
-    ASSERT_TRUE(app->router()->goNamed(u"bind_email_check"_s));
-    auto *check = qobject_cast<BindEmailCheckScreen *>(page());
-    ASSERT_TRUE(check);
-    EXPECT_EQ(check->invitedEmail(), invited);
-    EXPECT_TRUE(check->isShowingBinding());
-
-    ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
+    ASSERT_TRUE(test::waitUntil([&] { return checkPage && location().startsWith(u"/home"_s); }));
+    EXPECT_EQ(checkPage->first, invited);
+    EXPECT_TRUE(checkPage->second);
     EXPECT_EQ(serviceUser(userId()).email, invited);
     const auto acquired = received(u"users/{uid}/invitations/acquire"_s);
     ASSERT_EQ(acquired.size(), 1);
