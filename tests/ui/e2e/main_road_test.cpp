@@ -117,7 +117,7 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     EXPECT_TRUE(navigation()->entry(u"Cases"_s)->isVisible());
     auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
     ASSERT_TRUE(emailPopup);
-    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }, std::chrono::milliseconds(500)))
+    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }))
         << "the demo user has an e-mail address: no set-up pop-up";
 
     // Signing out through the settings window ends on the sign-in page, with no dialog left.

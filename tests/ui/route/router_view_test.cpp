@@ -49,8 +49,7 @@ TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACa
     router.go(u"/home/documents"_s);
     EXPECT_EQ(view.homeShell(), home.data());
     EXPECT_EQ(view.caseShell(), nullptr);
-    test::waitUntil([&] { return caseShell.isNull(); }, std::chrono::milliseconds(500));
-    EXPECT_TRUE(caseShell.isNull()) << "leaving the case shell disposes it";
+    EXPECT_TRUE(test::waitUntil([&] { return caseShell.isNull(); })) << "leaving the case shell disposes it";
 
     EXPECT_EQ(shown, (QStringList{u"/home/cases/a/documents"_s, u"/home/cases/b/documents"_s,
                                   u"/home/cases/b/contact"_s, u"/home/documents"_s}));
