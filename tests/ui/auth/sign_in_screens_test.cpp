@@ -360,15 +360,20 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
         EXPECT_EQ(start->signInButton()->text(), c.signIn);
     }
 
-    // Signed in with an invited e-mail pending: its check comes first, whatever "redirect_to" says.
+    // Signed in with an invited e-mail pending: its check comes first, whatever "redirect_to" says. The
+    // check may finish and go home before the test looks, so every location reached counts.
+    QStringList reached;
+    QObject::connect(window->router(), &AppRouter::navigated, window.get(),
+                     [&](const RouteMatch &match) { reached << match.location.toString(); });
     window->router()->go(u"/login?redirect_to=%2Fhome%2Fdocuments"_s);
     SmsCodeWindow *sms = requestCode(demoDigits());
     ASSERT_TRUE(sms);
     submitCode(sms, local::demoAccount().smsCode);
-    // The check page is left as soon as its acquire is answered; the acquire it sends shows it opened.
-    ASSERT_TRUE(test::waitUntil([&] { return !received(u"users/{uid}/invitations/acquire"_s).isEmpty(); },
-                                std::chrono::seconds(10)))
-        << location().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return reached.contains(u"/bind_email_check"_s); }))
+        << reached.join(u", "_s).toStdString();
+    EXPECT_FALSE(reached.contains(u"/home/documents"_s));
+    // The check page sends the acquire for the invitation that was shown last.
+    ASSERT_TRUE(test::waitUntil([&] { return !received(u"users/{uid}/invitations/acquire"_s).isEmpty(); }));
     const auto acquired = received(u"users/{uid}/invitations/acquire"_s);
     ASSERT_EQ(acquired.size(), 1);
     EXPECT_EQ(bodyOf(acquired[0]).value(u"token"_s).toString(), local::demoInvitationTokens().group);

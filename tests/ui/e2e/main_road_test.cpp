@@ -36,6 +36,10 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
+// The holders whose state the sign-out clears.
+constexpr const char16_t *kSignOutClears[] = {u"CaseListBloc: ", u"UserSettingsBloc: ",
+                                              u"NotificationBloc: "};
+
 // Records the order in which holders receive their events.
 struct EventRecorder final : BlocObserver {
     QStringList events;
@@ -117,7 +121,7 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     EXPECT_TRUE(navigation()->entry(u"Cases"_s)->isVisible());
     auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
     ASSERT_TRUE(emailPopup);
-    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }))
+    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }, std::chrono::milliseconds(500)))
         << "the demo user has an e-mail address: no set-up pop-up";
 
     // Signing out through the settings window ends on the sign-in page, with no dialog left.
@@ -132,18 +136,15 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
     // The shell clears the application-wide state of the signed-out user (each holder handles its clear
-    // from its own queue, so their handling order is not fixed, and other holders clear too).
-    const auto clearedAll = [&] {
-        const QString clears = recorder.events.filter(u"Clear"_s).join(u'\n');
-        for (const auto &holder : {u"CaseListBloc: ", u"UserSettingsBloc: ", u"NotificationBloc: "}) {
-            if (!clears.contains(QString::fromUtf16(holder)))
-                return false;
-        }
-        return true;
+    // from its own queue, so their handling order is not fixed; other holders may clear too).
+    const auto clears = [&] { return recorder.events.filter(u"Clear"_s).join(u'\n'); };
+    const auto cleared = [&] {
+        const QString all = clears();
+        return std::all_of(std::begin(kSignOutClears), std::end(kSignOutClears),
+                           [&](const char16_t *holder) { return all.contains(QString::fromUtf16(holder)); });
     };
-    const bool cleared = test::waitUntil(clearedAll);
+    EXPECT_TRUE(test::waitUntil(cleared)) << clears().toStdString();
     BlocObserver::setGlobal(observer);
-    EXPECT_TRUE(cleared) << recorder.events.filter(u"Clear"_s).join(u'\n').toStdString();
     EXPECT_TRUE(window->overlay()->routes().isEmpty());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 

@@ -1,5 +1,8 @@
 #include "route/router_view.h"
 
+#include "presentation/app/app_pages.h"
+#include "presentation/app/page_registry.h"
+
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +27,7 @@ struct SignedInContext final : RouteGuardContext {
 TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACaseSwitch)
 {
     SignedInContext context;
-    AppRouter router(context);
+    AppRouter router(appPages().routes(), context);
     QStringList shown;
     RouteWidgets widgets;
     widgets.beforeShow = [&](const RouteMatch &m) { shown << m.location.path; };
@@ -58,7 +61,7 @@ TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACa
 TEST(RouterView, APageBuiltFromTheLocationIsBuiltAnewWhenItsArgumentsChange)
 {
     SignedInContext context;
-    AppRouter router(context);
+    AppRouter router(appPages().routes(), context);
     QStringList built;
     RouteWidgets widgets;
     widgets.page = [&](const RouteMatch &m) {
@@ -66,7 +69,7 @@ TEST(RouterView, APageBuiltFromTheLocationIsBuiltAnewWhenItsArgumentsChange)
         return makePlaceholderPage(m);
     };
     widgets.pageArguments = [](const RouteMatch &m) -> QStringList {
-        if (m.id() == RouteId::bindEmail)
+        if (m.pattern() == u"/bind_email"_s)
             return {m.location.queryValue(u"token"_s).value_or(QString())};
         return {};
     };
@@ -89,7 +92,7 @@ TEST(RouterView, APageBuiltFromTheLocationIsBuiltAnewWhenItsArgumentsChange)
 TEST(RouterView, FailedRoutingStaysWhereItWas)
 {
     SignedInContext context;
-    AppRouter router(context);
+    AppRouter router(appPages().routes(), context);
     ASSERT_TRUE(router.go(u"/home/groups"_s));
     QString deep = u"/home/groups"_s;
     for (int i = 0; i < 7; ++i)
