@@ -10,6 +10,7 @@
 #include "route/app_router.h"
 #include "utils/url_launcher.h"
 
+#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
 
 #include <QScreen>
@@ -24,7 +25,9 @@ namespace {
 TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
 {
     Locator::reset();
-    auto window = test::await(startApplication());
+    // A keychain job still running when the test ends would outlive the registry it belongs to: the
+    // session is kept in memory, as in the other start-up tests.
+    auto window = test::await(startApplication(std::make_shared<test::InMemorySecureStore>()));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), u"Vesparo"_s);
     // The application-wide holders exist before the window, and the sign-in state settles on its own.
@@ -32,12 +35,12 @@ TEST(MyApp, StartsEmptyWithItsTitleAndShowsErrorsAsTheErrorNotice)
     const auto auth = window->appScope()->authBloc();
     ASSERT_TRUE(auth && window->appScope()->userSettingsBloc() && window->appScope()->bindVisitorInfoBloc() &&
                 window->appScope()->userEventBloc());
-    // The window stays empty until that state is known; a fast keyring may settle it while the start-up
-    // is awaited, so the two are compared rather than the window's state alone.
+    // The window stays empty until that state is known; the store may settle it while the start-up is
+    // awaited, so the two are compared rather than the window's state alone.
     EXPECT_EQ(window->isInitialized(), !std::holds_alternative<AuthInitial>(auth->state()));
     EXPECT_EQ(window->router() != nullptr, window->isInitialized());
     EXPECT_TRUE(test::waitUntil([&] { return !std::holds_alternative<AuthInitial>(auth->state()); }));
-    // Signed out (the test keyring holds no session): the router starts at "/" and lands on the sign-in
+    // Signed out (the store holds no session): the router starts at "/" and lands on the sign-in
     // choice.
     ASSERT_TRUE(test::waitUntil([&] { return window->isInitialized() && window->router(); }));
     EXPECT_EQ(window->router()->location(), u"/auth"_s);
