@@ -9,7 +9,31 @@ namespace vesparo::local {
 
 namespace {
 constexpr char kBufferProperty[] = "vesparo_buffer";
+constexpr char kRefusedProperty[] = "vesparo_refused";
+
+// The body's length as the client declared it: absent is none; anything but plain digits (a sign, a
+// fraction, text, two different values) is refused, as it cannot frame the request.
+std::optional<qint64> contentLength(const HttpRequest &request)
+{
+    std::optional<QByteArray> declared;
+    for (const auto &[key, value] : request.headers) {
+        if (key.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        if (declared && *declared != value)
+            return std::nullopt;
+        declared = value;
+    }
+    if (!declared)
+        return 0;
+    if (declared->isEmpty() || declared->size() > 18)
+        return std::nullopt;
+    for (const char c : *declared) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return declared->toLongLong();
 }
+} // namespace
 
 QByteArray HttpRequest::header(const QByteArray &name) const
 {
@@ -57,10 +81,14 @@ QByteArray HttpResponse::standardReason(int status)
         return "Method Not Allowed";
     case 409:
         return "Conflict";
+    case 413:
+        return "Payload Too Large";
     case 422:
         return "Unprocessable Entity";
     case 429:
         return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -136,11 +164,38 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
         }
     }
 
-    QByteArray buffer = socket->property(kBufferProperty).toByteArray() + socket->readAll();
+    // After a refusal whatever still arrives is read and dropped, so that closing does not reset the
+    // connection before the client has read the answer.
+    if (socket->property(kRefusedProperty).toBool()) {
+        socket->readAll();
+        return;
+    }
+    // A request the server cannot or will not read is answered and its connection closed: what follows
+    // on it has no reliable start.
+    const auto refuse = [socket](int status) {
+        socket->setProperty(kRefusedProperty, true);
+        socket->setProperty(kBufferProperty, QByteArray());
+        Exchange exchange;
+        exchange.socket = socket;
+        exchange.keepAlive = false;
+        exchange.respond(
+            HttpResponse::json(status, R"({"detail":")" + HttpResponse::standardReason(status) + "\"}"));
+    };
+
+    QByteArray buffer = socket->property(kBufferProperty).toByteArray();
+    // Dropping the property's reference lets a large body grow in place instead of being copied on
+    // every read.
+    socket->setProperty(kBufferProperty, QByteArray());
+    buffer += socket->readAll();
     for (;;) {
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
+        if (headerEnd < 0) {
+            if (buffer.size() > kMaxHeaderBytes)
+                return refuse(431);
             break;
+        }
+        if (headerEnd > kMaxHeaderBytes)
+            return refuse(431);
         const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         if (requestLine.size() < 3) {
@@ -159,11 +214,15 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
             if (colon > 0)
                 request.headers.append(std::pair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
         }
-        const qsizetype length = request.header("Content-Length").toLongLong();
-        if (buffer.size() < headerEnd + 4 + length)
+        const std::optional<qint64> length = contentLength(request);
+        if (!length)
+            return refuse(400);
+        if (*length > kMaxBodyBytes)
+            return refuse(413);
+        if (buffer.size() < headerEnd + 4 + *length)
             break;
-        request.body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
+        request.body = buffer.mid(headerEnd + 4, *length);
+        buffer.remove(0, headerEnd + 4 + *length);
 
         Exchange exchange;
         exchange.socket = socket;

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <optional>
 
 class QTcpServer;
 
@@ -37,10 +38,16 @@ struct HttpResponse {
 };
 
 // A small HTTP/1.1 server on loopback: keep-alive, Content-Length bodies, reason phrases. The handler may
-// answer later (for injected delays) or drop the connection (for injected failures).
+// answer later (for injected delays) or drop the connection (for injected failures). A request whose
+// length is missing a number or is negative gets 400, a body over `kMaxBodyBytes` 413 and a header over
+// `kMaxHeaderBytes` 431, each closing the connection.
 class HttpServer final : public QObject {
     Q_OBJECT
 public:
+    // Far above the largest upload part the client sends.
+    static constexpr qint64 kMaxBodyBytes = 64 * 1024 * 1024;
+    static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+
     class Exchange {
     public:
         void respond(const HttpResponse &response) const;

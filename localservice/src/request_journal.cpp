@@ -15,6 +15,8 @@ QByteArray ReceivedRequest::header(const QByteArray &name) const
 
 void RequestJournal::record(const HttpRequest &request, const QString &path)
 {
+    if (m_requests.size() >= kMaxEntries)
+        m_requests.removeFirst();
     m_requests.append(
         {request.method, path, request.rawQuery, request.headers, request.body, request.target});
 }

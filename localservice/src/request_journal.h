@@ -19,9 +19,12 @@ struct ReceivedRequest {
     QByteArray header(const QByteArray &name) const; // case-insensitive; empty when absent
 };
 
-// Every request the service received, in order, for tests to read.
+// The requests the service received, in order, for tests to read: the last `kMaxEntries` of them, so
+// that a long run does not grow without bound.
 class RequestJournal {
 public:
+    static constexpr qsizetype kMaxEntries = 10'000;
+
     void record(const HttpRequest &request, const QString &path);
     const QList<ReceivedRequest> &requests() const { return m_requests; }
     // The received requests whose path matches `pattern` (see `Fault::path`).

@@ -1,5 +1,7 @@
 #include "data/services/dio_exception.h"
 
+#include "data/services/request_log_format.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -85,14 +87,15 @@ DioException::DioException(DioExceptionType type, DioRequestOptions requestOptio
 QString DioException::toString() const
 {
     QString out = u"DioException ["_s + vesparo::toString(m_type) + u"]: "_s +
-                  QString::fromLatin1(m_requestOptions.method) + u' ' + withoutQuery(m_requestOptions.uri());
+                  QString::fromLatin1(m_requestOptions.method) + u' ' +
+                  RequestLogFormat::maskPathTokens(withoutQuery(m_requestOptions.uri()));
     if (m_response)
         out += u" ("_s + QString::number(m_response->statusCode) + u' ' + m_response->statusMessage + u')';
     if (m_error)
         out += u", error: "_s + vesparo::toString(*m_error);
     if (!m_message.isEmpty())
         out += u", "_s + m_message;
-    return out;
+    return RequestLogFormat::maskJwts(out);
 }
 
 } // namespace vesparo

@@ -60,7 +60,8 @@ struct DioResponse {
 };
 
 // The one error of every HTTP call. Its text form names the kind, the verb and the address without its
-// query, and the status; never headers, bodies or address queries, which may carry credentials.
+// query, and the status; never headers, bodies or address queries, which may carry credentials, and
+// tokens in the path ("invitation/token/…") are masked.
 class DioException : public std::exception {
 public:
     DioException(DioExceptionType type, DioRequestOptions requestOptions,

@@ -14,10 +14,11 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-void info(const QString &line)
+// The line is built only when the log prints it or someone listens.
+template <typename Build> void info(Build &&build)
 {
     if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(line);
+        log->infoLog(std::forward<Build>(build));
 }
 
 QString afterLine(const QString &verb, const QString &address, const DioResponse &response)
@@ -81,7 +82,9 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
     const QString shown = RequestLogFormat::address(url);
     // GET and DELETE lines show "null" even when a query or a body goes out.
     const bool showsBody = body && method != "GET" && method != "DELETE";
-    info(verb + u' ' + shown + u", params "_s + (showsBody ? RequestLogFormat::body(*body) : u"null"_s));
+    info([&]() -> QString {
+        return verb + u' ' + shown + u", params "_s + (showsBody ? RequestLogFormat::body(*body) : u"null"_s);
+    });
 
     DioRequestOptions options;
     options.method = method;
@@ -91,7 +94,7 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
         options.setHeader("Content-Type", "application/json");
     }
     const DioResponse response = co_await m_clients[size_t(client)]->fetch(std::move(options));
-    info(afterLine(verb, shown, response));
+    info([&]() -> QString { return afterLine(verb, shown, response); });
     co_return response.data;
 }
 
@@ -100,7 +103,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
 {
     auto self = shared_from_this();
     const QString shown = RequestLogFormat::address(url);
-    info(u"put "_s + shown);
+    info([&]() -> QString { return u"put "_s + shown; });
 
     DioRequestOptions options;
     options.method = "PUT";
@@ -110,7 +113,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
     options.connectTimeout = AppConfig::instance().connectTimeout();
     options.receiveTimeout = receiveTimeout;
     DioResponse response = co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
-    info(afterLine(u"put"_s, shown, response));
+    info([&]() -> QString { return afterLine(u"put"_s, shown, response); });
     co_return response;
 }
 

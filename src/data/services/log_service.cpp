@@ -5,6 +5,7 @@
 #include "domain/enums/local_error.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,15 @@ void LogService::infoLog(const QString &message)
     if (kDevelopmentBuild)
         qCInfo(lcVesparo).noquote() << message;
     Q_EMIT entry(Level::info, message);
+}
+
+bool LogService::isEnabled(Level level) const
+{
+    const QtMsgType type = level == Level::error ? QtCriticalMsg : QtInfoMsg;
+    if (kDevelopmentBuild && lcVesparo().isEnabled(type))
+        return true;
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&LogService::entry);
+    return isSignalConnected(signal);
 }
 
 void LogService::errorLog(const QString &message, const std::exception_ptr &error)

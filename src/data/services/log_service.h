@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <concepts>
 #include <exception>
 
 namespace vesparo {
@@ -19,8 +20,20 @@ public:
     LogService() = default;
 
     void infoLog(const QString &message);
+    // Builds the line only when someone reads it: formatting a large reply costs more than sending it.
+    template <typename Build>
+    requires std::invocable<Build>
+    void infoLog(Build &&build)
+    {
+        if (isEnabled(Level::info))
+            infoLog(QString(std::forward<Build>(build)()));
+    }
     void errorLog(const QString &message, const std::exception_ptr &error = nullptr);
     void errorLog(const QString &message, const QString &error);
+
+    // Whether an entry of `level` reaches anyone: the console (development builds, where the "vesparo"
+    // logging category lets it through) or a listener of `entry`.
+    bool isEnabled(Level level) const;
 
     // One line about any error; HTTP errors give their text form, which holds no credentials.
     static QString describe(const std::exception_ptr &error);

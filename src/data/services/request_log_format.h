@@ -6,22 +6,43 @@
 namespace vesparo {
 
 // The parts of the request log lines, with every credential replaced by the mask: the values under
-// secret body keys (verification and SMS codes, "sessionInfo", any key ending in "token", a contact's
-// social security number, veteran file number and date of birth), the token segment of share-link
-// paths, and the query part of every http(s) address.
+// secret body keys (matched whatever their case or separators: verification and SMS codes,
+// "sessionInfo", passwords, "authorization", "jwt", any key ending in "token", and a contact's social
+// security number, veteran file number and date of birth), JWTs wherever they appear, the token
+// segment of share-link paths, and the query part of every http(s) address. A body that is not JSON
+// also loses every long opaque token in it.
+//
+// Bodies come from outside: the walk over them stops at `kMaxDepth` levels of nesting (falling back to
+// the masked raw text) and a logged body stops at `kMaxLoggedBody` characters, followed by its size.
 class RequestLogFormat {
 public:
+    // Qt's own JSON parser refuses deeper documents.
+    static constexpr int kMaxDepth = 1024;
+    static constexpr qsizetype kMaxLoggedBody = 64 * 1024;
+
     // The address as passed, masked.
     static QString address(const QString &address);
-    // A JSON body in its plain text form: {key: value, other: [1, 2]}, masked.
+    // A JSON body in its plain text form: {key: value, other: [1, 2]}, masked and capped.
     static QString body(const QByteArray &json);
-    // A reply body: compact JSON text when it is an object, else its plain text form, masked.
+    // A reply body: compact JSON text when it is an object, else its plain text form, masked and capped.
     static QString reply(const QByteArray &body);
-    // The plain text form of a JSON value, unmasked (for user texts); the text itself when not JSON.
+    // The plain text form of a JSON value, unmasked (for user texts); the text itself when not JSON or
+    // nested too deeply.
     static QString plainText(const QByteArray &json);
 
     // Masks the query part of every http(s) address inside `text`.
     static QString maskAddressQueries(const QString &text);
+    // Masks the segment after every "token" segment of a path ("invitation/token/…").
+    static QString maskPathTokens(const QString &path);
+    // Masks the values under secret keys in text that reads like JSON but is not (cut short, or with
+    // something before or after it).
+    static QString maskSecretValues(const QString &text);
+    // Masks every JWT inside `text`.
+    static QString maskJwts(const QString &text);
+    // Masks what looks like a credential in free text: address queries, path tokens, values under
+    // secret keys, JWTs and long opaque tokens (runs of 32 or more letters, digits, "-" and "_" holding both
+    // letters and digits).
+    static QString maskFreeText(const QString &text);
     static bool isSecretKey(QStringView key);
 };
 

@@ -9,6 +9,7 @@
 #include "data/services/log_service.h"
 #include "di/locator.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/components/notice_dialog.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/version/web_update_banner.h"
 #include "route/app_router.h"
@@ -77,6 +78,11 @@ void ScreenBase::onAuthState()
         host->closeAll();
     if (!loggedOut->isStartupCheck)
         m_router.goNamed(u"auth"_s);
+    if (loggedOut->sessionExpired) {
+        if (auto *host = OverlayHost::of(this))
+            host->showDialog(
+                new NoticeDialog(u"Session Expired"_s, u"Your session has expired. Please sign in again."_s));
+    }
 }
 
 void ScreenBase::onUserSettingsState()

@@ -1,4 +1,9 @@
+#include "data/services/error_handling_service.h"
+
 #include "support/session_fixture.h"
+
+#include <QLoggingCategory>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -120,6 +125,38 @@ TEST_F(DioServiceTest, CredentialsNeverReachTheLog)
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << "\n" << all.toStdString();
     EXPECT_EQ(lines.value(0), u"get invitation/token/***, params null"_s);
     EXPECT_EQ(lines.value(6), u"put "_s + service.rootUrl() + u"/bucket/k?***"_s);
+}
+
+TEST_F(DioServiceTest, RepliesNestedTooDeeplyToWalkNeitherCrashNorLeakAndShowTheirRawText)
+{
+    // Keeps the long lines off the console; the fixture still reads them.
+    QLoggingCategory::setFilterRules(u"vesparo.info=false"_s);
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
+    const QString meta = AppConfig::instance().appMetaUrl();
+    const std::vector<QByteArray> bodies{
+        QByteArray("[").repeated(20'000) + QByteArray("]").repeated(20'000),
+        QByteArray(R"({"a":)").repeated(10'000) + R"({"idToken":"t-secret"})" +
+            QByteArray("}").repeated(10'000),
+    };
+    for (const auto &body : bodies) {
+        // A 2xx: the app-meta file, which the client fetches before anyone signs in.
+        service.appMeta().setContent(body);
+        lines.clear();
+        const QJsonValue data = test::await(dio->get(meta, DioClientType::externalDioNoJwt));
+        EXPECT_TRUE(data.isString()) << "Qt's parser refuses it too";
+        EXPECT_EQ(lines.value(1), u"get "_s + meta + u", 200, response "_s +
+                                      QString::fromLatin1(body).replace(u"t-secret"_s, u"***"_s));
+
+        // A failure with the same body reaches the caller whole.
+        service.injectFault({.path = u"cases/deep"_s, .status = 500, .body = body});
+        try {
+            test::await(dio->get(u"cases/deep"_s, DioClientType::apiDioNoJwt));
+            ADD_FAILURE() << "a 500 must fail";
+        } catch (const DioException &e) {
+            EXPECT_EQ(e.response()->rawBody, body);
+            EXPECT_EQ(ErrorHandlingService::dioErrorMsg(e), u"500 Internal Server Error"_s);
+        }
+    }
 }
 
 TEST_F(DioServiceTest, UploadsRawBytesAsPlainTextWithoutAToken)

@@ -8,6 +8,7 @@
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
 #include "presentation/bind_email/force_email_setup_popup.h"
+#include "presentation/components/notice_dialog.h"
 #include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
@@ -161,6 +162,41 @@ TEST_F(MainRoadTest, AUserWithSomeModulesOffSeesOnlyTheirEntries)
         labels << entry->label();
     EXPECT_EQ(labels,
               (QStringList{u"Cases"_s, u"Documents"_s, u"Research"_s, u"Documentation"_s, u"Support"_s}));
+}
+
+TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWithOneNotice)
+{
+    startRun();
+    signInWithTheDemoNumber(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    ASSERT_TRUE(store->entries.contains(u"AuthInfo"_s));
+
+    // The service restarts and forgets every session it handed out; the program starts again.
+    local::LocalService restarted;
+    ASSERT_NE(restarted.start(0), 0);
+    restarted.seedDemo();
+    AppConfig config;
+    config.pointAtService(restarted.rootUrl());
+    AppConfig::setInstance(config);
+    startRun();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return location() == u"/auth"_s && page<AuthChoiceScreen>() && dialog<NoticeDialog>(); }));
+    // Asserting that nothing else comes up takes a wait: the requests of the start are still landing.
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(location(), u"/auth"_s);
+    ASSERT_EQ(window->overlay()->routes().size(), 1) << "one notice, no error dialogs";
+    auto *notice = dialog<NoticeDialog>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->message(), u"Your session has expired. Please sign in again."_s);
+    auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
+    EXPECT_FALSE(emailPopup && emailPopup->isVisible());
+    EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
+
+    QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
+    // The program goes before the service it talks to.
+    window.reset();
+    Locator::reset();
 }
 
 } // namespace

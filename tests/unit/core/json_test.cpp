@@ -69,6 +69,19 @@ TEST(JsonReader, ReplyMustBeOneObject)
     EXPECT_THROW(json::parseObject("not json"), std::runtime_error);
 }
 
+TEST(JsonReader, RefusesRepliesNestedDeeperThanQtsLimitAndCopesWithTheDeepestItTakes)
+{
+    const auto nestedIn = [](int depth) -> QByteArray {
+        return R"({"a":)" + QByteArray("[").repeated(depth - 1) + "1" + QByteArray("]").repeated(depth - 1) +
+               "}";
+    };
+    EXPECT_THROW(json::parseObject(nestedIn(20'000)), std::runtime_error);
+    const QJsonObject deepest = json::parseObject(nestedIn(1'024));
+    const JsonMap copy = JsonMap::fromQJson(deepest);
+    EXPECT_EQ(copy.toJson(), nestedIn(1'024));
+    EXPECT_EQ(copy.toQJson(), deepest);
+}
+
 TEST(JsonWriter, KeepsInsertionOrderAtEveryDepth)
 {
     JsonMap inner{{u"z"_s, 1}, {u"a"_s, 2}};

@@ -106,5 +106,21 @@ TEST(DioException, TextFormCarriesNeitherHeadersNorAddressQueries)
     EXPECT_STREQ(error.what(), error.toString().toUtf8().constData());
 }
 
+TEST(DioException, TextFormMasksTokensThatSitInThePath)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {u"invitation/token/abc.def-123"_s, u"https://api.example/invitation/token/***"_s},
+        {u"https://api.example/share/Token/s3cr3t?x=1"_s, u"https://api.example/share/Token/***"_s},
+        {u"users/u1/cases/c1"_s, u"https://api.example/users/u1/cases/c1"_s},
+    };
+    for (const auto &[path, shown] : cases) {
+        DioRequestOptions options;
+        options.baseUrl = u"https://api.example/"_s;
+        options.path = path;
+        EXPECT_EQ(DioException(DioExceptionType::connectionError, options).toString(),
+                  u"DioException [connection error]: GET "_s + shown);
+    }
+}
+
 } // namespace
 } // namespace vesparo

@@ -7,6 +7,11 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
+QByteArray nested(int depth, const QByteArray &open, const QByteArray &inner, const QByteArray &close)
+{
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
 TEST(RequestLogFormat, BodiesInPlainTextFormWithSecretsMasked)
 {
     const std::vector<std::pair<QByteArray, QString>> cases{
@@ -71,6 +76,85 @@ TEST(RequestLogFormat, AddressesMaskShareLinkTokensAndAbsoluteQueries)
     };
     for (const auto &[address, shown] : cases)
         EXPECT_EQ(RequestLogFormat::address(address), shown);
+}
+
+TEST(RequestLogFormat, WalksNoDeeperThanQtsParserAndFallsBackToTheMaskedRawText)
+{
+    const QByteArray deepList = nested(20'000, "[", "1,2", "]");
+    const QByteArray deepMap = nested(5'000, R"({"a":)", R"({"token":"t-secret"})", "}");
+    const QByteArray deepest = nested(RequestLogFormat::kMaxDepth, "[", "1,2", "]");
+    const QByteArray tooDeep = nested(RequestLogFormat::kMaxDepth + 1, "[", "1,2", "]");
+    using Format = QString (*)(const QByteArray &);
+    const std::vector<std::tuple<Format, QByteArray, QString>> cases{
+        {&RequestLogFormat::reply, deepList, QString::fromLatin1(deepList)},
+        {&RequestLogFormat::body, deepList, QString::fromLatin1(deepList)},
+        {&RequestLogFormat::plainText, deepList, QString::fromLatin1(deepList)},
+        // The raw text still loses the values under secret keys.
+        {&RequestLogFormat::reply, deepMap, QString::fromLatin1(deepMap).replace(u"t-secret"_s, u"***"_s)},
+        {&RequestLogFormat::reply, deepest, QString::fromLatin1(deepest).replace(u"1,2"_s, u"1, 2"_s)},
+        {&RequestLogFormat::reply, tooDeep, QString::fromLatin1(tooDeep)},
+    };
+    for (const auto &[format, json, text] : cases)
+        EXPECT_EQ(format(json), text) << json.left(40).toStdString() << " (" << json.size() << " bytes)";
+}
+
+TEST(RequestLogFormat, LoggedBodiesStopAtTheCapAndNameTheirSize)
+{
+    constexpr qsizetype cap = RequestLogFormat::kMaxLoggedBody;
+    const QByteArray longText(100'000, 'x');
+    const QByteArray reply = R"({"note":")" + longText + R"(","refresh_token":"after-the-cut"})";
+    const QString note = u"…("_s + QString::number(reply.size()) + u" bytes)"_s;
+    EXPECT_EQ(RequestLogFormat::reply(reply), uR"({"note":")"_s + QString(cap - 9, u'x') + note);
+
+    // A secret larger than the cap is masked whole, never cut open.
+    const QByteArray secret = R"({"token":{"a":")" + longText + R"("},"b":1})";
+    EXPECT_EQ(RequestLogFormat::body(secret), u"{token: ***, b: 1}"_s);
+
+    const QByteArray list = '[' + QByteArray("12345,").repeated(20'000) + "1]";
+    const QString listed = RequestLogFormat::body(list);
+    EXPECT_EQ(listed.size(), cap + QString::number(list.size()).size() + 9);
+    EXPECT_TRUE(listed.startsWith(u"[12345, 12345, "_s));
+    EXPECT_TRUE(listed.endsWith(u"…("_s + QString::number(list.size()) + u" bytes)"_s));
+
+    const QByteArray html = "<html>" + longText + "</html>";
+    EXPECT_EQ(RequestLogFormat::reply(html),
+              u"<html>"_s + QString(cap - 6, u'x') + u"…("_s + QString::number(html.size()) + u" bytes)"_s);
+    EXPECT_EQ(RequestLogFormat::reply(R"({"a":1})"), uR"({"a":1})"_s) << "short bodies are whole";
+}
+
+TEST(RequestLogFormat, MasksKeysWhateverTheirCaseAndTokensInTextThatIsNotJson)
+{
+    const QString jwt = u"eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiJ1MSJ9.c2lnbmF0dXJl-_x"_s;
+    const QString opaque = u"AMf-vBx3k9Qz_Lr5TtW8yN2pE7hJ4cUaVdGm1sKo"_s;
+    const std::vector<std::pair<QByteArray, QString>> cases{
+        {R"({"Code":"1","SESSIONINFO":"s","verificationCode":"2","sms-code":"3","oobCode":"4"})",
+         uR"({"Code":"***","SESSIONINFO":"***","verificationCode":"***","sms-code":"***","oobCode":"***"})"_s},
+        {R"({"password":"p","newPassword":"p","Authorization":"Bearer b","jwt":"j","ssn":"123","IdToken":"t",)"
+         R"("DateOfBirth":"1980-01-01"})",
+         uR"({"password":"***","newPassword":"***","Authorization":"***","jwt":"***","ssn":"***",)"
+         uR"("IdToken":"***","DateOfBirth":"***"})"_s},
+        // Descriptive codes and other names stay readable.
+        {R"({"country_code":"+1","date_of_death":"x","name":"A"})",
+         uR"({"country_code":"+1","date_of_death":"x","name":"A"})"_s},
+        // A JWT under any key.
+        {R"({"note":")" + jwt.toUtf8() + R"( here"})", uR"({"note":"*** here"})"_s},
+        // Not JSON: cut short, a byte-order mark, trailing data, a page.
+        {R"({"idToken":"short","refreshToken":"cut-off-in-the-midd)",
+         uR"({"idToken":"***","refreshToken":"***")"_s},
+        {"\xEF\xBB\xBF"
+         R"({"code":"123456","name":"A"})",
+         uR"({"code":"***","name":"A"})"_s},
+        {R"({"sessionInfo":{"a":[1,"x"]},"n":1} trailing)", uR"({"sessionInfo":***,"n":1} trailing)"_s},
+        {"<p>Bearer " + jwt.toUtf8() + " and " + opaque.toUtf8() + " for /invitation/token/abc</p>",
+         u"<p>Bearer *** and *** for /invitation/token/***</p>"_s},
+        // Long words without digits, and digits alone, are not tokens.
+        {"<p>internationalization_of_the_whole_application 12345678901234567890123456789012345</p>",
+         u"<p>internationalization_of_the_whole_application 12345678901234567890123456789012345</p>"_s},
+        // A reply that is only a text is free text too.
+        {'"' + opaque.toUtf8() + '"', u"***"_s},
+    };
+    for (const auto &[body, text] : cases)
+        EXPECT_EQ(RequestLogFormat::reply(body), text) << body.toStdString();
 }
 
 } // namespace
