@@ -15,13 +15,6 @@ namespace vesparo::local {
 
 namespace {
 
-bool allows(const QString &held, const QString &wanted)
-{
-    if (wanted == u"write")
-        return held == u"write";
-    return held == u"read" || held == u"write";
-}
-
 QString featureName(Feature feature)
 {
     switch (feature) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,6 +17,8 @@ struct FolderRecord {
     QString caseId;   // empty in a user's own tree
     QDateTime created;
     QDateTime updated;
+    // In a user's own tree, "read" or "none" narrows the owner's access to this folder and all below it.
+    QString permission;
 };
 
 struct FileRecord {
@@ -49,6 +52,8 @@ struct DocumentData {
     QList<FolderRecord> folders;
     QList<FileRecord> files;
     QList<UploadRecord> uploads;
+    // Batch download tokens: the names of the files each one packs.
+    QHash<QString, QStringList> batchDownloads;
 };
 
 } // namespace vesparo::local

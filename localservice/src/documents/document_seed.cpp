@@ -26,7 +26,7 @@ void readFile(SeedReader &seed, const QJsonObject &o, const QString &ownerId, co
     file.tokens = file.size / 4;
     file.rawText =
         seed.text(o, u"raw_text"_s).isEmpty() ? u"Text of "_s + file.name : seed.text(o, u"raw_text"_s);
-    file.created = file.updated = created;
+    file.created = file.updated = SeedReader::dateOr(o, u"date_created"_s, created);
     seed.store().documents().addFile(std::move(file));
 }
 
@@ -39,7 +39,8 @@ void readFolder(SeedReader &seed, const QJsonObject &o, const QString &ownerId, 
                         parentId,
                         caseId,
                         seed.now(),
-                        seed.now()};
+                        seed.now(),
+                        seed.text(o, u"permission"_s)};
     seed.data().folders.append(folder);
     readDocumentSeed(seed, o, ownerId, folder.id, caseId, seed.now());
 }

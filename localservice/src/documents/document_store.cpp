@@ -16,6 +16,25 @@ QString DocumentStore::documentAccess(const QString &userId, const QString &case
     return p ? p->access.document : u"none"_s;
 }
 
+QString DocumentStore::folderAccess(const QString &userId, const QString &folderId) const
+{
+    if (folderId == kCasesFolderId)
+        return u"read"_s;
+    if (service().cases().findCase(folderId))
+        return documentAccess(userId, folderId);
+    QString access = u"write"_s;
+    int depth = 0;
+    for (const auto *f = findFolder(folderId); f && depth < 1024; f = findFolder(f->parentId), ++depth) {
+        if (!f->caseId.isEmpty())
+            return documentAccess(userId, f->caseId);
+        if (f->permission == u"none")
+            return u"none"_s;
+        if (f->permission == u"read")
+            access = u"read"_s;
+    }
+    return access;
+}
+
 QString DocumentStore::requireParent(const QString &userId, const QString &parentId,
                                      const QString &level) const
 {
@@ -36,6 +55,8 @@ QString DocumentStore::requireParent(const QString &userId, const QString &paren
         throw ServiceError(404, u"Folder not found"_s);
     if (!folder->caseId.isEmpty())
         cases.requireCase(userId, folder->caseId, Feature::Document, level);
+    else if (!allows(folderAccess(userId, parentId), level))
+        throw ServiceError(403, u"No "_s + level + u" access to this folder"_s);
     return folder->caseId;
 }
 
@@ -46,8 +67,8 @@ const FolderRecord &DocumentStore::createFolder(const QString &userId, const QSt
         throw ServiceError(400, u"A folder name is required"_s);
     const QString caseId = requireParent(userId, parentId, u"write"_s);
     const auto stamp = QDateTime::currentDateTimeUtc();
-    data().folders.append(
-        {ServiceStore::newId(u"folder"_s), name.trimmed(), userId, parentId, caseId, stamp, stamp});
+    data().folders.append({ServiceStore::newId(u"folder"_s), name.trimmed(), userId, parentId, caseId, stamp,
+                           stamp, QString()});
     return data().folders.last();
 }
 
@@ -59,7 +80,8 @@ const FolderRecord *DocumentStore::findFolder(const QString &folderId) const
 const FileRecord &DocumentStore::file(const QString &userId, const QString &fileId) const
 {
     const auto *f = findById(data().files, fileId);
-    if (!f || documentAccess(userId, f->caseId) == u"none" || (f->caseId.isEmpty() && f->ownerId != userId))
+    if (!f || documentAccess(userId, f->caseId) == u"none" || (f->caseId.isEmpty() && f->ownerId != userId) ||
+        (f->caseId.isEmpty() && folderAccess(userId, f->parentId) == u"none"))
         throw ServiceError(404, u"File not found"_s);
     return *f;
 }
@@ -67,7 +89,7 @@ const FileRecord &DocumentStore::file(const QString &userId, const QString &file
 FileRecord &DocumentStore::writableFile(const QString &userId, const QString &fileId)
 {
     const auto &f = file(userId, fileId);
-    if (documentAccess(userId, f.caseId) != u"write")
+    if (folderAccess(userId, f.parentId) != u"write")
         throw ServiceError(403, u"No write access to the case's documents"_s);
     return *findById(data().files, fileId);
 }

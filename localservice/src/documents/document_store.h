@@ -16,7 +16,11 @@ public:
 
     static constexpr QStringView kCasesFolderId = u"0";
 
-    QString documentAccess(const QString &userId, const QString &caseId) const; // for a file's "permission"
+    QString documentAccess(const QString &userId, const QString &caseId) const; // a case's documents
+    // The user's access to a folder and what it holds (a file's or a folder's "permission"): the case's
+    // document access, "read" for the cases folder, and in the user's own tree the narrowest permission
+    // set on the folder or above it.
+    QString folderAccess(const QString &userId, const QString &folderId) const;
     // The case that a parent (a folder id, a case id or the user's own id) belongs to (empty in the user's
     // own tree), when the user holds `level` on it.
     QString requireParent(const QString &userId, const QString &parentId, const QString &level) const;

@@ -18,6 +18,14 @@ template <typename List> auto findById(List &list, const QString &id) -> decltyp
     return nullptr;
 }
 
+// Whether an access ("none", "read" or "write") covers the level an action needs ("read" or "write").
+inline bool allows(const QString &held, const QString &wanted)
+{
+    if (wanted == u"write")
+        return held == u"write";
+    return held == u"read" || held == u"write";
+}
+
 // E-mail addresses compare and are stored trimmed and in lower case.
 inline QString normalEmail(const QString &email) { return email.trimmed().toLower(); }
 
