@@ -3,6 +3,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
+#include "presentation/home/documents/documents_pages.h"
 #include "route/route_gates.h"
 
 using namespace Qt::StringLiterals;
@@ -42,8 +43,15 @@ void addCasesPages(PageRegistry &pages)
                          .shell = ShellKind::home,
                          .gate = &toCaseDocuments,
                          .module = cases}});
-    for (const QString &pattern : {u"/home/cases/:caseId/documents"_s, u"/home/cases/:caseId/reports"_s,
-                                   u"/home/cases/:caseId/contact"_s}) {
+    pages.add({
+        .route = {.pattern = u"/home/cases/:caseId/documents"_s,
+                  .shell = ShellKind::caseDetail,
+                  .module = cases},
+        .onEntry = [](const PageContext &context,
+                      const RouteMatch &match) { checkDocuments(context, match.param(u"caseId"_s)); },
+        .build = &buildCaseDocumentsPage,
+    });
+    for (const QString &pattern : {u"/home/cases/:caseId/reports"_s, u"/home/cases/:caseId/contact"_s}) {
         pages.add({
             .route = {.pattern = pattern, .shell = ShellKind::caseDetail, .module = cases},
             .onEntry = &enterCase,
