@@ -82,11 +82,16 @@ void SourcePageList::setFile(const std::optional<FileEntity> &file)
     viewport()->update();
 }
 
-void SourcePageList::setItemExtent(int extent)
+void SourcePageList::setItemExtent(int extent, int startOffset)
 {
     m_itemExtent = extent;
     m_scaled.clear();
     updateRange();
+    {
+        // The start offset is not a scroll of the user's: nothing is reported for it.
+        const QSignalBlocker blocker(verticalScrollBar());
+        verticalScrollBar()->setValue(startOffset);
+    }
     requestVisible();
     viewport()->update();
 }
@@ -344,6 +349,9 @@ void SourceFileViewer::setInitialPage(std::optional<int> page)
     m_initialPage = page;
     const int index = startIndex(page);
     m_currentPage = index + 1;
+    // Before the first showing the start offset comes from the page given then.
+    if (itemExtent() <= 0)
+        return;
     // After the next frame, so a list that is being laid out has its range.
     QPointer<SourceFileViewer> self(this);
     QTimer::singleShot(0, this, [self, index] {
@@ -413,10 +421,11 @@ void SourceFileViewer::fixItemExtent()
 {
     if (m_list->itemExtent() > 0 || m_pageHeight <= 0 || !isVisible())
         return;
-    m_list->setItemExtent(m_pageHeight + 20);
     const int index = startIndex(m_initialPage);
     m_currentPage = index + 1;
-    jumpToIndex(index);
+    const int extent = m_pageHeight + 20;
+    m_list->setItemExtent(extent,
+                          int(std::min<qint64>(qint64(index) * extent, std::numeric_limits<int>::max())));
 }
 
 void SourceFileViewer::jumpToIndex(int index)

@@ -31,7 +31,8 @@ public:
     ~SourcePageList() override;
 
     void setFile(const std::optional<FileEntity> &file);
-    void setItemExtent(int extent);
+    // Fixes the item height and starts at `startOffset`.
+    void setItemExtent(int extent, int startOffset = 0);
     int itemExtent() const { return m_itemExtent; }
     int pageCount() const;
     // The address of page `page`'s image.
