@@ -10,6 +10,7 @@
 #include "presentation/bind_email/bind_email_check_screen.h"
 #include "presentation/bind_email/bind_email_entry_screen.h"
 #include "presentation/bind_email/force_email_setup_popup.h"
+#include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
@@ -95,6 +96,8 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
             return new AuthChoiceScreen(scope, router);
         case RouteId::login:
             return new LoginScreen(scope, router);
+        case RouteId::cases:
+            return new CasesScreen(makeCasesScreenContext(scope, router));
         case RouteId::restrict: {
             auto *page = new RestrictScreen;
             QObject::connect(page, &RestrictScreen::contactSupportRequested, page,
