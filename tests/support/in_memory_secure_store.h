@@ -19,8 +19,10 @@ public:
 
     QCoro::Task<> write(QString key, QByteArray value) override
     {
-        if (failWrites)
+        if (failWrites || (failWritesAfter && *failWritesAfter <= 0))
             throw SecureStoreError(QStringLiteral("the keyring is locked"));
+        if (failWritesAfter)
+            --*failWritesAfter;
         largestEntry = std::max(largestEntry, value.size());
         entries.insert(key, value);
         co_return;
@@ -38,6 +40,8 @@ public:
     qsizetype largestEntry = 0;
     bool failReads = false;
     bool failWrites = false;
+    // Writes that still succeed before every later one fails (the keyring locks mid-way).
+    std::optional<int> failWritesAfter;
 };
 
 } // namespace vesparo::test

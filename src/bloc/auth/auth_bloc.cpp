@@ -33,7 +33,9 @@ QCoro::Task<> logoutInBackground(std::shared_ptr<AuthRepository> repository)
 AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> repository)
     : Bloc(u"AuthBloc"_s, AuthInitial{})
     , m_repository(std::move(repository))
-{}
+{
+    m_repository->onSessionExpired(this, [this] { add(SessionExpiredEvent{}); });
+}
 
 QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
 {
@@ -47,6 +49,8 @@ QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
             co_await verifyPhone(std::move(*verify));
         else if (std::holds_alternative<CompleteUserSettingsLoadingEvent>(event))
             completeUserSettingsLoading();
+        else if (std::holds_alternative<SessionExpiredEvent>(event))
+            co_await sessionExpired();
         else
             co_await logout();
     } catch (...) {
@@ -108,6 +112,25 @@ QCoro::Task<> AuthBloc::logout()
     co_await m_repository->logout();
     co_await m_repository->clearAnalyticsUser();
     emit(AuthLoggedOutState{false});
+}
+
+QCoro::Task<> AuthBloc::sessionExpired()
+{
+    // Only a user who is still signed in here is signed out and told; after a sign-out, or once someone
+    // has signed in again, the refused session is nobody's any more.
+    if (!std::holds_alternative<AuthLoggedInState>(state()) || m_repository->isLoggedIn())
+        co_return;
+    emit(AuthLoadingState{});
+    // The session is gone from memory already; a store that cannot delete it now must not keep the
+    // screens on a user who no longer exists.
+    try {
+        co_await m_repository->logout();
+    } catch (...) {
+        if (auto log = Locator::tryGet<LogService>())
+            log->errorLog(u"Sign-out after the refused session failed"_s, std::current_exception());
+    }
+    co_await m_repository->clearAnalyticsUser();
+    emit(AuthLoggedOutState{false, true});
 }
 
 void AuthBloc::fail(const AuthState &arrival, std::exception_ptr error)

@@ -25,6 +25,7 @@ private:
     QCoro::Task<> verifyPhone(VerifyPhoneEvent event);
     void completeUserSettingsLoading();
     QCoro::Task<> logout();
+    QCoro::Task<> sessionExpired();
     void fail(const AuthState &arrival, std::exception_ptr error);
 
     std::shared_ptr<AuthRepository> m_repository;

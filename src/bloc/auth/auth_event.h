@@ -37,7 +37,12 @@ struct LogoutEvent {
     bool operator==(const LogoutEvent &) const = default;
 };
 
+// The identity service refused the session for good: sign out as `LogoutEvent` does, and say why.
+struct SessionExpiredEvent {
+    bool operator==(const SessionExpiredEvent &) const = default;
+};
+
 using AuthEvent = std::variant<CheckAutoLogInEvent, SignInWithPhoneNumberEvent, VerifyPhoneEvent,
-                               CompleteUserSettingsLoadingEvent, LogoutEvent>;
+                               CompleteUserSettingsLoadingEvent, LogoutEvent, SessionExpiredEvent>;
 
 } // namespace vesparo

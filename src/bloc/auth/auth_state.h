@@ -40,8 +40,11 @@ struct AuthLoggedInState {
 };
 
 // Signed out: `isStartupCheck` when start-up found no session, false after an explicit sign-out.
+// `sessionExpired` when the sign-out came from the identity service refusing the session, which the user
+// is told once.
 struct AuthLoggedOutState {
     bool isStartupCheck = false;
+    bool sessionExpired = false;
     bool operator==(const AuthLoggedOutState &) const = default;
 };
 

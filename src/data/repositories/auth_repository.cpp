@@ -1,6 +1,7 @@
 #include "data/repositories/auth_repository.h"
 
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/datasources/remote/firebase/session_events.h"
 #include "data/services/phone_validation_service.h"
 #include "di/locator.h"
 
@@ -44,6 +45,15 @@ QCoro::Task<> AuthRepository::setAnalyticsUser()
     if (auto provider = Locator::tryGet<FirebaseProvider>())
         provider->logEvent(u"analytics user set"_s);
     co_return;
+}
+
+QMetaObject::Connection AuthRepository::onSessionExpired(const QObject *context,
+                                                         std::function<void()> slot) const
+{
+    const auto provider = Locator::tryGet<FirebaseProvider>();
+    if (!provider)
+        return {};
+    return QObject::connect(provider->events(), &SessionEvents::sessionExpired, context, std::move(slot));
 }
 
 QCoro::Task<> AuthRepository::clearAnalyticsUser()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace vesparo {
 
@@ -26,6 +30,10 @@ public:
     virtual QCoro::Task<> logout();
     virtual QCoro::Task<> setAnalyticsUser();
     virtual QCoro::Task<> clearAnalyticsUser();
+    // Calls `slot` (within `context`'s lifetime) each time the identity service refuses the held session
+    // for good; the session is already forgotten then.
+    virtual QMetaObject::Connection onSessionExpired(const QObject *context,
+                                                     std::function<void()> slot) const;
 };
 
 } // namespace vesparo

@@ -29,7 +29,8 @@ QCoro::Task<std::optional<CaseEntity>> CaseListRepository::createCase(CreateCase
     if (!userId)
         co_return std::nullopt;
     const auto answer = co_await Locator::get<ApiProvider>()->createCase(std::move(request), *userId);
-    if (!answer.case_)
+    // A case without an id cannot be opened, given folders or found again: it is no case.
+    if (!answer.case_ || answer.case_->id.value_or(QString()).isEmpty())
         co_return std::nullopt;
     co_return CaseEntity::fromResponse(*answer.case_);
 }

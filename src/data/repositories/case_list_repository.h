@@ -22,7 +22,8 @@ public:
 
     // In the service's order; empty without a user.
     QCoro::Task<QList<CaseListElementEntity>> getCaseList();
-    // The new (or replaced) case; absent when the answer carries none, or without a user.
+    // The new (or replaced) case; absent when the answer carries none or one without an id, or without a
+    // user.
     QCoro::Task<std::optional<CaseEntity>> createCase(CreateCaseRequest request);
     // One active folder per name, under the case, in one request.
     QCoro::Task<> createFolders(QList<QString> names, QString caseId);

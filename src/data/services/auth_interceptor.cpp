@@ -1,6 +1,7 @@
 #include "data/services/auth_interceptor.h"
 
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/datasources/remote/firebase/session_expired_error.h"
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
 #include "di/locator.h"
@@ -56,6 +57,8 @@ QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions opti
         } catch (const DioException &e) {
             if (!e.response())
                 throw DioException(e.type(), std::move(options), std::nullopt, e.error(), e.message());
+        } catch (const SessionExpiredError &) {
+            throw; // the user is signed out and told once, not once per request
         } catch (...) {
         }
         throw DioException(DioExceptionType::unknown, std::move(options), std::nullopt,
@@ -102,6 +105,8 @@ QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
         if (isUnauthorized(e))
             throw DioException(DioExceptionType::unknown, e.requestOptions(), std::nullopt,
                                LocalError::refreshTokenError);
+    } catch (const SessionExpiredError &) {
+        throw;
     } catch (...) {
     }
     throw error;

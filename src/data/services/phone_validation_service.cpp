@@ -2,6 +2,8 @@
 
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_provider.h"
+#include "data/services/dio_exception.h"
+#include "data/services/error_handling_service.h"
 #include "di/locator.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +13,23 @@ namespace vesparo {
 namespace {
 const QString kNotRegistered = u"Mobile number is not registered"_s;
 const QString kTooMany = u"Too many validation attempts. Please try again later."_s;
+
+// Whether a failed check says the number is unknown: in its user text, or in the reason phrase or body
+// of the service's error reply (which the user text may not show when a reason phrase is present).
+bool saysNotRegistered(const std::exception_ptr &failure)
+{
+    if (ErrorHandlingService().getErrorMsg(failure).contains(kNotRegistered))
+        return true;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DioException &e) {
+        const auto &reply = e.response();
+        return reply && (reply->statusMessage.contains(kNotRegistered) ||
+                         QString::fromUtf8(reply->rawBody).contains(kNotRegistered));
+    } catch (...) {
+    }
+    return false;
+}
 } // namespace
 
 PhoneValidationService::PhoneValidationService(std::shared_ptr<Clock> clock,
@@ -62,11 +81,23 @@ QCoro::Task<> PhoneValidationService::ensurePhoneNumberValid(QString phoneNumber
         co_return;
     }
     recordRequest(phoneNumber);
-    const auto response = co_await m_api()->checkPhoneNumberValid(phoneNumber);
-    const bool valid = response.valid.value_or(false);
-    m_cache.insert(phoneNumber, ValidationCache{valid, m_clock->now()});
-    if (!valid)
-        throw MessageError(kNotRegistered);
+    std::exception_ptr failure;
+    try {
+        const auto response = co_await m_api()->checkPhoneNumberValid(phoneNumber);
+        const bool valid = response.valid.value_or(false);
+        m_cache.insert(phoneNumber, ValidationCache{valid, m_clock->now()});
+        if (!valid)
+            throw MessageError(kNotRegistered);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A refusal that comes as an error reply is an answer too: a mistyped number retried at once must
+    // not reach the service again and use up the hour's attempts.
+    if (saysNotRegistered(failure))
+        m_cache.insert(phoneNumber, ValidationCache{false, m_clock->now()});
+    std::rethrow_exception(failure);
 }
 
 } // namespace vesparo

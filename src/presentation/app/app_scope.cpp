@@ -14,11 +14,17 @@
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
+#include "data/services/error_handling_service.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
 
 namespace vesparo {
 
 AppScope::AppScope()
-    : m_authRepository(std::make_shared<AuthRepository>())
+    // A missing service fails here, at start-up, rather than silently at the first error to show.
+    : m_logService(Locator::get<LogService>())
+    , m_errorHandlingService(Locator::get<ErrorHandlingService>())
+    , m_authRepository(std::make_shared<AuthRepository>())
     , m_userSettingsRepository(std::make_shared<UserSettingsRepository>())
     // UsageRepository
     , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository))

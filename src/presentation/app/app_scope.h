@@ -10,6 +10,8 @@ class BindEmailRepository;
 class BindVisitorInfoBloc;
 class CaseListBloc;
 class CaseListRepository;
+class ErrorHandlingService;
+class LogService;
 class NotificationBloc;
 class NotificationRepository;
 class UIBloc;
@@ -30,6 +32,13 @@ public:
     ~AppScope();
     AppScope(const AppScope &) = delete;
     AppScope &operator=(const AppScope &) = delete;
+
+    // Services the views use, taken from the registry once here so that no view reaches for it.
+    const std::shared_ptr<LogService> &logService() const { return m_logService; }
+    const std::shared_ptr<ErrorHandlingService> &errorHandlingService() const
+    {
+        return m_errorHandlingService;
+    }
 
     // Repositories.
     const std::shared_ptr<AuthRepository> &authRepository() const { return m_authRepository; }
@@ -56,6 +65,9 @@ public:
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
 
 private:
+    std::shared_ptr<LogService> m_logService;
+    std::shared_ptr<ErrorHandlingService> m_errorHandlingService;
+
     // Repositories, in creation order. Those of other features join at their place in the order:
     // UsageRepository and CaseListRepository after UserSettingsRepository, then FileUploadRepository;
     // NotificationRepository after BindEmailRepository; ConversationRepository last.

@@ -1,4 +1,5 @@
 #include "bloc/auth/auth_bloc.h"
+#include "data/datasources/remote/firebase/session_expired_error.h"
 #include "data/repositories/auth_repository.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
@@ -17,6 +18,7 @@ protected:
     {
         Locator::reset();
         Locator::registerSingleton(log);
+        Locator::registerSingleton(errorHandling);
         provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
                                                       preferences, clock);
         test::await(provider->init());
@@ -159,6 +161,31 @@ TEST_F(AuthBlocTest, FailuresFollowTheStateTheyInterrupted)
         const auto *s = std::get_if<AuthLoggingInState>(&bloc->state());
         return s && s->error == u"Login failed. Please try again."_s;
     })) << "a code without its handle fails";
+}
+
+TEST_F(AuthBlocTest, ASessionTheIdentityServiceRefusesSignsOutOnceAndSaysWhy)
+{
+    signInAs(demo);
+    auto bloc = startedBloc();
+    test::StateLog auth(bloc);
+    ASSERT_TRUE(auth.waitFor<AuthLoggedInState>());
+    service.journal().clear();
+
+    // Two clients find the refusal at once.
+    service.injectFault({.path = u"securetoken/v1/token"_s,
+                         .count = 2,
+                         .status = 400,
+                         .body = R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN"}})"});
+    auto first = provider->getAccessToken(true);
+    auto second = provider->getAccessToken(true);
+    EXPECT_THROW(test::await(std::move(first)), SessionExpiredError);
+    EXPECT_THROW(test::await(std::move(second)), SessionExpiredError);
+    ASSERT_TRUE(auth.waitFor<AuthLoggedOutState>());
+    settle(); // nothing more may follow
+    EXPECT_EQ(auth.states, (std::vector<AuthState>{AuthLoggedInState{demo.userId, false}, AuthLoadingState{},
+                                                   AuthLoggedOutState{false, true}}));
+    EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s) || store->entries.contains(u"NextRefreshTime"_s));
+    EXPECT_EQ(requests(), 2) << "the two refreshes; the sign-out calls no server";
 }
 
 } // namespace

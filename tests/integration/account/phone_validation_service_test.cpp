@@ -92,5 +92,28 @@ TEST_F(PhoneValidationTest, AnAnswerWithoutValidMeansNotRegisteredAndAnHttpError
     EXPECT_EQ(check(u"+15555550101"_s), u""_s) << "a failed request left no cache entry";
 }
 
+TEST_F(PhoneValidationTest, AnErrorReplySayingNotRegisteredIsCachedAsThatAnswer)
+{
+    struct Case {
+        QString phone;
+        local::Fault fault;
+    };
+    const std::vector<Case> cases{
+        {u"+15555550111"_s,
+         {.path = u"users/validate/*"_s,
+          .status = 404,
+          .body = R"({"detail":"Mobile number is not registered"})"}},
+        {u"+15555550112"_s,
+         {.path = u"users/validate/*"_s, .status = 400, .reason = "Mobile number is not registered"}},
+    };
+    for (const auto &c : cases) {
+        service.journal().clear();
+        service.injectFault(c.fault);
+        EXPECT_THROW(test::await(checker.ensurePhoneNumberValid(c.phone)), DioException);
+        EXPECT_EQ(check(c.phone), notRegistered) << c.fault.status;
+        EXPECT_EQ(asked(), 1) << "the retry of a mistyped number asks nobody";
+    }
+}
+
 } // namespace
 } // namespace vesparo

@@ -273,8 +273,10 @@ TEST_F(CaseListBlocTest, AFailedFolderStepKeepsTheNewCaseSelectedWithoutFlagOrRe
 TEST_F(CaseListBlocTest, ACreateAnswerWithoutAUsableCaseEndsLoadingWithAnError)
 {
     handle(LoadCaseListEvent{});
-    for (const QByteArray answer : {R"({"status":"success"})", R"({"case":null})",
-                                    R"({"case":{"id":"case-x","date_created":"yesterday"}})"}) {
+    for (const QByteArray answer :
+         {R"({"status":"success"})", R"({"case":null})", R"({"case":{"name":"Ada Byron"}})",
+          R"({"case":{"id":"","name":"Ada Byron"}})",
+          R"({"case":{"id":"case-x","date_created":"yesterday"}})"}) {
         states.clear();
         observer.errors.clear();
         local::Fault fault;

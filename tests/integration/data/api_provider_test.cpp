@@ -1329,10 +1329,15 @@ TEST_F(ApiProviderTest, HostileArgumentsStayOnTheirEndpoint)
               user + "/case_folders_and_files?status=queue,ready,failed,protected&size=1000"
                      "&parent_id=f%26size%3D1%23x&file_token=false");
 
-    // Dot segments and issued paths that would leave the endpoint are refused before sending.
+    // Empty and dot segments, and issued paths that would leave the endpoint, are refused before sending.
     service.journal().clear();
     EXPECT_THROW(test::await(api.getCase(u".."_s, ctx.uid)), UnsafePathError);
     EXPECT_THROW(test::await(api.getCaseList(u"."_s)), UnsafePathError);
+    EXPECT_THROW(test::await(api.getCaseList(u""_s)), UnsafePathError);
+    EXPECT_THROW(test::await(api.getCase(u""_s, ctx.uid)), UnsafePathError);
+    EXPECT_THROW(test::await(api.getUserFilesByIds({}, ctx.uid)), UnsafePathError);
+    EXPECT_THROW(test::await(api.getUserFilesByIds({u"a"_s, u""_s}, ctx.uid)), UnsafePathError);
+    EXPECT_THROW(test::await(api.getPresignedUrl(1, u"up"_s, u"uploads//a"_s, ctx.uid)), UnsafePathError);
     EXPECT_THROW(test::await(api.getPresignedUrl(1, u"up"_s, u"uploads/../../admin"_s, ctx.uid)),
                  UnsafePathError);
     EXPECT_THROW(test::await(api.getPresignedUrl(1, u"up"_s, u"uploads/a?b=1"_s, ctx.uid)), UnsafePathError);

@@ -1,3 +1,5 @@
+#include "data/datasources/remote/firebase/session_expired_error.h"
+#include "data/services/error_handling_service.h"
 #include "support/session_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -159,6 +161,45 @@ TEST_F(AuthInterceptorTest, AFailedRefreshFailsItsRequestAndTheQueueGoesOn)
     const auto lost = failure(probe());
     EXPECT_EQ(lost.type(), DioExceptionType::connectionError);
     EXPECT_TRUE(lost.requestOptions().path.endsWith(u"/probe"_s));
+}
+
+TEST_F(AuthInterceptorTest, ASessionRefusedForGoodFailsItsRequestsWithoutATextOfTheirOwn)
+{
+    const QByteArray refused =
+        R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})";
+    // Found by the refresh before a request: the request never goes out.
+    signIn();
+    clock->set(provider->nextRefreshTime()->addSecs(-30));
+    service.injectFault({.path = u"securetoken/v1/token"_s, .status = 400, .body = refused});
+    EXPECT_THROW(test::await(probe()), SessionExpiredError);
+    EXPECT_TRUE(probes().isEmpty());
+
+    // Found by the refresh after a 401: the whole burst that was on its way ends the same way, with one
+    // refresh, and so does a request sent after the session was gone.
+    signIn();
+    const QString path = probePath();
+    const qsizetype refreshes = refreshCalls();
+    service.injectFault({.path = u"users/{id}/probe"_s, .count = 3, .status = 401});
+    service.injectFault({.path = u"securetoken/v1/token"_s, .status = 400, .body = refused});
+    std::vector<QCoro::Task<QJsonValue>> burst;
+    for (int i = 0; i < 3; ++i)
+        burst.push_back(dio->get(path, DioClientType::apiDio));
+    for (auto &call : burst)
+        EXPECT_THROW(test::await(std::move(call)), SessionExpiredError);
+    EXPECT_THROW(test::await(dio->get(path, DioClientType::apiDio)), SessionExpiredError);
+    EXPECT_EQ(probes().last().header("Authorization"), "");
+    EXPECT_EQ(refreshCalls(), refreshes + 1);
+
+    // Such a failure opens no "Error" dialog: the sign-out says it once.
+    struct Recorder final : ErrorPresenter {
+        QStringList shown;
+        void showError(const QString &message) override { shown << message; }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    ErrorHandlingService errors;
+    errors.setPresenter(recorder);
+    errors.handleError(std::make_exception_ptr(SessionExpiredError()));
+    EXPECT_TRUE(recorder->shown.isEmpty());
 }
 
 } // namespace

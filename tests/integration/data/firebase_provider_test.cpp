@@ -1,5 +1,10 @@
 #include "core/iso8601.h"
+#include "core/message_error.h"
+#include "data/datasources/remote/firebase/session_events.h"
+#include "data/datasources/remote/firebase/session_expired_error.h"
 #include "support/session_fixture.h"
+
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -7,7 +12,19 @@ using namespace std::chrono_literals;
 namespace vesparo {
 namespace {
 
-class FirebaseProviderTest : public test::SessionFixture {};
+class FirebaseProviderTest : public test::SessionFixture {
+protected:
+    // The token service's refusal, in its own error shape.
+    static QByteArray refusal(const QByteArray &message)
+    {
+        return R"({"error":{"code":400,"message":")" + message + R"(","status":"INVALID_ARGUMENT"}})";
+    }
+    void answerSignInWith(const QByteArray &body)
+    {
+        service.injectFault(
+            {.path = u"identitytoolkit/v1/accounts:signInWithPhoneNumber"_s, .status = 200, .body = body});
+    }
+};
 
 TEST_F(FirebaseProviderTest, SignInStoresTheSessionAndItsExpiry)
 {
@@ -116,6 +133,139 @@ TEST_F(FirebaseProviderTest, ARefreshAnsweredAfterSignOutDoesNotSignTheUserBackI
     ASSERT_TRUE(test::waitUntil([&] { return refreshCalls() == 1; }));
     test::await(provider->logout());
     EXPECT_EQ(test::await(std::move(refresh)), std::nullopt);
+    EXPECT_EQ(provider->authInfo(), std::nullopt);
+    EXPECT_TRUE(store->entries.isEmpty());
+}
+
+TEST_F(FirebaseProviderTest, ASessionIsHeldOnlyOnceTheStoreHasTakenIt)
+{
+    const QString keyring = u"The system keyring is locked or unavailable, so you cannot stay signed in."_s;
+    const auto signInFails = [&](const char *label) {
+        try {
+            signIn();
+            ADD_FAILURE() << label << ": the sign-in succeeded";
+        } catch (const MessageError &e) {
+            EXPECT_EQ(e.text(), keyring) << label;
+        }
+        EXPECT_EQ(provider->authInfo(), std::nullopt) << label;
+        EXPECT_EQ(test::await(provider->getAccessToken()), std::nullopt) << label;
+        EXPECT_TRUE(store->entries.isEmpty()) << label << ": nothing half-stored signs in at the next start";
+    };
+    store->failWrites = true;
+    signInFails("a locked keyring");
+    store->failWrites = false;
+    store->failWritesAfter = 1;
+    signInFails("locked after the first key");
+
+    // A refreshed session the store cannot take is not held either: the old one stays, here and stored.
+    store->failWritesAfter.reset();
+    const auto session = signIn();
+    store->failWrites = true;
+    EXPECT_THROW(test::await(provider->getAccessToken(true)), MessageError);
+    EXPECT_EQ(provider->authInfo(), session);
+    EXPECT_EQ(store->entries.value(u"AuthInfo"_s), session.toJson());
+}
+
+TEST_F(FirebaseProviderTest, AReplyWithoutAUserIdSignsNobodyIn)
+{
+    for (const char *body :
+         {"{}", R"({"idToken":"a.b.c","refreshToken":"r","expiresIn":"3600","localId":""})"}) {
+        answerSignInWith(body);
+        const QString sessionInfo = test::await(provider->sendPhoneVerificationCode(kPhone));
+        EXPECT_EQ(test::await(provider->signInWithPhoneNumberRest(kCode, sessionInfo)), std::nullopt) << body;
+        EXPECT_EQ(provider->authInfo(), std::nullopt) << body;
+        EXPECT_TRUE(store->entries.isEmpty()) << body;
+    }
+    // Nor does a refresh take one.
+    const auto session = signIn();
+    service.injectFault({.path = u"securetoken/v1/token"_s,
+                         .status = 200,
+                         .body = R"({"id_token":"x","refresh_token":"y","expires_in":"3600","user_id":""})"});
+    EXPECT_THROW(test::await(provider->getAccessToken(true)), JsonTypeError);
+    EXPECT_EQ(provider->authInfo(), session);
+}
+
+TEST_F(FirebaseProviderTest, TheTokenLifetimeOfAReplyIsKeptBetweenNowAndOneDay)
+{
+    struct Case {
+        QByteArray expiresIn;
+        qint64 seconds;
+    };
+    const QDateTime now = clock->now();
+    for (const Case &c :
+         {Case{"3600", 3600}, Case{"0", 0}, Case{"-5", 0}, Case{"-99999999999999999999", 0}, Case{"soon", 0},
+          Case{"86401", 86400}, Case{"99999999999999999999", 86400}, Case{"1e300", 86400}}) {
+        answerSignInWith(R"({"idToken":"i.d.t","refreshToken":"r","expiresIn":")" + c.expiresIn +
+                         R"(","localId":"u"})");
+        const QString sessionInfo = test::await(provider->sendPhoneVerificationCode(kPhone));
+        ASSERT_TRUE(test::await(provider->signInWithPhoneNumberRest(kCode, sessionInfo)))
+            << c.expiresIn.constData();
+        // 0 makes the token due at once: the next call refreshes it.
+        EXPECT_EQ(provider->nextRefreshTime(), now.addSecs(c.seconds)) << c.expiresIn.constData();
+        EXPECT_EQ(store->entries.value(u"NextRefreshTime"_s),
+                  iso8601::toLocalString(now.addSecs(c.seconds)).toUtf8())
+            << c.expiresIn.constData();
+    }
+}
+
+TEST_F(FirebaseProviderTest, ARefreshTokenRefusedForGoodEndsTheSessionAndSaysSoOnce)
+{
+    QSignalSpy expired(provider->events(), &SessionEvents::sessionExpired);
+    for (const char *message : {"TOKEN_EXPIRED", "INVALID_REFRESH_TOKEN",
+                                "USER_DISABLED : The user account has been disabled.", "USER_NOT_FOUND"}) {
+        signIn();
+        expired.clear();
+        service.injectFault({.path = u"securetoken/v1/token"_s, .status = 400, .body = refusal(message)});
+        EXPECT_THROW(test::await(provider->getAccessToken(true)), SessionExpiredError) << message;
+        EXPECT_EQ(provider->authInfo(), std::nullopt) << message;
+        EXPECT_TRUE(store->entries.isEmpty()) << message;
+        EXPECT_EQ(expired.size(), 1) << message;
+
+        // Requests sent under the ended session still arrive with their 401s: they end the same way,
+        // without another refresh or another signal. Unforced, there is simply no token.
+        const qsizetype refreshes = refreshCalls();
+        EXPECT_THROW(test::await(provider->getAccessToken(true)), SessionExpiredError) << message;
+        EXPECT_EQ(test::await(provider->getAccessToken()), std::nullopt) << message;
+        EXPECT_EQ(refreshCalls(), refreshes) << message;
+        EXPECT_EQ(expired.size(), 1) << message;
+    }
+
+    // A sign-in starts afresh: a later sign-out is an ordinary one again.
+    signIn();
+    test::await(provider->logout());
+    EXPECT_EQ(test::await(provider->getAccessToken(true)), std::nullopt);
+
+    // Refusals for a passing reason, and answers that are no refusal, keep the session.
+    const auto session = signIn();
+    expired.clear();
+    service.injectFault(
+        {.path = u"securetoken/v1/token"_s, .status = 400, .body = refusal("TOO_MANY_ATTEMPTS_TRY_LATER")});
+    EXPECT_THROW(test::await(provider->getAccessToken(true)), DioException);
+    service.injectFault({.path = u"securetoken/v1/token"_s, .status = 500, .body = refusal("TOKEN_EXPIRED")});
+    EXPECT_THROW(test::await(provider->getAccessToken(true)), DioException);
+    service.injectFault({.path = u"securetoken/v1/token"_s, .count = 2, .drop = true});
+    EXPECT_THROW(test::await(provider->getAccessToken(true)), DioException);
+    EXPECT_EQ(provider->authInfo(), session);
+    EXPECT_EQ(expired.size(), 0);
+}
+
+TEST_F(FirebaseProviderTest, ARestartedServiceThatForgotTheSessionEndsItOnce)
+{
+    signIn();
+    QSignalSpy expired(provider->events(), &SessionEvents::sessionExpired);
+    local::LocalService restarted;
+    ASSERT_NE(restarted.start(0), 0);
+    AppConfig config;
+    config.pointAtService(restarted.rootUrl());
+    AppConfig::setInstance(config);
+
+    // Two callers refresh at once, as two HTTP clients may: both are refused, the user is told once.
+    auto first = provider->getAccessToken(true);
+    auto second = provider->getAccessToken(true);
+    EXPECT_THROW(test::await(std::move(first)), SessionExpiredError);
+    EXPECT_THROW(test::await(std::move(second)), SessionExpiredError);
+    EXPECT_EQ(restarted.journal().matching(u"securetoken/v1/token"_s).size(), 2);
+    EXPECT_EQ(expired.size(), 1);
     EXPECT_EQ(provider->authInfo(), std::nullopt);
     EXPECT_TRUE(store->entries.isEmpty());
 }

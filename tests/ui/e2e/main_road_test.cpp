@@ -8,6 +8,7 @@
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
 #include "presentation/bind_email/force_email_setup_popup.h"
+#include "presentation/components/notice_dialog.h"
 #include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
@@ -34,6 +35,10 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 namespace {
+
+// The holders whose state the sign-out clears.
+constexpr const char16_t *kSignOutClears[] = {u"CaseListBloc: ", u"UserSettingsBloc: ",
+                                              u"NotificationBloc: "};
 
 // Records the order in which holders receive their events.
 struct EventRecorder final : BlocObserver {
@@ -130,13 +135,16 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     BlocObserver::setGlobal(&recorder);
     QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
-    test::waitUntil([&] { return recorder.events.filter(u"Clear"_s).size() >= 3; });
-    BlocObserver::setGlobal(observer);
     // The shell clears the application-wide state of the signed-out user (each holder handles its clear
-    // from its own queue, so their handling order is not fixed).
-    const QString clears = recorder.events.filter(u"Clear"_s).join(u'\n');
-    for (const auto &expected : {u"CaseListBloc: ", u"UserSettingsBloc: ", u"NotificationBloc: "})
-        EXPECT_TRUE(clears.contains(QString::fromUtf16(expected))) << clears.toStdString();
+    // from its own queue, so their handling order is not fixed; other holders may clear too).
+    const auto clears = [&] { return recorder.events.filter(u"Clear"_s).join(u'\n'); };
+    const auto cleared = [&] {
+        const QString all = clears();
+        return std::all_of(std::begin(kSignOutClears), std::end(kSignOutClears),
+                           [&](const char16_t *holder) { return all.contains(QString::fromUtf16(holder)); });
+    };
+    EXPECT_TRUE(test::waitUntil(cleared)) << clears().toStdString();
+    BlocObserver::setGlobal(observer);
     EXPECT_TRUE(window->overlay()->routes().isEmpty());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 
@@ -161,6 +169,41 @@ TEST_F(MainRoadTest, AUserWithSomeModulesOffSeesOnlyTheirEntries)
         labels << entry->label();
     EXPECT_EQ(labels,
               (QStringList{u"Cases"_s, u"Documents"_s, u"Research"_s, u"Documentation"_s, u"Support"_s}));
+}
+
+TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWithOneNotice)
+{
+    startRun();
+    signInWithTheDemoNumber(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    ASSERT_TRUE(store->entries.contains(u"AuthInfo"_s));
+
+    // The service restarts and forgets every session it handed out; the program starts again.
+    local::LocalService restarted;
+    ASSERT_NE(restarted.start(0), 0);
+    restarted.seedDemo();
+    AppConfig config;
+    config.pointAtService(restarted.rootUrl());
+    AppConfig::setInstance(config);
+    startRun();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return location() == u"/auth"_s && page<AuthChoiceScreen>() && dialog<NoticeDialog>(); }));
+    // Asserting that nothing else comes up takes a wait: the requests of the start are still landing.
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(location(), u"/auth"_s);
+    ASSERT_EQ(window->overlay()->routes().size(), 1) << "one notice, no error dialogs";
+    auto *notice = dialog<NoticeDialog>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->message(), u"Your session has expired. Please sign in again."_s);
+    auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
+    EXPECT_FALSE(emailPopup && emailPopup->isVisible());
+    EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
+
+    QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
+    // The program goes before the service it talks to.
+    window.reset();
+    Locator::reset();
 }
 
 } // namespace

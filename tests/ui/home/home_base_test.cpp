@@ -333,7 +333,7 @@ TEST_F(HomeShellTest, CaseListResultsBecomeSnackBarsNavigationAndUsageEvents)
     ASSERT_TRUE(test::waitUntil([&] { return moduleLoads() > loads; }));
     ASSERT_TRUE(
         test::waitUntil([&] { return usageEvents().contains(u"vs_user_case_deleted /home/cases"_s); }));
-    EXPECT_FALSE(caseNamed(u"Ada Byron"_s));
+    EXPECT_TRUE(test::waitUntil([&] { return !caseNamed(u"Ada Byron"_s); }));
     overlay->clearSnackBars();
 
     // Leaving a shared case reloads the modules without a word.
@@ -362,11 +362,15 @@ TEST_F(HomeShellTest, ACreatedCaseWithoutAnIdOpensNoPage)
     QSignalSpy moves(window->router(), &AppRouter::navigated);
     scope->caseListBloc()->add(case_list::CreateCaseEvent{u"Ada"_s, u"Byron"_s, QString()});
     auto *overlay = window->overlay();
+    // A case without an id is no case: the create fails, and nothing is announced or opened.
     ASSERT_TRUE(test::waitUntil([&] {
-        return overlay->currentSnackBar() &&
-               overlay->currentSnackBar()->text() == u"A new Case has been added"_s;
+        const auto *cases = std::get_if<CaseListLoadedState>(&scope->caseListBloc()->state());
+        return cases && cases->error && !cases->loading;
     }));
     settle();
+    EXPECT_FALSE(overlay->currentSnackBar() &&
+                 overlay->currentSnackBar()->text() == u"A new Case has been added"_s);
+    EXPECT_TRUE(received(u"users/{uid}/folders"_s).isEmpty());
     EXPECT_EQ(location(), u"/home/cases"_s);
     EXPECT_EQ(moves.size(), 0);
 }

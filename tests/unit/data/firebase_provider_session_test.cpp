@@ -108,6 +108,20 @@ TEST_F(FirebaseSessionTest, HalfAStoredSessionIsNoSession)
     EXPECT_EQ(provider->nextRefreshTime(), std::nullopt);
 }
 
+TEST_F(FirebaseSessionTest, AStoredExpiryMoreThanADayAheadMakesTheTokenDue)
+{
+    store->entries.insert(u"AuthInfo"_s, kSession.toJson());
+    store->entries.insert(u"NextRefreshTime"_s,
+                          iso8601::toLocalString(clock->now().addSecs(24 * 3600 + 1)).toUtf8());
+    auto provider = start();
+    EXPECT_EQ(provider->authInfo(), kSession);
+    EXPECT_EQ(provider->nextRefreshTime(), std::nullopt);
+
+    const QDateTime dayAhead = clock->now().addSecs(24 * 3600);
+    store->entries.insert(u"NextRefreshTime"_s, iso8601::toLocalString(dayAhead).toUtf8());
+    EXPECT_EQ(start()->nextRefreshTime(), dayAhead);
+}
+
 TEST_F(FirebaseSessionTest, LogoutDeletesBothKeysEvenWithoutASession)
 {
     auto provider = start();

@@ -3,11 +3,8 @@
 #include "bloc/case_permission/case_permission_bloc.h"
 #include "data/repositories/case_permission_repository.h"
 #include "data/services/error_handling_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "route/app_router.h"
-
-#include <QDebug>
 
 namespace vesparo {
 
@@ -23,16 +20,8 @@ CasesScreenContext makeCasesScreenContext(AppScope &scope, AppRouter &router)
                 return CasePermissionBloc::create<CasePermissionBloc>(
                     std::make_shared<CasePermissionRepository>(auth), auth);
             },
-        .handleError =
-            [](const std::exception_ptr &error) {
-                // Start-up registers the error service before any page exists; without it the failure is
-                // still reported, in the log.
-                if (auto errors = Locator::tryGet<ErrorHandlingService>())
-                    errors->handleError(error);
-                else
-                    qWarning().noquote()
-                        << "No error service for:" << ErrorHandlingService().getErrorMsg(error);
-            },
+        .handleError = [errors = scope.errorHandlingService()](
+                           const std::exception_ptr &error) { errors->handleError(error); },
         .go = [&router](const QString &location) { router.go(location); },
         .currentPath =
             [&router] { return router.hasLocation() ? router.current().location.path : QString(); },

@@ -24,6 +24,9 @@ UnsafePathError::UnsafePathError(const QString &what)
 
 QString ApiPath::segment(const QString &value)
 {
+    // An empty one folds "users/{id}/cases" into "users//cases", which a server may read as another path.
+    if (value.isEmpty())
+        throw UnsafePathError(u"an empty value cannot stand as a path segment"_s);
     if (value == u"."_s || value == u".."_s)
         throw UnsafePathError(u"\"%1\" cannot stand as a path segment"_s.arg(value));
     return encode(value, kSegmentLegal);
@@ -31,6 +34,8 @@ QString ApiPath::segment(const QString &value)
 
 QString ApiPath::segmentList(const QList<QString> &values)
 {
+    if (values.isEmpty())
+        throw UnsafePathError(u"an empty list cannot stand as a path segment"_s);
     QStringList encoded;
     encoded.reserve(values.size());
     for (const auto &value : values)

@@ -7,8 +7,8 @@
 
 namespace vesparo {
 
-// A value that would change which endpoint a request reaches ("..", or "?" in an upload path). Thrown
-// before anything is sent.
+// A value that would change which endpoint a request reaches ("..", an empty id, or "?" in an upload
+// path). Thrown before anything is sent.
 class UnsafePathError : public std::invalid_argument {
 public:
     explicit UnsafePathError(const QString &what);
@@ -18,9 +18,9 @@ public:
 // characters a segment may hold as they are (A-Z a-z 0-9 - . _ ~ ! $ & ' ( ) * + , ; = : @), everything
 // else percent-encoded as UTF-8, so ordinary ids and numbers like "+1-242…" go out byte for byte.
 struct ApiPath {
-    // One segment. "." and ".." are refused: servers fold them into the neighbouring segments.
+    // One segment. "", "." and ".." are refused: servers fold them into the neighbouring segments.
     static QString segment(const QString &value);
-    // Ids joined with ",", each encoded on its own.
+    // Ids joined with ",", each encoded on its own; an empty list is refused like an empty id.
     static QString segmentList(const QList<QString> &values);
     // A path the service issued (an upload's storage path): keeps its "/" but each part is encoded as a
     // segment; refused when it holds "?" or "#" or a segment "." or "..".

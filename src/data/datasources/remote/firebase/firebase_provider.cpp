@@ -2,8 +2,11 @@
 
 #include "core/app_config.h"
 #include "core/iso8601.h"
+#include "core/message_error.h"
 #include "data/datasources/local/secure_storage_provider.h"
 #include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/firebase/session_events.h"
+#include "data/datasources/remote/firebase/session_expired_error.h"
 #include "data/services/environment_firebase_options.h"
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
@@ -11,6 +14,9 @@
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QSet>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +26,8 @@ namespace {
 const QString kAuthInfo = u"AuthInfo"_s;
 const QString kNextRefreshTime = u"NextRefreshTime"_s;
 constexpr qint64 kRefreshMarginSeconds = 60;
+const QString kKeyringUnavailable =
+    u"The system keyring is locked or unavailable, so you cannot stay signed in."_s;
 
 void info(const QString &message)
 {
@@ -68,11 +76,62 @@ QString required(const QJsonObject &map, const QString &key)
     return *value;
 }
 
-// The refresh reply names its keys in snake case, and all four must be there.
+// The refresh reply names its keys in snake case, and all four must be there; a session without a user
+// id would send every user-scoped call to "users//".
 FirebaseSignInResponse refreshedSession(const QJsonObject &map)
 {
+    const QString userId = required(map, u"user_id"_s);
+    if (userId.isEmpty())
+        throw JsonTypeError(u"user_id"_s, "a user id", map.value(u"user_id"_s));
     return {required(map, u"id_token"_s), required(map, u"refresh_token"_s), required(map, u"expires_in"_s),
-            required(map, u"user_id"_s)};
+            userId};
+}
+
+// The token's lifetime in whole seconds, between 0 (due at once) and one day. The text comes from the
+// wire: a negative or unreadable value makes the token due at once, and a huge one is cut to a day
+// rather than overflowing into an empty or absurd expiry.
+qint64 lifetimeSeconds(const QString &expiresIn)
+{
+    bool ok = false;
+    const double seconds = expiresIn.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return seconds >= double(FirebaseProvider::kMaxLifetimeSeconds) ? FirebaseProvider::kMaxLifetimeSeconds
+                                                                    : qint64(seconds);
+}
+
+// The token service's answers that no later refresh can turn around: the refresh token expired or was
+// revoked, or its user was disabled or deleted. Its messages read "CODE" or "CODE : details".
+bool isDefinitiveRefusal(const std::exception_ptr &failure)
+{
+    static const QSet<QString> kCodes{u"TOKEN_EXPIRED"_s, u"INVALID_REFRESH_TOKEN"_s, u"USER_DISABLED"_s,
+                                      u"USER_NOT_FOUND"_s, u"MISSING_REFRESH_TOKEN"_s};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DioException &e) {
+        if (!e.response() || e.response()->statusCode != 400 || !e.response()->data.isObject())
+            return false;
+        const QJsonValue error = e.response()->data.toObject().value(u"error"_s);
+        if (!error.isObject())
+            return false;
+        const QJsonValue message = error.toObject().value(u"message"_s);
+        if (!message.isString())
+            return false;
+        const QString code = message.toString().section(u':', 0, 0).trimmed();
+        return kCodes.contains(code);
+    } catch (...) {
+    }
+    return false;
+}
+
+// A store that cannot take the session is a failure the user can act on; anything else passes as it is.
+[[noreturn]] void rethrowStoreFailure(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SecureStoreError &) {
+    }
+    throw MessageError(kKeyringUnavailable);
 }
 } // namespace
 
@@ -83,6 +142,7 @@ FirebaseProvider::FirebaseProvider(std::shared_ptr<SecureStorageProvider> storag
     , m_preferences(std::move(preferences))
     , m_clock(std::move(clock))
     , m_nam(std::make_unique<QNetworkAccessManager>())
+    , m_events(std::make_unique<SessionEvents>())
 {}
 
 FirebaseProvider::~FirebaseProvider() = default;
@@ -108,6 +168,10 @@ QCoro::Task<> FirebaseProvider::init()
         if (auth && time) {
             m_authInfo = FirebaseSignInResponse::fromJson(auth->toUtf8());
             m_nextRefreshTime = iso8601::parse(*time);
+            // No token lives longer than a day: a time further ahead was written by mistake or the clock
+            // went back, and the token is refreshed before it is used.
+            if (m_nextRefreshTime && *m_nextRefreshTime > m_clock->now().addSecs(kMaxLifetimeSeconds))
+                m_nextRefreshTime.reset();
         }
     } catch (...) {
         failure = std::current_exception();
@@ -119,6 +183,7 @@ QCoro::Task<> FirebaseProvider::init()
     m_nextRefreshTime.reset();
     error(u"The stored session cannot be read; starting signed out"_s, failure);
     try {
+        auto turn = co_await m_storeQueue.lock();
         co_await clearStoredSession();
     } catch (...) {
         error(u"The stored session cannot be deleted"_s, std::current_exception());
@@ -128,8 +193,13 @@ QCoro::Task<> FirebaseProvider::init()
 QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceRefresh)
 {
     auto self = shared_from_this();
-    if (!m_authInfo)
+    if (!m_authInfo) {
+        // A request sent under the refused session meets its 401 after the session is gone: it fails
+        // without a text of its own, since the sign-out already says what happened.
+        if (forceRefresh && m_sessionRefused)
+            throw SessionExpiredError();
         co_return std::nullopt;
+    }
     if (!forceRefresh && m_nextRefreshTime &&
         !(m_clock->now() > m_nextRefreshTime->addSecs(-kRefreshMarginSeconds))) {
         // A copy on purpose: GCC 12 moves from a member named in `co_return`.
@@ -138,9 +208,22 @@ QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceR
     }
 
     const quint64 generation = m_sessionGeneration;
-    const DioResponse reply = co_await identityCall(
-        AppConfig::instance().secureTokenUrl() + u"v1/token"_s + keyQuery(),
-        twoKeys(u"grant_type"_s, u"refresh_token"_s, u"refresh_token"_s, m_authInfo->refreshToken));
+    DioResponse reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await identityCall(
+            AppConfig::instance().secureTokenUrl() + u"v1/token"_s + keyQuery(),
+            twoKeys(u"grant_type"_s, u"refresh_token"_s, u"refresh_token"_s, m_authInfo->refreshToken));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Unreachable, slow or refused for a passing reason: the session stays, the next call tries again.
+        if (!isDefinitiveRefusal(failure))
+            std::rethrow_exception(failure);
+        co_await endRefusedSession(generation);
+        throw SessionExpiredError();
+    }
     const QDateTime arrived = m_clock->now();
     if (isEmptyReply(reply))
         co_return std::nullopt;
@@ -148,9 +231,11 @@ QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceR
     const FirebaseSignInResponse session = refreshedSession(map);
     // Signed out (or in as someone else) while the refresh was on its way: the answer belongs to a
     // session that no longer exists and must not bring it back.
-    if (generation != m_sessionGeneration)
-        co_return m_authInfo ? std::optional(m_authInfo->idToken) : std::nullopt;
-    co_await storeSession(session, arrived);
+    const bool kept = co_await storeSession(session, arrived, generation, false);
+    if (!kept) {
+        std::optional<QString> held = m_authInfo ? std::optional(m_authInfo->idToken) : std::nullopt;
+        co_return held;
+    }
     co_return session.idToken;
 }
 
@@ -174,8 +259,14 @@ FirebaseProvider::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo
     if (isEmptyReply(reply))
         co_return std::nullopt;
     const auto session = FirebaseSignInResponse::fromMap(replyObject(reply));
-    ++m_sessionGeneration;
-    co_await storeSession(session, arrived);
+    // Without a user id every user-scoped call would go to "users//": that is no sign-in.
+    if (session.localId.trimmed().isEmpty())
+        co_return std::nullopt;
+    const quint64 generation = ++m_sessionGeneration;
+    const bool held = co_await storeSession(session, arrived, generation, true);
+    if (!held)
+        co_return std::nullopt;
+    m_sessionRefused = false;
     co_return session;
 }
 
@@ -205,6 +296,7 @@ QCoro::Task<> FirebaseProvider::logout()
     ++m_sessionGeneration;
     m_authInfo.reset();
     m_nextRefreshTime.reset();
+    auto turn = co_await m_storeQueue.lock();
     co_await clearStoredSession();
     info(u"User logged out"_s);
 }
@@ -266,18 +358,62 @@ QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString address, JsonMap
     co_return co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
 }
 
-QCoro::Task<> FirebaseProvider::storeSession(FirebaseSignInResponse session, QDateTime arrived)
+QCoro::Task<bool> FirebaseProvider::storeSession(FirebaseSignInResponse session, QDateTime arrived,
+                                                 quint64 generation, bool isNewSession)
 {
-    bool ok = false;
-    qint64 seconds = session.expiresIn.toLongLong(&ok);
-    if (!ok)
-        seconds = 0;
-    const QDateTime next = arrived.addSecs(seconds);
+    auto self = shared_from_this();
+    const QDateTime next = arrived.addSecs(lifetimeSeconds(session.expiresIn));
+    auto storage = m_storage;
+    auto turn = co_await m_storeQueue.lock();
+    if (generation != m_sessionGeneration)
+        co_return false;
+    std::exception_ptr failure;
+    try {
+        co_await storage->storeSecret(kAuthInfo, QString::fromUtf8(session.toJson()));
+        co_await storage->storeSecret(kNextRefreshTime, iso8601::toLocalString(next));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        error(u"The session cannot be stored"_s, failure);
+        // Half of a new session must not sign the user in at the next start after this sign-in failed.
+        // A refreshed one may stay half written: old and new parts belong to the same user and work.
+        if (isNewSession) {
+            try {
+                co_await clearStoredSession();
+            } catch (...) {
+                error(u"The half-stored session cannot be deleted"_s, std::current_exception());
+            }
+        }
+        rethrowStoreFailure(failure);
+    }
+    // A sign-in or sign-out that came in while the store was busy waits for `m_storeQueue` and writes or
+    // deletes after this; the session it replaced must not be held.
+    if (generation != m_sessionGeneration)
+        co_return false;
     m_authInfo = session;
     m_nextRefreshTime = next;
-    auto storage = m_storage;
-    co_await storage->storeSecret(kAuthInfo, QString::fromUtf8(session.toJson()));
-    co_await storage->storeSecret(kNextRefreshTime, iso8601::toLocalString(next));
+    co_return true;
+}
+
+QCoro::Task<> FirebaseProvider::endRefusedSession(quint64 generation)
+{
+    auto self = shared_from_this();
+    // Another call found the refusal first, or the user signed out or in meanwhile: nothing left to end.
+    if (generation != m_sessionGeneration)
+        co_return;
+    ++m_sessionGeneration;
+    m_authInfo.reset();
+    m_nextRefreshTime.reset();
+    m_sessionRefused = true;
+    info(u"The identity service refused the session; signing out"_s);
+    try {
+        auto turn = co_await m_storeQueue.lock();
+        co_await clearStoredSession();
+    } catch (...) {
+        error(u"The refused session cannot be deleted"_s, std::current_exception());
+    }
+    Q_EMIT m_events->sessionExpired();
 }
 
 QCoro::Task<> FirebaseProvider::clearStoredSession()

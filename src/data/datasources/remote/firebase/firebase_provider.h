@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async_mutex.h"
 #include "core/clock.h"
 #include "core/json.h"
 #include "data/datasources/local/utm_parameters.h"
@@ -17,16 +18,25 @@ class QNetworkAccessManager;
 namespace vesparo {
 
 class SecureStorageProvider;
+class SessionEvents;
 class SharedPreferencesProvider;
 
 // The signed-in session and the identity service's calls (send code, sign in, update account, token
 // refresh), made over plain HTTPS without an SDK. Every repository takes the user id from `authInfo`.
-class FirebaseProvider : public std::enable_shared_from_this<FirebaseProvider> {
+//
+// What is held is always what was stored: a session is kept in memory only once the secure store has
+// taken it, so a store that fails cannot leave a user signed in for this run only.
+class FirebaseProvider final : public std::enable_shared_from_this<FirebaseProvider> {
 public:
+    // The longest token lifetime taken from a reply; longer ones are cut to it.
+    static constexpr qint64 kMaxLifetimeSeconds = 24 * 60 * 60;
+
     FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
                      std::shared_ptr<SharedPreferencesProvider> preferences,
                      std::shared_ptr<Clock> clock = Clock::system());
     ~FirebaseProvider();
+    FirebaseProvider(const FirebaseProvider &) = delete;
+    FirebaseProvider &operator=(const FirebaseProvider &) = delete;
 
     // The registry's factory: the stores from the registry, then `init`.
     static QCoro::Task<std::shared_ptr<FirebaseProvider>> create();
@@ -39,11 +49,15 @@ public:
     const std::optional<QDateTime> &nextRefreshTime() const { return m_nextRefreshTime; }
 
     // The ID token, refreshed first when forced or within 60 s of its expiry; absent when signed out
-    // (then nothing is sent) or when the refresh reply is empty.
+    // (then nothing is sent) or when the refresh reply is empty. When the identity service refuses the
+    // refresh token for good, the session is forgotten and `sessionExpired` raised once (see `events`);
+    // this call and every forced one until the next sign-in fail with `SessionExpiredError`. A refresh
+    // that cannot reach the service leaves the session as it was.
     QCoro::Task<std::optional<QString>> getAccessToken(bool forceRefresh = false);
     // Asks for an SMS code; gives the handle that goes with it.
     QCoro::Task<QString> sendPhoneVerificationCode(QString phoneNumber);
-    // Exchanges code and handle for a session and stores it; absent when the reply is empty.
+    // Exchanges code and handle for a session and stores it; absent when the reply is empty or names no
+    // user. Fails with a readable text when the secure store cannot take the session.
     QCoro::Task<std::optional<FirebaseSignInResponse>> signInWithPhoneNumberRest(QString smsCode,
                                                                                  QString sessionInfo);
     QCoro::Task<> updateDisplayNameRest(QString displayName);
@@ -59,19 +73,32 @@ public:
     // The claims of a JWT: the JSON of its middle, Base64url-encoded segment; absent when malformed.
     static std::optional<QJsonObject> decodeJwtClaims(const QString &token);
 
+    // Raises `sessionExpired` once for each session the identity service refuses for good.
+    SessionEvents *events() const { return m_events.get(); }
+
 private:
     QCoro::Task<DioResponse> identityCall(QString address, JsonMap body);
-    QCoro::Task<> storeSession(FirebaseSignInResponse session, QDateTime arrived);
+    // Stores, then holds. False when a sign-in or sign-out came in between (nothing is held then).
+    QCoro::Task<bool> storeSession(FirebaseSignInResponse session, QDateTime arrived, quint64 generation,
+                                   bool isNewSession);
+    QCoro::Task<> endRefusedSession(quint64 generation);
+    // Callers hold `m_storeQueue`.
     QCoro::Task<> clearStoredSession();
 
     std::shared_ptr<SecureStorageProvider> m_storage;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<SessionEvents> m_events;
     std::optional<FirebaseSignInResponse> m_authInfo;
     std::optional<QDateTime> m_nextRefreshTime;
     // Moves on every sign-in and sign-out, so that a refresh answered after either is not kept.
     quint64 m_sessionGeneration = 0;
+    // The last session ended by the identity service's refusal, and nobody has signed in since.
+    bool m_sessionRefused = false;
+    // One write or delete of the stored session at a time, so that a sign-out's delete cannot run between
+    // a refresh's two writes.
+    AsyncMutex m_storeQueue;
 };
 
 } // namespace vesparo
