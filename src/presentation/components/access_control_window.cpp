@@ -42,7 +42,7 @@ AccessControlWindow::AccessControlWindow(const AccessEntity &access, QWidget *pa
 {
     setObjectName(u"AccessControlWindow"_s);
     setProperty("variant", u"dialog"_s);
-    setFixedWidth(kWidth);
+    setMaximumWidth(kWidth);
     const auto &t = kMyLightTheme;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
@@ -79,6 +79,8 @@ AccessControlWindow::AccessControlWindow(const AccessEntity &access, QWidget *pa
 }
 
 AccessControlWindow::~AccessControlWindow() = default;
+
+QSize AccessControlWindow::sizeHint() const { return {kWidth, QFrame::sizeHint().height()}; }
 
 AccessControlItem *AccessControlWindow::item(FeatureType feature) const { return m_items[int(feature)]; }
 

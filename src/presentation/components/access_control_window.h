@@ -30,6 +30,8 @@ public:
     AccessControlItem *item(FeatureType feature) const;
     QPushButton *updateButton() const { return m_update; }
 
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     // "Update" was pressed; the window closes the route that shows it.
     void updated(const vesparo::AccessEntity &access);

@@ -89,9 +89,11 @@ TEST_F(CasesScreenTest, TheColumnsFollowTheWindowWidth)
     }
 }
 
-TEST_F(CasesScreenTest, RowMenusFollowHowTheUserHoldsTheCase)
+class CasesScreenWidthTest : public test::CasesFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CasesScreenWidthTest, RowMenusFollowHowTheUserHoldsTheCase)
 {
-    open(1280);
+    open(GetParam());
     struct Case {
         QString caseId;
         QString badge;
@@ -118,6 +120,8 @@ TEST_F(CasesScreenTest, RowMenusFollowHowTheUserHoldsTheCase)
     ASSERT_TRUE(test::waitUntil([&] { return actions()->rowMenu() != nullptr; }));
     EXPECT_EQ(entryTexts(actions()->rowMenu()), QStringList{u"Disconnect"_s});
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndNarrow, CasesScreenWidthTest, ::testing::Values(1280, 400));
 
 TEST_F(CasesScreenTest, DisconnectingAGroupCaseShowsTheNoticeAndSendsNothing)
 {

@@ -2,6 +2,7 @@
 
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/components/info_tooltip.h"
+#include "presentation/home/cases/outlined_combo_box.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -81,13 +82,14 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
     , m_lastName(new QLineEdit)
     , m_firstNameError(requiredLabel(nullptr))
     , m_lastNameError(requiredLabel(nullptr))
-    , m_organization(new QComboBox)
+    , m_organization(new OutlinedComboBox)
     , m_cancel(actionButton(u"Cancel"_s, u"cancel", kMyLightTheme.color(kMyLightTheme.primary), this))
     , m_create(actionButton(u"Create"_s, u"add", Qt::white, this))
 {
     setObjectName(u"CreateCaseWindow"_s);
     setProperty("variant", u"dialog"_s);
-    setFixedWidth(kWidth);
+    // As wide as it may be, narrower on a narrow window.
+    setMaximumWidth(kWidth);
     const auto &t = kMyLightTheme;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
@@ -109,10 +111,6 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
     m_organization->setPlaceholderText(u"Select an organization"_s);
     m_organization->setFixedHeight(40);
     m_organization->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_organization->setStyleSheet(
-        u"QComboBox { border: 1px solid %1; border-radius: 4px; padding: 0 10px; background: white; }"
-        u"QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px; "
-        u"border: none; }"_s.arg(t.color(t.disabledGrey).name()));
     column->addWidget(m_organization);
     connect(m_organization, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_organizations.size())
@@ -149,6 +147,8 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
 }
 
 CreateCaseWindow::~CreateCaseWindow() = default;
+
+QSize CreateCaseWindow::sizeHint() const { return {kWidth, QFrame::sizeHint().height()}; }
 
 void CreateCaseWindow::onSettings()
 {
@@ -204,6 +204,9 @@ void CreateCaseWindow::submit()
         field->style()->unpolish(field);
         field->style()->polish(field);
     }
+    // The window grows by the lines that appeared.
+    if (auto *route = OverlayRoute::of(this))
+        route->relayout();
     if (firstName.isEmpty() || lastName.isEmpty() || !m_chosen)
         return;
     if (m_onCreate)

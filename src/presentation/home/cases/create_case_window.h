@@ -46,6 +46,8 @@ public:
     // The strong look: names given and an organization chosen.
     bool isCreateActive() const;
 
+    QSize sizeHint() const override;
+
 private:
     void onSettings();
     void fillChooser();

@@ -6,6 +6,7 @@
 #include "presentation/components/info_tooltip.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/warning_dialog.h"
+#include "presentation/home/cases/outlined_combo_box.h"
 #include "presentation/home/cases/share_item.h"
 #include "presentation/home/cases/share_item_delegate.h"
 #include "presentation/overlay/overlay_dialogs.h"
@@ -28,15 +29,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-
-QString comboStyle()
-{
-    const auto &t = kMyLightTheme;
-    return u"QComboBox { border: 1px solid %1; border-radius: 4px; padding: 0 10px; background: white; }"
-           u"QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: "
-           u"24px; "
-           u"border: none; }"_s.arg(t.color(t.disabledGrey).name());
-}
 
 // Edits one grant in the access window and sends the edit; nothing when the window is closed otherwise.
 // The holder is held here: the share window may close while the access window is open.
@@ -65,10 +57,10 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
     , m_userSettings(std::move(userSettings))
     , m_handleError(std::move(handleError))
     , m_callbacks(std::move(callbacks))
-    , m_kindChooser(new QComboBox(this))
+    , m_kindChooser(new OutlinedComboBox(this))
     , m_kindInput(new QStackedWidget(this))
     , m_email(new QLineEdit(m_kindInput))
-    , m_groupChooser(new QComboBox(m_kindInput))
+    , m_groupChooser(new OutlinedComboBox(m_kindInput))
     , m_share(new QPushButton(u"Share"_s, this))
     , m_granteeStack(new QStackedWidget(this))
     , m_loading(new MyCircleLoading(m_granteeStack))
@@ -79,7 +71,8 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
 {
     setObjectName(u"ShareCaseWindow"_s);
     setProperty("variant", u"dialog"_s);
-    setFixedSize(kSize);
+    // Its size, or less on a small window.
+    setMaximumSize(kSize);
     const auto &t = kMyLightTheme;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
@@ -103,7 +96,6 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
     m_kindChooser->addItem(u"User"_s, int(PermissionType::user));
     m_kindChooser->addItem(u"Group"_s, int(PermissionType::group));
     m_kindChooser->setFixedSize(100, 40);
-    m_kindChooser->setStyleSheet(comboStyle());
     row->addWidget(m_kindChooser);
     m_email->setObjectName(u"ShareEmailField"_s);
     m_email->setPlaceholderText(u"Enter an email"_s);
@@ -112,7 +104,6 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
     m_groupChooser->setObjectName(u"ShareGroupChooser"_s);
     m_groupChooser->setPlaceholderText(u"Select a group to share"_s);
     m_groupChooser->setFixedHeight(40);
-    m_groupChooser->setStyleSheet(comboStyle());
     m_kindInput->addWidget(m_email);
     m_kindInput->addWidget(m_groupChooser);
     m_kindInput->setFixedHeight(40);
@@ -179,6 +170,8 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
     onUserSettings();
     onPermissionState();
 }
+
+QSize ShareCaseWindow::sizeHint() const { return kSize; }
 
 ShareCaseWindow::~ShareCaseWindow()
 {

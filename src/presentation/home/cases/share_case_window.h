@@ -66,6 +66,10 @@ public:
     // The part of the grantee area shown now: the loading indicator, the empty text or the list.
     QWidget *granteeArea() const;
 
+    QSize sizeHint() const override;
+    // Its height is its own, whatever the width: the grantee list takes what the rest leaves.
+    bool hasHeightForWidth() const override { return false; }
+
     // The two buttons of a grantee row.
     void openAccessControl(int row);
     void confirmRemove(int row);
