@@ -30,7 +30,7 @@
 #include "presentation/home/cases/filter_bar_mobile.h"
 #include "route/app_router.h"
 #include "store/demo_seed.h"
-#include "store/generated_cases.h"
+#include "cases/generated_cases.h"
 #include "utils/my_light_theme.h"
 
 #include <QApplication>

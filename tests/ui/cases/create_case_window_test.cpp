@@ -2,6 +2,7 @@
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/home/cases/create_case_window.h"
 #include "presentation/home/cases/filter_bar_desktop.h"
+#include "teams/team_store.h"
 
 #include "ui/cases/cases_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
     }
     void addOrganization(const QString &name)
     {
-        service.store().upsertTeam(local::demoAccount().userId, local::TeamKind::Organization, QString(),
+        service.store().teams().upsertTeam(local::demoAccount().userId, local::TeamKind::Organization, QString(),
                                    name);
     }
 };

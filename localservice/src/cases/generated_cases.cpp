@@ -1,4 +1,4 @@
-#include "store/generated_cases.h"
+#include "cases/generated_cases.h"
 
 #include "store/demo_seed.h"
 
