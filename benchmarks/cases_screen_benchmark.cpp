@@ -4,6 +4,7 @@
 //     cmake --preset bench && cmake --build --preset bench --target cases_screen_benchmark
 //     build/bench/benchmarks/cases_screen_benchmark
 #include "bloc/case_list/case_list_bloc.h"
+#include "cases/generated_cases.h"
 #include "core/app_config.h"
 #include "core/clock.h"
 #include "data/datasources/local/secure_storage_provider.h"
@@ -14,7 +15,8 @@
 #include "data/services/dio_service.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
+#include "data/services/phone_validation_service.h"
+#include "di/app_services.h"
 #include "local_service.h"
 #include "presentation/app/app_pages.h"
 #include "presentation/app/app_route_context.h"
@@ -30,7 +32,6 @@
 #include "presentation/home/cases/filter_bar_mobile.h"
 #include "route/app_router.h"
 #include "store/demo_seed.h"
-#include "cases/generated_cases.h"
 #include "utils/my_light_theme.h"
 
 #include <QApplication>
@@ -154,26 +155,30 @@ struct Bench {
         AppConfig::setInstance(config);
 
         const auto clock = Clock::system();
-        Locator::registerSingleton(std::make_shared<LogService>());
-        Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
+        auto log = std::make_shared<LogService>();
+        auto errors = std::make_shared<ErrorHandlingService>();
         auto preferences = std::make_shared<SharedPreferencesProvider>(
-            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
-        Locator::registerSingleton(preferences);
+            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
         auto provider = std::make_shared<FirebaseProvider>(
-            std::make_shared<SecureStorageProvider>(std::make_shared<MemorySecureStore>()), preferences,
+            std::make_shared<SecureStorageProvider>(std::make_shared<MemorySecureStore>()), preferences, log,
             clock);
         finish(provider->init());
-        Locator::registerSingleton(provider);
-        auto dio = std::make_shared<DioService>(clock);
-        dio->initDios();
-        Locator::registerSingleton(dio);
-        Locator::registerSingletonAs<ApiProvider>(std::make_shared<ApiProviderImpl>(clock));
+        auto dio = std::make_shared<DioService>(log, clock);
+        dio->initDios(provider);
+        auto api = std::make_shared<ApiProviderImpl>(dio, clock);
+        auto phoneValidation = std::make_shared<PhoneValidationService>(api, clock);
 
         const auto &demo = local::demoAccount();
         const QString sessionInfo = finish(provider->sendPhoneVerificationCode(demo.phone));
         finish(provider->signInWithPhoneNumberRest(demo.smsCode, sessionInfo));
 
-        scope = std::make_shared<AppScope>();
+        scope = std::make_shared<AppScope>(AppServices{.clock = clock,
+                                                       .logService = log,
+                                                       .errorHandlingService = errors,
+                                                       .sharedPreferencesProvider = preferences,
+                                                       .firebaseProvider = provider,
+                                                       .phoneValidationService = phoneValidation,
+                                                       .apiProvider = api});
         routeContext = std::make_unique<AppRouteContext>(*scope);
         router = std::make_unique<AppRouter>(appPages().routes(), *routeContext);
 
