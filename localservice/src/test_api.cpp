@@ -68,6 +68,13 @@ void TestApi::registerRoutes(LocalService &service)
         return HttpResponse::json(
             200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
     });
+    service.route("GET", u"__test/email/{address}"_s, [s](const HttpRequest &, const PathParams &params) {
+        const auto code = s->store().emailCode(params.value(u"address"_s));
+        if (!code)
+            return HttpResponse::json(404, R"({"detail":"no code was mailed to this address"})");
+        return HttpResponse::json(
+            200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
+    });
     service.route("PUT", u"__test/app-meta"_s, [s](const HttpRequest &request, const PathParams &) {
         if (!QJsonDocument::fromJson(request.body).isObject())
             return badRequest();

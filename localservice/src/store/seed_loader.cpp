@@ -77,6 +77,14 @@ public:
     }
 
 private:
+    // A pending invitation lasts a week unless the seed says how many days are left.
+    QDateTime expiryOf(const QJsonObject &o) const
+    {
+        const QJsonValue days = o.value(u"expires_in_days"_s);
+        return days.isDouble() ? m_now.addSecs(qint64(days.toDouble() * 24 * 3600))
+                               : m_now.addSecs(kInvitationLifetimeSecs);
+    }
+
     void requireUser(const QString &id, const QString &where) const
     {
         if (!m_store.findUser(id))
@@ -143,7 +151,7 @@ private:
             if (member.role == u"owner" && ownerId.isEmpty())
                 ownerId = member.userId;
             if (member.status == u"pending") {
-                member.expires = m_now.addSecs(kInvitationLifetimeSecs);
+                member.expires = expiryOf(m);
                 m_store.addShareLink(ownerId, kind == TeamKind::Organization ? u"org"_s : u"group"_s, id,
                                      member.id, member.email, text(m, u"token"_s));
             }
@@ -221,7 +229,7 @@ private:
             fail(u"a grant of "_s + c.id + u": a user, an e-mail or a group is required"_s);
         }
         if (!grant.active) {
-            grant.expires = m_now.addSecs(kInvitationLifetimeSecs);
+            grant.expires = expiryOf(g);
             m_store.addShareLink(c.ownerId, u"case"_s, c.id, grant.id, grant.email, text(g, u"token"_s));
         }
         m_store.addGrant(std::move(grant));

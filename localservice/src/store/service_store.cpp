@@ -113,6 +113,7 @@ const UserRecord &ServiceStore::ensureUser(const QString &userId, const QString 
     UserRecord user;
     user.id = userId;
     user.phone = user.mobileNumber = phone;
+    user.registered = false;
     return addUser(std::move(user));
 }
 
@@ -129,7 +130,7 @@ QHash<QString, QString> ServiceStore::testPhoneNumbers() const
 bool ServiceStore::isRegistered(const QString &phone) const
 {
     return std::any_of(m_data.users.cbegin(), m_data.users.cend(),
-                       [&](const auto &u) { return u.phone == phone; });
+                       [&](const auto &u) { return u.phone == phone && u.registered; });
 }
 
 std::optional<QString> ServiceStore::fixedSmsCode(const QString &phone) const
@@ -241,6 +242,7 @@ QJsonObject ServiceStore::importSignupProfile(const QString &userId, const QStri
     auto &account = user(userId);
     profile.fields.insert(u"user_id"_s, userId);
     account.profileId = profileId;
+    account.registered = true;
     const auto text = [&](const char16_t *key) { return profile.fields.value(QStringView(key)).toString(); };
     if (!text(u"user_name").isEmpty())
         account.name = text(u"user_name");
