@@ -2,6 +2,10 @@
 
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/api/api_provider.h"
+#include "data/repositories/signup_repository.h"
+#include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
 #include "di/locator.h"
 #include "presentation/app/app_scope.h"
@@ -15,6 +19,7 @@
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
 #include "presentation/home/restrict/restrict_screen.h"
 #include "presentation/login/login_screen.h"
+#include "presentation/signup/signup_navigation_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +100,13 @@ RouteWidgets makeRouteWidgets(AppScope &scope, AppRouter &router)
             return new AuthChoiceScreen(scope, router);
         case RouteId::login:
             return new LoginScreen(scope, router);
+        case RouteId::signup:
+            // The wizard has its own holder and repository for as long as the page is shown.
+            return new SignupNavigationScreen(
+                scope, router,
+                std::make_shared<SignupRepository>(Locator::get<ApiProvider>(),
+                                                   Locator::get<SharedPreferencesProvider>()),
+                Locator::tryGet<ErrorHandlingService>());
         case RouteId::restrict: {
             auto *page = new RestrictScreen;
             QObject::connect(page, &RestrictScreen::contactSupportRequested, page,
