@@ -6,15 +6,16 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-AppRouter::AppRouter(RouteGuardContext &context, QObject *parent)
+AppRouter::AppRouter(const RouteTable &routes, RouteGuardContext &context, QObject *parent)
     : QObject(parent)
+    , m_routes(routes)
     , m_context(context)
 {}
 
 bool AppRouter::go(const QString &location)
 {
     try {
-        m_current = RouteGuards::resolve(location, m_context).match;
+        m_current = RouteGuards::resolve(m_routes, location, m_context).match;
     } catch (const RoutingException &e) {
         qWarning().noquote() << "[AppRouter] Exception:" << QString::fromStdString(e.what());
         return false;
@@ -25,7 +26,7 @@ bool AppRouter::go(const QString &location)
 
 bool AppRouter::goNamed(const QString &name, const QList<std::pair<QString, QString>> &query)
 {
-    const QString path = RouteTable::pathOfName(name);
+    const QString path = m_routes.pathOfName(name);
     if (path.isEmpty()) {
         qWarning().noquote() << "[AppRouter] Exception: no route named" << name;
         return false;

@@ -12,7 +12,8 @@ class AppRouter final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppRouter)
 public:
-    explicit AppRouter(RouteGuardContext &context, QObject *parent = nullptr);
+    // `routes` and `context` outlive the router.
+    AppRouter(const RouteTable &routes, RouteGuardContext &context, QObject *parent = nullptr);
 
     // Goes to a location, replacing the page stack. A routing failure (too many redirects, a loop) is
     // printed and leaves the router where it was; the result says whether it moved.
@@ -20,6 +21,7 @@ public:
     // Goes to the route with that name ("auth", "home", "bind_email_check", ...).
     bool goNamed(const QString &name, const QList<std::pair<QString, QString>> &query = {});
 
+    const RouteTable &routes() const { return m_routes; }
     RouteGuardContext &context() const { return m_context; }
     bool hasLocation() const { return m_current.route != nullptr; }
     const RouteMatch &current() const { return m_current; }
@@ -31,6 +33,7 @@ Q_SIGNALS:
     void navigated(const vesparo::RouteMatch &match);
 
 private:
+    const RouteTable &m_routes;
     RouteGuardContext &m_context;
     RouteMatch m_current;
 };

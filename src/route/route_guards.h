@@ -41,18 +41,24 @@ class RouteGuards {
 public:
     static constexpr int kRedirectLimit = 5;
 
-    static bool isRouteAllowed(const QString &pattern, const std::optional<UserModulesEntity> &modules);
+    // Whether a page may show with these modules: only while they are known, and only for a page whose
+    // module is on.
+    static bool isRouteAllowed(const RouteDef &route, const std::optional<UserModulesEntity> &modules);
     static QString landingRoute(const std::optional<UserModulesEntity> &modules);
     // The five "utm_" values of a location, in order; absent ones are empty.
     static QList<std::pair<QString, QString>> extractUtmParameters(const RouteLocation &location);
     static void cacheUtmParametersIfPresent(RouteGuardContext &context, const RouteLocation &location);
+    // The sign-in choice, asked to come back to `location` afterwards.
+    static QString authWithReturn(const RouteLocation &location);
 
-    // The redirect of the matched route chain (outermost rule first), or absent.
-    static std::optional<QString> redirect(const RouteMatch &match, RouteGuardContext &context);
+    // The redirect of the matched route: the rules of its sections (outermost first), then its own.
+    static std::optional<QString> redirect(const RouteTable &routes, const RouteMatch &match,
+                                           RouteGuardContext &context);
 
     // Follows redirects from `target` until a route keeps the location; throws RoutingException after
     // more than five redirects or when a location repeats.
-    static RouteResolution resolve(const QString &target, RouteGuardContext &context);
+    static RouteResolution resolve(const RouteTable &routes, const QString &target,
+                                   RouteGuardContext &context);
 
     // A location text with the value of any "token" parameter masked, for log lines.
     static QString maskForLog(const QString &location);

@@ -1,49 +1,63 @@
 #include "route/route_table.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-const QList<RouteDef> &RouteTable::routes()
+bool RouteSection::contains(const QString &pattern) const
 {
-    using enum RouteId;
-    static const QList<RouteDef> table = {
-        {root, u"/"_s, u"root"_s, ShellKind::screen},
-        {auth, u"/auth"_s, u"auth"_s, ShellKind::screen},
-        {signup, u"/signup"_s, u"signup"_s, ShellKind::screen},
-        {createReport, u"/create-report"_s, u"create-report"_s, ShellKind::screen},
-        {login, u"/login"_s, u"login"_s, ShellKind::screen},
-        {bindEmail, u"/bind_email"_s, u"bind_email"_s, ShellKind::screen},
-        {bindEmailCheck, u"/bind_email_check"_s, u"bind_email_check"_s, ShellKind::screen},
-        {home, u"/home"_s, u"home"_s, ShellKind::home},
-        {cases, u"/home/cases"_s, {}, ShellKind::home},
-        {caseRoot, u"/home/cases/:caseId"_s, {}, ShellKind::home},
-        {caseDocuments, u"/home/cases/:caseId/documents"_s, {}, ShellKind::caseDetail},
-        {caseReports, u"/home/cases/:caseId/reports"_s, {}, ShellKind::caseDetail},
-        {reportDetail, u"/home/cases/:caseId/reports/:reportId"_s, u"reportDetail"_s, ShellKind::caseDetail},
-        {caseContact, u"/home/cases/:caseId/contact"_s, {}, ShellKind::caseDetail},
-        {documents, u"/home/documents"_s, {}, ShellKind::home},
-        {research, u"/home/research"_s, {}, ShellKind::home},
-        {groups, u"/home/groups"_s, {}, ShellKind::home},
-        {organizations, u"/home/organizations"_s, {}, ShellKind::home},
-        {subscription, u"/home/subscription"_s, {}, ShellKind::home},
-        {restrict, u"/home/restrict"_s, {}, ShellKind::home},
-        {resetEmail, u"/reset_email"_s, {}, ShellKind::screen},
-        {resetName, u"/reset_name"_s, {}, ShellKind::screen},
-        {catchAll, u"/:any(.*)"_s, {}, ShellKind::screen},
-    };
-    return table;
+    return pattern == path || (pattern.startsWith(path) && pattern.mid(path.size()).startsWith(u'/'));
 }
 
-RouteMatch RouteTable::match(const RouteLocation &location)
+RouteTable::RouteTable()
+    : m_catchAll{kCatchAllPattern, {}, ShellKind::screen, {}, {}}
+{}
+
+const RouteDef &RouteTable::add(RouteDef route)
+{
+    if (find(route.pattern))
+        throw std::logic_error("route added twice: " + route.pattern.toStdString());
+    if (!route.name.isEmpty() && !pathOfName(route.name).isEmpty())
+        throw std::logic_error("route name used twice: " + route.name.toStdString());
+    return m_routes.emplace_back(std::move(route));
+}
+
+void RouteTable::addSection(RouteSection section) { m_sections.push_back(std::move(section)); }
+
+void RouteTable::setCatchAllGate(RouteGate gate) { m_catchAll.gate = std::move(gate); }
+
+const RouteDef *RouteTable::find(const QString &pattern) const
+{
+    if (pattern == m_catchAll.pattern)
+        return &m_catchAll;
+    const auto it = std::find_if(m_routes.begin(), m_routes.end(),
+                                 [&](const RouteDef &r) { return r.pattern == pattern; });
+    return it == m_routes.end() ? nullptr : &*it;
+}
+
+QList<const RouteSection *> RouteTable::sectionsOf(const QString &pattern) const
+{
+    QList<const RouteSection *> found;
+    for (const auto &section : m_sections) {
+        if (section.contains(pattern))
+            found.append(&section);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const RouteSection *a, const RouteSection *b) {
+        return a->path.size() < b->path.size();
+    });
+    return found;
+}
+
+RouteMatch RouteTable::match(const RouteLocation &location) const
 {
     QString path = location.path;
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     const auto segments = QStringView(path).split(u'/');
-    for (const auto &route : routes()) {
-        if (route.id == RouteId::catchAll)
-            break;
+    for (const auto &route : m_routes) {
         const auto want = QStringView(route.pattern).split(u'/');
         if (want.size() != segments.size())
             continue;
@@ -60,13 +74,15 @@ RouteMatch RouteTable::match(const RouteLocation &location)
         if (ok)
             return m;
     }
-    return RouteMatch{&routes().back(), location, {}};
+    return RouteMatch{&m_catchAll, location, {}};
 }
 
-QString RouteTable::pathOfName(const QString &name)
+QString RouteTable::pathOfName(const QString &name) const
 {
-    for (const auto &route : routes()) {
-        if (!route.name.isEmpty() && route.name == name)
+    if (name.isEmpty())
+        return {};
+    for (const auto &route : m_routes) {
+        if (route.name == name)
             return route.pattern;
     }
     return {};

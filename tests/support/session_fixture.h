@@ -6,6 +6,7 @@
 #include "data/datasources/remote/api/api_provider_impl.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/services/dio_service.h"
+#include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
 #include "di/locator.h"
 #include "local_service.h"
@@ -37,6 +38,7 @@ protected:
         AppConfig::setInstance(config);
 
         Locator::registerSingleton(log);
+        Locator::registerSingleton(errorHandling);
         QObject::connect(log.get(), &LogService::entry, [this](LogService::Level level, const QString &text) {
             (level == LogService::Level::error ? errors : lines) << text;
         });
@@ -95,6 +97,8 @@ protected:
     std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), clock);
     std::shared_ptr<LogService> log = std::make_shared<LogService>();
+    // Shows nothing until a test gives it a presenter.
+    std::shared_ptr<ErrorHandlingService> errorHandling = std::make_shared<ErrorHandlingService>();
     std::shared_ptr<FirebaseProvider> provider;
     std::shared_ptr<DioService> dio;
     std::shared_ptr<ApiProviderImpl> api;

@@ -3,8 +3,10 @@
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/error_handling_service.h"
+#include "presentation/app/app_pages.h"
 #include "presentation/app/app_route_context.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/app/page_registry.h"
 #include "route/app_router.h"
 
 #include "integration/account/account_fixture.h"
@@ -29,9 +31,8 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        errors = std::make_shared<ErrorHandlingService>();
+        errors = errorHandling;
         errors->setPresenter(presenter);
-        Locator::registerSingleton(errors);
     }
 
     void TearDown() override
@@ -47,7 +48,7 @@ protected:
     {
         scope = std::make_shared<AppScope>();
         routeContext = std::make_unique<AppRouteContext>(*scope);
-        router = std::make_unique<AppRouter>(*routeContext);
+        router = std::make_unique<AppRouter>(appPages().routes(), *routeContext);
         const auto auth = scope->authBloc();
         ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AuthLoggedInState>(auth->state()); }));
         // What the screen shell does after a sign-in.

@@ -22,6 +22,12 @@ struct SeedAccount {
 // and Stone were updated long after they were created, so the two dates order the cases differently.
 // Three invitations of the second user wait for the demo user's answer: into the organization "Harbor
 // Medical Review" (14 days left), the group "Expert Witnesses" (5 days) and the case "Linh Nguyen" (9 days).
+// Documents: every case has nested folders and files in every status ("queue", "ready", "failed",
+// "protected", and "Ready" as some uploads report it), with labels and page counts. The demo user's own
+// folder holds "Forms" (write, with "Old Forms" inside), "Firm Templates" (read) and "Archive" (none).
+// Carter's tree: root (Intake Notes, a queued card) > "Medical Records" (ER visit, MRI) > "Imaging
+// Studies" ("Ready" CT, failed X-ray) > "2021" (ultrasound); and "Correspondence" (demand letter, a
+// protected settlement).
 const SeedAccount &demoAccount();
 // The second user: only cases, documents and research on.
 const SeedAccount &secondAccount();

@@ -4,7 +4,6 @@
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 
 namespace vesparo {
@@ -44,10 +43,6 @@ void AppRouteContext::cacheUtmParameters(const QList<std::pair<QString, QString>
     m_scope.bindVisitorInfoBloc()->add(CacheUtmParametersEvent{parameters});
 }
 
-void AppRouteContext::log(const QString &line)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(line);
-}
+void AppRouteContext::log(const QString &line) { m_scope.logService()->infoLog(line); }
 
 } // namespace vesparo

@@ -10,15 +10,24 @@
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/notification_repository.h"
+#include "data/repositories/signup_repository.h"
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
+#include "data/services/error_handling_service.h"
+#include "data/services/log_service.h"
+#include "di/locator.h"
 
 namespace vesparo {
 
 AppScope::AppScope()
-    : m_authRepository(std::make_shared<AuthRepository>())
+    // A missing service fails here, at start-up, rather than silently at the first error to show.
+    : m_logService(Locator::get<LogService>())
+    , m_errorHandlingService(Locator::get<ErrorHandlingService>())
+    , m_authRepository(std::make_shared<AuthRepository>())
     , m_userSettingsRepository(std::make_shared<UserSettingsRepository>())
     // UsageRepository
     , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository))
@@ -46,5 +55,10 @@ AppScope::AppScope()
 }
 
 AppScope::~AppScope() = default;
+
+std::shared_ptr<SignupRepository> AppScope::makeSignupRepository() const
+{
+    return std::make_shared<SignupRepository>(Locator::get<ApiProvider>(), Locator::get<SharedPreferencesProvider>());
+}
 
 } // namespace vesparo

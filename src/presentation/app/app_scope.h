@@ -10,8 +10,11 @@ class BindEmailRepository;
 class BindVisitorInfoBloc;
 class CaseListBloc;
 class CaseListRepository;
+class ErrorHandlingService;
+class LogService;
 class NotificationBloc;
 class NotificationRepository;
+class SignupRepository;
 class UIBloc;
 class UiRepository;
 class UserEventBloc;
@@ -31,6 +34,13 @@ public:
     AppScope(const AppScope &) = delete;
     AppScope &operator=(const AppScope &) = delete;
 
+    // Services the views use, taken from the registry once here so that no view reaches for it.
+    const std::shared_ptr<LogService> &logService() const { return m_logService; }
+    const std::shared_ptr<ErrorHandlingService> &errorHandlingService() const
+    {
+        return m_errorHandlingService;
+    }
+
     // Repositories.
     const std::shared_ptr<AuthRepository> &authRepository() const { return m_authRepository; }
     const std::shared_ptr<UserSettingsRepository> &userSettingsRepository() const
@@ -45,6 +55,8 @@ public:
     }
     const std::shared_ptr<UiRepository> &uiRepository() const { return m_uiRepository; }
     const std::shared_ptr<UserEventRepository> &userEventRepository() const { return m_userEventRepository; }
+    // A new repository for a sign-up wizard: each wizard has its own for as long as it is shown.
+    std::shared_ptr<SignupRepository> makeSignupRepository() const;
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
@@ -56,6 +68,9 @@ public:
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
 
 private:
+    std::shared_ptr<LogService> m_logService;
+    std::shared_ptr<ErrorHandlingService> m_errorHandlingService;
+
     // Repositories, in creation order. Those of other features join at their place in the order:
     // UsageRepository and CaseListRepository after UserSettingsRepository, then FileUploadRepository;
     // NotificationRepository after BindEmailRepository; ConversationRepository last.

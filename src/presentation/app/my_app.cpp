@@ -4,6 +4,7 @@
 #include "presentation/app/app_pages.h"
 #include "presentation/app/app_route_context.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/app/page_registry.h"
 #include "presentation/maintenance/maintenance_overlay.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/breakpoints.h"
@@ -45,7 +46,7 @@ void MyApp::startRouting()
 {
     markInitialized();
     m_routeContext = std::make_unique<AppRouteContext>(*m_scope);
-    m_router = new AppRouter(*m_routeContext, this);
+    m_router = new AppRouter(appPages().routes(), *m_routeContext, this);
     m_routerView = new RouterView(*m_router, makeRouteWidgets(*m_scope, *m_router));
     setPage(m_routerView);
     new MaintenanceOverlay(m_scope->notificationBloc(), m_overlay);

@@ -3,7 +3,6 @@
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "route/app_router.h"
 
@@ -38,8 +37,8 @@ void SignInNavigation::proceedToNextScreen(const AppScope &scope, AppRouter &rou
         router.goNamed(u"home"_s);
         return;
     }
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(u"Logged in, continue to URL parameter: "_s + RouteGuards::maskForLog(*target));
+    scope.logService()->infoLog(u"Logged in, continue to URL parameter: "_s +
+                                RouteGuards::maskForLog(*target));
     router.go(*target);
 }
 

@@ -7,7 +7,6 @@
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/overlay/overlay_host.h"
@@ -36,8 +35,7 @@ ScreenBase::ScreenBase(AppScope &scope, AppRouter &router, QWidget *parent)
     m_banner = new WebUpdateBanner(m_scope.notificationBloc(), m_pageArea, this);
     layout->addWidget(m_banner);
 
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(u"ScreenBase started"_s);
+    m_scope.logService()->infoLog(u"ScreenBase started"_s);
     if (std::holds_alternative<AuthLoggedInState>(m_scope.authBloc()->state()))
         initAllBloc();
     // Listeners react to new states only, not to the one present now.
@@ -96,8 +94,7 @@ void ScreenBase::onUserSettingsState()
         // than landing on the restricted page in silence.
         if (settings->error && !m_settingsErrorShown) {
             m_settingsErrorShown = true;
-            if (auto errors = Locator::tryGet<ErrorHandlingService>())
-                errors->handleError(settings->error);
+            m_scope.errorHandlingService()->handleError(settings->error);
         }
         m_scope.authBloc()->add(CompleteUserSettingsLoadingEvent{});
     }

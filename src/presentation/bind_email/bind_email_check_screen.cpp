@@ -3,7 +3,6 @@
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/error_handling_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/my_circle_loading.h"
 #include "route/app_router.h"
@@ -115,8 +114,7 @@ void BindEmailCheckScreen::onSettingsState()
 
 void BindEmailCheckScreen::fail(const std::exception_ptr &error)
 {
-    if (auto errors = Locator::tryGet<ErrorHandlingService>())
-        errors->handleError(error);
+    m_scope.errorHandlingService()->handleError(error);
     goHome();
 }
 

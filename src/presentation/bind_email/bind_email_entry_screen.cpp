@@ -2,7 +2,6 @@
 
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "data/services/error_handling_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/overlay/overlay_dialogs.h"
@@ -43,9 +42,7 @@ void BindEmailEntryScreen::onState()
         m_router.goNamed(u"auth"_s);
     } else if (const auto *failed = std::get_if<BindVisitorInfoErrorState>(&state)) {
         m_answered = true;
-        const auto errors = Locator::tryGet<ErrorHandlingService>();
-        reportAndLeave(errors ? errors->getErrorMsg(failed->error)
-                              : ErrorHandlingService().getErrorMsg(failed->error));
+        reportAndLeave(m_scope.errorHandlingService()->getErrorMsg(failed->error));
     }
 }
 

@@ -7,8 +7,6 @@
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
-#include "data/services/error_handling_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/home/navigation_area/navigation_area_desktop.h"
 #include "presentation/home/navigation_area/navigation_area_mobile.h"
@@ -238,7 +236,7 @@ void HomeBase::onNotificationState()
         return;
     m_invitationWindow =
         InvitationWindow::open(this, m_scope.notificationBloc(), m_scope.caseListBloc(),
-                               m_scope.userSettingsBloc(), Locator::tryGet<ErrorHandlingService>());
+                               m_scope.userSettingsBloc(), m_scope.errorHandlingService());
 }
 
 } // namespace vesparo

@@ -18,6 +18,7 @@ protected:
     {
         Locator::reset();
         Locator::registerSingleton(log);
+        Locator::registerSingleton(errorHandling);
         provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
                                                       preferences, clock);
         test::await(provider->init());

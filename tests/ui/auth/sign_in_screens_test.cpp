@@ -346,12 +346,18 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
         EXPECT_EQ(start->signInButton()->text(), c.signIn);
     }
 
-    // Signed in with an invited e-mail pending: its check comes first, whatever "redirect_to" says.
+    // Signed in with an invited e-mail pending: its check comes first, whatever "redirect_to" says. The
+    // check may finish and go home before the test looks, so every location reached counts.
+    QStringList reached;
+    QObject::connect(window->router(), &AppRouter::navigated, window.get(),
+                     [&](const RouteMatch &match) { reached << match.location.toString(); });
     window->router()->go(u"/login?redirect_to=%2Fhome%2Fdocuments"_s);
     SmsCodeWindow *sms = requestCode(demoDigits());
     ASSERT_TRUE(sms);
     submitCode(sms, local::demoAccount().smsCode);
-    EXPECT_TRUE(waitForLocation(u"/bind_email_check"_s)) << location().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return reached.contains(u"/bind_email_check"_s); }))
+        << reached.join(u", "_s).toStdString();
+    EXPECT_FALSE(reached.contains(u"/home/documents"_s));
 }
 
 // Screenshots of the start page, the form and the code window, for a look by eye.

@@ -83,13 +83,20 @@ TEST_P(BindEmailScreensTest, ALinkThenSignInGivesANewAccountTheInvitedEmailAndGo
     for (const auto &line : lines)
         EXPECT_FALSE(line.contains(token)) << "the link's token is never logged: " << line.toStdString();
 
-    // A number without an account: signing in creates one without an e-mail address.
+    // A number without an account: signing in creates one without an e-mail address, and the start page
+    // goes on to the check. The check may be done before the test looks, so it is read as it opens.
+    QString checkedEmail;
+    bool showedBinding = false;
+    QObject::connect(app->router(), &AppRouter::navigated, app.get(), [&] {
+        if (auto *check = qobject_cast<BindEmailCheckScreen *>(page()); check && checkedEmail.isEmpty()) {
+            checkedEmail = check->invitedEmail();
+            showedBinding = check->isShowingBinding();
+        }
+    });
     signInThroughTheApp(kPhone, kCode);
-    ASSERT_TRUE(app->router()->goNamed(u"bind_email_check"_s));
-    auto *check = qobject_cast<BindEmailCheckScreen *>(page());
-    ASSERT_TRUE(check);
-    EXPECT_EQ(check->invitedEmail(), invited);
-    EXPECT_TRUE(check->isShowingBinding());
+    ASSERT_TRUE(test::waitUntil([&] { return !checkedEmail.isEmpty(); }));
+    EXPECT_EQ(checkedEmail, invited);
+    EXPECT_TRUE(showedBinding);
 
     ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
     EXPECT_EQ(serviceUser(userId()).email, invited);

@@ -36,6 +36,10 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
+// The holders whose state the sign-out clears.
+constexpr const char16_t *kSignOutClears[] = {u"CaseListBloc: ", u"UserSettingsBloc: ",
+                                              u"NotificationBloc: "};
+
 // Records the order in which holders receive their events.
 struct EventRecorder final : BlocObserver {
     QStringList events;
@@ -131,13 +135,16 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     BlocObserver::setGlobal(&recorder);
     QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
-    test::waitUntil([&] { return recorder.events.filter(u"Clear"_s).size() >= 3; });
-    BlocObserver::setGlobal(observer);
     // The shell clears the application-wide state of the signed-out user (each holder handles its clear
-    // from its own queue, so their handling order is not fixed).
-    const QString clears = recorder.events.filter(u"Clear"_s).join(u'\n');
-    for (const auto &expected : {u"CaseListBloc: ", u"UserSettingsBloc: ", u"NotificationBloc: "})
-        EXPECT_TRUE(clears.contains(QString::fromUtf16(expected))) << clears.toStdString();
+    // from its own queue, so their handling order is not fixed; other holders may clear too).
+    const auto clears = [&] { return recorder.events.filter(u"Clear"_s).join(u'\n'); };
+    const auto cleared = [&] {
+        const QString all = clears();
+        return std::all_of(std::begin(kSignOutClears), std::end(kSignOutClears),
+                           [&](const char16_t *holder) { return all.contains(QString::fromUtf16(holder)); });
+    };
+    EXPECT_TRUE(test::waitUntil(cleared)) << clears().toStdString();
+    BlocObserver::setGlobal(observer);
     EXPECT_TRUE(window->overlay()->routes().isEmpty());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 

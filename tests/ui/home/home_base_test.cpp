@@ -333,7 +333,7 @@ TEST_F(HomeShellTest, CaseListResultsBecomeSnackBarsNavigationAndUsageEvents)
     ASSERT_TRUE(test::waitUntil([&] { return moduleLoads() > loads; }));
     ASSERT_TRUE(
         test::waitUntil([&] { return usageEvents().contains(u"vs_user_case_deleted /home/cases"_s); }));
-    EXPECT_FALSE(caseNamed(u"Ada Byron"_s));
+    EXPECT_TRUE(test::waitUntil([&] { return !caseNamed(u"Ada Byron"_s); }));
     overlay->clearSnackBars();
 
     // Leaving a shared case reloads the modules without a word.

@@ -1,5 +1,8 @@
 #include "route/router_view.h"
 
+#include "presentation/app/app_pages.h"
+#include "presentation/app/page_registry.h"
+
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +27,7 @@ struct SignedInContext final : RouteGuardContext {
 TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACaseSwitch)
 {
     SignedInContext context;
-    AppRouter router(context);
+    AppRouter router(appPages().routes(), context);
     QStringList shown;
     RouteWidgets widgets;
     widgets.beforeShow = [&](const RouteMatch &m) { shown << m.location.path; };
@@ -59,7 +62,7 @@ TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACa
 TEST(RouterView, FailedRoutingStaysWhereItWas)
 {
     SignedInContext context;
-    AppRouter router(context);
+    AppRouter router(appPages().routes(), context);
     ASSERT_TRUE(router.go(u"/home/groups"_s));
     QString deep = u"/home/groups"_s;
     for (int i = 0; i < 7; ++i)

@@ -1,4 +1,6 @@
-#include "route/route_guards.h"
+#include "presentation/app/app_pages.h"
+#include "presentation/app/page_registry.h"
+#include "route/route_gates.h"
 
 #include "support/test_support.h"
 
@@ -24,6 +26,9 @@ struct FakeContext final : RouteGuardContext {
     void cacheUtmParameters(const QList<std::pair<QString, QString>> &v) override { utm << v; }
     void log(const QString &line) override { lines << line; }
 };
+
+// The client's own routes, as the features register them; no page is built.
+const RouteTable &routes() { return appPages().routes(); }
 
 UserModulesEntity allOn() { return {true, true, true, true, true, true, true}; }
 
@@ -104,7 +109,7 @@ TEST(RouteGuards, NavigationTable)
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const auto result = RouteGuards::resolve(c.target, c.context);
+            const auto result = RouteGuards::resolve(routes(), c.target, c.context);
             EXPECT_EQ(result.match.location.toString(), c.expected);
         } catch (const std::exception &e) {
             ADD_FAILURE() << e.what();
@@ -117,19 +122,51 @@ TEST(RouteGuards, RedirectTargetWithABadEscapeIsKeptAsWritten)
     EXPECT_EQ(decodeUriComponentLenient(u"/home/zz%zz%2"_s), u"/home/zz%zz%2"_s);
     EXPECT_EQ(decodeUriComponentLenient(u"%2Fhome%3Fa%3D%C3%A9"_s), u"/home?a=\u00e9"_s);
     FakeContext c = signedInWith(allOn());
-    RouteGuards::resolve(u"/auth?redirect_to=%2Fhome%2Fzz%25zz"_s, c);
+    RouteGuards::resolve(routes(), u"/auth?redirect_to=%2Fhome%2Fzz%25zz"_s, c);
     EXPECT_TRUE(c.lines.contains(u"Redirecting to URL parameter path: /home/zz%zz"_s));
 }
 
 TEST(RouteGuards, PathParametersAndPatterns)
 {
     FakeContext c = signedInWith(allOn());
-    const auto r = RouteGuards::resolve(u"/home/cases/c1/reports/r9"_s, c);
-    EXPECT_EQ(r.match.id(), RouteId::reportDetail);
+    const auto r = RouteGuards::resolve(routes(), u"/home/cases/c1/reports/r9"_s, c);
+    EXPECT_EQ(r.match.route->name, u"reportDetail"_s);
     EXPECT_EQ(r.match.pattern(), u"/home/cases/:caseId/reports/:reportId"_s);
     EXPECT_EQ(r.match.param(u"caseId"_s), u"c1"_s);
     EXPECT_EQ(r.match.param(u"reportId"_s), u"r9"_s);
-    EXPECT_EQ(RouteTable::pathOfName(u"bind_email_check"_s), u"/bind_email_check"_s);
+    EXPECT_EQ(routes().pathOfName(u"bind_email_check"_s), u"/bind_email_check"_s);
+    // The names the screens navigate by, each registered by its feature.
+    for (const auto name : {u"root", u"auth", u"signup", u"create-report", u"login", u"bind_email",
+                            u"bind_email_check", u"home", u"reportDetail"})
+        EXPECT_FALSE(routes().pathOfName(QString::fromUtf16(name)).isEmpty())
+            << QString::fromUtf16(name).toStdString();
+}
+
+TEST(RouteTable, SectionRulesRunOutermostFirstThenTheRoutesOwn)
+{
+    RouteTable table;
+    QStringList calls;
+    const auto rule = [&calls](const QString &name) -> RouteGate {
+        return [&calls, name](const RouteMatch &, RouteGuardContext &) -> std::optional<QString> {
+            calls << name;
+            return std::nullopt;
+        };
+    };
+    table.addSection({u"/a/b"_s, rule(u"inner"_s)});
+    table.addSection({u"/a"_s, rule(u"outer"_s)});
+    table.add({.pattern = u"/a/b/:id"_s, .gate = rule(u"own"_s)});
+    table.add({.pattern = u"/a/bc"_s, .gate = rule(u"bc"_s)});
+    FakeContext c;
+
+    EXPECT_EQ(RouteGuards::resolve(table, u"/a/b/7"_s, c).match.param(u"id"_s), u"7"_s);
+    EXPECT_EQ(calls, (QStringList{u"outer"_s, u"inner"_s, u"own"_s}));
+    calls.clear();
+    RouteGuards::resolve(table, u"/a/bc"_s, c);
+    EXPECT_EQ(calls, (QStringList{u"outer"_s, u"bc"_s}))
+        << "a section holds the paths below it, not longer names";
+
+    EXPECT_EQ(table.match(RouteLocation::parse(u"/a/b"_s)).route, &table.catchAll());
+    EXPECT_THROW(table.add({.pattern = u"/a/bc"_s}), std::logic_error);
 }
 
 // A sign-in page whose "redirect_to" holds another such page, `depth` times over.
@@ -144,18 +181,19 @@ QString nestedRedirect(int depth)
 TEST(RouteGuards, RedirectChainsStopAfterFiveRedirects)
 {
     FakeContext c = signedInWith(allOn());
-    EXPECT_EQ(RouteGuards::resolve(nestedRedirect(4), c).match.location.toString(), u"/home/groups"_s);
-    EXPECT_THROW(RouteGuards::resolve(nestedRedirect(6), c), RoutingException);
+    EXPECT_EQ(RouteGuards::resolve(routes(), nestedRedirect(4), c).match.location.toString(),
+              u"/home/groups"_s);
+    EXPECT_THROW(RouteGuards::resolve(routes(), nestedRedirect(6), c), RoutingException);
 }
 
 TEST(RouteGuards, CampaignCapture)
 {
     FakeContext none;
-    RouteGuards::resolve(u"/auth?utm_source=&utm_medium="_s, none);
+    RouteGuards::resolve(routes(), u"/auth?utm_source=&utm_medium="_s, none);
     EXPECT_TRUE(none.utm.isEmpty());
 
     FakeContext one;
-    RouteGuards::resolve(u"/?utm_campaign=spring"_s, one);
+    RouteGuards::resolve(routes(), u"/?utm_campaign=spring"_s, one);
     ASSERT_EQ(one.utm.size(), 1);
     const QList<std::pair<QString, QString>> expected = {{u"utm_source"_s, {}},
                                                          {u"utm_medium"_s, {}},
@@ -169,7 +207,7 @@ TEST(RouteGuards, LogLinesMaskTokens)
 {
     EXPECT_EQ(RouteGuards::maskForLog(u"/bind_email?token=secret&x=1"_s), u"/bind_email?token=***&x=1"_s);
     FakeContext c = signedInWith(allOn());
-    RouteGuards::resolve(u"/auth?redirect_to=%2Fbind_email%3Ftoken%3Dsecret"_s, c);
+    RouteGuards::resolve(routes(), u"/auth?redirect_to=%2Fbind_email%3Ftoken%3Dsecret"_s, c);
     for (const auto &line : c.lines)
         EXPECT_FALSE(line.contains(u"secret"_s)) << line.toStdString();
 }

@@ -5,7 +5,6 @@
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/error_handling_service.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/home/home_menu/settings/change_email_content_area.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
@@ -238,10 +237,8 @@ void SettingsWindow::listen()
         else if (outcome.flag == &UserSettingsFlags::updateEmailSuccess)
             track(user_event_names::kSettingsUserEmailUpdated);
     }
-    if (state.error) {
-        if (auto errors = Locator::tryGet<ErrorHandlingService>())
-            errors->handleError(state.error);
-    }
+    if (state.error)
+        m_scope.errorHandlingService()->handleError(state.error);
 }
 
 SettingsWindow *showSettingsWindow(AppScope &scope, AppRouter &router, QWidget *anchor, SettingsPage page)

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vesparo {
+
+class PageRegistry;
+
+// The user's organizations at /home/organizations.
+void addOrganizationsPages(PageRegistry &pages);
+
+} // namespace vesparo

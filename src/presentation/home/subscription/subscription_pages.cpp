@@ -1,0 +1,21 @@
+#include "presentation/home/subscription/subscription_pages.h"
+
+#include "presentation/app/page_registry.h"
+#include "route/route_gates.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+void addSubscriptionPages(PageRegistry &pages)
+{
+    // No builder yet: the router shows the plain page that names the route.
+    pages.add({
+        .route = {.pattern = u"/home/subscription"_s,
+                  .shell = ShellKind::home,
+                  .module = RouteGates::module(&UserModulesEntity::subscription)},
+        .onEntry = &PageEntries::loggedWithCampaign,
+    });
+}
+
+} // namespace vesparo
