@@ -422,7 +422,9 @@ QCoro::Task<> SignupBloc::updateMobileNumber(UpdateMobileNumberInProfileEvent ev
         update([&](SignupPageState &s) { s.profilePayload = payload; });
         const bool registered = co_await m_repository->isPhoneNumberRegistered(event.mobile);
         if (registered) {
-            // The number had an account before this sign-in: nothing is saved or imported.
+            // The number had an account before this sign-in: nothing is saved or imported, and the sign-up
+            // is over, so whoever signs up next on this machine starts afresh.
+            co_await m_repository->removeLocalProfileId();
             --m_pendingSaves;
             update([](SignupPageState &s) { s.isExistingPhoneNumber = true; });
             co_return;

@@ -7,11 +7,11 @@
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "data/datasources/local/shared_preferences_provider.h"
+#include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
-#include "data/datasources/local/shared_preferences_provider.h"
-#include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/notification_repository.h"
 #include "data/repositories/signup_repository.h"
 #include "data/repositories/ui_repository.h"
@@ -58,7 +58,8 @@ AppScope::~AppScope() = default;
 
 std::shared_ptr<SignupRepository> AppScope::makeSignupRepository() const
 {
-    return std::make_shared<SignupRepository>(Locator::get<ApiProvider>(), Locator::get<SharedPreferencesProvider>());
+    return std::make_shared<SignupRepository>(Locator::get<ApiProvider>(),
+                                              Locator::get<SharedPreferencesProvider>());
 }
 
 } // namespace vesparo

@@ -234,9 +234,8 @@ void HomeBase::onNotificationState()
     // One window at a time: the open one follows the state, so another request only keeps it open.
     if (!loaded || !loaded->shouldPopInvitationWindow || invitationWindow())
         return;
-    m_invitationWindow =
-        InvitationWindow::open(this, m_scope.notificationBloc(), m_scope.caseListBloc(),
-                               m_scope.userSettingsBloc(), m_scope.errorHandlingService());
+    m_invitationWindow = InvitationWindow::open(this, m_scope.notificationBloc(), m_scope.caseListBloc(),
+                                                m_scope.userSettingsBloc(), m_scope.errorHandlingService());
 }
 
 } // namespace vesparo

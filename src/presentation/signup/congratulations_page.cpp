@@ -4,6 +4,7 @@
 #include "presentation/components/icon_view.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
+#include "presentation/signup/signup_widgets.h"
 #include "route/app_router.h"
 #include "utils/my_light_theme.h"
 
@@ -151,9 +152,8 @@ CongratulationsPage::CongratulationsPage(SignupContext context, QWidget *parent)
     m_wideSkip = button(u"Skip"_s, true, m_wideButtons);
     for (auto *b : {m_wideCreate, m_wideSkip}) {
         b->setMaximumWidth(kContentWidth);
-        b->setFixedHeight(48);
-        wide->addWidget(b, 0, Qt::AlignRight);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setButtonHeight(b, 48);
+        wide->addWidget(b);
     }
     column->addWidget(m_wideButtons);
     column->addStretch(1);
@@ -171,7 +171,7 @@ CongratulationsPage::CongratulationsPage(SignupContext context, QWidget *parent)
     m_narrowSkip = button(u"Skip"_s, true, m_bottomBar);
     m_narrowCreate = button(u"Create Free Report"_s, false, m_bottomBar);
     for (auto *b : {m_narrowSkip, m_narrowCreate}) {
-        b->setFixedHeight(50);
+        setButtonHeight(b, 50);
         bottom->addWidget(b, 1);
     }
     root->addWidget(m_bottomBar);

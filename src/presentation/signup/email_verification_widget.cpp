@@ -27,7 +27,8 @@ constexpr int kRowHeight = 48;
 BusyButton *rowButton(const QString &label, QWidget *parent)
 {
     auto *button = new BusyButton(label, parent);
-    button->setFixedSize(kButtonWidth, kRowHeight);
+    button->setFixedWidth(kButtonWidth);
+    setButtonHeight(button, kRowHeight);
     QFont f = button->font();
     f.setPixelSize(13);
     button->setFont(f);

@@ -228,7 +228,7 @@ QWidget *MobileVerificationPage::buildForm()
     m_row->addWidget(m_phone, 1, Qt::AlignVCenter);
     m_verify = new BusyButton(u"Verify"_s, form);
     m_verify->setObjectName(u"signupVerifyPhoneButton"_s);
-    m_verify->setFixedHeight(kVerifyHeight);
+    setButtonHeight(m_verify, kVerifyHeight);
     connect(m_verify, &QPushButton::clicked, this, &MobileVerificationPage::verify);
     m_row->addWidget(m_verify, 0, Qt::AlignVCenter);
     number->addLayout(m_row);
@@ -286,14 +286,16 @@ void MobileVerificationPage::updateLayoutMode()
     if (!placed) {
         m_row->removeWidget(m_verify);
         m_narrowSlot->removeWidget(m_verify);
-        if (m_narrow) {
-            m_verify->setMinimumWidth(0);
-            m_verify->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (m_narrow)
             m_narrowSlot->addWidget(m_verify);
-        } else {
-            m_verify->setFixedWidth(kWideVerifyWidth);
+        else
             m_row->addWidget(m_verify, 0, Qt::AlignVCenter);
-        }
+    }
+    if (m_narrow) {
+        m_verify->setMinimumWidth(0);
+        m_verify->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_verify->setFixedWidth(kWideVerifyWidth);
     }
     refresh();
 }

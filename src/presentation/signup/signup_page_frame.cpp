@@ -123,7 +123,8 @@ SignupPageFrame::SignupPageFrame(SignupStep step, QWidget *parent)
     nextRow->addStretch(1);
     m_wideNext = new BusyButton(u"Next"_s, m_wideNextRow);
     m_wideNext->setObjectName(u"SignupWideNext"_s);
-    m_wideNext->setFixedSize(kNextWidth, kNextHeight);
+    m_wideNext->setFixedWidth(kNextWidth);
+    setButtonHeight(m_wideNext, kNextHeight);
     QSizePolicy keep = m_wideNext->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_wideNext->setSizePolicy(keep);
@@ -145,7 +146,7 @@ SignupPageFrame::SignupPageFrame(SignupStep step, QWidget *parent)
         m_back = new QPushButton(u"Back"_s, m_bottomRow);
         m_back->setObjectName(u"SignupBack"_s);
         m_back->setProperty("variant", u"outlined"_s);
-        m_back->setFixedHeight(50);
+        setButtonHeight(m_back, 50);
         m_back->setCursor(Qt::PointingHandCursor);
         connect(m_back, &QPushButton::clicked, this, &SignupPageFrame::backClicked);
         bottom->addWidget(m_back, 1);
@@ -153,7 +154,7 @@ SignupPageFrame::SignupPageFrame(SignupStep step, QWidget *parent)
     if (m_step.narrowButtons != SignupStep::NarrowButtons::none) {
         m_narrowNext = new BusyButton(u"Next"_s, m_bottomRow);
         m_narrowNext->setObjectName(u"SignupNarrowNext"_s);
-        m_narrowNext->setFixedHeight(50);
+        setButtonHeight(m_narrowNext, 50);
         connect(m_narrowNext, &QPushButton::clicked, this, &SignupPageFrame::nextClicked);
         bottom->addWidget(m_narrowNext, 1);
     }

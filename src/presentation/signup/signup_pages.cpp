@@ -1,7 +1,7 @@
 #include "presentation/signup/signup_pages.h"
 
-#include "presentation/app/page_registry.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/app/page_registry.h"
 #include "presentation/auth/auth_pages.h"
 #include "presentation/signup/signup_navigation_screen.h"
 #include "route/route_gates.h"

@@ -108,7 +108,8 @@ RadioTile::RadioTile(QString optionId, const QString &label, QWidget *parent)
     setCheckable(true);
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click chooses without leaving a focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(label);
 }
 
@@ -220,6 +221,14 @@ void LabeledField::setError(const QString &message)
         m_field->style()->unpolish(m_field);
         m_field->style()->polish(m_field);
     }
+}
+
+void setButtonHeight(QPushButton *button, int height)
+{
+    button->setFixedHeight(height);
+    // The style sheet's height leaves out the border, which only outlined buttons have.
+    const int inner = button->property("variant").toString() == u"outlined" ? height - 2 : height;
+    button->setStyleSheet(u"QPushButton { min-height: %1px; max-height: %1px; }"_s.arg(inner));
 }
 
 QLabel *signupTitle(const QString &text, QWidget *parent)

@@ -103,6 +103,10 @@ private:
     QAction *m_icon = nullptr;
 };
 
+// Gives a push button exactly `height` pixels. The theme's style sheet sets a button's height range, and a
+// style sheet outranks sizes set in code, so the height goes through one as well.
+void setButtonHeight(QPushButton *button, int height);
+
 // A page title: large, bold, in the accent colour, wrapping.
 QLabel *signupTitle(const QString &text, QWidget *parent = nullptr);
 

@@ -115,6 +115,7 @@ QWidget *SurveyPage::question(const QString &questionId, const QString &text, co
     column->addWidget(label);
     auto *tiles = new QWidget(box);
     auto *flow = new FlowLayout(tiles, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (const auto &option : options) {
         auto *tile = new RadioTile(option.id, option.label, tiles);
         tile->setProperty("questionId", questionId);
