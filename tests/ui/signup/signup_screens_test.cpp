@@ -442,12 +442,14 @@ TEST_F(SignupScreensTest, TheSetUpGoesOnWhenTheReloadOrTheBindingFails)
     answerUpToTheMobileStep(u"medical"_s);
     service.injectFault(
         {.path = u"users/{uid}/invitations/acquire"_s, .status = 500, .reason = "Internal Server Error"});
+    // The import's answer is held back until the reload that follows it has been made to fail as well.
+    service.injectFault({.path = u"signup/users/{uid}/profile/{id}/import"_s, .delayMs = 300});
     verifyNumber(u"5550102233"_s);
-    auto *mobile = step<MobileVerificationPage>();
-    ASSERT_TRUE(test::waitUntil([&] { return mobile->stage() == MobileVerificationPage::Stage::saving; }));
-    // The settings reload after the import fails as well.
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !received(u"signup/users/{uid}/profile/{id}/import"_s).isEmpty(); }));
     service.injectFault({.path = u"users/{uid}/setting"_s, .status = 500});
     ASSERT_TRUE(waitForStep<CongratulationsPage>());
+    EXPECT_EQ(service.faults().pending(), 0) << "both failures were met";
     EXPECT_TRUE(test::waitUntil([&] {
         return usageEvents().filter(u"vs_user__registered"_s) ==
                QStringList{u"vs_user__registered {\"invited_to\":\"group\"}"_s};
