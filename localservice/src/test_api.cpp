@@ -1,5 +1,6 @@
 #include "test_api.h"
 
+#include "accounts/account_store.h"
 #include "local_service.h"
 
 #include <QJsonArray>
@@ -69,7 +70,7 @@ void TestApi::registerRoutes(LocalService &service)
             200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
     });
     service.route("GET", u"__test/email/{address}"_s, [s](const HttpRequest &, const PathParams &params) {
-        const auto code = s->store().emailCode(params.value(u"address"_s));
+        const auto code = s->store().accounts().emailCode(params.value(u"address"_s));
         if (!code)
             return HttpResponse::json(404, R"({"detail":"no code was mailed to this address"})");
         return HttpResponse::json(

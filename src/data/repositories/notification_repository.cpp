@@ -1,26 +1,26 @@
 #include "data/repositories/notification_repository.h"
 
 #include "data/datasources/local/shared_preferences_provider.h"
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/app_meta_api.h"
+#include "data/datasources/remote/api/team_api.h"
 #include "data/models/request/respond_to_invitation_request/respond_to_invitation_request.h"
+#include "data/models/response/get_app_meta_info_response/get_app_meta_info_response.h"
 #include "data/models/response/get_invitations_response/get_invitations_response.h"
 #include "data/repositories/auth_repository.h"
-#include "di/locator.h"
 
 namespace vesparo {
 
-NotificationRepository::NotificationRepository()
-    : NotificationRepository(Locator::get<ApiProvider>(), Locator::get<SharedPreferencesProvider>(),
-                             std::make_shared<AuthRepository>())
-{}
-
-NotificationRepository::NotificationRepository(std::shared_ptr<ApiProvider> api,
+NotificationRepository::NotificationRepository(std::shared_ptr<AppMetaApi> api,
+                                               std::shared_ptr<TeamApi> teams,
                                                std::shared_ptr<SharedPreferencesProvider> preferences,
                                                std::shared_ptr<AuthRepository> auth)
     : m_api(std::move(api))
+    , m_teams(std::move(teams))
     , m_preferences(std::move(preferences))
     , m_auth(std::move(auth))
 {}
+
+NotificationRepository::~NotificationRepository() = default;
 
 namespace {
 QList<InvitationEntity> entities(const std::optional<QList<InvitationResponse>> &rows)
@@ -40,8 +40,8 @@ QCoro::Task<PendingInvitations> NotificationRepository::getInvitations()
     const auto userId = m_auth ? m_auth->getCurrentUserId() : std::nullopt;
     if (!userId)
         co_return PendingInvitations{};
-    auto api = m_api;
-    const auto answer = co_await api->getInvitations(*userId);
+    auto teams = m_teams;
+    const auto answer = co_await teams->getInvitations(*userId);
     PendingInvitations pending;
     pending.groups = entities(answer.groups);
     pending.organizations = entities(answer.organizations);
@@ -54,13 +54,11 @@ QCoro::Task<bool> NotificationRepository::respondToInvitation(bool accept, QStri
     const auto userId = m_auth ? m_auth->getCurrentUserId() : std::nullopt;
     if (!userId)
         co_return false;
-    auto api = m_api;
+    auto teams = m_teams;
     RespondToInvitationRequest request{accept};
-    co_await api->respondToInvitation(std::move(invitationId), std::move(request), *userId);
+    co_await teams->respondToInvitation(std::move(invitationId), std::move(request), *userId);
     co_return true;
 }
-
-NotificationRepository::~NotificationRepository() = default;
 
 QCoro::Task<AppMetaInfo> NotificationRepository::fetchLatestAppMetaInfo()
 {

@@ -4,16 +4,16 @@
 #include "domain/entities/invitation/invitation_entity.h"
 
 #include <QList>
-
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 
 namespace vesparo {
 
-class ApiProvider;
+class AppMetaApi;
 class AuthRepository;
 class SharedPreferencesProvider;
+class TeamApi;
 
 // The signed-in user's pending invitations, by kind, each list in the service's order.
 struct PendingInvitations {
@@ -27,12 +27,10 @@ struct PendingInvitations {
 // put off with "Later". Holds nothing of its own; the user id comes from the held session at each call.
 class NotificationRepository {
 public:
-    // The registry's gateway and preferences store.
-    NotificationRepository();
     // Without `auth` nobody counts as signed in.
-    NotificationRepository(std::shared_ptr<ApiProvider> api,
+    NotificationRepository(std::shared_ptr<AppMetaApi> api, std::shared_ptr<TeamApi> teams,
                            std::shared_ptr<SharedPreferencesProvider> preferences,
-                           std::shared_ptr<AuthRepository> auth = nullptr);
+                           std::shared_ptr<AuthRepository> auth);
     virtual ~NotificationRepository();
 
     // Three empty lists, without a request, when nobody is signed in. An expiry that is not a date fails
@@ -47,7 +45,8 @@ public:
     virtual QCoro::Task<> setMutedUpdateNotificationBuildNumber(qint64 buildNumber);
 
 private:
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<AppMetaApi> m_api;
+    std::shared_ptr<TeamApi> m_teams;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
     std::shared_ptr<AuthRepository> m_auth;
 };

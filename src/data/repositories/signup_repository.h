@@ -11,15 +11,17 @@
 
 namespace vesparo {
 
-class ApiProvider;
+class AccountApi;
 class SharedPreferencesProvider;
+class SignupApi;
 
 // The sign-up wizard's access to the service and to the profile id kept on this machine. Holds nothing
 // of its own. The calls run before or during the sign-in, so they take their ids from the caller rather
 // than from the session.
 class SignupRepository {
 public:
-    SignupRepository(std::shared_ptr<ApiProvider> api,
+    // `accounts` answers the phone number check.
+    SignupRepository(std::shared_ptr<SignupApi> signup, std::shared_ptr<AccountApi> accounts,
                      std::shared_ptr<SharedPreferencesProvider> preferences);
     virtual ~SignupRepository();
 
@@ -44,7 +46,8 @@ public:
     virtual QCoro::Task<ImportUserProfileResponse> importUserProfile(QString profileId, QString userId);
 
 private:
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<SignupApi> m_signup;
+    std::shared_ptr<AccountApi> m_accounts;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
 };
 

@@ -18,7 +18,7 @@ void addSignupPages(PageRegistry &pages)
         // The wizard has its own state holder and repository for as long as the page is shown.
         .build = [](const PageContext &c, const RouteMatch &) -> QWidget * {
             return new SignupNavigationScreen(c.scope, c.router, c.scope.makeSignupRepository(),
-                                              c.scope.errorHandlingService());
+                                              c.scope.errorHandlingService(), c.scope.clock());
         },
     });
 }

@@ -5,6 +5,8 @@
 #include "data/repositories/notification_repository.h"
 #include "data/repositories/signup_repository.h"
 
+#include "teams/team_store.h"
+
 #include "integration/account/account_fixture.h"
 
 #include <QNetworkAccessManager>
@@ -20,7 +22,7 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        repo = std::make_unique<SignupRepository>(api, preferences);
+        repo = std::make_unique<SignupRepository>(api, api, preferences);
     }
 
     std::unique_ptr<SignupRepository> repo;
@@ -103,8 +105,8 @@ TEST_F(SignupRepositoryTest, ANumberIsRegisteredOnceItsProfileIsImported)
 
 TEST_F(SignupRepositoryTest, InvitationsOfTheSignedInUserAndTheirAnswers)
 {
-    auto auth = std::make_shared<AuthRepository>();
-    NotificationRepository notifications(api, preferences, auth);
+    auto auth = makeAuthRepository();
+    NotificationRepository notifications(api, api, preferences, auth);
     EXPECT_EQ(test::await(notifications.getInvitations()), PendingInvitations{});
     EXPECT_FALSE(test::await(notifications.respondToInvitation(true, u"org-harbor-user-demo"_s)));
     EXPECT_TRUE(received(u"users/*"_s).isEmpty()) << "nobody is signed in: nothing is sent";
@@ -121,8 +123,8 @@ TEST_F(SignupRepositoryTest, InvitationsOfTheSignedInUserAndTheirAnswers)
     EXPECT_TRUE(test::await(notifications.respondToInvitation(true, pending.organizations[0].invitationId)));
     EXPECT_EQ(bodyOf(received(u"users/{uid}/invitations/{id}/respond"_s).last()).value(u"accept"_s), true);
     EXPECT_TRUE(test::await(notifications.getInvitations()).organizations.isEmpty());
-    EXPECT_TRUE(service.store().membership(local::demoAccount().userId, local::TeamKind::Organization,
-                                           u"org-harbor"_s));
+    EXPECT_TRUE(service.store().teams().membership(local::demoAccount().userId, local::TeamKind::Organization,
+                                                   u"org-harbor"_s));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        repository = std::make_shared<NotificationRepository>(api, preferences);
+        repository = std::make_shared<NotificationRepository>(api, api, preferences, nullptr);
         bloc = NotificationBloc::create<NotificationBloc>(repository, [] { return u"40"_s; });
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
     }
@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<SharedPreferencesProvider> otherCopy() const
     {
         return std::make_shared<SharedPreferencesProvider>(
-            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
+            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
     }
 
     std::shared_ptr<NotificationRepository> repository;

@@ -1,5 +1,6 @@
 // Signing up end to end: the real start-up against the local service in-process, through the wizard's
 // five steps as a new user would go through them, then the demo user's invitations from the bell.
+#include "accounts/account_store.h"
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/notification/notification_bloc.h"
@@ -231,7 +232,7 @@ TEST_F(SignupRoadTest, ALegalPractitionerSignsUpThroughEveryStepAndTheNextSignUp
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, u"Jordan Reyes"_s);
     EXPECT_EQ(user->email, email);
-    EXPECT_TRUE(service.store().isRegistered(phone));
+    EXPECT_TRUE(service.store().accounts().isRegistered(phone));
     const auto &profile = service.store().data().signupProfiles.last().fields;
     EXPECT_EQ(profile.value(u"firm_name"_s).toString(), u"Reyes Law"_s);
     EXPECT_EQ(profile.value(u"referrer"_s).toString(), u"linkedin"_s);

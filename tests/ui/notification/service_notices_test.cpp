@@ -84,7 +84,7 @@ protected:
     {
         ui = std::make_unique<test::UiTestWindow>(size);
         bloc = NotificationBloc::create<NotificationBloc>(
-            std::make_shared<NotificationRepository>(api, preferences), [] { return u"40"_s; });
+            std::make_shared<NotificationRepository>(api, api, preferences, nullptr), [] { return u"40"_s; });
         pageButton = new QPushButton(u"Open case"_s);
         QObject::connect(pageButton, &QPushButton::clicked, [this] { ++pageClicks; });
         banner = new WebUpdateBanner(bloc, pageButton);

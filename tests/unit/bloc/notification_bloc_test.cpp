@@ -18,7 +18,7 @@ namespace {
 class FakeNotificationRepository final : public NotificationRepository {
 public:
     FakeNotificationRepository()
-        : NotificationRepository(nullptr, nullptr)
+        : NotificationRepository(nullptr, nullptr, nullptr, nullptr)
     {}
 
     QCoro::Task<AppMetaInfo> fetchLatestAppMetaInfo() override

@@ -23,7 +23,7 @@ using namespace signup;
 class FakeSignupRepository final : public SignupRepository {
 public:
     explicit FakeSignupRepository(std::shared_ptr<test::FakeClock> clock)
-        : SignupRepository(nullptr, nullptr)
+        : SignupRepository(nullptr, nullptr, nullptr)
         , m_clock(std::move(clock))
     {}
 
