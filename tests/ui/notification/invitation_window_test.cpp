@@ -80,12 +80,12 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
             return;
-        QDir().mkpath(dir);
+        QDir().mkpath(folder);
         test::waitUntil([] { return false; }, std::chrono::milliseconds(120));
-        const QString path = dir + u"/invitations_%1_%2.png"_s.arg(name).arg(GetParam());
+        const QString path = folder + u"/invitations_%1_%2.png"_s.arg(name).arg(GetParam());
         EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
     }
 
@@ -163,7 +163,7 @@ TEST_P(InvitationWindowTest, TheBellOpensTheWindowAlsoWithNothingPending)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, InvitationWindowTest, ::testing::Values(1280, 800),
-                         [](const auto &info) { return std::to_string(info.param) + "px"; });
+                         [](const auto &width) { return std::to_string(width.param) + "px"; });
 
 TEST(InvitationRows, SoonestExpiryFirstAndAnUndatedOneBeforeAll)
 {

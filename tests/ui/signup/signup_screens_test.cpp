@@ -120,12 +120,12 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
             return;
-        QDir().mkpath(dir);
+        QDir().mkpath(folder);
         test::waitUntil([] { return false; }, std::chrono::milliseconds(120));
-        const QString path = dir + u"/signup_%1_%2.png"_s.arg(name).arg(ui->window->width());
+        const QString path = folder + u"/signup_%1_%2.png"_s.arg(name).arg(ui->window->width());
         EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
     }
 
@@ -282,7 +282,7 @@ TEST_P(SignupStepsTest, EveryStepAsAUserSeesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SignupStepsTest, ::testing::Values(1280, 800, 560),
-                         [](const auto &info) { return std::to_string(info.param) + "px"; });
+                         [](const auto &width) { return std::to_string(width.param) + "px"; });
 
 TEST_F(SignupScreensTest, TheLayoutSwitchesAtSixHundredPixels)
 {
