@@ -8,6 +8,7 @@
 #include "data/services/error_handling_service.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
@@ -212,6 +213,13 @@ void ReportsManagement::openBuildReportWindow(bool unmarkOnClose)
     if (!content)
         return;
     m_buildRoute = host->showDialog(content);
+    if (auto *wizard = qobject_cast<BuildReportWindow *>(content)) {
+        QPointer<OverlayRoute> route = m_buildRoute;
+        connect(wizard, &BuildReportWindow::closeRequested, this, [route] {
+            if (route)
+                route->pop();
+        });
+    }
     auto ui = m_services.ui;
     connect(m_buildRoute, &OverlayRoute::finished, this, [ui, unmarkOnClose] {
         if (ui && unmarkOnClose)
