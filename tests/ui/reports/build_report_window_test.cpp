@@ -85,7 +85,8 @@ TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles
         return d && d->selectedFiles.size() == 2;
     }));
     QStringList selectedOrder;
-    for (const auto &f : std::get<directory::DirectoryLoadedState>(wizard->directory()->state()).selectedFiles)
+    for (const auto &f :
+         std::get<directory::DirectoryLoadedState>(wizard->directory()->state()).selectedFiles)
         selectedOrder << f.id;
     wizard->navigateToStep(3);
 

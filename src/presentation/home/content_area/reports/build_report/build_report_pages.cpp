@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,9 @@ CustomizeReportPage::CustomizeReportPage(std::function<void(ReportTemplate)> onC
     m_templates->setFrameShape(QFrame::NoFrame);
     m_templates->setWordWrap(true);
     m_templates->setSpacing(4);
+    m_templates->setStyleSheet(
+        u"QListWidget::item { padding: 8px; border: 1px solid #EAECF0; border-radius: 8px; }"
+        u"QListWidget::item:selected { background: #EFF4FA; color: #101828; border-color: #183F73; }"_s);
     content->addWidget(m_templates, 1);
     content->addLayout(buttonRow(m_back, m_next));
 
@@ -218,18 +222,21 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
     for (const auto &[type, list] : map.entries()) {
         const bool current = type == selected->reportType;
         const QColor colour = kMyLightTheme.color(current ? kMyLightTheme.primary : kMyLightTheme.text);
-        auto *tile =
-            new QPushButton(icon(getReportTypeIcon(type), colour), getReportTypeName(type), m_tileRow);
-        tile->setIconSize({28, 28});
+        auto *tile = new QToolButton(m_tileRow);
+        tile->setIcon(icon(getReportTypeIcon(type), colour));
+        tile->setText(getReportTypeName(type));
+        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tile->setIconSize({32, 32});
         tile->setMinimumWidth(125);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tile->setFixedHeight(110);
         tile->setCursor(list.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
         tile->setStyleSheet(
-            u"QPushButton { background: white; border: 1px solid %1; border-radius: 12px; color: %2; }"
-            u"QPushButton:hover { background: #F9FAFB; }"_s.arg(current ? u"#183F73"_s : u"#EAECF0"_s,
+            u"QToolButton { background: white; border: 1px solid %1; border-radius: 12px; color: %2; }"
+            u"QToolButton:hover { background: #F9FAFB; }"_s.arg(current ? u"#183F73"_s : u"#EAECF0"_s,
                                                                 colour.name()));
         const auto first = list.isEmpty() ? std::nullopt : std::optional(list.first());
-        connect(tile, &QPushButton::clicked, this, [this, first] {
+        connect(tile, &QToolButton::clicked, this, [this, first] {
             if (first)
                 m_onChoice(*first);
         });

@@ -12,6 +12,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace vesparo {
 
@@ -47,7 +48,7 @@ public:
     ~CustomizeReportPage() override;
     void setState(const ReportTemplatesMap &map, const std::optional<ReportTemplate> &selected, bool loading);
 
-    QList<QPushButton *> typeTiles() const { return m_tiles; }
+    QList<QToolButton *> typeTiles() const { return m_tiles; }
     QListWidget *templateList() const { return m_templates; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *backButton() const { return m_back; }
@@ -59,7 +60,7 @@ private:
     std::function<void(ReportTemplate)> m_forward;
     QWidget *m_content;
     QWidget *m_tileRow;
-    QList<QPushButton *> m_tiles;
+    QList<QToolButton *> m_tiles;
     QListWidget *m_templates;
     QPushButton *m_back;
     QPushButton *m_next;

@@ -11,6 +11,7 @@
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 #include "presentation/home/content_area/reports/build_report/step_flow_manager.h"
 #include "presentation/overlay/overlay_host.h"
+#include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -116,6 +117,10 @@ BuildReportWindow::BuildReportWindow(Services services, QWidget *parent)
     m_backArrow->setFixedSize(40, 40);
     m_backArrow->setIcon(icon(u"arrow_back", kMyLightTheme.color(kMyLightTheme.text)));
     m_backArrow->setAutoRaise(true);
+    // An empty place of the same size keeps the stepper centred.
+    auto policy = m_backArrow->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_backArrow->setSizePolicy(policy);
     auto *close = new QToolButton(m_header);
     close->setFixedSize(40, 40);
     close->setIcon(icon(u"close", kMyLightTheme.color(kMyLightTheme.text)));
@@ -187,6 +192,26 @@ BuildReportWindow::~BuildReportWindow()
         m_services.reports->add(reports::ClearBuildReportStatesEvent{});
     if (m_directory)
         m_directory->close();
+}
+
+QSize BuildReportWindow::sizeHint() const
+{
+    const QSize area = window()->size();
+    // A page is 550 high on a window at least 870 wide and 690 high (the header and margins come on top);
+    // otherwise the wizard takes all the room the dialog has.
+    if (area.width() >= kMaxWidth && area.height() >= 690)
+        return {kMaxWidth, 550 + 84};
+    return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+}
+
+void BuildReportWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The size wish depends on the window, which is known only once the dialog holds the wizard.
+    QTimer::singleShot(0, this, [this] {
+        if (auto *route = OverlayRoute::of(this))
+            route->relayout();
+    });
 }
 
 void BuildReportWindow::closeLater()
@@ -354,9 +379,6 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
     }
     m_page = page;
     // The page height rule: 550 on a window at least 870 wide and 690 high, otherwise what is left.
-    const QWidget *win = window();
-    if (win && win->width() >= 870 && win->height() >= 690)
-        page->setFixedHeight(550);
     m_layout->addWidget(page, 1);
 }
 

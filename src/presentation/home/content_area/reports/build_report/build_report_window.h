@@ -47,12 +47,20 @@ public:
     QList<QWidget *> stepperDots() const { return m_dots; }
     const QString &instruction() const { return m_instruction; }
 
+    // At most 870 wide; narrower windows give the wizard their whole dialog area.
+    QSize sizeHint() const override;
+    // The pages' wrapped texts must not shrink the dialog to their own height.
+    bool hasHeightForWidth() const override { return false; }
+
     // Goes to a step of the current list, recording its usage event.
     void navigateToStep(int index);
 
 Q_SIGNALS:
     // Asks the opener to close the dialog (Close, submission, or nothing to work with).
     void closeRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void render();
