@@ -12,6 +12,8 @@ class BindEmailRepository;
 class BindVisitorInfoBloc;
 class CaseListBloc;
 class CaseListRepository;
+class ConversationBloc;
+class ConversationRepository;
 class ErrorHandlingService;
 class LogService;
 class NotificationBloc;
@@ -72,6 +74,10 @@ public:
     }
     const std::shared_ptr<UiRepository> &uiRepository() const { return m_uiRepository; }
     const std::shared_ptr<UserEventRepository> &userEventRepository() const { return m_userEventRepository; }
+    const std::shared_ptr<ConversationRepository> &conversationRepository() const
+    {
+        return m_conversationRepository;
+    }
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
@@ -81,6 +87,7 @@ public:
     const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
     const std::shared_ptr<NotificationBloc> &notificationBloc() const { return m_notificationBloc; }
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
+    const std::shared_ptr<ConversationBloc> &conversationBloc() const { return m_conversationBloc; }
 
 private:
     AppServices m_services;
@@ -97,7 +104,7 @@ private:
     std::shared_ptr<NotificationRepository> m_notificationRepository;
     std::shared_ptr<UiRepository> m_uiRepository;
     std::shared_ptr<UserEventRepository> m_userEventRepository;
-    // (ConversationRepository)
+    std::shared_ptr<ConversationRepository> m_conversationRepository;
 
     // State holders, in creation order, likewise.
     std::shared_ptr<AuthBloc> m_authBloc;
@@ -110,7 +117,7 @@ private:
     std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
     std::shared_ptr<NotificationBloc> m_notificationBloc;
     std::shared_ptr<UserEventBloc> m_userEventBloc;
-    // (ConversationBloc)
+    std::shared_ptr<ConversationBloc> m_conversationBloc;
 };
 
 } // namespace vesparo
