@@ -151,7 +151,8 @@ QCoro::Task<> ConversationBloc::ask(AskQuestionEvent event)
     if (chat::isTooLarge(chat::researchSizeCheck(chat::newQuestionId(), fileIds, text, questionId)))
         throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
 
-    if (!m_isWebSocketConnected)
+    // A channel the service is closing cannot carry the question, even before its end is reported.
+    if (!m_isWebSocketConnected || !m_listened || !m_listened->isOpen())
         co_await initWebsocketConnection();
 
     QString conversationId;

@@ -93,8 +93,8 @@ QCoro::Task<std::optional<QString>> ConversationRepository::createConversation(Q
     const auto user = userId();
     if (!user)
         co_return std::nullopt;
-    const auto answer = co_await m_chatApi->upsertUserConversation(
-        UpsertConversationRequest{std::nullopt, std::move(name), std::move(fileIds)}, *user);
+    UpsertConversationRequest request{std::nullopt, std::move(name), std::move(fileIds)};
+    const auto answer = co_await m_chatApi->upsertUserConversation(std::move(request), *user);
     if (!answer.conversation)
         co_return std::nullopt;
     co_return answer.conversation->id;
@@ -106,8 +106,8 @@ ConversationRepository::updateConversation(QString conversationId, QString name,
     const auto user = userId();
     if (!user)
         co_return std::nullopt;
-    const auto answer = co_await m_chatApi->upsertUserConversation(
-        UpsertConversationRequest{std::move(conversationId), std::move(name), std::move(fileIds)}, *user);
+    UpsertConversationRequest request{std::move(conversationId), std::move(name), std::move(fileIds)};
+    const auto answer = co_await m_chatApi->upsertUserConversation(std::move(request), *user);
     if (!answer.conversation)
         co_return std::nullopt;
     co_return answer.conversation->id;
