@@ -18,6 +18,7 @@ class ErrorHandlingService;
 class LogService;
 class NotificationBloc;
 class NotificationRepository;
+class SignupRepository;
 class UIBloc;
 class UiRepository;
 class UserEventBloc;
@@ -78,6 +79,8 @@ public:
     {
         return m_conversationRepository;
     }
+    // A new repository for a sign-up wizard: each wizard has its own for as long as it is shown.
+    std::shared_ptr<SignupRepository> makeSignupRepository() const;
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
