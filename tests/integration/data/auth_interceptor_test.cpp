@@ -196,9 +196,9 @@ TEST_F(AuthInterceptorTest, ASessionRefusedForGoodFailsItsRequestsWithoutATextOf
         void showError(const QString &message) override { shown << message; }
     };
     auto recorder = std::make_shared<Recorder>();
-    ErrorHandlingService errors;
-    errors.setPresenter(recorder);
-    errors.handleError(std::make_exception_ptr(SessionExpiredError()));
+    ErrorHandlingService handler;
+    handler.setPresenter(recorder);
+    handler.handleError(std::make_exception_ptr(SessionExpiredError()));
     EXPECT_TRUE(recorder->shown.isEmpty());
 }
 

@@ -38,30 +38,30 @@ protected:
 
 TEST_F(DioServiceTest, LogsOneLineBeforeAndOneAfterEachCall)
 {
-    const auto api = DioClientType::apiDio;
+    const auto apiClient = DioClientType::apiDio;
     JsonMap body{{u"name"_s, u"Case A"_s}, {u"tags"_s, JsonList{JsonValue(1), JsonValue(u"x"_s)}}};
     struct Case {
         std::function<QCoro::Task<QJsonValue>()> call;
         QStringList lines;
     };
     const std::vector<Case> cases{
-        {[&] { return dio->get(u"echo/a?x=1&y=2"_s, api); },
+        {[&] { return dio->get(u"echo/a?x=1&y=2"_s, apiClient); },
          {u"get echo/a?x=1&y=2, params null"_s,
           uR"(get echo/a?x=1&y=2, 200, response {"name":"a","ok":true})"_s}},
-        {[&] { return dio->post(u"echo/b"_s, api, body); },
+        {[&] { return dio->post(u"echo/b"_s, apiClient, body); },
          {u"post echo/b, params {name: Case A, tags: [1, x]}"_s,
           uR"(post echo/b, 200, response {"name":"b","ok":true})"_s}},
         {[&] {
-             return dio->post(u"echo/c"_s, api, JsonList{JsonValue(JsonMap{{u"id"_s, 1}})});
+             return dio->post(u"echo/c"_s, apiClient, JsonList{JsonValue(JsonMap{{u"id"_s, 1}})});
          },
          {u"post echo/c, params [{id: 1}]"_s, uR"(post echo/c, 200, response {"name":"c","ok":true})"_s}},
-        {[&] { return dio->put(u"echo/d"_s, api, body); },
+        {[&] { return dio->put(u"echo/d"_s, apiClient, body); },
          {u"put echo/d, params {name: Case A, tags: [1, x]}"_s,
           uR"(put echo/d, 200, response {"name":"d","ok":true})"_s}},
-        {[&] { return dio->del(u"echo/e"_s, api); },
+        {[&] { return dio->del(u"echo/e"_s, apiClient); },
          {u"delete echo/e, params null"_s, uR"(delete echo/e, 200, response {"name":"e","ok":true})"_s}},
         {[&] {
-             return dio->del(u"echo/f"_s, api, JsonMap{{u"ids"_s, JsonList{JsonValue(u"1"_s)}}});
+             return dio->del(u"echo/f"_s, apiClient, JsonMap{{u"ids"_s, JsonList{JsonValue(u"1"_s)}}});
          },
          {u"delete echo/f, params null"_s, uR"(delete echo/f, 200, response {"name":"f","ok":true})"_s}},
         {[&] { return dio->get(u"list"_s, DioClientType::apiDioNoJwt); },

@@ -52,10 +52,10 @@ TEST_P(ForceEmailSetupPopupTest, CoversThePagesUntilAnEmailIsSetUp)
                       pageButton->mapTo(ui->window.get(), pageButton->rect().center()));
     EXPECT_EQ(pageClicks, 0) << "the veil takes every click";
 
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(ui->window->grab().save(dir + u"/force_email_%1.png"_s.arg(GetParam())));
+    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (!shotDir.isEmpty()) {
+        QDir().mkpath(shotDir);
+        EXPECT_TRUE(ui->window->grab().save(shotDir + u"/force_email_%1.png"_s.arg(GetParam())));
     }
 
     click(popup->setUpEmailButton());
@@ -99,7 +99,7 @@ TEST_P(ForceEmailSetupPopupTest, AbsentWithAnEmailAndLogOutSignsOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ForceEmailSetupPopupTest, ::testing::Values(1280, 800),
-                         [](const auto &info) { return std::to_string(info.param); });
+                         [](const auto &instance) { return std::to_string(instance.param); });
 
 } // namespace
 } // namespace vesparo

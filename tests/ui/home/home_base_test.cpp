@@ -473,17 +473,17 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
 //     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='HomeShellTest.Screenshots'
 TEST_F(HomeShellTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (shotDir.isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
+    QDir().mkpath(shotDir);
     start(demo);
     ASSERT_TRUE(test::waitUntil([&] { return caseNamed(u"John Carter"_s).has_value(); }));
     window->router()->go(u"/home/cases/"_s + caseNamed(u"John Carter"_s)->id + u"/documents"_s);
     ASSERT_TRUE(test::waitUntil([&] { return !railItems()->selectedCaseName().isEmpty(); }));
     const auto shoot = [&](const QString &name) {
         test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
-        EXPECT_TRUE(window->grab().save(dir + u'/' + name + u".png"_s));
+        EXPECT_TRUE(window->grab().save(shotDir + u'/' + name + u".png"_s));
     };
     shoot(u"home-1280"_s);
     QTest::mouseClick(home()->rail()->expandCollapseButton(), Qt::LeftButton);
