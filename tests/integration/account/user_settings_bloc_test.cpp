@@ -191,7 +191,7 @@ TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExact
         bloc->add(row.event());
         const std::size_t expected = row.reloadsMembers ? 4 : 2;
         ASSERT_TRUE(stateLog.waitForCount(start + expected));
-        test::SessionFixture::settle();
+        ASSERT_TRUE(stateLog.waitForIdle());
         ASSERT_EQ(stateLog.states.size(), start + expected);
 
         std::vector<UserSettingsUpdatedState> states;
@@ -258,7 +258,7 @@ TEST_F(UserSettingsBlocTest, InvitationsAreReloadedUnderTheirGroupAndAnUnchanged
     const auto count = stateLog.states.size();
     bloc->add(RefreshUserModulesEvent{});
     ASSERT_TRUE(test::waitUntil([&] { return received(u"users/{uid}/modules"_s).size() == 2; }));
-    test::SessionFixture::settle();
+    ASSERT_TRUE(stateLog.waitForIdle());
     EXPECT_EQ(stateLog.states.size(), count);
 
     service.store().user(demo.userId).modules.insert(u"groups"_s, false);

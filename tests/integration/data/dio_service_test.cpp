@@ -196,10 +196,11 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
     // Aimed at this request alone: the aborted one above may still reach the service under load.
     service.injectFault({.path = u"echo/late"_s, .delayMs = 3000});
     auto waiting = dio->get(u"echo/late"_s, DioClientType::apiDio);
-    ASSERT_TRUE(test::waitUntil([&] { return !received(u"echo/late"_s).isEmpty(); }));
-    settle();
+    // Once the request has left, silence is measured from there.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return clock->hasActiveTimer(std::chrono::milliseconds(AppConfig::instance().receiveTimeout()));
+    }));
     clock->advance(9999s);
-    settle();
     clock->advance(20002s);
     EXPECT_EQ(kindOf(std::move(waiting)), DioExceptionType::receiveTimeout);
 

@@ -79,7 +79,7 @@ protected:
         if (!signedOut)
             return;
         ASSERT_EQ(location(), u"/auth"_s);
-        settle(); // the page's layout
+        ASSERT_TRUE(test::waitForAnimations(window.get())); // the page's layout
         service.journal().clear();
     }
 
@@ -368,7 +368,7 @@ TEST_P(SignInScreensTest, SignInScreenshots)
         GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
     QDir().mkpath(shotDir);
     const auto save = [&](const QString &name) {
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        ASSERT_TRUE(test::waitForAnimations(window.get()));
         const QString path = shotDir + u'/' + name + u'_' + QString::number(width()) + u".png"_s;
         ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
     };

@@ -82,7 +82,10 @@ TEST_P(ForceEmailSetupPopupTest, AbsentWithAnEmailAndLogOutSignsOut)
 {
     signInAs(local::demoAccount());
     auto *popup = build();
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *s = std::get_if<UserSettingsUpdatedState>(&scope->userSettingsBloc()->state());
+        return s && !s->settings.email.isEmpty() && scope->userSettingsBloc()->isIdle();
+    }));
     EXPECT_FALSE(popup->isVisible());
 
     // The account loses its address (a failed load leaves the record empty): the pop-up comes back.

@@ -367,7 +367,7 @@ TEST_F(HomeShellTest, ACreatedCaseWithoutAnIdOpensNoPage)
         const auto *cases = std::get_if<CaseListLoadedState>(&scope->caseListBloc()->state());
         return cases && cases->error && !cases->loading;
     }));
-    settle();
+    settle(); // asserts that nothing is announced or opened
     EXPECT_FALSE(overlay->currentSnackBar() &&
                  overlay->currentSnackBar()->text() == u"A new Case has been added"_s);
     EXPECT_TRUE(received(u"users/{uid}/folders"_s).isEmpty());
@@ -465,7 +465,7 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
     ASSERT_TRUE(test::waitUntil([&] { return home() == nullptr; }));
     window->router()->go(u"/home"_s);
     ASSERT_TRUE(test::waitUntil([&] { return home() != nullptr; }));
-    settle();
+    settle(); // asserts that the pop-up does not come back
     EXPECT_EQ(window->overlay()->topRoute(), nullptr);
 }
 
@@ -482,7 +482,7 @@ TEST_F(HomeShellTest, Screenshots)
     window->router()->go(u"/home/cases/"_s + caseNamed(u"John Carter"_s)->id + u"/documents"_s);
     ASSERT_TRUE(test::waitUntil([&] { return !railItems()->selectedCaseName().isEmpty(); }));
     const auto shoot = [&](const QString &name) {
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_TRUE(test::waitForAnimations(window.get()));
         EXPECT_TRUE(window->grab().save(shotDir + u'/' + name + u".png"_s));
     };
     shoot(u"home-1280"_s);

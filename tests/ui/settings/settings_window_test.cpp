@@ -68,7 +68,7 @@ protected:
         if (shotDir.isEmpty())
             return;
         QDir().mkpath(shotDir);
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_TRUE(test::waitForAnimations(ui->window.get()));
         const QString path = shotDir + u"/settings_%1_%2.png"_s.arg(name).arg(GetParam());
         EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
     }
