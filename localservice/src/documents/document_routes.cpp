@@ -1,15 +1,13 @@
+#include "cases/case_store.h"
+#include "documents/document_store.h"
+#include "documents/document_wire.h"
 #include "rest/rest_routes.h"
-#include "rest/wire_shapes.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo::local {
 
 namespace {
-
-QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 
 // The statuses a listing asks for ("status=queue,ready"); none named means every status.
 QStringList statuses(const RestCall &call) { return call.query(u"status"_s).split(u',', Qt::SkipEmptyParts); }
@@ -35,13 +33,13 @@ QStringList textList(const QJsonValue &value, const QString &key)
 
 QJsonObject listing(const RestCall &call, const QString &parentId)
 {
-    call.store.requireParent(call.userId, parentId, u"read"_s);
-    const QString permission = call.store.folderAccess(call.userId, parentId);
+    call.store.documents().requireParent(call.userId, parentId, u"read"_s);
+    const QString permission = call.store.documents().folderAccess(call.userId, parentId);
     const auto status = statuses(call);
     QJsonArray folders, files;
     for (const auto &f : call.store.data().folders) {
         if (f.parentId == parentId)
-            folders.append(wire::folder(f, call.store.folderAccess(call.userId, f.id)));
+            folders.append(wire::folder(f, call.store.documents().folderAccess(call.userId, f.id)));
     }
     for (const auto &f : call.store.data().files) {
         if (f.parentId == parentId && wanted(status, f))
@@ -57,12 +55,12 @@ QJsonObject userTreeTop(const RestCall &call, bool cases)
     QJsonArray folders;
     if (!cases) {
         folders.append(wire::treeFolder(call.userId, u"My Files"_s, call.userId, {}, u"write"_s));
-        folders.append(wire::treeFolder(ServiceStore::kCasesFolderId.toString(), u"Cases"_s, call.userId, {},
+        folders.append(wire::treeFolder(DocumentStore::kCasesFolderId.toString(), u"Cases"_s, call.userId, {},
                                         u"read"_s));
     } else {
-        for (const auto &[record, permission] : call.store.caseList(call.userId))
+        for (const auto &[record, permission] : call.store.cases().caseList(call.userId))
             folders.append(wire::treeFolder(record->id, record->name, record->ownerId,
-                                            ServiceStore::kCasesFolderId.toString(),
+                                            DocumentStore::kCasesFolderId.toString(),
                                             permission.access.document));
     }
     return {{u"status"_s, u"success"_s}, {u"files"_s, QJsonArray()}, {u"folders"_s, folders}};
@@ -88,7 +86,7 @@ void collectFiles(const RestCall &call, QJsonArray &out, const QString &folderId
 // The names of the readable files in a folder and below it, as an archive of the folder would hold them.
 void packFolder(const RestCall &call, const QString &folderId, QStringList &names)
 {
-    if (call.store.folderAccess(call.userId, folderId) == u"none")
+    if (call.store.documents().folderAccess(call.userId, folderId) == u"none")
         return;
     for (const auto &f : call.store.data().files) {
         if (f.parentId == folderId)
@@ -102,10 +100,11 @@ void packFolder(const RestCall &call, const QString &folderId, QStringList &name
 
 void applyFileUpdate(const RestCall &call, const QString &fileId, const QJsonObject &body)
 {
-    auto &file = call.store.writableFile(call.userId, fileId);
+    auto &file = call.store.documents().writableFile(call.userId, fileId);
     const QString parentId = body.value(u"parent_id"_s).toString();
     const bool moves = !parentId.isEmpty() && parentId != file.parentId;
-    const QString caseId = moves ? call.store.requireParent(call.userId, parentId, u"write"_s) : file.caseId;
+    const QString caseId =
+        moves ? call.store.documents().requireParent(call.userId, parentId, u"write"_s) : file.caseId;
     const QStringList labels =
         body.contains(u"labels"_s) ? textList(body.value(u"labels"_s), u"labels"_s) : file.labels;
     const QString name = body.value(u"name"_s).toString().trimmed();
@@ -127,9 +126,9 @@ void installDocumentRoutes(RestRoutes &routes)
         QJsonArray folders;
         for (const auto &v : call.bodyArray()) {
             const auto request = v.toObject();
-            const auto &folder = call.store.createFolder(call.userId, request.value(u"name"_s).toString(),
-                                                         request.value(u"parent_id"_s).toString());
-            folders.append(wire::folder(folder, call.store.folderAccess(call.userId, folder.id)));
+            const auto &folder = call.store.documents().createFolder(
+                call.userId, request.value(u"name"_s).toString(), request.value(u"parent_id"_s).toString());
+            folders.append(wire::folder(folder, call.store.documents().folderAccess(call.userId, folder.id)));
         }
         return QJsonObject{{u"status"_s, u"success"_s}, {u"files"_s, QJsonArray()}, {u"folders"_s, folders}};
     });
@@ -141,14 +140,14 @@ void installDocumentRoutes(RestRoutes &routes)
     });
     routes.add("GET", u"users/{uid}/folders_and_files"_s, Guard::User, [](const RestCall &call) {
         const QString parentId = call.query(u"parent_id"_s);
-        if (parentId.isEmpty() || parentId == ServiceStore::kCasesFolderId)
+        if (parentId.isEmpty() || parentId == DocumentStore::kCasesFolderId)
             return userTreeTop(call, !parentId.isEmpty());
         return listing(call, parentId);
     });
     routes.add("GET", u"users/{uid}/case/{caseId}/files/{fileIds}"_s, Guard::User, [](const RestCall &call) {
-        const auto &record =
-            call.store.requireCase(call.userId, call.param(u"caseId"_s), Feature::Document, u"read"_s);
-        const QString permission = call.store.documentAccess(call.userId, record.id);
+        const auto &record = call.store.cases().requireCase(call.userId, call.param(u"caseId"_s),
+                                                            Feature::Document, u"read"_s);
+        const QString permission = call.store.documents().documentAccess(call.userId, record.id);
         const QStringList ids = call.param(u"fileIds"_s).split(u',');
         const auto status = statuses(call);
         QJsonArray files;
@@ -163,10 +162,10 @@ void installDocumentRoutes(RestRoutes &routes)
         QJsonArray files;
         for (const auto &id : call.param(u"fileIds"_s).split(u',')) {
             try {
-                const auto &f = call.store.file(call.userId, id);
+                const auto &f = call.store.documents().file(call.userId, id);
                 if (wanted(status, f))
-                    files.append(
-                        wire::file(f, call.store.folderAccess(call.userId, f.parentId), call.rootUrl));
+                    files.append(wire::file(f, call.store.documents().folderAccess(call.userId, f.parentId),
+                                            call.rootUrl));
             } catch (const ServiceError &) {
                 // An id the user cannot reach is left out, as an unknown one is.
             }
@@ -177,9 +176,10 @@ void installDocumentRoutes(RestRoutes &routes)
         QStringList labels;
         for (const auto &f : call.store.data().files) {
             const bool readable =
-                (f.caseId.isEmpty() ? f.ownerId == call.userId
-                                    : call.store.documentAccess(call.userId, f.caseId) != u"none") &&
-                call.store.folderAccess(call.userId, f.parentId) != u"none";
+                (f.caseId.isEmpty()
+                     ? f.ownerId == call.userId
+                     : call.store.documents().documentAccess(call.userId, f.caseId) != u"none") &&
+                call.store.documents().folderAccess(call.userId, f.parentId) != u"none";
             if (readable)
                 labels += f.labels;
         }
@@ -188,9 +188,10 @@ void installDocumentRoutes(RestRoutes &routes)
         return QJsonObject{{u"files_labels"_s, QJsonArray::fromStringList(labels)}};
     });
     routes.add("GET", u"users/{uid}/file/{fileId}"_s, Guard::User, [](const RestCall &call) {
-        const auto &f = call.store.file(call.userId, call.param(u"fileId"_s));
+        const auto &f = call.store.documents().file(call.userId, call.param(u"fileId"_s));
         return QJsonObject{
-            {u"file"_s, wire::file(f, call.store.folderAccess(call.userId, f.parentId), call.rootUrl)}};
+            {u"file"_s,
+             wire::file(f, call.store.documents().folderAccess(call.userId, f.parentId), call.rootUrl)}};
     });
     routes.add("POST", u"users/{uid}/file/{fileId}"_s, Guard::User, [](const RestCall &call) {
         applyFileUpdate(call, call.param(u"fileId"_s), call.body());
@@ -205,9 +206,9 @@ void installDocumentRoutes(RestRoutes &routes)
         const auto body = call.body();
         QStringList names;
         for (const auto &id : textList(body.value(u"file_ids"_s), u"file_ids"_s))
-            names.append(call.store.file(call.userId, id).name);
+            names.append(call.store.documents().file(call.userId, id).name);
         for (const auto &id : textList(body.value(u"folder_ids"_s), u"folder_ids"_s)) {
-            call.store.requireParent(call.userId, id, u"read"_s);
+            call.store.documents().requireParent(call.userId, id, u"read"_s);
             packFolder(call, id, names);
         }
         const QString token = ServiceStore::newToken();
@@ -230,18 +231,19 @@ void installDocumentRoutes(RestRoutes &routes)
                   });
     routes.add("DELETE", u"users/{uid}/files"_s, Guard::User, [](const RestCall &call) {
         const auto body = call.body();
-        call.store.deleteEntries(call.userId, textList(body.value(u"files_ids"_s), u"files_ids"_s),
-                                 textList(body.value(u"folder_ids"_s), u"folder_ids"_s));
+        call.store.documents().deleteEntries(call.userId,
+                                             textList(body.value(u"files_ids"_s), u"files_ids"_s),
+                                             textList(body.value(u"folder_ids"_s), u"folder_ids"_s));
         return success();
     });
 
     // Files grouped by folder, for the report detail and the research chat.
     routes.add("GET", u"users/{uid}/case/{caseId}/files"_s, Guard::User, [](const RestCall &call) {
-        const auto &record =
-            call.store.requireCase(call.userId, call.param(u"caseId"_s), Feature::Document, u"read"_s);
+        const auto &record = call.store.cases().requireCase(call.userId, call.param(u"caseId"_s),
+                                                            Feature::Document, u"read"_s);
         QJsonArray folders;
         collectFiles(call, folders, record.id, record.name,
-                     call.store.documentAccess(call.userId, record.id));
+                     call.store.documents().documentAccess(call.userId, record.id));
         return QJsonObject{{u"folders"_s, folders}};
     });
     routes.add("GET", u"users/{uid}/files"_s, Guard::User, [](const RestCall &call) {
@@ -251,7 +253,7 @@ void installDocumentRoutes(RestRoutes &routes)
     });
     routes.add("GET", u"users/{uid}/cases/files"_s, Guard::User, [](const RestCall &call) {
         QJsonArray folders;
-        for (const auto &[record, permission] : call.store.caseList(call.userId)) {
+        for (const auto &[record, permission] : call.store.cases().caseList(call.userId)) {
             if (permission.access.document != u"none")
                 collectFiles(call, folders, record->id, record->name, permission.access.document);
         }

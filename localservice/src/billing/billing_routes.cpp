@@ -1,8 +1,9 @@
+#include "accounts/account_store.h"
+#include "billing/billing_fixtures.h"
+#include "billing/billing_store.h"
 #include "rest/rest_routes.h"
 #include "rest/wire_shapes.h"
-#include "store/fixtures.h"
-
-#include <algorithm>
+#include "teams/team_store.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,35 +11,18 @@ namespace vesparo::local {
 
 namespace {
 
-QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
-
 // The organization of the path, when the user is one of its members.
 OrganizationRecord &organizationOf(const RestCall &call)
 {
-    auto &all = call.store.data().organizations;
-    const auto it =
-        std::find_if(all.begin(), all.end(), [&](const auto &o) { return o.id == call.param(u"orgId"_s); });
-    if (it == all.end())
-        throw ServiceError(404, u"Organization not found"_s);
-    if (!call.store.membership(call.userId, TeamKind::Organization, it->id))
-        throw ServiceError(403, u"Not a member of this organization"_s);
-    return *it;
+    return call.store.billing().organization(call.userId, call.param(u"orgId"_s));
 }
 
-void requireOwner(const RestCall &call, const OrganizationRecord &org)
+const PriceFixture &priceOf(const QString &priceId)
 {
-    const auto *m = call.store.membership(call.userId, TeamKind::Organization, org.id);
-    if (!m || m->role != u"owner")
-        throw ServiceError(403, u"Only the owner may do this"_s);
-}
-
-CheckoutSession &sessionOf(ServiceStore &store, const QString &id)
-{
-    auto &all = store.data().checkoutSessions;
-    const auto it = std::find_if(all.begin(), all.end(), [&](const auto &s) { return s.id == id; });
-    if (it == all.end())
-        throw ServiceError(404, u"Checkout session not found"_s);
-    return *it;
+    const auto *price = findPrice(priceId);
+    if (!price)
+        throw ServiceError(404, u"Price not found"_s);
+    return *price;
 }
 
 QDateTime dateQuery(const RestCall &call, const QString &key)
@@ -47,6 +31,11 @@ QDateTime dateQuery(const RestCall &call, const QString &key)
     if (!date.isValid())
         throw ServiceError(400, u"\""_s + key + u"\" must be an ISO-8601 date"_s);
     return date;
+}
+
+QString checkoutUrl(const RestCall &call, const CheckoutSession &session)
+{
+    return call.rootUrl + u"/checkout/"_s + session.id;
 }
 
 } // namespace
@@ -76,19 +65,12 @@ void installBillingRoutes(RestRoutes &routes)
     });
     routes.add("POST", org + u"/subscriptions/{subscriptionId}"_s, Guard::User, [](const RestCall &call) {
         auto &o = organizationOf(call);
-        requireOwner(call, o);
+        call.store.billing().requireOwner(call.userId, o);
         if (call.param(u"subscriptionId"_s) != u"sub-"_s + o.id)
             throw ServiceError(404, u"Subscription not found"_s);
         const auto body = call.body();
-        const auto *price = findPrice(body.value(u"price_id"_s).toString());
-        const qint64 quantity = body.value(u"quantity"_s).toInteger();
-        if (!price)
-            throw ServiceError(404, u"Price not found"_s);
-        if (quantity < 1 || (quantity > 1 && !price->allowMultipleQuantity))
-            throw ServiceError(400, u"This quantity cannot be bought"_s);
-        o.priceId = price->id;
-        o.quantity = quantity;
-        o.monthlyCredits = price->credits * quantity;
+        const auto &price = priceOf(body.value(u"price_id"_s).toString());
+        call.store.billing().changePlan(o, price, body.value(u"quantity"_s).toInteger());
         return success();
     });
     routes.add("GET", org + u"/prices"_s, Guard::User, [](const RestCall &call) {
@@ -106,26 +88,20 @@ void installBillingRoutes(RestRoutes &routes)
     });
     routes.add("POST", org + u"/prices/{priceId}/session"_s, Guard::User, [](const RestCall &call) {
         const auto &o = organizationOf(call);
-        requireOwner(call, o);
-        const auto *price = findPrice(call.param(u"priceId"_s));
-        if (!price)
-            throw ServiceError(404, u"Price not found"_s);
-        const qint64 quantity = call.body().value(u"quantity"_s).toInteger(1);
-        if (quantity < 1 || (quantity > 1 && !price->allowMultipleQuantity))
-            throw ServiceError(400, u"This quantity cannot be bought"_s);
-        CheckoutSession session{ServiceStore::newId(u"cs"_s), o.id, price->id, quantity, u"open"_s};
-        call.store.data().checkoutSessions.append(session);
-        return QJsonObject{{u"checkout_url"_s, QString(call.rootUrl + u"/checkout/"_s + session.id)},
-                           {u"session_id"_s, session.id}};
+        call.store.billing().requireOwner(call.userId, o);
+        const auto &price = priceOf(call.param(u"priceId"_s));
+        const auto &session =
+            call.store.billing().startCheckout(o, price, call.body().value(u"quantity"_s).toInteger(1));
+        return QJsonObject{{u"checkout_url"_s, checkoutUrl(call, session)}, {u"session_id"_s, session.id}};
     });
     routes.add("GET", org + u"/sessions/{sessionId}"_s, Guard::User, [](const RestCall &call) {
         const auto &o = organizationOf(call);
-        const auto &session = sessionOf(call.store, call.param(u"sessionId"_s));
+        const auto &session = call.store.billing().checkoutSession(call.param(u"sessionId"_s));
         if (session.organizationId != o.id)
             throw ServiceError(404, u"Checkout session not found"_s);
         return QJsonObject{{u"session_id"_s, session.id},
                            {u"status"_s, session.status},
-                           {u"url"_s, QString(call.rootUrl + u"/checkout/"_s + session.id)}};
+                           {u"url"_s, checkoutUrl(call, session)}};
     });
     routes.add("GET", org + u"/credits"_s, Guard::User, [](const RestCall &call) {
         const auto &o = organizationOf(call);
@@ -136,21 +112,19 @@ void installBillingRoutes(RestRoutes &routes)
         const auto &o = organizationOf(call);
         const QDateTime start = dateQuery(call, u"start_date"_s);
         const QDateTime end = dateQuery(call, u"end_date"_s);
-        const auto *user = call.store.findUser(call.userId);
+        const auto *user = call.store.accounts().findUser(call.userId);
         qint64 total = 0, own = 0;
         QJsonArray history;
-        for (const auto &e : call.store.data().usage) {
-            if (e.organizationId != o.id || e.date < start || e.date >= end)
-                continue;
-            total += e.credits;
-            if (user && e.user == user->name)
-                own += e.credits;
-            history.append(QJsonObject{{u"date"_s, wire::iso(e.date)},
-                                       {u"user"_s, e.user},
-                                       {u"case"_s, e.caseName},
-                                       {u"report_type"_s, e.reportType},
-                                       {u"report_name"_s, e.reportName},
-                                       {u"credits"_s, e.credits}});
+        for (const auto *e : call.store.billing().usage(o.id, start, end)) {
+            total += e->credits;
+            if (user && e->user == user->name)
+                own += e->credits;
+            history.append(QJsonObject{{u"date"_s, wire::iso(e->date)},
+                                       {u"user"_s, e->user},
+                                       {u"case"_s, e->caseName},
+                                       {u"report_type"_s, e->reportType},
+                                       {u"report_name"_s, e->reportName},
+                                       {u"credits"_s, e->credits}});
         }
         return QJsonObject{{u"total_credits_used"_s, total},
                            {u"user_credits_used"_s, own},
@@ -159,22 +133,24 @@ void installBillingRoutes(RestRoutes &routes)
                            {u"history"_s, history}};
     });
     routes.add("GET", u"users/{uid}/referral/codes"_s, Guard::User, [](const RestCall &call) {
+        const auto &teams = call.store.teams();
         QJsonArray codes;
-        for (const auto *m : call.store.activeMemberships(call.userId, TeamKind::Organization)) {
+        for (const auto *m : teams.activeMemberships(call.userId, TeamKind::Organization)) {
             codes.append(
                 QJsonObject{{u"organization_id"_s, m->teamId},
-                            {u"organization_name"_s, call.store.teamName(TeamKind::Organization, m->teamId)},
+                            {u"organization_name"_s, teams.teamName(TeamKind::Organization, m->teamId)},
                             {u"code"_s, QString(u"REF-"_s + m->teamId.right(6).toUpper())}});
         }
         return QJsonObject{{u"codes"_s, codes}};
     });
     routes.add("GET", u"users/{uid}/referral/history"_s, Guard::User, [](const RestCall &call) {
+        const auto &teams = call.store.teams();
         QJsonArray history;
-        for (const auto *m : call.store.activeMemberships(call.userId, TeamKind::Organization)) {
+        for (const auto *m : teams.activeMemberships(call.userId, TeamKind::Organization)) {
             if (m->role != u"owner")
                 continue;
             for (const auto &row :
-                 referralHistory(m->teamId, call.store.teamName(TeamKind::Organization, m->teamId)))
+                 referralHistory(m->teamId, teams.teamName(TeamKind::Organization, m->teamId)))
                 history.append(row);
         }
         return QJsonObject{{u"history"_s, history}};
@@ -182,19 +158,8 @@ void installBillingRoutes(RestRoutes &routes)
 
     // The hosted checkout page the browser opens: visiting it completes the payment.
     routes.addRaw("GET", u"checkout/{sessionId}"_s, Guard::Open, [](const RestCall &call) {
-        auto &session = sessionOf(call.store, call.param(u"sessionId"_s));
-        if (session.status == u"open") {
-            session.status = u"complete"_s;
-            for (auto &o : call.store.data().organizations) {
-                const auto *price = findPrice(session.priceId);
-                if (o.id != session.organizationId || !price)
-                    continue;
-                o.priceId = price->id;
-                o.quantity = session.quantity;
-                o.monthlyCredits = price->credits * session.quantity;
-                o.availableCredits += o.monthlyCredits;
-            }
-        }
+        call.store.billing().completeCheckout(
+            call.store.billing().checkoutSession(call.param(u"sessionId"_s)));
         HttpResponse page;
         page.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/html; charset=utf-8"));
         page.body =

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "store/service_records.h"
+#include <QJsonArray>
+#include <QList>
+#include <QString>
 
+// Fixed answers of the billing that no operation of the client changes.
 namespace vesparo::local {
 
-// Fixed answers of the service that no operation of the client changes.
 struct PriceFixture {
     QString id;
     double price = 0;
@@ -14,8 +16,6 @@ struct PriceFixture {
     QString billingCycle;
 };
 
-// The public, read-only report templates, one per report type.
-QList<TemplateRecord> publicTemplates();
 const QList<PriceFixture> &priceList();
 const PriceFixture *findPrice(const QString &priceId);
 // A referral history for one organization of the user.

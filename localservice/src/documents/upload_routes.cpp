@@ -1,5 +1,7 @@
+#include "documents/document_store.h"
+#include "documents/document_wire.h"
+#include "documents/upload_store.h"
 #include "rest/rest_routes.h"
-#include "rest/wire_shapes.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -32,7 +34,8 @@ void installUploadRoutes(RestRoutes &routes)
     const QByteArray key = routes.signingKey();
 
     routes.add("POST", u"users/{uid}/file/s3/multipart/upload_id"_s, Guard::User, [](const RestCall &call) {
-        const auto &upload = call.store.startUpload(call.userId, call.body().value(u"filename"_s).toString());
+        const auto &upload =
+            call.store.uploads().startUpload(call.userId, call.body().value(u"filename"_s).toString());
         return QJsonObject{
             {u"status"_s, u"created"_s}, {u"upload_id"_s, upload.id}, {u"upload_path"_s, upload.path}};
     });
@@ -40,7 +43,7 @@ void installUploadRoutes(RestRoutes &routes)
     // The upload path is issued as "uploads/<upload id>" and comes back as two segments.
     routes.add("GET", u"users/{uid}/file/s3/multipart/presign_url/{uploadId}/{partNumber}/{path1}/{path2}"_s,
                Guard::User, [key](const RestCall &call) {
-                   const auto &upload = call.store.upload(call.userId, call.param(u"uploadId"_s));
+                   const auto &upload = call.store.uploads().upload(call.userId, call.param(u"uploadId"_s));
                    if (call.param(u"path1"_s) + u'/' + call.param(u"path2"_s) != upload.path)
                        throw ServiceError(404, u"Upload not found"_s);
                    bool ok = false;
@@ -56,29 +59,22 @@ void installUploadRoutes(RestRoutes &routes)
                });
 
     // The pre-signed address itself: no token, the signed query is the permission.
-    routes.addRaw(
-        "PUT", u"storage/uploads/{uploadId}/{partNumber}"_s, Guard::Open, [key](const RestCall &call) {
-            const QString expires = call.query(u"X-Expires"_s);
-            const qint64 part = call.param(u"partNumber"_s).toLongLong();
-            const QString path = storagePath(u"uploads/"_s + call.param(u"uploadId"_s), part);
-            const QByteArray given = call.query(u"X-Signature"_s).toLatin1();
-            if (given.isEmpty() || given != signature(key, path, expires))
-                throw ServiceError(403, u"The signature does not match"_s);
-            if (expires.toLongLong() < QDateTime::currentSecsSinceEpoch())
-                throw ServiceError(403, u"The address has expired"_s);
-            auto &uploads = call.store.data().uploads;
-            const auto it = std::find_if(uploads.begin(), uploads.end(),
-                                         [&](const auto &u) { return u.id == call.param(u"uploadId"_s); });
-            if (it == uploads.end())
-                throw ServiceError(404, u"Upload not found"_s);
-            const QByteArray etag =
-                QCryptographicHash::hash(call.request.body, QCryptographicHash::Md5).toHex();
-            it->etags.insert(part, QString::fromLatin1(etag));
-            it->sizes.insert(part, call.request.body.size());
-            HttpResponse reply;
-            reply.headers.append(std::pair<QByteArray, QByteArray>("ETag", '"' + etag + '"'));
-            return reply;
-        });
+    routes.addRaw("PUT", u"storage/uploads/{uploadId}/{partNumber}"_s, Guard::Open,
+                  [key](const RestCall &call) {
+                      const QString expires = call.query(u"X-Expires"_s);
+                      const qint64 part = call.param(u"partNumber"_s).toLongLong();
+                      const QString path = storagePath(u"uploads/"_s + call.param(u"uploadId"_s), part);
+                      const QByteArray given = call.query(u"X-Signature"_s).toLatin1();
+                      if (given.isEmpty() || given != signature(key, path, expires))
+                          throw ServiceError(403, u"The signature does not match"_s);
+                      if (expires.toLongLong() < QDateTime::currentSecsSinceEpoch())
+                          throw ServiceError(403, u"The address has expired"_s);
+                      const QByteArray etag =
+                          call.store.uploads().storePart(call.param(u"uploadId"_s), part, call.request.body);
+                      HttpResponse reply;
+                      reply.headers.append(std::pair<QByteArray, QByteArray>("ETag", '"' + etag + '"'));
+                      return reply;
+                  });
 
     routes.add(
         "POST", u"users/{uid}/folders/{folderId}/file/s3/multipart/upload_id/{uploadId}/{lastSegment}"_s,
@@ -89,13 +85,14 @@ void installUploadRoutes(RestRoutes &routes)
                 const auto p = v.toObject();
                 parts.append({p.value(u"part_number"_s).toInteger(), p.value(u"etag"_s).toString()});
             }
-            const auto &file = call.store.completeUpload(
+            const auto &file = call.store.uploads().completeUpload(
                 call.userId, call.param(u"uploadId"_s), call.param(u"folderId"_s),
                 body.value(u"path"_s).toString(), body.value(u"filename"_s).toString(), parts);
             return QJsonObject{
                 {u"status"_s, u"upserted"_s},
-                {u"files"_s, QJsonArray{wire::file(file, call.store.documentAccess(call.userId, file.caseId),
-                                                   call.rootUrl)}}};
+                {u"files"_s,
+                 QJsonArray{wire::file(file, call.store.documents().documentAccess(call.userId, file.caseId),
+                                       call.rootUrl)}}};
         });
 }
 

@@ -1,5 +1,7 @@
+#include "accounts/account_store.h"
+#include "accounts/account_wire.h"
+#include "accounts/signup_store.h"
 #include "rest/rest_routes.h"
-#include "rest/wire_shapes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +30,10 @@ QJsonObject sendCode(const RestCall &call, const QString &scope)
     const QString email = call.body().value(u"new_email"_s).toString().trimmed().toLower();
     if (!plausibleEmail(email))
         return failed(u"The e-mail address is not valid"_s);
-    const auto *holder = call.store.findUserByEmail(email);
+    const auto *holder = call.store.accounts().findUserByEmail(email);
     if (holder && holder->id != call.userId)
         return failed(u"The e-mail address is already in use"_s);
-    call.store.sendEmailCode(scope, email);
+    call.store.accounts().sendEmailCode(scope, email);
     return {{u"message"_s, QString(u"A verification code was sent to "_s + email)}};
 }
 
@@ -39,7 +41,7 @@ std::optional<QString> confirmCode(const RestCall &call, const QString &scope)
 {
     const auto body = call.body();
     const QString email = body.value(u"new_email"_s).toString().trimmed().toLower();
-    if (!call.store.confirmEmailCode(scope, email, body.value(u"verification_code"_s).toString()))
+    if (!call.store.accounts().confirmEmailCode(scope, email, body.value(u"verification_code"_s).toString()))
         return std::nullopt;
     return email;
 }
@@ -51,27 +53,27 @@ QJsonObject wrongCode() { return failed(u"The code is wrong or has expired"_s); 
 void installAccountRoutes(RestRoutes &routes)
 {
     routes.add("GET", u"users/validate/{phone}"_s, Guard::Open, [](const RestCall &call) {
-        return QJsonObject{{u"valid"_s, call.store.isRegistered(call.param(u"phone"_s))}};
+        return QJsonObject{{u"valid"_s, call.store.accounts().isRegistered(call.param(u"phone"_s))}};
     });
 
     // Sign-up profiles exist before the account, so their calls take a token only when one is held.
     routes.add("POST", u"signup/profile"_s, Guard::Optional, [](const RestCall &call) {
-        return profileAnswer(call.store.saveSignupProfile({}, call.body()));
+        return profileAnswer(call.store.signups().saveSignupProfile({}, call.body()));
     });
     routes.add("GET", u"signup/profile/{profileId}"_s, Guard::Optional, [](const RestCall &call) {
-        return profileAnswer(call.store.signupProfile(call.param(u"profileId"_s)));
+        return profileAnswer(call.store.signups().signupProfile(call.param(u"profileId"_s)));
     });
     routes.add("POST", u"signup/profile/{profileId}"_s, Guard::Optional, [](const RestCall &call) {
-        return profileAnswer(call.store.saveSignupProfile(call.param(u"profileId"_s), call.body()));
+        return profileAnswer(call.store.signups().saveSignupProfile(call.param(u"profileId"_s), call.body()));
     });
     routes.add("POST", u"signup/profile/{profileId}/email/verification"_s, Guard::Optional,
                [](const RestCall &call) {
-                   const auto &profile = call.store.signupProfile(call.param(u"profileId"_s));
+                   const auto &profile = call.store.signups().signupProfile(call.param(u"profileId"_s));
                    return sendCode(call, u"profile:"_s + profile.id);
                });
     routes.add("POST", u"signup/profile/{profileId}/email/verification/confirm"_s, Guard::Optional,
                [](const RestCall &call) {
-                   auto &profile = call.store.signupProfile(call.param(u"profileId"_s));
+                   auto &profile = call.store.signups().signupProfile(call.param(u"profileId"_s));
                    const auto email = confirmCode(call, u"profile:"_s + profile.id);
                    if (!email)
                        return wrongCode();
@@ -80,25 +82,25 @@ void installAccountRoutes(RestRoutes &routes)
                });
     routes.add("POST", u"signup/users/{uid}/profile/{profileId}/import"_s, Guard::User,
                [](const RestCall &call) {
-                   return call.store.importSignupProfile(call.userId, call.param(u"profileId"_s));
+                   return call.store.signups().importSignupProfile(call.userId, call.param(u"profileId"_s));
                });
 
     routes.add("GET", u"users/{uid}/setting"_s, Guard::User, [](const RestCall &call) {
-        return QJsonObject{{u"setting"_s, wire::settings(call.store.user(call.userId))}};
+        return QJsonObject{{u"setting"_s, wire::settings(call.store.accounts().user(call.userId))}};
     });
     routes.add("POST", u"users/{uid}/settings"_s, Guard::User, [](const RestCall &call) {
         return QJsonObject{
-            {u"setting"_s, wire::settings(call.store.updateSettings(call.userId, call.body()))}};
+            {u"setting"_s, wire::settings(call.store.accounts().updateSettings(call.userId, call.body()))}};
     });
     routes.add("GET", u"users/{uid}/modules"_s, Guard::User, [](const RestCall &call) {
-        return QJsonObject{{u"modules"_s, call.store.user(call.userId).modules}};
+        return QJsonObject{{u"modules"_s, call.store.accounts().user(call.userId).modules}};
     });
     routes.add("GET", u"users/{uid}/profile"_s, Guard::User, [](const RestCall &call) {
-        const QString profileId = call.store.user(call.userId).profileId;
+        const QString profileId = call.store.accounts().user(call.userId).profileId;
         if (profileId.isEmpty())
             return QJsonObject{
                 {u"status"_s, u"success"_s}, {u"profile"_s, QJsonValue()}, {u"profile_id"_s, QJsonValue()}};
-        return profileAnswer(call.store.signupProfile(profileId));
+        return profileAnswer(call.store.signups().signupProfile(profileId));
     });
     routes.add("POST", u"users/{uid}/email/verification"_s, Guard::User,
                [](const RestCall &call) { return sendCode(call, u"user:"_s + call.userId); });
@@ -106,35 +108,8 @@ void installAccountRoutes(RestRoutes &routes)
         const auto email = confirmCode(call, u"user:"_s + call.userId);
         if (!email)
             return wrongCode();
-        call.store.updateSettings(call.userId, {{u"email"_s, *email}});
+        call.store.accounts().updateSettings(call.userId, {{u"email"_s, *email}});
         return QJsonObject{{u"message"_s, u"The e-mail address is verified"_s}};
-    });
-
-    routes.add("GET", u"invitation/token/{token}"_s, Guard::Open, [](const RestCall &call) {
-        const auto *link = call.store.shareLink(call.param(u"token"_s));
-        if (!link)
-            throw ServiceError(404, u"Invitation not found"_s);
-        QString name;
-        if (link->entityType == u"case") {
-            for (const auto &c : call.store.data().cases) {
-                if (c.id == link->entityId)
-                    name = c.name;
-            }
-        } else {
-            name = call.store.teamName(link->entityType == u"org" ? TeamKind::Organization : TeamKind::Group,
-                                       link->entityId);
-        }
-        return QJsonObject{{u"id"_s, link->inviteId},
-                           {u"owner_id"_s, link->inviterId},
-                           {u"entity_type"_s, link->entityType},
-                           {u"entity_id"_s, link->entityId},
-                           {u"entity_name"_s, name},
-                           {u"email"_s, link->email}};
-    });
-    routes.add("POST", u"users/{uid}/invitations/acquire"_s, Guard::User, [](const RestCall &call) {
-        if (!call.store.acquire(call.userId, call.body().value(u"token"_s).toString()))
-            return failed(u"The invitation cannot be acquired"_s);
-        return QJsonObject{{u"status"_s, u"success"_s}};
     });
 
     routes.addEnveloped("POST", u"track/event"_s, [](const RestCall &call) {
@@ -142,9 +117,9 @@ void installAccountRoutes(RestRoutes &routes)
         const QString event = body.value(u"event"_s).toString();
         if (event.isEmpty())
             throw ServiceError(400, u"\"event\" is required"_s);
-        call.store.data().usageEvents.append({call.userId, event, body.value(u"origin"_s).toString(),
-                                              body.value(u"path"_s).toString(), body.value(u"data"_s),
-                                              QDateTime::currentDateTimeUtc()});
+        call.store.accounts().recordUsageEvent({call.userId, event, body.value(u"origin"_s).toString(),
+                                                body.value(u"path"_s).toString(), body.value(u"data"_s),
+                                                QDateTime::currentDateTimeUtc()});
         return QJsonObject{};
     });
 }
