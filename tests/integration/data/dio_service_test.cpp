@@ -218,7 +218,7 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
 
 TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
 {
-    const auto api = DioClientType::apiDio;
+    const auto apiClient = DioClientType::apiDio;
     const JsonMap body{{u"name"_s, u"Case A"_s}};
     struct Case {
         QByteArray method;
@@ -226,12 +226,12 @@ TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
         std::function<QCoro::Task<QJsonValue>()> call;
     };
     const std::vector<Case> cases{
-        {"POST", u"echo/post"_s, [&] { return dio->post(u"echo/post"_s, api, body); }},
+        {"POST", u"echo/post"_s, [&] { return dio->post(u"echo/post"_s, apiClient, body); }},
         {"DELETE", u"echo/delete-with-body"_s,
          [&] {
-             return dio->del(u"echo/delete-with-body"_s, api, JsonMap{{u"ids"_s, JsonList{}}});
+             return dio->del(u"echo/delete-with-body"_s, apiClient, JsonMap{{u"ids"_s, JsonList{}}});
          }},
-        {"DELETE", u"echo/delete"_s, [&] { return dio->del(u"echo/delete"_s, api); }},
+        {"DELETE", u"echo/delete"_s, [&] { return dio->del(u"echo/delete"_s, apiClient); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -259,12 +259,12 @@ TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
 
     // A body that takes Qt many reads arrives whole.
     const QString big(300'000, u'x');
-    test::await(dio->post(u"echo/big"_s, api, JsonMap{{u"text"_s, big}}));
+    test::await(dio->post(u"echo/big"_s, apiClient, JsonMap{{u"text"_s, big}}));
     EXPECT_EQ(received(u"echo/big"_s).value(0).body, R"({"text":")" + big.toLatin1() + R"("})");
 
     // A GET is safe to repeat: Qt's own second try answers it.
     service.injectFault({.path = u"echo/get"_s, .count = 1, .drop = true});
-    EXPECT_EQ(object(test::await(dio->get(u"echo/get"_s, api))).value(u"name"_s), u"get"_s);
+    EXPECT_EQ(object(test::await(dio->get(u"echo/get"_s, apiClient))).value(u"name"_s), u"get"_s);
     EXPECT_EQ(received(u"echo/get"_s).size(), 2);
 }
 

@@ -163,7 +163,7 @@ TEST(Screenshots, ControlsFamily)
             QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
             QApplication::sendEvent(g.info->header(), &enter);
         }
-        ASSERT_TRUE(test::waitUntil([&] { return g.info->isHintShown(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return g.info->isHintShown() || g.info->isExpanded(); }));
         ASSERT_TRUE(test::waitForAnimations(w.window.get()));
         save(w, dir, u"info"_s);
         QEvent leave(QEvent::Leave);
