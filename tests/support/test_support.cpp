@@ -36,7 +36,8 @@ bool waitForAnimations(const QObject *root, std::chrono::milliseconds timeout)
             });
         },
         timeout);
-    QCoreApplication::sendPostedEvents();
+    // Layouts the animations asked for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return still;
 }
 
