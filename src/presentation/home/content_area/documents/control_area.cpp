@@ -76,45 +76,45 @@ void ControlArea::rebuild()
         void (ControlArea::*action)();
         bool gated;
     };
-    QList<ControlEntry> specs;
+    QList<ControlEntry> entries;
     const auto *state = m_tree ? m_tree->loaded() : nullptr;
     AccessType access = AccessType::none;
     if (state && m_tree->isCaseTree()) {
         access = m_tree->folderAccess();
         if (!state->selectedSourceFile) {
-            specs << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
+            entries << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
                   << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
             if (state->currentFolder)
-                specs << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
+                entries << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
         } else {
-            specs << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false}
+            entries << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false}
                   << ControlEntry{u"Delete File"_s, u"delete"_s, &ControlArea::deleteFile, true};
         }
     } else if (state && state->currentFolder && !m_tree->isAtCasesFolder()) {
         if (state->selectedSourceFile) {
-            specs << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false};
+            entries << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false};
         } else if (m_tree->isAtUserFolder()) {
             access = AccessType::write;
-            specs << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
+            entries << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
         } else if (m_tree->isAtValidRegularFolder()) {
             access = m_tree->folderAccess();
-            specs << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
+            entries << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
                   << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
             // A case's own top folder is deleted with its case, never from here.
             if (!m_tree->isAtCaseFolderRootLevel())
-                specs << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
+                entries << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
         }
     }
 
     int shown = 0;
-    for (const auto &spec : specs) {
-        if (spec.gated && access == AccessType::none)
+    for (const auto &entry : entries) {
+        if (entry.gated && access == AccessType::none)
             continue;
-        const bool works = !spec.gated || access == AccessType::write;
+        const bool works = !entry.gated || access == AccessType::write;
         std::function<void()> action;
         if (works)
-            action = [this, fn = spec.action] { (this->*fn)(); };
-        auto *button = new ControlButton(spec.label, spec.icon, std::move(action), !m_narrow);
+            action = [this, fn = entry.action] { (this->*fn)(); };
+        auto *button = new ControlButton(entry.label, entry.icon, std::move(action), !m_narrow);
         if (!works)
             makeReadOnly(button);
         m_columnLayout->addWidget(button);
