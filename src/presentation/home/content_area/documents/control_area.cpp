@@ -83,12 +83,13 @@ void ControlArea::rebuild()
         access = m_tree->folderAccess();
         if (!state->selectedSourceFile) {
             entries << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
-                  << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
+                    << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
             if (state->currentFolder)
-                entries << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
+                entries << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder,
+                                        true};
         } else {
             entries << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false}
-                  << ControlEntry{u"Delete File"_s, u"delete"_s, &ControlArea::deleteFile, true};
+                    << ControlEntry{u"Delete File"_s, u"delete"_s, &ControlArea::deleteFile, true};
         }
     } else if (state && state->currentFolder && !m_tree->isAtCasesFolder()) {
         if (state->selectedSourceFile) {
@@ -99,10 +100,11 @@ void ControlArea::rebuild()
         } else if (m_tree->isAtValidRegularFolder()) {
             access = m_tree->folderAccess();
             entries << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
-                  << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
+                    << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
             // A case's own top folder is deleted with its case, never from here.
             if (!m_tree->isAtCaseFolderRootLevel())
-                entries << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
+                entries << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder,
+                                        true};
         }
     }
 
