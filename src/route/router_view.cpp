@@ -30,9 +30,9 @@ RouterView::RouterView(AppRouter &router, RouteWidgets widgets, QWidget *parent)
         show(m_router.current());
 }
 
-QWidget *RouterView::buildPage(const RouteMatch &match)
+QWidget *RouterView::buildPage(const RouteMatch &match, RouteShell *shell)
 {
-    QWidget *page = m_widgets.page ? m_widgets.page(match) : nullptr;
+    QWidget *page = m_widgets.page ? m_widgets.page(match, shell) : nullptr;
     return page ? page : makePlaceholderPage(match);
 }
 
@@ -79,9 +79,9 @@ void RouterView::show(const RouteMatch &match)
     }
 
     if (m_widgets.beforeShow)
-        m_widgets.beforeShow(match);
+        m_widgets.beforeShow(match, parentShell);
     if (!m_page || m_pagePattern != match.pattern()) {
-        m_page = buildPage(match);
+        m_page = buildPage(match, parentShell);
         m_pagePattern = match.pattern();
         parentShell->setContent(m_page);
     }
