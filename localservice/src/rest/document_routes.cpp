@@ -14,9 +14,10 @@ QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
 // The statuses a listing asks for ("status=queue,ready"); none named means every status.
 QStringList statuses(const RestCall &call) { return call.query(u"status"_s).split(u',', Qt::SkipEmptyParts); }
 
+// Statuses match in any case, as the service's do: a file stored as "Ready" is listed among the ready ones.
 bool wanted(const QStringList &statuses, const FileRecord &file)
 {
-    return statuses.isEmpty() || statuses.contains(file.status);
+    return statuses.isEmpty() || statuses.contains(file.status, Qt::CaseInsensitive);
 }
 
 QStringList textList(const QJsonValue &value, const QString &key)
@@ -34,13 +35,13 @@ QStringList textList(const QJsonValue &value, const QString &key)
 
 QJsonObject listing(const RestCall &call, const QString &parentId)
 {
-    const QString caseId = call.store.requireParent(call.userId, parentId, u"read"_s);
-    const QString permission = call.store.documentAccess(call.userId, caseId);
+    call.store.requireParent(call.userId, parentId, u"read"_s);
+    const QString permission = call.store.folderAccess(call.userId, parentId);
     const auto status = statuses(call);
     QJsonArray folders, files;
     for (const auto &f : call.store.data().folders) {
         if (f.parentId == parentId)
-            folders.append(wire::folder(f, permission));
+            folders.append(wire::folder(f, call.store.folderAccess(call.userId, f.id)));
     }
     for (const auto &f : call.store.data().files) {
         if (f.parentId == parentId && wanted(status, f))
@@ -84,6 +85,21 @@ void collectFiles(const RestCall &call, QJsonArray &out, const QString &folderId
     }
 }
 
+// The names of the readable files in a folder and below it, as an archive of the folder would hold them.
+void packFolder(const RestCall &call, const QString &folderId, QStringList &names)
+{
+    if (call.store.folderAccess(call.userId, folderId) == u"none")
+        return;
+    for (const auto &f : call.store.data().files) {
+        if (f.parentId == folderId)
+            names.append(f.name);
+    }
+    for (const auto &f : call.store.data().folders) {
+        if (f.parentId == folderId)
+            packFolder(call, f.id, names);
+    }
+}
+
 void applyFileUpdate(const RestCall &call, const QString &fileId, const QJsonObject &body)
 {
     auto &file = call.store.writableFile(call.userId, fileId);
@@ -113,7 +129,7 @@ void installDocumentRoutes(RestRoutes &routes)
             const auto request = v.toObject();
             const auto &folder = call.store.createFolder(call.userId, request.value(u"name"_s).toString(),
                                                          request.value(u"parent_id"_s).toString());
-            folders.append(wire::folder(folder, call.store.documentAccess(call.userId, folder.caseId)));
+            folders.append(wire::folder(folder, call.store.folderAccess(call.userId, folder.id)));
         }
         return QJsonObject{{u"status"_s, u"success"_s}, {u"files"_s, QJsonArray()}, {u"folders"_s, folders}};
     });
@@ -150,7 +166,7 @@ void installDocumentRoutes(RestRoutes &routes)
                 const auto &f = call.store.file(call.userId, id);
                 if (wanted(status, f))
                     files.append(
-                        wire::file(f, call.store.documentAccess(call.userId, f.caseId), call.rootUrl));
+                        wire::file(f, call.store.folderAccess(call.userId, f.parentId), call.rootUrl));
             } catch (const ServiceError &) {
                 // An id the user cannot reach is left out, as an unknown one is.
             }
@@ -160,9 +176,10 @@ void installDocumentRoutes(RestRoutes &routes)
     routes.add("GET", u"users/{uid}/case_files_labels"_s, Guard::User, [](const RestCall &call) {
         QStringList labels;
         for (const auto &f : call.store.data().files) {
-            const bool readable = f.caseId.isEmpty()
-                                      ? f.ownerId == call.userId
-                                      : call.store.documentAccess(call.userId, f.caseId) != u"none";
+            const bool readable =
+                (f.caseId.isEmpty() ? f.ownerId == call.userId
+                                    : call.store.documentAccess(call.userId, f.caseId) != u"none") &&
+                call.store.folderAccess(call.userId, f.parentId) != u"none";
             if (readable)
                 labels += f.labels;
         }
@@ -173,7 +190,7 @@ void installDocumentRoutes(RestRoutes &routes)
     routes.add("GET", u"users/{uid}/file/{fileId}"_s, Guard::User, [](const RestCall &call) {
         const auto &f = call.store.file(call.userId, call.param(u"fileId"_s));
         return QJsonObject{
-            {u"file"_s, wire::file(f, call.store.documentAccess(call.userId, f.caseId), call.rootUrl)}};
+            {u"file"_s, wire::file(f, call.store.folderAccess(call.userId, f.parentId), call.rootUrl)}};
     });
     routes.add("POST", u"users/{uid}/file/{fileId}"_s, Guard::User, [](const RestCall &call) {
         applyFileUpdate(call, call.param(u"fileId"_s), call.body());
@@ -186,12 +203,31 @@ void installDocumentRoutes(RestRoutes &routes)
     });
     routes.add("POST", u"users/{uid}/batch/download"_s, Guard::User, [](const RestCall &call) {
         const auto body = call.body();
+        QStringList names;
         for (const auto &id : textList(body.value(u"file_ids"_s), u"file_ids"_s))
-            call.store.file(call.userId, id);
-        for (const auto &id : textList(body.value(u"folder_ids"_s), u"folder_ids"_s))
+            names.append(call.store.file(call.userId, id).name);
+        for (const auto &id : textList(body.value(u"folder_ids"_s), u"folder_ids"_s)) {
             call.store.requireParent(call.userId, id, u"read"_s);
-        return QJsonObject{{u"status"_s, u"success"_s}, {u"download_token"_s, ServiceStore::newToken()}};
+            packFolder(call, id, names);
+        }
+        const QString token = ServiceStore::newToken();
+        call.store.data().batchDownloads.insert(token, names);
+        return QJsonObject{{u"status"_s, u"success"_s}, {u"download_token"_s, token}};
     });
+    // The archive behind a batch download token, opened in the browser: the token is the credential. It
+    // answers the packed names, one a line, which is all a test needs of an archive.
+    routes.addRaw("GET", u"content/users/{uid}/batch/download/{token}"_s, Guard::Open,
+                  [](const RestCall &call) {
+                      const auto it = call.store.data().batchDownloads.constFind(call.param(u"token"_s));
+                      if (it == call.store.data().batchDownloads.cend())
+                          return jsonReply(404, QJsonObject{{u"detail"_s, u"Download not found"_s}});
+                      HttpResponse reply;
+                      reply.status = 200;
+                      reply.headers.append(
+                          std::pair<QByteArray, QByteArray>("Content-Type", "text/plain; charset=utf-8"));
+                      reply.body = it->join(u'\n').toUtf8();
+                      return reply;
+                  });
     routes.add("DELETE", u"users/{uid}/files"_s, Guard::User, [](const RestCall &call) {
         const auto body = call.body();
         call.store.deleteEntries(call.userId, textList(body.value(u"files_ids"_s), u"files_ids"_s),

@@ -20,6 +20,12 @@ struct SeedAccount {
 // "Alex Kim", then the second user's "Emma Stone" through a personal grant (documents write, reports
 // read, contact none) and "Noah Patel" through the group "Medical Reviewers" (read, none, write). Carter
 // and Stone were updated long after they were created, so the two dates order the cases differently.
+// Documents: every case has nested folders and files in every status ("queue", "ready", "failed",
+// "protected", and "Ready" as some uploads report it), with labels and page counts. The demo user's own
+// folder holds "Forms" (write, with "Old Forms" inside), "Firm Templates" (read) and "Archive" (none).
+// Carter's tree: root (Intake Notes, a queued card) > "Medical Records" (ER visit, MRI) > "Imaging
+// Studies" ("Ready" CT, failed X-ray) > "2021" (ultrasound); and "Correspondence" (demand letter, a
+// protected settlement).
 const SeedAccount &demoAccount();
 // The second user: only cases, documents and research on.
 const SeedAccount &secondAccount();

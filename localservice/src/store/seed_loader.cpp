@@ -231,7 +231,8 @@ private:
                     const QString &caseId)
     {
         FolderRecord folder{
-            idOr(o, u"folder"_s), text(o, u"name"_s), ownerId, parentId, caseId, m_now, m_now};
+            idOr(o, u"folder"_s),    text(o, u"name"_s), ownerId, parentId, caseId, m_now, m_now,
+            text(o, u"permission"_s)};
         m_data.folders.append(folder);
         for (const auto &f : o.value(u"files"_s).toArray())
             readFile(f.toObject(), ownerId, folder.id, caseId, m_now);
@@ -256,7 +257,7 @@ private:
         file.pages = o.value(u"num_of_pages"_s).toInteger(1);
         file.tokens = file.size / 4;
         file.rawText = text(o, u"raw_text"_s).isEmpty() ? u"Text of "_s + file.name : text(o, u"raw_text"_s);
-        file.created = file.updated = created;
+        file.created = file.updated = dateOr(o, u"date_created"_s, created);
         m_data.files.append(std::move(file));
     }
 

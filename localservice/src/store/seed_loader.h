@@ -23,8 +23,9 @@ class ServiceStore;
 //                                   "markdown": [{"header", "markdown"}]}]}]
 //       grant:       {"id", "user_id" or "email" or "group_id", "status" ("active"|"pending"), "access",
 //                     "token"}
-//       folder:      {"id", "name", "files": [file], "folders": [folder]}
-//       file:        {"id", "name", "size", "labels", "num_of_pages", "status", "raw_text"}
+//       folder:      {"id", "name", "files": [file], "folders": [folder],
+//                     "permission" (a user's own folders only: "read" or "none" for it and all below)}
+//       file:        {"id", "name", "size", "labels", "num_of_pages", "status", "raw_text", "date_created"}
 //   "all_cases_grants": [{"id", "owner_id", "group_id", "access"}]
 //   "conversations": [{"id", "owner_id", "name", "case_id", "report_id", "file_ids",
 //                      "messages": [{"type", "message", "references"}]}]   (oldest first)

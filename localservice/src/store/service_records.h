@@ -149,6 +149,8 @@ struct FolderRecord {
     QString caseId;   // empty in a user's own tree
     QDateTime created;
     QDateTime updated;
+    // In a user's own tree, "read" or "none" narrows the owner's access to this folder and all below it.
+    QString permission;
 };
 
 struct FileRecord {

@@ -804,6 +804,26 @@ QString ServiceStore::documentAccess(const QString &userId, const QString &caseI
     return p ? p->access.document : u"none"_s;
 }
 
+QString ServiceStore::folderAccess(const QString &userId, const QString &folderId) const
+{
+    if (folderId == kCasesFolderId)
+        return u"read"_s;
+    if (findById(m_data.cases, folderId))
+        return documentAccess(userId, folderId);
+    QString access = u"write"_s;
+    int depth = 0;
+    for (const auto *f = findById(m_data.folders, folderId); f && depth < 1024;
+         f = findById(m_data.folders, f->parentId), ++depth) {
+        if (!f->caseId.isEmpty())
+            return documentAccess(userId, f->caseId);
+        if (f->permission == u"none")
+            return u"none"_s;
+        if (f->permission == u"read")
+            access = u"read"_s;
+    }
+    return access;
+}
+
 QString ServiceStore::requireParent(const QString &userId, const QString &parentId,
                                     const QString &level) const
 {
@@ -823,6 +843,8 @@ QString ServiceStore::requireParent(const QString &userId, const QString &parent
         throw ServiceError(404, u"Folder not found"_s);
     if (!folder->caseId.isEmpty())
         requireCase(userId, folder->caseId, Feature::Document, level);
+    else if (!allows(folderAccess(userId, parentId), level))
+        throw ServiceError(403, u"No "_s + level + u" access to this folder"_s);
     return folder->caseId;
 }
 
@@ -833,7 +855,8 @@ const FolderRecord &ServiceStore::createFolder(const QString &userId, const QStr
         throw ServiceError(400, u"A folder name is required"_s);
     const QString caseId = requireParent(userId, parentId, u"write"_s);
     const auto stamp = QDateTime::currentDateTimeUtc();
-    m_data.folders.append({newId(u"folder"_s), name.trimmed(), userId, parentId, caseId, stamp, stamp});
+    m_data.folders.append(
+        {newId(u"folder"_s), name.trimmed(), userId, parentId, caseId, stamp, stamp, QString()});
     return m_data.folders.last();
 }
 
@@ -845,7 +868,8 @@ const FolderRecord *ServiceStore::findFolder(const QString &folderId) const
 const FileRecord &ServiceStore::file(const QString &userId, const QString &fileId) const
 {
     const auto *f = findById(m_data.files, fileId);
-    if (!f || documentAccess(userId, f->caseId) == u"none" || (f->caseId.isEmpty() && f->ownerId != userId))
+    if (!f || documentAccess(userId, f->caseId) == u"none" || (f->caseId.isEmpty() && f->ownerId != userId) ||
+        (f->caseId.isEmpty() && folderAccess(userId, f->parentId) == u"none"))
         throw ServiceError(404, u"File not found"_s);
     return *f;
 }
@@ -853,7 +877,7 @@ const FileRecord &ServiceStore::file(const QString &userId, const QString &fileI
 FileRecord &ServiceStore::writableFile(const QString &userId, const QString &fileId)
 {
     const auto &f = file(userId, fileId);
-    if (documentAccess(userId, f.caseId) != u"write")
+    if (folderAccess(userId, f.parentId) != u"write")
         throw ServiceError(403, u"No write access to the case's documents"_s);
     return *findById(m_data.files, fileId);
 }

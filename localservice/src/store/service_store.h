@@ -29,6 +29,8 @@ struct ServiceData {
     QList<CheckoutSession> checkoutSessions;
     QList<UsageEntry> usage;
     QList<UsageEvent> usageEvents;
+    // Batch download tokens: the names of the files each one packs.
+    QHash<QString, QStringList> batchDownloads;
     // e-mail verification codes by scope (a user id or a sign-up profile id): address and code
     QHash<QString, std::pair<QString, QString>> emailCodes;
 };
@@ -134,6 +136,9 @@ public:
     // root of the user's own files). The user's tree lists the own root and the cases folder "0" on top.
     static constexpr QStringView kCasesFolderId = u"0";
     QString documentAccess(const QString &userId, const QString &caseId) const; // for a file's "permission"
+    // The user's access to a folder and what it holds: the case's document access, "read" for the cases
+    // folder, and in the user's own tree the narrowest permission set on the folder or above it.
+    QString folderAccess(const QString &userId, const QString &folderId) const;
     // The case that a parent belongs to (empty in the user's own tree), when the user holds `level` on it.
     QString requireParent(const QString &userId, const QString &parentId, const QString &level) const;
     const FolderRecord &createFolder(const QString &userId, const QString &name, const QString &parentId);

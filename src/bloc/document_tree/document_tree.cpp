@@ -1,0 +1,188 @@
+#include "bloc/document_tree/document_tree.h"
+
+#include "core/message_error.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+// A path longer than this has run into a loop of parent ids; it is cut at the root.
+constexpr int kMaxPathDepth = 1024;
+} // namespace
+
+DocumentTree::DocumentTree(QString rootKey)
+    : m_rootKey(std::move(rootKey))
+{}
+
+QString DocumentTree::keyOf(const std::optional<DocumentEntity> &folder) const
+{
+    return folder ? folder->id() : m_rootKey;
+}
+
+void DocumentTree::store(const QString &key, QList<DocumentEntity> entries)
+{
+    DocumentOrder order(entries);
+    m_cache.insert(key, std::make_shared<const Listing>(Listing{std::move(entries), std::move(order)}));
+}
+
+const DocumentTree::Listing *DocumentTree::listingOf(const QString &key) const
+{
+    const auto it = m_cache.constFind(key);
+    return it == m_cache.cend() ? nullptr : it->get();
+}
+
+const QList<DocumentEntity> &DocumentTree::entriesOf(const QString &key) const
+{
+    static const QList<DocumentEntity> none;
+    const auto *listing = listingOf(key);
+    return listing ? listing->entries : none;
+}
+
+void DocumentTree::open(const std::optional<DocumentEntity> &folder)
+{
+    m_folderLabels = LabelSet();
+    m_filterLabels = LabelSet();
+    const auto *listing = listingOf(keyOf(folder));
+    if (!listing)
+        throw MessageError(u"This folder has not been loaded yet"_s);
+
+    QList<QString> labels;
+    bool holdsFile = false;
+    for (const auto &entry : listing->entries) {
+        m_parentIds.insert(entry.id(), entry.parentId());
+        if (const auto *file = entry.file()) {
+            holdsFile = true;
+            labels += file->labels;
+        }
+    }
+    m_folderLabels = LabelSet(labels);
+    m_filterLabels = LabelSet(labels);
+    m_currentFolder = folder;
+    m_browsingType = holdsFile ? DocumentBrowsingType::list : DocumentBrowsingType::grid;
+}
+
+std::optional<DocumentEntity> DocumentTree::parentOf(const DocumentEntity &entry) const
+{
+    const auto grandparent = m_parentIds.constFind(entry.parentId());
+    if (grandparent == m_parentIds.cend())
+        return std::nullopt;
+    const auto *listing = listingOf(*grandparent);
+    if (!listing)
+        return std::nullopt;
+    for (const auto &candidate : listing->entries) {
+        // Only a folder can hold entries, whatever ids a reply repeats.
+        if (candidate.isFolder() && candidate.id() == entry.parentId())
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QList<std::optional<DocumentEntity>> DocumentTree::pathOf(const std::optional<DocumentEntity> &folder) const
+{
+    QList<std::optional<DocumentEntity>> reversed;
+    QSet<QString> seen;
+    for (auto step = folder; step && reversed.size() < kMaxPathDepth; step = parentOf(*step)) {
+        if (seen.contains(step->id()))
+            break;
+        seen.insert(step->id());
+        reversed.append(step);
+    }
+    // The root's entry is the list's own empty first element.
+    QList<std::optional<DocumentEntity>> path(reversed.size() + 1);
+    for (qsizetype i = 0; i < reversed.size(); ++i)
+        path[i + 1] = reversed[reversed.size() - 1 - i];
+    return path;
+}
+
+const LabelSet &DocumentTree::allLabels() const
+{
+    return m_labelsUnderUser.isEmpty() ? m_folderLabels : m_labelsUnderUser;
+}
+
+bool DocumentTree::toggleFilterLabel(const QString &label)
+{
+    if (m_folderLabels.isEmpty())
+        return false;
+    m_filterLabels = m_filterLabels.toggled(label);
+    return true;
+}
+
+bool DocumentTree::toggleAllLabels()
+{
+    if (m_folderLabels.isEmpty())
+        return false;
+    if (m_filterLabels.size() == m_folderLabels.size()) {
+        m_filterLabels = LabelSet();
+        m_showNonLabeled = false;
+    } else {
+        m_filterLabels = LabelSet(m_folderLabels.values());
+        m_showNonLabeled = true;
+    }
+    return true;
+}
+
+bool DocumentTree::toggleNonLabeled()
+{
+    if (m_folderLabels.isEmpty())
+        return false;
+    m_showNonLabeled = !m_showNonLabeled;
+    return true;
+}
+
+bool DocumentTree::passesFilter(const FileEntity &file) const
+{
+    if (file.labels.isEmpty())
+        return m_showNonLabeled;
+    for (const auto &label : file.labels) {
+        if (m_filterLabels.contains(label))
+            return true;
+    }
+    return false;
+}
+
+QList<DocumentEntity> DocumentTree::visibleEntries(const QString &search) const
+{
+    const auto *listing = listingOf(keyOf(m_currentFolder));
+    if (!listing)
+        return {};
+    const QString needle = search.trimmed().toLower();
+    const auto &entries = listing->entries;
+    std::vector<qsizetype> folders, files;
+    files.reserve(std::size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!needle.isEmpty() && !listing->order.lowerName(i).contains(needle))
+            continue;
+        if (const auto *file = entries[i].file()) {
+            if (passesFilter(*file))
+                files.push_back(i);
+        } else {
+            folders.push_back(i);
+        }
+    }
+    listing->order.sortFiles(files, m_sorting);
+
+    QList<DocumentEntity> shown;
+    shown.reserve(qsizetype(folders.size() + files.size()));
+    for (const auto position : folders)
+        shown.append(entries[position]);
+    for (const auto position : files)
+        shown.append(entries[position]);
+    return shown;
+}
+
+void DocumentTree::clear()
+{
+    m_cache.clear();
+    m_parentIds.clear();
+    m_currentFolder.reset();
+    m_browsingType = DocumentBrowsingType::grid;
+    m_sorting = FileListSorting::defaultSorting();
+    m_folderLabels = LabelSet();
+    m_filterLabels = LabelSet();
+    m_showNonLabeled = true;
+}
+
+} // namespace vesparo

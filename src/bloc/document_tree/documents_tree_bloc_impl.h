@@ -1,0 +1,334 @@
+#pragma once
+
+// The definitions of `DocumentsTreeBloc`; included only where a holder instantiates it.
+
+#include "bloc/document_tree/documents_tree_bloc.h"
+#include "data/repositories/documents_repository.h"
+
+#include <algorithm>
+
+namespace vesparo {
+
+template <typename Traits>
+DocumentsTreeBloc<Traits>::DocumentsTreeBloc(QString name, std::shared_ptr<DocumentsRepository> repository)
+    : Bloc<typename Traits::Event, typename Traits::State>(std::move(name), typename Traits::State{})
+    , m_repository(std::move(repository))
+    , m_tree(Traits::caseTree ? QString() : kUserRootKey)
+{}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::onEvent(typename Traits::Event event)
+{
+    // Before a case is known there is nothing to act on; the screens send nothing but its load then.
+    if constexpr (Traits::caseTree) {
+        if (!m_caseId && !std::holds_alternative<LoadEvent>(event))
+            co_return;
+    }
+    try {
+        co_await std::visit([this](auto &e) { return on(std::move(e)); }, event);
+    } catch (...) {
+        this->emit(typename Traits::ErrorState{std::current_exception()});
+        if (!Traits::caseTree || m_caseId)
+            this->emit(loaded());
+    }
+}
+
+template <typename Traits> void DocumentsTreeBloc<Traits>::enterCase(const QString &caseId)
+{
+    const bool switching = m_caseId.has_value();
+    m_caseId = caseId;
+    m_tree.setRootKey(caseId);
+    if (!switching)
+        return;
+    // Kept across case switches, the holder would otherwise delete hidden entries of the last case from
+    // the next one, and a failed first load would leave new folders and uploads aimed at the last case.
+    m_selection.clear();
+    m_multiSelectMode = false;
+    m_tree.resetCurrentFolder();
+    m_selectedSourceFile.reset();
+}
+
+template <typename Traits>
+QCoro::Task<QList<DocumentEntity>> DocumentsTreeBloc<Traits>::fetch(QString key,
+                                                                    std::optional<DocumentEntity> folder)
+{
+    if constexpr (Traits::caseTree) {
+        auto entries = co_await m_repository->getCaseFoldersAndFiles(std::move(key));
+        co_return entries;
+    } else {
+        std::optional<QString> parent;
+        if (folder)
+            parent = folder->id();
+        auto entries = co_await m_repository->getUserFoldersAndFiles(std::move(parent));
+        co_return entries;
+    }
+}
+
+template <typename Traits> void DocumentsTreeBloc<Traits>::reload(std::optional<DocumentEntity> folder)
+{
+    LoadEvent event;
+    event.folder = std::move(folder);
+    this->add(std::move(event));
+}
+
+template <typename Traits>
+std::pair<QList<QString>, QList<QString>> DocumentsTreeBloc<Traits>::selectedIds() const
+{
+    QList<QString> files, folders;
+    for (const auto &entry : m_selection.values())
+        (entry.isFile() ? files : folders).append(entry.id());
+    return {files, folders};
+}
+
+template <typename Traits> bool DocumentsTreeBloc<Traits>::allCurrentDocumentsSelected() const
+{
+    const auto &entries = m_tree.currentEntries();
+    return std::all_of(entries.cbegin(), entries.cend(),
+                       [this](const DocumentEntity &entry) { return m_selection.contains(entry.id()); });
+}
+
+template <typename Traits> typename Traits::LoadedState DocumentsTreeBloc<Traits>::loaded() const
+{
+    LoadedState state;
+    if constexpr (Traits::caseTree)
+        state.caseId = m_caseId.value_or(QString());
+    state.documents = m_tree.visibleEntries();
+    state.currentFolder = m_tree.currentFolder();
+    state.browsingType = m_tree.browsingType();
+    state.fullPath = m_tree.fullPath();
+    state.selectedSourceFile = m_selectedSourceFile;
+    state.selectedPage = m_selectedPage;
+    state.fileListSorting = m_tree.sorting();
+    state.allLabels = m_tree.allLabels();
+    state.folderLabels = m_tree.folderLabels();
+    state.filterLabels = m_tree.filterLabels();
+    state.showNonLabeled = m_tree.showNonLabeled();
+    state.multiSelectMode = m_multiSelectMode;
+    state.selectedDocumentIds = m_selection.ids();
+    state.selectedDocuments = m_selection.values();
+    state.allCurrentDocumentsSelected = allCurrentDocumentsSelected();
+    return state;
+}
+
+template <typename Traits> typename Traits::LoadedState DocumentsTreeBloc<Traits>::loading() const
+{
+    auto state = loaded();
+    state.loading = true;
+    return state;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(LoadEvent event)
+{
+    if constexpr (Traits::caseTree) {
+        if (!m_caseId && !event.caseId)
+            co_return;
+        if (event.caseId && event.caseId != m_caseId)
+            enterCase(*event.caseId);
+    }
+    if (!event.silent) {
+        if (event.fullLoading)
+            this->emit(typename Traits::LoadingState{});
+        else
+            this->emit(loading());
+    }
+    // A user without labels is asked again on every load.
+    if (m_tree.labelsUnderUser().isEmpty()) {
+        const auto labels = co_await m_repository->getLabelsUnderUser();
+        m_tree.setLabelsUnderUser(labels);
+    }
+    const QString key = m_tree.keyOf(event.folder);
+    if (!event.useCache) {
+        auto entries = co_await fetch(key, event.folder);
+        m_tree.store(key, std::move(entries));
+    }
+    m_selectedSourceFile.reset();
+    m_tree.open(event.folder);
+    this->emit(loaded());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::CreateFoldersEvent event)
+{
+    const auto &folder = m_tree.currentFolder();
+    QString parent;
+    if (folder) {
+        parent = folder->id();
+    } else {
+        // The user's tree holds only the user's own folder and the cases folder at its root.
+        if constexpr (!Traits::caseTree)
+            co_return;
+        parent = m_tree.rootKey();
+    }
+    this->emit(loading());
+    co_await m_repository->createFolders(std::move(event.names), std::move(parent));
+    auto success = loaded();
+    success.createFolderSuccess = true;
+    this->emit(std::move(success));
+    reload(m_tree.currentFolder());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteFolderEvent)
+{
+    const auto folder = m_tree.currentFolder();
+    if (!folder)
+        co_return;
+    this->emit(loading());
+    co_await m_repository->deleteFolder(folder->id());
+    auto success = loading();
+    success.deleteFolderSuccess = true;
+    this->emit(std::move(success));
+    reload(m_tree.parentOf(*folder));
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteFileEvent event)
+{
+    this->emit(loading());
+    QList<QString> files{std::move(event.fileId)};
+    QList<QString> folders;
+    co_await m_repository->deleteFilesFolders(std::move(files), std::move(folders));
+    auto success = loading();
+    success.deleteFileSuccess = true;
+    this->emit(std::move(success));
+    reload(m_tree.currentFolder());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectSourceFileEvent event)
+{
+    m_selectedSourceFile.reset();
+    m_selectedPage.reset();
+    this->emit(loading());
+    const auto file = co_await m_repository->getSourceFile(std::move(event.fileId));
+    m_selectedSourceFile = file;
+    m_selectedPage = 1;
+    this->emit(loaded());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectFilePageEvent event)
+{
+    m_selectedPage = event.page;
+    this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateFileLabelsEvent event)
+{
+    this->emit(loading());
+    co_await m_repository->updateFileLabels(std::move(event.file), std::move(event.labels));
+    reload(m_tree.currentFolder());
+}
+
+template <typename Traits>
+QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateMultiFileLabelsEvent event)
+{
+    this->emit(loading());
+    co_await m_repository->updateMultiFileLabels(std::move(event.files), std::move(event.labelsByFileId));
+    auto success = loaded();
+    success.updateMultiFilesLabelsSuccess = true;
+    this->emit(std::move(success));
+    reload(m_tree.currentFolder());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::LoadAllLabelsUnderUserEvent)
+{
+    const auto labels = co_await m_repository->getLabelsUnderUser();
+    m_tree.setLabelsUnderUser(labels);
+    this->emit(loaded());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectSortingEvent event)
+{
+    m_tree.selectSorting(event.fileListSortingType);
+    this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits>
+QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectFilterLabelEvent event)
+{
+    if (m_tree.toggleFilterLabel(event.label))
+        this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectAllLabelsEvent)
+{
+    if (m_tree.toggleAllLabels())
+        this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectNonLabeledEvent)
+{
+    if (m_tree.toggleNonLabeled())
+        this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::ToggleMultiSelectMode)
+{
+    if (m_multiSelectMode)
+        m_selection.clear();
+    m_multiSelectMode = !m_multiSelectMode;
+    this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectDocumentEvent event)
+{
+    const QString id = event.document.id();
+    m_selection.toggle(id, std::move(event.document));
+    this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits>
+QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectAllCurrentDocumentsEvent)
+{
+    const auto &entries = m_tree.currentEntries();
+    m_selection.reserve(entries.size());
+    for (const auto &entry : entries)
+        m_selection.put(entry.id(), entry);
+    this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits>
+QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UnselectAllCurrentDocumentsEvent)
+{
+    QSet<QString> current;
+    for (const auto &entry : m_tree.currentEntries())
+        current.insert(entry.id());
+    m_selection.removeAll(current);
+    this->emit(loaded());
+    co_return;
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteSelectedFilesEvent)
+{
+    if (!m_multiSelectMode)
+        co_return;
+    this->emit(loading());
+    auto ids = selectedIds();
+    co_await m_repository->deleteFilesFolders(std::move(ids.first), std::move(ids.second));
+    m_selection.clear();
+    // The success still shows the mode, so the screen can tell what ended.
+    auto success = loading();
+    success.deleteSelectedDocumentsSuccess = true;
+    this->emit(std::move(success));
+    m_multiSelectMode = false;
+    reload(m_tree.currentFolder());
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DownloadSelectedFilesEvent)
+{
+    if (!m_multiSelectMode)
+        co_return;
+    this->emit(loading());
+    auto ids = selectedIds();
+    const auto url = co_await m_repository->downloadFilesFolders(std::move(ids.first), std::move(ids.second));
+    m_selection.clear();
+    m_multiSelectMode = false;
+    auto done = loaded();
+    done.downloadSelectedDocumentsUrl = url;
+    this->emit(std::move(done));
+}
+
+} // namespace vesparo

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "domain/entities/documents/document_entity.h"
+#include "domain/enums/file_list_sorting_type.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// The user's own tree has events of the same names (see global_documents_event.h), which reuses all but
+// the load.
+namespace vesparo::documents {
+
+// Opens a folder of the case (none: its root). The first load names the case; later ones may leave it
+// out. `fullLoading` shows the whole-screen loading state, `useCache` opens the cached listing without a
+// request, `silent` shows nothing until the result.
+struct LoadDocumentsEvent {
+    std::optional<QString> caseId;
+    std::optional<DocumentEntity> folder;
+    bool fullLoading = false;
+    bool useCache = false;
+    bool silent = false;
+    bool operator==(const LoadDocumentsEvent &) const = default;
+};
+
+// New folders in the open folder (the root included).
+struct CreateFoldersEvent {
+    QList<QString> names;
+    bool operator==(const CreateFoldersEvent &) const = default;
+};
+
+// Deletes the open folder with everything in it and goes up to its parent.
+struct DeleteFolderEvent {
+    bool operator==(const DeleteFolderEvent &) const = default;
+};
+
+struct DeleteFileEvent {
+    QString fileId;
+    bool operator==(const DeleteFileEvent &) const = default;
+};
+
+// Opens a file at its first page.
+struct SelectSourceFileEvent {
+    QString fileId;
+    int page = 1;
+    bool operator==(const SelectSourceFileEvent &) const = default;
+};
+
+struct SelectFilePageEvent {
+    int page = 1;
+    bool operator==(const SelectFilePageEvent &) const = default;
+};
+
+// Replaces one file's labels.
+struct UpdateFileLabelsEvent {
+    FileEntity file;
+    QList<QString> labels;
+    bool operator==(const UpdateFileLabelsEvent &) const = default;
+};
+
+// Replaces the labels of several files; a file without an entry loses its labels.
+struct UpdateMultiFileLabelsEvent {
+    QList<FileEntity> files;
+    QHash<QString, QList<QString>> labelsByFileId;
+    bool operator==(const UpdateMultiFileLabelsEvent &) const = default;
+};
+
+// Asks for the user's labels again, before a label window opens.
+struct LoadAllLabelsUnderUserEvent {
+    bool operator==(const LoadAllLabelsUnderUserEvent &) const = default;
+};
+
+// Choosing the active key again flips its direction.
+struct SelectSortingEvent {
+    FileListSortingType fileListSortingType = FileListSortingType::date;
+    bool operator==(const SelectSortingEvent &) const = default;
+};
+
+struct SelectFilterLabelEvent {
+    QString label;
+    bool operator==(const SelectFilterLabelEvent &) const = default;
+};
+
+struct SelectAllLabelsEvent {
+    bool operator==(const SelectAllLabelsEvent &) const = default;
+};
+
+struct SelectNonLabeledEvent {
+    bool operator==(const SelectNonLabeledEvent &) const = default;
+};
+
+// Turning the mode off drops the selection.
+struct ToggleMultiSelectMode {
+    bool operator==(const ToggleMultiSelectMode &) const = default;
+};
+
+// Chooses an entry, or lets it go when it was chosen.
+struct SelectDocumentEvent {
+    DocumentEntity document;
+    bool operator==(const SelectDocumentEvent &) const = default;
+};
+
+// Every entry of the open folder, hidden ones included.
+struct SelectAllCurrentDocumentsEvent {
+    bool operator==(const SelectAllCurrentDocumentsEvent &) const = default;
+};
+
+struct UnselectAllCurrentDocumentsEvent {
+    bool operator==(const UnselectAllCurrentDocumentsEvent &) const = default;
+};
+
+// Only in multi-select mode.
+struct DeleteSelectedFilesEvent {
+    bool operator==(const DeleteSelectedFilesEvent &) const = default;
+};
+
+// Only in multi-select mode; the state that follows carries the archive's address.
+struct DownloadSelectedFilesEvent {
+    bool operator==(const DownloadSelectedFilesEvent &) const = default;
+};
+
+using DocumentsEvent =
+    std::variant<LoadDocumentsEvent, CreateFoldersEvent, DeleteFolderEvent, DeleteFileEvent,
+                 SelectSourceFileEvent, SelectFilePageEvent, UpdateFileLabelsEvent,
+                 UpdateMultiFileLabelsEvent, LoadAllLabelsUnderUserEvent, SelectSortingEvent,
+                 SelectFilterLabelEvent, SelectAllLabelsEvent, SelectNonLabeledEvent, ToggleMultiSelectMode,
+                 SelectDocumentEvent, SelectAllCurrentDocumentsEvent, UnselectAllCurrentDocumentsEvent,
+                 DeleteSelectedFilesEvent, DownloadSelectedFilesEvent>;
+
+} // namespace vesparo::documents

@@ -1,0 +1,96 @@
+#include "domain/entities/documents/document_order.h"
+
+#include <algorithm>
+
+namespace vesparo {
+
+namespace {
+
+// Equal texts get equal ranks; the order of ranks is the code-unit order of the texts.
+std::vector<qint64> ranksOf(const std::vector<QString> &texts, const std::vector<qsizetype> &positions,
+                            qint64 firstRank, std::size_t size)
+{
+    std::vector<qsizetype> order = positions;
+    std::stable_sort(order.begin(), order.end(), [&texts](qsizetype a, qsizetype b) {
+        return texts[std::size_t(a)] < texts[std::size_t(b)];
+    });
+    std::vector<qint64> ranks(size, 0);
+    qint64 rank = firstRank;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && texts[std::size_t(order[i])] != texts[std::size_t(order[i - 1])])
+            ++rank;
+        ranks[std::size_t(order[i])] = rank;
+    }
+    return ranks;
+}
+
+} // namespace
+
+DocumentOrder::DocumentOrder(const QList<DocumentEntity> &entries)
+{
+    const auto size = std::size_t(entries.size());
+    m_lowerNames.reserve(size);
+    m_created.resize(size, 0);
+    std::vector<QString> firstLabels(size);
+    std::vector<qsizetype> files, labelled;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto &entry = entries[i];
+        m_lowerNames.push_back(entry.name().toLower());
+        if (const auto *file = entry.file()) {
+            files.push_back(i);
+            m_created[std::size_t(i)] = file->dateCreated.toMSecsSinceEpoch();
+            if (!file->labels.isEmpty()) {
+                firstLabels[std::size_t(i)] = file->labels.first().toLower();
+                labelled.push_back(i);
+            }
+        }
+    }
+    m_nameRank = ranksOf(m_lowerNames, files, 0, size);
+    m_labelRank = ranksOf(firstLabels, labelled, 1, size);
+}
+
+const std::vector<qint64> &DocumentOrder::keys(FileListSortingType type) const
+{
+    switch (type) {
+    case FileListSortingType::date:
+        return m_created;
+    case FileListSortingType::name:
+        return m_nameRank;
+    case FileListSortingType::label:
+        break;
+    }
+    return m_labelRank;
+}
+
+void DocumentOrder::sortFiles(std::vector<qsizetype> &files, const FileListSorting &sorting) const
+{
+    const auto &key = keys(sorting.fileListSortingType);
+    if (sorting.ascending())
+        std::stable_sort(files.begin(), files.end(), [&key](qsizetype a, qsizetype b) {
+            return key[std::size_t(a)] < key[std::size_t(b)];
+        });
+    else
+        std::stable_sort(files.begin(), files.end(), [&key](qsizetype a, qsizetype b) {
+            return key[std::size_t(b)] < key[std::size_t(a)];
+        });
+}
+
+QList<DocumentEntity> sortDocuments(const QList<DocumentEntity> &entries, const FileListSorting &sorting)
+{
+    const DocumentOrder order(entries);
+    QList<DocumentEntity> out;
+    out.reserve(entries.size());
+    std::vector<qsizetype> files;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].isFolder())
+            out.push_back(entries[i]);
+        else
+            files.push_back(i);
+    }
+    order.sortFiles(files, sorting);
+    for (const auto position : files)
+        out.push_back(entries[position]);
+    return out;
+}
+
+} // namespace vesparo

@@ -1,0 +1,294 @@
+#include "bloc/documents/documents_bloc.h"
+#include "core/message_error.h"
+
+#include "documents_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+using namespace documents;
+using test::entryNamed;
+using test::namesOf;
+using test::pathNames;
+
+const QString carter = u"case-carter"_s, kim = u"case-kim"_s;
+
+class DocumentsBlocTest : public test::BrowsingHolderTest<DocumentsBloc> {
+protected:
+    void loadCase(const QString &caseId) { run({LoadDocumentsEvent{caseId, {}, true}}); }
+    QStringList open(const QString &name)
+    {
+        return run({LoadDocumentsEvent{{}, entryNamed(loaded().documents, name)}});
+    }
+};
+
+TEST_F(DocumentsBlocTest, LoadsEmitByTheirKind)
+{
+    // Before any case is known a load without one does nothing: the case's load shows first.
+    bloc->add(LoadDocumentsEvent{});
+    EXPECT_EQ(run({LoadDocumentsEvent{carter, {}, true}}), (QStringList{u"screen"_s, u"loaded"_s}));
+    EXPECT_EQ(kindOf(states.first()), u"screen"_s);
+
+    const auto root = loaded();
+    EXPECT_EQ(root.caseId, carter);
+    EXPECT_FALSE(root.currentFolder);
+    EXPECT_EQ(pathNames(root.fullPath), QStringList{u"<root>"_s});
+    // Folders first, then files oldest first.
+    EXPECT_EQ(namesOf(root.documents), (QStringList{u"Medical Records"_s, u"Correspondence"_s,
+                                                    u"Intake Notes.pdf"_s, u"insurance card.tif"_s}));
+    EXPECT_EQ(root.browsingType, DocumentBrowsingType::list);
+    EXPECT_TRUE(root.folderLabels.isEmpty());
+    EXPECT_TRUE(root.allLabels.contains(u"Imaging"_s)) << "the user's labels, asked once";
+    EXPECT_EQ(requests(u"users/{uid}/case_files_labels"_s), 1);
+
+    struct Step {
+        LoadDocumentsEvent event;
+        QStringList expected;
+        const char *why;
+    };
+    const auto medical = entryNamed(root.documents, u"Medical Records"_s);
+    const std::vector<Step> steps{
+        {{{}, medical},
+         {u"loaded+loading"_s, u"loaded"_s},
+         "a plain load shows progress over the old folder"},
+        {{carter, medical, true, false, true}, {u"loaded"_s}, "a silent load shows only its result"},
+        {{{}, medical, false, false, true}, {u"loaded"_s}, "even when nothing changed"},
+        {{{}, {}, false, true},
+         {u"loaded+loading"_s, u"loaded"_s},
+         "the path bar opens the root from the cache"},
+    };
+    for (const auto &step : steps) {
+        const auto listings = requests(u"users/{uid}/case_folders_and_files"_s);
+        const auto before = states.size();
+        EXPECT_EQ(run({step.event}), step.expected) << step.why;
+        EXPECT_EQ(requests(u"users/{uid}/case_folders_and_files"_s), listings + (step.event.useCache ? 0 : 1))
+            << step.why;
+        if (step.expected.first() == u"loaded+loading") {
+            EXPECT_EQ(loadedAt(before).currentFolder, loadedAt(before - 1).currentFolder) << step.why;
+        }
+    }
+    EXPECT_FALSE(loaded().currentFolder);
+    EXPECT_EQ(requests(u"users/{uid}/case_files_labels"_s), 1);
+}
+
+TEST_F(DocumentsBlocTest, WritesEmitTheirSequenceAndReloadWhatTheyTouched)
+{
+    loadCase(carter);
+    open(u"Medical Records"_s);
+    open(u"Imaging Studies"_s);
+    EXPECT_EQ(pathNames(loaded().fullPath),
+              (QStringList{u"<root>"_s, u"Medical Records"_s, u"Imaging Studies"_s}));
+
+    EXPECT_EQ(run({CreateFoldersEvent{{u"Scans"_s}}}),
+              (QStringList{u"loaded+loading"_s, u"loaded+createFolder"_s, u"loaded+loading"_s, u"loaded"_s}));
+    EXPECT_TRUE(namesOf(loaded().documents).contains(u"Scans"_s));
+
+    const auto xray = entryNamed(loaded().documents, u"X-Ray Report.pdf"_s);
+    EXPECT_EQ(
+        run({DeleteFileEvent{xray->id()}}),
+        (QStringList{u"loaded+loading"_s, u"loaded+loading+deleteFile"_s, u"loaded+loading"_s, u"loaded"_s}));
+    EXPECT_FALSE(namesOf(loaded().documents).contains(u"X-Ray Report.pdf"_s));
+
+    const auto ct = *entryNamed(loaded().documents, u"CT Head.pdf"_s)->file();
+    EXPECT_EQ(run({UpdateFileLabelsEvent{ct, {u"Head"_s, u"CT"_s}}}),
+              (QStringList{u"loaded+loading"_s, u"loaded+loading"_s, u"loaded"_s}))
+        << "no success flag; the reload ends the progress";
+    EXPECT_EQ(entryNamed(loaded().documents, u"CT Head.pdf"_s)->file()->labels,
+              (QList<QString>{u"CT"_s, u"Head"_s}));
+    EXPECT_EQ(run({UpdateMultiFileLabelsEvent{{ct}, {}}}),
+              (QStringList{u"loaded+loading"_s, u"loaded+multiLabels"_s, u"loaded+loading"_s, u"loaded"_s}));
+    EXPECT_TRUE(entryNamed(loaded().documents, u"CT Head.pdf"_s)->file()->labels.isEmpty())
+        << "a file without an entry loses its labels";
+
+    // Deleting the open folder takes its contents and goes up to its parent, found in the cache.
+    const auto imaging = loaded().currentFolder->id();
+    const auto listings = listingQueries(u"users/{uid}/case_folders_and_files"_s).size();
+    EXPECT_EQ(run({DeleteFolderEvent{}}), (QStringList{u"loaded+loading"_s, u"loaded+loading+deleteFolder"_s,
+                                                       u"loaded+loading"_s, u"loaded"_s}));
+    EXPECT_EQ(loaded().currentFolder->name(), u"Medical Records"_s);
+    EXPECT_TRUE(listingQueries(u"users/{uid}/case_folders_and_files"_s)
+                    .at(listings)
+                    .contains("parent_id=folder-carter-medical"));
+    EXPECT_FALSE(namesOf(loaded().documents).contains(u"Imaging Studies"_s));
+    EXPECT_TRUE(serviceChildren(imaging).isEmpty());
+    EXPECT_TRUE(serviceChildren(u"folder-carter-imaging-2021"_s).isEmpty());
+
+    // Directly under the root, the parent is the root.
+    EXPECT_EQ(run({DeleteFolderEvent{}}).size(), 4);
+    EXPECT_FALSE(loaded().currentFolder);
+    EXPECT_EQ(namesOf(loaded().documents),
+              (QStringList{u"Correspondence"_s, u"Intake Notes.pdf"_s, u"insurance card.tif"_s}));
+
+    // At the root there is no folder to delete.
+    EXPECT_TRUE(run({DeleteFolderEvent{}}).isEmpty());
+}
+
+TEST_F(DocumentsBlocTest, SelectionSpansFoldersAndDeletesTogether)
+{
+    loadCase(carter);
+    const auto intake = entryNamed(loaded().documents, u"Intake Notes.pdf"_s);
+    // A row's check box works without the mode; the bulk actions do not.
+    run({SelectDocumentEvent{*intake}});
+    EXPECT_TRUE(run({DeleteSelectedFilesEvent{}, DownloadSelectedFilesEvent{}}).isEmpty());
+    EXPECT_EQ(requests(u"users/{uid}/files"_s, "DELETE"), 0);
+    run({ToggleMultiSelectMode{}});
+    EXPECT_EQ(selectedNames(), QStringList{u"Intake Notes.pdf"_s});
+    open(u"Correspondence"_s);
+    const auto demand = entryNamed(loaded().documents, u"Demand Letter.pdf"_s);
+    run({SelectDocumentEvent{*demand}});
+    EXPECT_EQ(selectedNames(), (QStringList{u"Intake Notes.pdf"_s, u"Demand Letter.pdf"_s}));
+    run({LoadDocumentsEvent{{}, {}, false, true}});
+    const auto medical = entryNamed(loaded().documents, u"Medical Records"_s);
+    run({SelectDocumentEvent{*medical}});
+    EXPECT_FALSE(loaded().allCurrentDocumentsSelected);
+
+    const auto before = states.size();
+    EXPECT_EQ(run({DeleteSelectedFilesEvent{}}),
+              (QStringList{u"loaded+loading"_s, u"loaded+loading+deleteSelected"_s, u"loaded+loading"_s,
+                           u"loaded"_s}));
+    EXPECT_TRUE(loadedAt(before + 1).multiSelectMode) << "the success still shows the mode";
+    EXPECT_TRUE(loadedAt(before + 1).selectedDocuments.isEmpty());
+    EXPECT_FALSE(loadedAt(before + 2).multiSelectMode);
+    const auto body = bodyOf(service.journal().matching(u"users/{uid}/files"_s, "DELETE").constLast());
+    EXPECT_EQ(body, QJsonObject({{u"files_ids"_s, QJsonArray{intake->id(), demand->id()}},
+                                 {u"folder_ids"_s, QJsonArray{medical->id()}}}));
+    EXPECT_EQ(namesOf(loaded().documents), QStringList({u"Correspondence"_s, u"insurance card.tif"_s}));
+    EXPECT_FALSE(serviceChildren(u"folder-carter-letters"_s).contains(u"Demand Letter.pdf"_s));
+}
+
+TEST_F(DocumentsBlocTest, DownloadCarriesTheAddressOnceWithoutAReload)
+{
+    loadCase(carter);
+    run({ToggleMultiSelectMode{}, SelectAllCurrentDocumentsEvent{}});
+    EXPECT_EQ(loaded().selectedDocuments.size(), 4);
+    const auto listings = requests(u"users/{uid}/case_folders_and_files"_s);
+    const auto before = states.size();
+    EXPECT_EQ(run({DownloadSelectedFilesEvent{}}), (QStringList{u"loaded+loading"_s, u"loaded+url"_s}));
+    EXPECT_EQ(requests(u"users/{uid}/case_folders_and_files"_s), listings);
+
+    const auto &done = loadedAt(before + 1);
+    EXPECT_FALSE(done.multiSelectMode);
+    EXPECT_TRUE(done.selectedDocuments.isEmpty());
+    const QString prefix = service.rootUrl() + u"/content/users/user-demo/batch/download/"_s;
+    ASSERT_TRUE(done.downloadSelectedDocumentsUrl->startsWith(prefix))
+        << done.downloadSelectedDocumentsUrl->toStdString();
+    const QString token = done.downloadSelectedDocumentsUrl->mid(prefix.size());
+    const auto packed = service.store().data().batchDownloads.value(token);
+    EXPECT_TRUE(packed.contains(u"Intake Notes.pdf"_s));
+    EXPECT_TRUE(packed.contains(u"Ultrasound.pdf"_s)) << "folders go with everything below them";
+    // The next state no longer carries it.
+    run({SelectSortingEvent{FileListSortingType::name}});
+    EXPECT_FALSE(loaded().downloadSelectedDocumentsUrl);
+
+    // An answer without a token is a failure, not an address that downloads nothing.
+    run({ToggleMultiSelectMode{}, SelectAllCurrentDocumentsEvent{}});
+    answerNext(u"users/{uid}/batch/download"_s, 200, R"({"status":"success"})");
+    EXPECT_EQ(run({DownloadSelectedFilesEvent{}}),
+              (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s}));
+}
+
+TEST_F(DocumentsBlocTest, SelectAllTakesHiddenEntriesAndLabelsFilterTheList)
+{
+    loadCase(carter);
+    open(u"Medical Records"_s);
+    EXPECT_EQ(loaded().folderLabels.values(), (QList<QString>{u"Medical"_s, u"Imaging"_s}));
+    run({SelectFilterLabelEvent{u"Medical"_s}});
+    EXPECT_EQ(namesOf(loaded().documents), (QStringList{u"Imaging Studies"_s, u"MRI Lumbar Spine.pdf"_s}));
+
+    run({SelectAllCurrentDocumentsEvent{}});
+    EXPECT_EQ(loaded().selectedDocuments.size(), 3) << "the hidden ER visit too";
+    EXPECT_TRUE(loaded().allCurrentDocumentsSelected);
+    run({UnselectAllCurrentDocumentsEvent{}});
+    EXPECT_TRUE(loaded().selectedDocuments.isEmpty());
+
+    // All labels, then none (folders only), then all again.
+    run({SelectAllLabelsEvent{}});
+    EXPECT_EQ(loaded().documents.size(), 3);
+    EXPECT_TRUE(loaded().showNonLabeled);
+    run({SelectAllLabelsEvent{}});
+    EXPECT_EQ(namesOf(loaded().documents), QStringList{u"Imaging Studies"_s});
+    EXPECT_FALSE(loaded().showNonLabeled);
+
+    // The unlabelled flag outlives the folder: the root's files have no labels, so they stay hidden and
+    // the label events are ignored there.
+    run({LoadDocumentsEvent{{}, {}, false, true}});
+    EXPECT_EQ(namesOf(loaded().documents), (QStringList{u"Medical Records"_s, u"Correspondence"_s}));
+    EXPECT_TRUE(run({SelectAllLabelsEvent{}, SelectNonLabeledEvent{}, SelectFilterLabelEvent{u"Medical"_s}})
+                    .isEmpty());
+
+    // An empty folder counts as all selected.
+    run({CreateFoldersEvent{{u"Empty"_s}}});
+    open(u"Empty"_s);
+    EXPECT_TRUE(loaded().documents.isEmpty());
+    EXPECT_EQ(loaded().browsingType, DocumentBrowsingType::grid);
+    EXPECT_TRUE(loaded().allCurrentDocumentsSelected);
+}
+
+TEST_F(DocumentsBlocTest, AnotherCaseStartsWithoutTheLastCasesSelectionFolderOrFile)
+{
+    loadCase(carter);
+    open(u"Correspondence"_s);
+    const auto demand = entryNamed(loaded().documents, u"Demand Letter.pdf"_s);
+    EXPECT_EQ(run({SelectSourceFileEvent{demand->id(), 1}}), (QStringList{u"loaded+loading"_s, u"loaded"_s}));
+    EXPECT_EQ(loaded().selectedSourceFile->name, u"Demand Letter.pdf"_s);
+    EXPECT_EQ(loadedAt(states.size() - 1).selectedPage, 1);
+    run({ToggleMultiSelectMode{}, SelectDocumentEvent{*demand}});
+
+    // The first load of Kim fails: the state that follows belongs to Kim's root, not Carter's folder.
+    answerNext(u"users/{uid}/case_folders_and_files"_s, 500);
+    EXPECT_EQ(run({LoadDocumentsEvent{kim, {}, true}}), (QStringList{u"screen"_s, u"error"_s, u"loaded"_s}));
+    const auto failed = loaded();
+    EXPECT_EQ(failed.caseId, kim);
+    EXPECT_FALSE(failed.currentFolder);
+    EXPECT_FALSE(failed.selectedSourceFile);
+    EXPECT_TRUE(failed.documents.isEmpty());
+    EXPECT_FALSE(failed.multiSelectMode);
+    EXPECT_TRUE(failed.selectedDocuments.isEmpty());
+
+    // So a new folder goes to Kim, and "Delete Selected" in Kim has nothing of Carter's to delete.
+    run({CreateFoldersEvent{{u"Kim Scans"_s}}});
+    EXPECT_TRUE(serviceChildren(kim).contains(u"Kim Scans"_s));
+    run({ToggleMultiSelectMode{}, DeleteSelectedFilesEvent{}});
+    EXPECT_TRUE(serviceChildren(u"folder-carter-letters"_s).contains(u"Demand Letter.pdf"_s));
+
+    // Within one case the selection survives folder changes (above); reloading the same case keeps it.
+    open(u"My Folder"_s);
+    const auto intake = entryNamed(loaded().documents, u"Intake.pdf"_s);
+    run({SelectDocumentEvent{*intake}, LoadDocumentsEvent{kim, {}, true}});
+    EXPECT_EQ(selectedNames(), QStringList{u"Intake.pdf"_s});
+}
+
+TEST_F(DocumentsBlocTest, FailuresShowTheErrorThenTheStateAsLeft)
+{
+    loadCase(carter);
+    const auto never = FolderEntity{{u"folder-never"_s, true, {}, {}, u"Never"_s, {}, carter, {}}};
+    EXPECT_EQ(run({LoadDocumentsEvent{{}, never, false, true}}),
+              (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s}));
+    EXPECT_TRUE(loaded().folderLabels.isEmpty());
+
+    answerNext(u"users/{uid}/case_folders_and_files"_s, 200, R"({"status":"failed"})");
+    const auto before = states.size();
+    run({LoadDocumentsEvent{{}, {}, false, false, true}});
+    const auto *error = std::get_if<DocumentsErrorState>(&states.at(before));
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error->error);
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.text(), u"Failed to load files"_s);
+    } catch (...) {
+        ADD_FAILURE() << "not the listing's text";
+    }
+    EXPECT_FALSE(loaded().loading);
+
+    // A failed write adds no reload.
+    const auto listings = requests(u"users/{uid}/case_folders_and_files"_s);
+    answerNext(u"users/{uid}/folders"_s, 403);
+    EXPECT_EQ(run({CreateFoldersEvent{{u"X"_s}}}),
+              (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s}));
+    EXPECT_EQ(requests(u"users/{uid}/case_folders_and_files"_s), listings);
+}
+
+} // namespace
+} // namespace vesparo

@@ -1,0 +1,176 @@
+#include "bloc/document_tree/document_tree.h"
+#include "bloc/document_tree/ordered_selection.h"
+#include "core/message_error.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+FileEntity file(const QString &id, QList<QString> labels = {}, const QString &parent = u"case-1"_s)
+{
+    FileEntity f;
+    f.id = id;
+    f.name = id + u".pdf"_s;
+    f.parentId = parent;
+    f.labels = std::move(labels);
+    f.dateCreated = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    return f;
+}
+
+DocumentEntity folder(const QString &id, const QString &parent, const QString &name = {})
+{
+    FolderEntity f;
+    f.id = id;
+    f.name = name.isEmpty() ? id : name;
+    f.parentId = parent;
+    return f;
+}
+
+QStringList idsOf(const QList<DocumentEntity> &entries)
+{
+    QStringList ids;
+    for (const auto &entry : entries)
+        ids << entry.id();
+    return ids;
+}
+
+QStringList pathOf(const QList<std::optional<DocumentEntity>> &path)
+{
+    QStringList ids;
+    for (const auto &step : path)
+        ids << (step ? step->id() : u"<root>"_s);
+    return ids;
+}
+
+// A case root holding a labelled, an unlabelled and a doubly labelled file and one folder.
+class DocumentTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.store(u"case-1"_s,
+                   {file(u"mri"_s, {u"Imaging"_s}), file(u"notes"_s),
+                    file(u"bill"_s, {u"Billing"_s, u"Imaging"_s}), folder(u"d1"_s, u"case-1"_s)});
+        tree.open(std::nullopt);
+    }
+    QStringList shown() const { return idsOf(tree.visibleEntries()); }
+
+    DocumentTree tree{u"case-1"_s};
+};
+
+TEST_F(DocumentTreeTest, LabelFilterKeepsFoldersAndPassesFilesByAnyLabel)
+{
+    EXPECT_EQ(tree.folderLabels().values(), (QList<QString>{u"Imaging"_s, u"Billing"_s}));
+    EXPECT_TRUE(tree.filterLabels().sameLabels(tree.folderLabels()));
+    EXPECT_NE(tree.filterLabels(), tree.folderLabels()) << "two sets, not one shared";
+    EXPECT_EQ(shown(), (QStringList{u"d1"_s, u"mri"_s, u"notes"_s, u"bill"_s}));
+
+    struct Step {
+        std::function<bool()> act;
+        QStringList expected;
+        const char *why;
+    };
+    const std::vector<Step> steps{
+        {[&] { return tree.toggleFilterLabel(u"Imaging"_s); },
+         {u"d1"_s, u"notes"_s, u"bill"_s},
+         "a file passes on any one of its labels"},
+        {[&] { return tree.toggleNonLabeled(); }, {u"d1"_s, u"bill"_s}, "unlabelled files hidden"},
+        {[&] { return tree.toggleAllLabels(); },
+         {u"d1"_s, u"mri"_s, u"notes"_s, u"bill"_s},
+         "not all were let through: all are now, unlabelled too"},
+        {[&] { return tree.toggleAllLabels(); }, {u"d1"_s}, "all were: none are, folders only"},
+        {[&] { return tree.toggleFilterLabel(u"imaging"_s); },
+         {u"d1"_s},
+         "labels compare exactly, case included"},
+    };
+    for (const auto &step : steps) {
+        EXPECT_TRUE(step.act()) << step.why;
+        EXPECT_EQ(shown(), step.expected) << step.why;
+    }
+
+    // Another folder without labels: the filter events do nothing there, and unlabelled files stay
+    // hidden because the flag outlives the folder.
+    tree.store(u"d1"_s, {file(u"plain"_s, {}, u"d1"_s)});
+    tree.open(folder(u"d1"_s, u"case-1"_s));
+    EXPECT_FALSE(tree.toggleAllLabels());
+    EXPECT_FALSE(tree.toggleNonLabeled());
+    EXPECT_FALSE(tree.toggleFilterLabel(u"Imaging"_s));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(DocumentTreeTest, OpeningAnUncachedFolderFailsAfterEmptyingTheLabels)
+{
+    const auto before = tree.filterLabels();
+    EXPECT_THROW(tree.open(folder(u"never"_s, u"case-1"_s)), MessageError);
+    EXPECT_TRUE(tree.folderLabels().isEmpty());
+    EXPECT_NE(tree.filterLabels(), before);
+    EXPECT_FALSE(tree.currentFolder());
+    EXPECT_TRUE(tree.entriesOf(u"never"_s).isEmpty());
+}
+
+TEST_F(DocumentTreeTest, PathsWalkTheCachedListingsUpToTheRoot)
+{
+    const auto d1 = folder(u"d1"_s, u"case-1"_s);
+    const auto d2 = folder(u"d2"_s, u"d1"_s);
+    const auto d3 = folder(u"d3"_s, u"d2"_s);
+    tree.store(u"d1"_s, {d2});
+    tree.open(d1);
+    tree.store(u"d2"_s, {d3, file(u"x"_s, {}, u"d2"_s)});
+    tree.open(d2);
+    EXPECT_EQ(pathOf(tree.fullPath()), (QStringList{u"<root>"_s, u"d1"_s, u"d2"_s}));
+    EXPECT_EQ(pathOf(tree.pathOf(d3)), (QStringList{u"<root>"_s, u"d1"_s, u"d2"_s, u"d3"_s}));
+    EXPECT_EQ(tree.parentOf(d2)->id(), u"d1"_s);
+    EXPECT_FALSE(tree.parentOf(d1)) << "the root";
+    EXPECT_EQ(tree.browsingType(), DocumentBrowsingType::list);
+
+    // A folder whose parent was never listed starts at the root.
+    EXPECT_EQ(pathOf(tree.pathOf(folder(u"far"_s, u"elsewhere"_s))), (QStringList{u"<root>"_s, u"far"_s}));
+
+    // Parent ids that run in a circle end the walk instead of looping.
+    DocumentTree loop(u"r"_s);
+    loop.store(u"a"_s, {folder(u"b"_s, u"a"_s)});
+    loop.store(u"b"_s, {folder(u"a"_s, u"b"_s)});
+    loop.open(folder(u"a"_s, u"b"_s));
+    loop.open(folder(u"b"_s, u"a"_s));
+    EXPECT_EQ(pathOf(loop.fullPath()), (QStringList{u"<root>"_s, u"a"_s, u"b"_s}));
+}
+
+TEST_F(DocumentTreeTest, SearchNarrowsFoldersAndFilesByTrimmedTextInAnyCase)
+{
+    tree.store(u"case-1"_s, {file(u"Report"_s), file(u"other"_s), folder(u"REPORTS"_s, u"case-1"_s),
+                             folder(u"misc"_s, u"case-1"_s)});
+    tree.open(std::nullopt);
+    EXPECT_EQ(idsOf(tree.visibleEntries(u"  rEpOrT "_s)), (QStringList{u"REPORTS"_s, u"Report"_s}));
+    EXPECT_EQ(idsOf(tree.visibleEntries(u"   "_s)).size(), 4);
+    EXPECT_EQ(tree.browsingType(), DocumentBrowsingType::list);
+    tree.store(u"case-1"_s, {folder(u"only"_s, u"case-1"_s)});
+    tree.open(std::nullopt);
+    EXPECT_EQ(tree.browsingType(), DocumentBrowsingType::grid);
+}
+
+TEST(OrderedSelection, KeepsTheOrderOfChoosingAndSnapshotsStayPut)
+{
+    OrderedSelection<int> selection;
+    selection.put(u"a"_s, 1);
+    selection.put(u"b"_s, 2);
+    selection.put(u"c"_s, 3);
+    const auto snapshot = selection.values();
+    const auto ids = selection.ids();
+    selection.put(u"a"_s, 10); // an id already chosen keeps its place
+    selection.toggle(u"b"_s, 0);
+    selection.toggle(u"d"_s, 4);
+    EXPECT_EQ(selection.values(), (QList<int>{10, 3, 4}));
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"a"_s, u"c"_s, u"d"_s}));
+    selection.removeAll({u"a"_s, u"d"_s, u"zzz"_s});
+    EXPECT_EQ(selection.values(), (QList<int>{3}));
+    selection.put(u"e"_s, 5);
+    selection.put(u"c"_s, 30);
+    EXPECT_EQ(selection.values(), (QList<int>{30, 5}));
+    EXPECT_EQ(snapshot, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ids, (QSet<QString>{u"a"_s, u"b"_s, u"c"_s}));
+}
+
+} // namespace
+} // namespace vesparo
