@@ -292,6 +292,31 @@ TEST_F(ContactSheetTest, PhoneAndSocialSecurityFieldsKeepTheAllowedCharactersOfA
     EXPECT_EQ(phone->text(), u"55(5)"_s);
 }
 
+TEST_F(ContactSheetTest, TheKeyboardGoesThroughEachSectionInTurn)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    QStringList expected, visited;
+    for (auto *section : {static_cast<ContactSection *>(client()), static_cast<ContactSection *>(address()),
+                          static_cast<ContactSection *>(spouse()), static_cast<ContactSection *>(more())}) {
+        for (auto *field : section->fields())
+            expected << section->title() + u": "_s + field->label();
+    }
+    const auto fields = editor()->fields();
+    fields.first()->input()->setFocus();
+    for (int i = 0; i < fields.size(); ++i) {
+        auto *focused = QApplication::focusWidget();
+        for (auto *field : fields) {
+            if (field->input() == focused)
+                visited << qobject_cast<ContactSection *>(field->parentWidget()->parentWidget())->title() +
+                               u": "_s + field->label();
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(QApplication::focusWidget(), editor()->saveButton()) << "the save action comes last";
+}
+
 TEST_F(ContactSheetTest, ReadAccessShowsTheSheetInertWithoutSaving)
 {
     // The second user holds John Carter's case with read access to every feature.
