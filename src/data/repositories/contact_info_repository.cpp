@@ -1,6 +1,6 @@
 #include "data/repositories/contact_info_repository.h"
 
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/case_api.h"
 #include "data/models/request/create_case_request/create_case_request.h"
 #include "data/models/response/create_case_response/create_case_response.h"
 #include "data/repositories/auth_repository.h"
@@ -20,9 +20,9 @@ std::optional<CaseEntity> caseOf(const CreateCaseResponse &answer)
 } // namespace
 
 ContactInfoRepository::ContactInfoRepository(std::shared_ptr<AuthRepository> auth,
-                                             std::shared_ptr<ApiProvider> api)
+                                             std::shared_ptr<CaseApi> cases)
     : m_auth(std::move(auth))
-    , m_api(std::move(api))
+    , m_cases(std::move(cases))
 {}
 
 QCoro::Task<std::optional<CaseEntity>> ContactInfoRepository::getCase(QString caseId)
@@ -30,7 +30,7 @@ QCoro::Task<std::optional<CaseEntity>> ContactInfoRepository::getCase(QString ca
     const auto userId = m_auth->getCurrentUserId();
     if (!userId)
         co_return std::nullopt;
-    const auto answer = co_await m_api->getCase(std::move(caseId), *userId);
+    const auto answer = co_await m_cases->getCase(std::move(caseId), *userId);
     co_return caseOf(answer);
 }
 
@@ -39,7 +39,7 @@ QCoro::Task<std::optional<CaseEntity>> ContactInfoRepository::createCase(CreateC
     const auto userId = m_auth->getCurrentUserId();
     if (!userId)
         co_return std::nullopt;
-    const auto answer = co_await m_api->createCase(std::move(request), *userId);
+    const auto answer = co_await m_cases->createCase(std::move(request), *userId);
     co_return caseOf(answer);
 }
 

@@ -9,8 +9,8 @@
 
 namespace vesparo {
 
-class ApiProvider;
 class AuthRepository;
+class CaseApi;
 struct CreateCaseRequest;
 
 // The contact sheet's way to the service. There is no contact endpoint: a load reads the whole case and a
@@ -18,7 +18,7 @@ struct CreateCaseRequest;
 // reach the caller.
 class ContactInfoRepository {
 public:
-    ContactInfoRepository(std::shared_ptr<AuthRepository> auth, std::shared_ptr<ApiProvider> api);
+    ContactInfoRepository(std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases);
 
     // The case with both sheets; absent without a user or when the answer carries no case with an id.
     QCoro::Task<std::optional<CaseEntity>> getCase(QString caseId);
@@ -27,7 +27,7 @@ public:
 
 private:
     std::shared_ptr<AuthRepository> m_auth;
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<CaseApi> m_cases;
 };
 
 } // namespace vesparo

@@ -48,7 +48,7 @@ protected:
     {
         AccountFixture::SetUp();
         signInAs(local::demoAccount());
-        auto auth = std::make_shared<AuthRepository>();
+        auto auth = makeAuthRepository();
         bloc = ContactInfoBloc::create<ContactInfoBloc>(
             auth, std::make_shared<ContactInfoRepository>(auth, api), clock);
         log = std::make_unique<test::StateLog<ContactInfoBloc>>(bloc);

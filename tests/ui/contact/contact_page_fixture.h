@@ -45,7 +45,7 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        Locator::registerSingleton(std::make_shared<PhoneValidationService>(clock));
+        Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
         errorHandling->setPresenter(errorsShown);
         // The referral pop-up would cover the page.

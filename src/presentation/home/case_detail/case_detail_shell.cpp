@@ -40,14 +40,16 @@ std::optional<CaseDetailShell::Tab> CaseDetailShell::tabForPath(const QString &p
 }
 
 CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth,
-                                 std::shared_ptr<ApiProvider> api, QWidget *parent)
+                                 std::shared_ptr<CaseApi> cases, std::shared_ptr<Clock> clock,
+                                 QWidget *parent)
     : RouteShell(parent)
     , m_router(router)
     , m_tabs(new QTabBar(this))
     , m_pageLayout(nullptr)
     // Made with the shell, not on first use, so that every page finds them.
-    , m_contactInfoRepository(std::make_shared<ContactInfoRepository>(auth, std::move(api)))
-    , m_contactInfoBloc(ContactInfoBloc::create<ContactInfoBloc>(std::move(auth), m_contactInfoRepository))
+    , m_contactInfoRepository(std::make_shared<ContactInfoRepository>(auth, std::move(cases)))
+    , m_contactInfoBloc(ContactInfoBloc::create<ContactInfoBloc>(std::move(auth), m_contactInfoRepository,
+                                                                 std::move(clock)))
 {
     setObjectName(u"CaseDetailShell"_s);
     auto *column = new QVBoxLayout(this);

@@ -11,9 +11,10 @@ class QTabBar;
 
 namespace vesparo {
 
-class ApiProvider;
 class AppRouter;
 class AuthRepository;
+class CaseApi;
+class Clock;
 class ContactInfoBloc;
 class ContactInfoRepository;
 
@@ -36,8 +37,8 @@ public:
     // The tab a path names; none for a path that names no tab (it keeps the current one).
     static std::optional<Tab> tabForPath(const QString &path);
 
-    CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<ApiProvider> api,
-                    QWidget *parent = nullptr);
+    CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
+                    std::shared_ptr<Clock> clock, QWidget *parent = nullptr);
     ~CaseDetailShell() override;
 
     QString caseId() const { return m_caseId; }

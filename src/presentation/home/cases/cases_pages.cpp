@@ -3,7 +3,6 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/contact_info/contact_info_bloc.h"
 #include "data/datasources/remote/api/api_provider.h"
-#include "di/locator.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
@@ -91,7 +90,8 @@ void addCasesPages(PageRegistry &pages)
     // The pages of one case, in the case shell. The shell is a composition root: it makes the holders its
     // pages share.
     pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
-        return new CaseDetailShell(c.router, c.scope.authRepository(), Locator::get<ApiProvider>());
+        return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(),
+                                   c.scope.clock());
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/documents"_s,
