@@ -124,7 +124,7 @@ protected:
     void resizeTo(int width)
     {
         window->resize(width, 800);
-        test::waitUntil([&] { return home()->width() == width; }, std::chrono::milliseconds(500));
+        test::waitUntil([&] { return home()->width() == width; });
     }
 
     NavigationAreaMobile *openDrawer()
