@@ -67,6 +67,17 @@ std::optional<QString> LocalService::loadSeed(const QString &path)
     return error;
 }
 
+std::optional<QString> LocalService::loadSeed(const QJsonObject &seed)
+{
+    try {
+        applySeed(m_store, seed);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    syncTestNumbers();
+    return std::nullopt;
+}
+
 void LocalService::syncTestNumbers()
 {
     // The identity ids of the seeded accounts must be the store's ids, or their data would not be theirs.

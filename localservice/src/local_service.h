@@ -8,6 +8,7 @@
 #include "store/service_store.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QStringList>
 
@@ -52,6 +53,8 @@ public:
     // and lets the seed's test numbers sign in with their fixed codes.
     void seedDemo();
     std::optional<QString> loadSeed(const QString &path);
+    // The same from a seed in the file's shape.
+    std::optional<QString> loadSeed(const QJsonObject &seed);
 
     IdentityService &identity() { return m_identity; }
     AppMetaFile &appMeta() { return m_appMeta; }

@@ -12,6 +12,7 @@
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
 #include "data/repositories/notification_repository.h"
+#include "data/repositories/signup_repository.h"
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
@@ -47,8 +48,9 @@ AppScope::AppScope(AppServices services)
                                                                 m_services.apiProvider))
     // FileUploadRepository
     , m_bindEmailRepository(std::make_shared<BindEmailRepository>(m_services.apiProvider, m_authRepository))
-    , m_notificationRepository(std::make_shared<NotificationRepository>(m_services.apiProvider,
-                                                                        m_services.sharedPreferencesProvider))
+    , m_notificationRepository(
+          std::make_shared<NotificationRepository>(m_services.apiProvider, m_services.apiProvider,
+                                                   m_services.sharedPreferencesProvider, m_authRepository))
     , m_uiRepository(std::make_shared<UiRepository>(m_services.sharedPreferencesProvider, m_services.clock))
     , m_userEventRepository(
           std::make_shared<UserEventRepository>(m_services.apiProvider, m_services.firebaseProvider))
@@ -74,5 +76,11 @@ AppScope::AppScope(AppServices services)
 }
 
 AppScope::~AppScope() = default;
+
+std::shared_ptr<SignupRepository> AppScope::makeSignupRepository() const
+{
+    return std::make_shared<SignupRepository>(m_services.apiProvider, m_services.apiProvider,
+                                              m_services.sharedPreferencesProvider);
+}
 
 } // namespace vesparo

@@ -16,6 +16,7 @@ class ErrorHandlingService;
 class LogService;
 class NotificationBloc;
 class NotificationRepository;
+class SignupRepository;
 class UIBloc;
 class UiRepository;
 class UserEventBloc;
@@ -72,6 +73,8 @@ public:
     }
     const std::shared_ptr<UiRepository> &uiRepository() const { return m_uiRepository; }
     const std::shared_ptr<UserEventRepository> &userEventRepository() const { return m_userEventRepository; }
+    // A new repository for a sign-up wizard: each wizard has its own for as long as it is shown.
+    std::shared_ptr<SignupRepository> makeSignupRepository() const;
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }

@@ -5,6 +5,8 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace vesparo {
 
 CaseActionAccessShield::CaseActionAccessShield(std::shared_ptr<CaseListBloc> caseList,
@@ -13,8 +15,9 @@ CaseActionAccessShield::CaseActionAccessShield(std::shared_ptr<CaseListBloc> cas
     : QWidget(parent)
     , m_caseList(std::move(caseList))
     , m_featureType(featureType)
-    , m_shield(new AccessShield(AccessType::none, child, readOnlyChild ? readOnlyChild : child, this))
+    , m_shield(new AccessShield(AccessType::none, child, readOnlyChild, this))
 {
+    setObjectName(u"CaseActionAccessShield"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shield);
@@ -26,7 +29,19 @@ CaseActionAccessShield::~CaseActionAccessShield() = default;
 
 void CaseActionAccessShield::refresh()
 {
+    // Not loaded and nothing selected both read as no access: nothing to show.
     m_shield->setAccessType(case_list::selectedCaseAccess(m_caseList->state(), m_featureType));
+    if (m_shield->accessType() == AccessType::none)
+        hide();
+    else if (parentWidget())
+        show();
+}
+
+bool CaseActionAccessShield::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        refresh();
+    return QWidget::event(event);
 }
 
 } // namespace vesparo

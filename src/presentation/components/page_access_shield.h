@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLabel;
 class QStackedLayout;
 
 namespace vesparo {
@@ -15,7 +16,8 @@ namespace vesparo {
 class CaseListBloc;
 
 // Guards a whole case page: nothing while not ready, the "No Access" notice for `none`, the page itself
-// for `read` and `write`. The page is kept while hidden, so it keeps its view state.
+// for `read` and `write` (a read-only page is shown in full; its changing controls hold themselves
+// back). The page is kept while hidden, so it keeps its view state across a reload of the case list.
 class PageAccessShield final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageAccessShield)
@@ -26,6 +28,8 @@ public:
     PageAccessShield(bool isReady, AccessType accessType, QWidget *child, QWidget *parent = nullptr);
     ~PageAccessShield() override;
 
+    // A shield that follows the case list for a page of `feature`: ready once the list is loaded, not
+    // loading and has a selected case; the selected case's access to the feature decides.
     static PageAccessShield *forCasePage(std::shared_ptr<CaseListBloc> caseList, FeatureType feature,
                                          QWidget *child, QWidget *parent = nullptr);
 
@@ -35,6 +39,7 @@ public:
 
     QWidget *child() const { return m_child; }
     QWidget *notice() const { return m_notice; }
+    // What shows now: the page, the notice or the empty view.
     QWidget *current() const;
 
 private:

@@ -45,6 +45,10 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
+        // Pending invitations would open their window over the page, holding the keyboard.
+        service.store().data().members.removeIf(
+            [](const local::MemberRecord &m) { return m.status == u"pending"; });
+        service.store().data().caseGrants.removeIf([](const local::CaseGrant &g) { return !g.active; });
         Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
         errorHandling->setPresenter(errorsShown);

@@ -15,6 +15,7 @@
 #include "presentation/home/content_area/contact/contact_text_field.h"
 #include "presentation/home/content_area/contact/current_address_section.h"
 #include "presentation/home/content_area/contact/edit_contact_area.h"
+#include "presentation/home/home_base.h"
 #include "presentation/login/login_screen.h"
 #include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
@@ -101,6 +102,17 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
     }
 
+    // What the home pages raise on their own: the demo user's pending invitations and, when due, the
+    // referral notice. Both are closed unanswered.
+    void closeHomeWindows()
+    {
+        const auto home = [&] { return qobject_cast<HomeBase *>(window->routerView()->homeShell()); };
+        ASSERT_TRUE(test::waitUntil([&] { return home() && home()->invitationWindow(); }));
+        for (auto *route : window->overlay()->routes())
+            route->pop();
+        ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
+    }
+
     void openContactPage()
     {
         ASSERT_TRUE(window->router()->go(kContactPage));
@@ -147,6 +159,7 @@ TEST_F(ContactSheetRoadTest, EditedFieldsOfEveryKindAreStoredAndComeBackAfterARe
     carter().contactSpouse.insert(u"address_city"_s, u"Reno"_s);
     startRun();
     signIn(local::demoAccount());
+    closeHomeWindows();
     openContactPage();
     auto *client = editor()->contactSection();
     auto *address = editor()->addressSection();
@@ -186,6 +199,7 @@ TEST_F(ContactSheetRoadTest, EditedFieldsOfEveryKindAreStoredAndComeBackAfterARe
     // The program starts again on the stored session and shows what was saved.
     startRun();
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    closeHomeWindows();
     openContactPage();
     client = editor()->contactSection();
     address = editor()->addressSection();

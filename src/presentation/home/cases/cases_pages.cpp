@@ -7,6 +7,7 @@
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
+#include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/content_area/contact/contact_management.h"
 #include "route/route_gates.h"
 
@@ -77,10 +78,12 @@ QWidget *buildContactPage(const PageContext &context, const RouteMatch &match)
 void addCasesPages(PageRegistry &pages)
 {
     const ModuleCheck cases = RouteGates::module(&UserModulesEntity::cases);
-    // No builder yet: the router shows the plain page that names the route.
     pages.add({
         .route = {.pattern = u"/home/cases"_s, .shell = ShellKind::home, .module = cases},
         .onEntry = &enterCaseList,
+        .build = [](const PageContext &context, const RouteMatch &) -> QWidget * {
+            return new CasesScreen(makeCasesScreenContext(context.scope, context.router));
+        },
     });
     pages.add({.route = {.pattern = u"/home/cases/:caseId"_s,
                          .shell = ShellKind::home,
