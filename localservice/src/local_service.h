@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_meta_file.h"
+#include "conversations/chat_socket_service.h"
 #include "fault_injector.h"
 #include "http_server.h"
 #include "identity_service.h"
@@ -57,6 +58,8 @@ public:
     std::optional<QString> loadSeed(const QJsonObject &seed);
 
     IdentityService &identity() { return m_identity; }
+    // The chat socket at "/production" on the same port.
+    ChatSocketService &chat() { return *m_chat; }
     AppMetaFile &appMeta() { return m_appMeta; }
     FaultInjector &faults() { return m_faults; }
     void injectFault(Fault fault) { m_faults.inject(std::move(fault)); }
@@ -85,6 +88,7 @@ private:
     AppMetaFile m_appMeta;
     FaultInjector m_faults;
     RequestJournal m_journal;
+    std::unique_ptr<ChatSocketService> m_chat;
 };
 
 } // namespace vesparo::local

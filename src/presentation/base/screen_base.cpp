@@ -2,6 +2,7 @@
 
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
+#include "bloc/conversation/conversation_bloc.h"
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
@@ -66,11 +67,12 @@ void ScreenBase::onAuthState()
     const auto *loggedOut = std::get_if<AuthLoggedOutState>(&state);
     if (!loggedOut)
         return;
-    // The holders of features that do not exist yet (uploads, downloads, usage, conversations) join this
+    // The holders of features that do not exist yet (uploads, downloads, usage) join this
     // sequence at their places.
     m_scope.caseListBloc()->add(case_list::ClearCaseListEvent{});
     m_scope.userSettingsBloc()->add(ClearUserSettingsEvent{});
     m_scope.notificationBloc()->add(ClearNotificationsEvent{});
+    m_scope.conversationBloc()->add(ClearConversationEvent{});
     // Nothing of the previous user may stay on screen: close every dialog, sheet and menu.
     if (auto *host = OverlayHost::of(this))
         host->closeAll();
