@@ -9,6 +9,7 @@
 #include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/content_area/contact/contact_management.h"
+#include "presentation/home/documents/documents_pages.h"
 #include "route/route_gates.h"
 
 using namespace Qt::StringLiterals;
@@ -54,7 +55,7 @@ QWidget *shielded(const PageContext &context, FeatureType feature, QWidget *page
     return PageAccessShield::forCasePage(context.scope.caseListBloc(), feature, page);
 }
 
-// The documents and reports pages come with their features; until then the page names its route.
+// The report pages come with their feature; until then the page names its route.
 PageBuilder placeholderFor(FeatureType feature)
 {
     return [feature](const PageContext &context, const RouteMatch &match) {
@@ -100,8 +101,12 @@ void addCasesPages(PageRegistry &pages)
         .route = {.pattern = u"/home/cases/:caseId/documents"_s,
                   .shell = ShellKind::caseDetail,
                   .module = cases},
-        .onEntry = &selectCase,
-        .build = placeholderFor(FeatureType::document),
+        .onEntry = [](const PageContext &context,
+                      const RouteMatch &match) { checkDocuments(context, match.param(u"caseId"_s)); },
+        .build =
+            [](const PageContext &context, const RouteMatch &match) {
+                return shielded(context, FeatureType::document, buildCaseDocumentsPage(context, match));
+            },
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/reports"_s,
