@@ -30,9 +30,9 @@ RouterView::RouterView(AppRouter &router, RouteWidgets widgets, QWidget *parent)
         show(m_router.current());
 }
 
-QWidget *RouterView::buildPage(const RouteMatch &match)
+QWidget *RouterView::buildPage(const RouteMatch &match, RouteShell *shell)
 {
-    QWidget *page = m_widgets.page ? m_widgets.page(match) : nullptr;
+    QWidget *page = m_widgets.page ? m_widgets.page(match, shell) : nullptr;
     return page ? page : makePlaceholderPage(match);
 }
 
@@ -79,10 +79,10 @@ void RouterView::show(const RouteMatch &match)
     }
 
     if (m_widgets.beforeShow)
-        m_widgets.beforeShow(match);
+        m_widgets.beforeShow(match, parentShell);
     const QStringList arguments = m_widgets.pageArguments ? m_widgets.pageArguments(match) : QStringList();
     if (!m_page || m_pagePattern != match.pattern() || m_pageArguments != arguments) {
-        m_page = buildPage(match);
+        m_page = buildPage(match, parentShell);
         m_pagePattern = match.pattern();
         m_pageArguments = arguments;
         parentShell->setContent(m_page);

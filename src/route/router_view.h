@@ -16,14 +16,15 @@ struct RouteWidgets {
     std::function<RouteShell *()> screenShell;
     std::function<RouteShell *()> homeShell;
     std::function<RouteShell *()> caseShell;
-    // A new page for a match.
-    std::function<QWidget *(const RouteMatch &)> page;
+    // A new page for a match, to show in `shell` (the innermost shell around it, which may provide the
+    // holders the page works with).
+    std::function<QWidget *(const RouteMatch &, RouteShell *shell)> page;
     // The values of the location that a page is built from beyond its pattern (a link's token): when
     // they change, the page is built anew. Unset, or empty for a route: the pattern alone decides.
     std::function<QStringList(const RouteMatch &)> pageArguments;
     // Runs on every navigation before the page is shown, whether the page is new or kept: the loads a
-    // page asks its state holders for.
-    std::function<void(const RouteMatch &)> beforeShow;
+    // page asks its state holders for. `shell` is the one the page shows in.
+    std::function<void(const RouteMatch &, RouteShell *shell)> beforeShow;
 };
 
 // Shows the router's current match: the shells from the outside in, then the page. Shells stay while the
@@ -43,7 +44,7 @@ public:
 
 private:
     void show(const RouteMatch &match);
-    QWidget *buildPage(const RouteMatch &match);
+    QWidget *buildPage(const RouteMatch &match, RouteShell *shell);
 
     AppRouter &m_router;
     RouteWidgets m_widgets;

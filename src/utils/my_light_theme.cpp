@@ -193,6 +193,21 @@ QPushButton[variant="chip"] {
 QPushButton[variant="chip"]:hover { background: %DISABLED%; }
 QPushButton[variant="chip"]:checked { background: %PRIMARY%; color: white; }
 QComboBox QAbstractItemView { background: white; border: 1px solid %LIGHT%; }
+QComboBox[variant="field"] {
+    background: white; color: %TEXT%; border: 1px solid %DISABLED%; border-radius: 4px;
+    padding: 0 30px 0 10px;
+}
+QComboBox[variant="field"]:focus { border-color: %PRIMARY%; }
+QComboBox[variant="field"][unlisted="true"] { color: %SECONDARY%; }
+QComboBox[variant="field"]:disabled { color: %SECONDARY%; background: %SURFACE%; }
+QComboBox[variant="field"]::drop-down { border: none; width: 30px; }
+QComboBox[variant="field"]::down-arrow { image: none; width: 0; height: 0; }
+QTabBar[variant="caseTabs"]::tab {
+    background: transparent; color: %SECONDARY%; border: none; border-bottom: 2px solid transparent;
+    padding: 12px 20px 10px 20px; font-weight: 500; min-width: 72px;
+}
+QTabBar[variant="caseTabs"]::tab:hover { background: %PRIMARY_WASH%; }
+QTabBar[variant="caseTabs"]::tab:selected { color: %PRIMARY%; border-bottom-color: %PRIMARY%; }
 QMenu { background: white; border: 1px solid %LIGHT%; border-radius: 4px; padding: 8px 0; }
 QMenu::item { padding: 8px 16px; color: %TEXT%; }
 QMenu::item:selected { background: %SURFACE%; }

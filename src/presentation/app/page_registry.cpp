@@ -34,18 +34,20 @@ RouteWidgets PageRegistry::widgets(const PageContext &context) const
     widgets.screenShell = shell(ShellKind::screen);
     widgets.homeShell = shell(ShellKind::home);
     widgets.caseShell = shell(ShellKind::caseDetail);
-    widgets.page = [this, context](const RouteMatch &match) -> QWidget * {
+    widgets.page = [this, context](const RouteMatch &match, RouteShell *pageShell) -> QWidget * {
         const auto it = m_pages.constFind(match.pattern());
-        return it != m_pages.cend() && it->build ? it->build(context, match) : nullptr;
+        if (it == m_pages.cend() || !it->build)
+            return nullptr;
+        return it->build(PageContext{context.scope, context.router, pageShell}, match);
     };
     widgets.pageArguments = [this](const RouteMatch &match) -> QStringList {
         const auto it = m_pages.constFind(match.pattern());
         return it != m_pages.cend() && it->arguments ? it->arguments(match) : QStringList();
     };
-    widgets.beforeShow = [this, context](const RouteMatch &match) {
+    widgets.beforeShow = [this, context](const RouteMatch &match, RouteShell *pageShell) {
         const auto it = m_pages.constFind(match.pattern());
         if (it != m_pages.cend() && it->onEntry)
-            it->onEntry(context, match);
+            it->onEntry(PageContext{context.scope, context.router, pageShell}, match);
     };
     return widgets;
 }

@@ -16,6 +16,8 @@ class AppScope;
 struct PageContext {
     AppScope &scope;
     AppRouter &router;
+    // The innermost shell the page shows in; pages use the holders their shell provides through it.
+    RouteShell *shell = nullptr;
 };
 
 using PageBuilder = std::function<QWidget *(const PageContext &, const RouteMatch &)>;

@@ -30,7 +30,7 @@ TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACa
     AppRouter router(appPages().routes(), context);
     QStringList shown;
     RouteWidgets widgets;
-    widgets.beforeShow = [&](const RouteMatch &m) { shown << m.location.path; };
+    widgets.beforeShow = [&](const RouteMatch &m, RouteShell *) { shown << m.location.path; };
     RouterView view(router, widgets);
 
     ASSERT_TRUE(router.go(u"/home/cases/a"_s));
@@ -64,7 +64,7 @@ TEST(RouterView, APageBuiltFromTheLocationIsBuiltAnewWhenItsArgumentsChange)
     AppRouter router(appPages().routes(), context);
     QStringList built;
     RouteWidgets widgets;
-    widgets.page = [&](const RouteMatch &m) {
+    widgets.page = [&](const RouteMatch &m, RouteShell *) {
         built << m.location.queryValue(u"token"_s).value_or(QString());
         return makePlaceholderPage(m);
     };

@@ -1,9 +1,14 @@
 #include "presentation/home/cases/cases_pages.h"
 
 #include "bloc/case_list/case_list_bloc.h"
+#include "bloc/contact_info/contact_info_bloc.h"
+#include "data/datasources/remote/api/api_provider.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
+#include "presentation/components/page_access_shield.h"
+#include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/cases/cases_screen.h"
+#include "presentation/home/content_area/contact/contact_management.h"
 #include "presentation/home/documents/documents_pages.h"
 #include "route/route_gates.h"
 
@@ -20,14 +25,53 @@ void enterCaseList(const PageContext &context, const RouteMatch &match)
 }
 
 // Every page of one case selects that case in the list.
-void enterCase(const PageContext &context, const RouteMatch &match)
+void selectCase(const PageContext &context, const RouteMatch &match)
 {
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{match.param(u"caseId"_s)});
+}
+
+CaseDetailShell *caseShellOf(const PageContext &context)
+{
+    return qobject_cast<CaseDetailShell *>(context.shell);
+}
+
+// The contact sheet loads its case each time its page shows, with the loading indicator up.
+void checkContactInfo(const PageContext &context, const RouteMatch &match)
+{
+    if (auto *shell = caseShellOf(context))
+        shell->contactInfoBloc()->add(LoadContactInfoEvent{match.param(u"caseId"_s), true});
+    selectCase(context, match);
 }
 
 std::optional<QString> toCaseDocuments(const RouteMatch &match, RouteGuardContext &)
 {
     return u"/home/cases/"_s + match.param(u"caseId"_s) + u"/documents"_s;
+}
+
+// A case page shows only once the case list has selected its case, and only as the user's access to
+// `feature` of that case allows.
+QWidget *shielded(const PageContext &context, FeatureType feature, QWidget *page)
+{
+    return PageAccessShield::forCasePage(context.scope.caseListBloc(), feature, page);
+}
+
+// The report pages come with their feature; until then the page names its route.
+PageBuilder placeholderFor(FeatureType feature)
+{
+    return [feature](const PageContext &context, const RouteMatch &match) {
+        return shielded(context, feature, makePlaceholderPage(match));
+    };
+}
+
+QWidget *buildContactPage(const PageContext &context, const RouteMatch &match)
+{
+    auto *shell = caseShellOf(context);
+    if (!shell)
+        return nullptr;
+    auto *page = new ContactManagement(match.param(u"caseId"_s), shell->contactInfoBloc(),
+                                       context.scope.caseListBloc(), context.scope.errorHandlingService());
+    QObject::connect(shell, &CaseDetailShell::caseIdChanged, page, &ContactManagement::setCaseId);
+    return shielded(context, FeatureType::contact, page);
 }
 
 } // namespace
@@ -42,32 +86,49 @@ void addCasesPages(PageRegistry &pages)
             return new CasesScreen(makeCasesScreenContext(context.scope, context.router));
         },
     });
-    // Apart from its documents, the pages of one case have no builders yet: the router shows the plain
-    // page that names each.
     pages.add({.route = {.pattern = u"/home/cases/:caseId"_s,
                          .shell = ShellKind::home,
                          .gate = &toCaseDocuments,
                          .module = cases}});
+
+    // The pages of one case, in the case shell. The shell is a composition root: it makes the holders its
+    // pages share.
+    pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
+        return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(),
+                                   c.scope.clock());
+    });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/documents"_s,
                   .shell = ShellKind::caseDetail,
                   .module = cases},
         .onEntry = [](const PageContext &context,
                       const RouteMatch &match) { checkDocuments(context, match.param(u"caseId"_s)); },
-        .build = &buildCaseDocumentsPage,
+        .build =
+            [](const PageContext &context, const RouteMatch &match) {
+                return shielded(context, FeatureType::document, buildCaseDocumentsPage(context, match));
+            },
     });
-    for (const QString &pattern : {u"/home/cases/:caseId/reports"_s, u"/home/cases/:caseId/contact"_s}) {
-        pages.add({
-            .route = {.pattern = pattern, .shell = ShellKind::caseDetail, .module = cases},
-            .onEntry = &enterCase,
-        });
-    }
+    pages.add({
+        .route = {.pattern = u"/home/cases/:caseId/reports"_s,
+                  .shell = ShellKind::caseDetail,
+                  .module = cases},
+        .onEntry = &selectCase,
+        .build = placeholderFor(FeatureType::report),
+    });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/reports/:reportId"_s,
                   .name = u"reportDetail"_s,
                   .shell = ShellKind::caseDetail,
                   .module = cases},
-        .onEntry = &enterCase,
+        .onEntry = &selectCase,
+        .build = placeholderFor(FeatureType::report),
+    });
+    pages.add({
+        .route = {.pattern = u"/home/cases/:caseId/contact"_s,
+                  .shell = ShellKind::caseDetail,
+                  .module = cases},
+        .onEntry = &checkContactInfo,
+        .build = &buildContactPage,
     });
 }
 

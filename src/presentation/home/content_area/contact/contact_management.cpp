@@ -1,0 +1,204 @@
+#include "presentation/home/content_area/contact/contact_management.h"
+
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/contact_info/contact_info_bloc.h"
+#include "data/services/error_handling_service.h"
+#include "presentation/components/my_circle_loading.h"
+#include "presentation/home/content_area/contact/additional_information_section.h"
+#include "presentation/home/content_area/contact/contact_choice_field.h"
+#include "presentation/home/content_area/contact/contact_date_field.h"
+#include "presentation/home/content_area/contact/contact_information_section.h"
+#include "presentation/home/content_area/contact/contact_text_field.h"
+#include "presentation/home/content_area/contact/current_address_section.h"
+#include "presentation/home/content_area/contact/edit_contact_area.h"
+#include "presentation/overlay/overlay_dialogs.h"
+
+#include <QStackedLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+QString textOr(const std::optional<QString> &value) { return value.value_or(QString()); }
+
+QString dayOf(const std::optional<QDateTime> &date)
+{
+    // The calendar day as the service gave it, in the zone it was given in.
+    return date ? date->date().toString(Qt::ISODate) : QString();
+}
+
+void fillPerson(ContactInformationSection *section, const ContactEntity &person)
+{
+    section->firstName()->setText(person.firstName);
+    section->middleName()->setText(textOr(person.middleName));
+    section->lastName()->setText(person.lastName);
+    section->gender()->setText(textOr(person.gender));
+    section->phoneNumber()->setText(textOr(person.phoneNumber));
+    section->mobileNumber()->setText(textOr(person.mobileNumber));
+    section->email()->setText(textOr(person.email));
+}
+
+} // namespace
+
+ContactManagement::ContactManagement(QString caseId, std::shared_ptr<ContactInfoBloc> contactInfo,
+                                     std::shared_ptr<CaseListBloc> caseList,
+                                     std::shared_ptr<ErrorHandlingService> errors, QWidget *parent)
+    : QWidget(parent)
+    , m_caseId(std::move(caseId))
+    , m_contactInfo(std::move(contactInfo))
+    , m_caseList(std::move(caseList))
+    , m_errors(std::move(errors))
+    , m_stack(new QStackedLayout(this))
+    , m_empty(new QWidget(this))
+    , m_loading(new MyCircleLoading(this))
+    , m_editor(new EditContactArea(m_contactInfo, m_caseList, this))
+{
+    setObjectName(u"ContactManagement"_s);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_editor);
+    m_stack->setCurrentWidget(m_empty);
+
+    connect(m_caseList.get(), &BlocBase::stateChanged, this, &ContactManagement::onCaseListState);
+    connect(m_contactInfo.get(), &BlocBase::stateChanged, this, &ContactManagement::onContactInfoState);
+    m_caseListLoaded = std::holds_alternative<case_list::CaseListLoadedState>(m_caseList->state());
+
+    // What the holder holds already: shown, with none of the one-time reactions to a new state.
+    const auto &state = m_contactInfo->state();
+    if (const auto *loaded = std::get_if<ContactInfoLoadedState>(&state);
+        loaded && loaded->caseId == m_caseId) {
+        if (!loaded->loading && !loaded->saveSuccess)
+            loadDataFromState(*loaded, true);
+        m_editor->setCovered(loaded->loading);
+        m_seen = loaded->loading ? (loaded->saveSuccess ? Seen::saved : Seen::saving) : Seen::other;
+        showView(View::editor);
+    } else if (std::holds_alternative<ContactInfoLoadingState>(state)) {
+        m_seen = Seen::loading;
+        showView(View::loading);
+    }
+}
+
+ContactManagement::~ContactManagement() = default;
+
+void ContactManagement::setCaseId(const QString &caseId)
+{
+    if (caseId == m_caseId)
+        return;
+    m_caseId = caseId;
+    // Until the new case's own state arrives, the previous case's values must not show under its id.
+    if (std::holds_alternative<ContactInfoLoadingState>(m_contactInfo->state()))
+        showView(View::loading);
+    else
+        showView(View::nothing);
+    m_seen = Seen::other;
+}
+
+void ContactManagement::onCaseListState()
+{
+    const bool loaded = std::holds_alternative<case_list::CaseListLoadedState>(m_caseList->state());
+    if (loaded == m_caseListLoaded)
+        return;
+    m_caseListLoaded = loaded;
+    showView(m_view);
+}
+
+void ContactManagement::onContactInfoState()
+{
+    const Seen before = m_seen;
+    const auto &state = m_contactInfo->state();
+    if (std::holds_alternative<ContactInfoInitial>(state)) {
+        m_seen = Seen::other;
+        showView(View::nothing);
+    } else if (std::holds_alternative<ContactInfoLoadingState>(state)) {
+        m_seen = Seen::loading;
+        showView(View::loading);
+    } else if (const auto *failed = std::get_if<ContactInfoErrorState>(&state)) {
+        m_seen = Seen::failed;
+        if (m_errors)
+            m_errors->handleError(failed->error);
+        // A failed save leaves the sheet as the user typed it, uncovered; a failed load shows nothing.
+        const bool saving = before == Seen::saving || before == Seen::saved;
+        if (saving && m_filledFor == m_caseId) {
+            m_editor->setCovered(false);
+            showView(View::editor);
+        } else {
+            showView(View::nothing);
+        }
+    } else if (const auto *loaded = std::get_if<ContactInfoLoadedState>(&state)) {
+        if (loaded->caseId != m_caseId) {
+            m_seen = Seen::other;
+            showView(View::nothing);
+            return;
+        }
+        if (loaded->saveSuccess) {
+            m_seen = Seen::saved;
+            m_editor->setCovered(true);
+            showSnackBar(this, kSavedMessage);
+            m_caseList->add(case_list::LoadCaseListEvent{.keepSelection = true, .force = false});
+        } else if (loaded->loading) {
+            m_seen = Seen::saving;
+            m_editor->setCovered(true);
+        } else {
+            // The case as loaded again after a failed save is what the fields were filled from: keep the
+            // user's edits.
+            const bool sameAfterFailure = before == Seen::failed && m_filledFor == m_caseId;
+            if (!sameAfterFailure)
+                loadDataFromState(*loaded, before != Seen::saved);
+            m_seen = Seen::other;
+            m_editor->setCovered(false);
+        }
+        showView(View::editor);
+    }
+}
+
+void ContactManagement::showView(View view)
+{
+    m_view = view;
+    const View shown = m_caseListLoaded ? view : View::nothing;
+    switch (shown) {
+    case View::nothing:
+        m_stack->setCurrentWidget(m_empty);
+        break;
+    case View::loading:
+        m_stack->setCurrentWidget(m_loading);
+        break;
+    case View::editor:
+        m_stack->setCurrentWidget(m_editor);
+        break;
+    }
+}
+
+void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList)
+{
+    const CaseEntity &c = state.caseEntity;
+    const ContactEntity &client = c.contact;
+    m_editor->setOrganizationId(c.organizationId);
+    fillPerson(m_editor->contactSection(), client);
+    fillPerson(m_editor->spouseSection(), c.contactSpouse);
+
+    auto *address = m_editor->addressSection();
+    // A freshly shown sheet offers no states until a country is chosen; the stored state stays.
+    if (resetStateList)
+        address->resetStateList();
+    address->address1()->setText(textOr(client.address1));
+    address->address2()->setText(textOr(client.address2));
+    address->city()->setText(textOr(client.addressCity));
+    address->province()->setText(textOr(client.addressProvince));
+    address->state()->setText(textOr(client.addressState));
+    address->zipCode()->setText(textOr(client.addressZipCode));
+    address->country()->setText(textOr(client.addressCountry));
+
+    auto *more = m_editor->additionalSection();
+    more->socialSecurityNumber()->setText(textOr(client.socialSecurityNumber));
+    more->veteranFileNumber()->setText(textOr(client.veteranFileNumber));
+    more->dateOfBirth()->setText(dayOf(client.dateOfBirth));
+    more->marriageStatus()->setText(textOr(client.marriedStatus));
+    more->dateOfMarriage()->setText(dayOf(client.marriedDate));
+    more->dateOfDivorce()->setText(dayOf(client.divorcedDate));
+    more->dateOfDeath()->setText(dayOf(client.dateOfDeath));
+    m_filledFor = state.caseId;
+}
+
+} // namespace vesparo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+
+namespace vesparo {
+
+class CaseListBloc;
+class ContactInfoBloc;
+class EditContactArea;
+class ErrorHandlingService;
+class MyCircleLoading;
+struct ContactInfoLoadedState;
+
+// The "Contact" page of a case: the client contact sheet of the shell's contact state holder. It shows
+// nothing until the case list has loaded, the loading indicator while its case loads, and then the
+// editor. The fields take the stored values only when a new load of this case arrives or the case
+// changes: a save that fails, or a reload of the case list, leaves what the user typed in place.
+class ContactManagement final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ContactManagement)
+public:
+    static inline const QString kSavedMessage = QStringLiteral("Your Contact Information has been updated");
+
+    enum class View { nothing, loading, editor };
+
+    ContactManagement(QString caseId, std::shared_ptr<ContactInfoBloc> contactInfo,
+                      std::shared_ptr<CaseListBloc> caseList, std::shared_ptr<ErrorHandlingService> errors,
+                      QWidget *parent = nullptr);
+    ~ContactManagement() override;
+
+    QString caseId() const { return m_caseId; }
+    // The route moved to the contact page of another case: the same page follows it.
+    void setCaseId(const QString &caseId);
+
+    View view() const { return m_view; }
+    EditContactArea *editor() const { return m_editor; }
+    MyCircleLoading *loadingIndicator() const { return m_loading; }
+
+private:
+    enum class Seen { other, loading, saving, saved, failed };
+
+    void onCaseListState();
+    void onContactInfoState();
+    void showView(View view);
+    void loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList);
+
+    QString m_caseId;
+    std::shared_ptr<ContactInfoBloc> m_contactInfo;
+    std::shared_ptr<CaseListBloc> m_caseList;
+    std::shared_ptr<ErrorHandlingService> m_errors;
+
+    QStackedLayout *m_stack;
+    QWidget *m_empty;
+    MyCircleLoading *m_loading;
+    EditContactArea *m_editor;
+    View m_view = View::nothing;
+    bool m_caseListLoaded = false;
+
+    // The case the fields hold, and what the page last saw of the contact state.
+    std::optional<QString> m_filledFor;
+    Seen m_seen = Seen::other;
+};
+
+} // namespace vesparo

@@ -1,0 +1,325 @@
+#include "presentation/home/content_area/contact/edit_contact_area.h"
+
+#include "bloc/contact_info/contact_info_bloc.h"
+#include "core/iso8601.h"
+#include "presentation/components/case_action_access_shield.h"
+#include "presentation/home/content_area/contact/additional_information_section.h"
+#include "presentation/home/content_area/contact/contact_choice_field.h"
+#include "presentation/home/content_area/contact/contact_date_field.h"
+#include "presentation/home/content_area/contact/contact_information_section.h"
+#include "presentation/home/content_area/contact/contact_text_field.h"
+#include "presentation/home/content_area/contact/current_address_section.h"
+#include "presentation/overlay/overlay_dialogs.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+// White at 70 % over the editor; nothing under it can be clicked, scrolled or typed into.
+class SaveCover final : public QWidget {
+public:
+    explicit SaveCover(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"saveCover"_s);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::BusyCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(255, 255, 255, 179));
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent *event) override { event->accept(); }
+    bool focusNextPrevChild(bool) override { return false; }
+};
+
+QString typed(const ContactField *field) { return field->text(); }
+
+std::optional<QString> cleaned(const ContactField *field)
+{
+    return EditContactArea::cleanValue(field->text());
+}
+
+std::optional<QString> cleanedDate(const ContactField *field)
+{
+    return EditContactArea::cleanDateValue(field->text());
+}
+
+} // namespace
+
+EditContactArea::EditContactArea(std::shared_ptr<ContactInfoBloc> contactInfo,
+                                 std::shared_ptr<CaseListBloc> caseList, QWidget *parent)
+    : QWidget(parent)
+    , m_contactInfo(std::move(contactInfo))
+    , m_scroll(new QScrollArea(this))
+    , m_content(new QWidget)
+    , m_contact(new ContactInformationSection(ContactInformationSection::kClientTitle))
+    , m_address(new CurrentAddressSection)
+    , m_spouse(new ContactInformationSection(ContactInformationSection::kSpouseTitle))
+    , m_additional(new AdditionalInformationSection)
+    , m_saveBar(new QWidget(this))
+    , m_saveButton(new QPushButton(icon(u"save", Qt::white), u"Save"_s))
+    , m_roundHolder(new QWidget(this))
+    , m_roundButton(new QPushButton(icon(u"save", Qt::white), QString()))
+    , m_cover(new SaveCover(this))
+{
+    setObjectName(u"EditContactArea"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_content);
+    m_content->setObjectName(u"contactSections"_s);
+    m_scroll->viewport()->installEventFilter(this);
+    column->addWidget(m_scroll, 1);
+
+    // Each section is shown, inert or absent as the contact access allows; no read-only version.
+    QWidget *previous = nullptr;
+    for (ContactSection *section :
+         {static_cast<ContactSection *>(m_contact), static_cast<ContactSection *>(m_address),
+          static_cast<ContactSection *>(m_spouse), static_cast<ContactSection *>(m_additional)}) {
+        auto *shield =
+            new CaseActionAccessShield(caseList, FeatureType::contact, section, nullptr, m_content);
+        m_sectionShields << shield;
+        if (previous)
+            QWidget::setTabOrder(previous, section->fields().first()->input());
+        previous = section->fields().last()->input();
+    }
+
+    // The bar of wider windows: a centred button, only with write access.
+    m_saveBar->setObjectName(u"saveBar"_s);
+    m_saveBar->setFixedHeight(kSaveBarHeight);
+    auto *bar = new QHBoxLayout(m_saveBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    m_saveButton->setObjectName(u"saveButton"_s);
+    m_saveButton->setFixedHeight(36);
+    m_saveButton->setIconSize({20, 20});
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    bar->addStretch(1);
+    bar->addWidget(
+        new CaseActionAccessShield(caseList, FeatureType::contact, m_saveButton, new QWidget, m_saveBar));
+    bar->addStretch(1);
+    column->addWidget(m_saveBar);
+    QWidget::setTabOrder(previous, m_saveButton);
+
+    // The round button of very narrow windows floats over the sections.
+    m_roundHolder->setObjectName(u"roundSave"_s);
+    m_roundHolder->setFixedSize(kRoundButtonSize, kRoundButtonSize);
+    auto *round = new QVBoxLayout(m_roundHolder);
+    round->setContentsMargins(0, 0, 0, 0);
+    m_roundButton->setObjectName(u"roundSaveButton"_s);
+    m_roundButton->setFixedSize(kRoundButtonSize, kRoundButtonSize);
+    m_roundButton->setIconSize({22, 22});
+    m_roundButton->setToolTip(u"Save"_s);
+    m_roundButton->setAccessibleName(u"Save"_s);
+    m_roundButton->setCursor(Qt::PointingHandCursor);
+    m_roundButton->setStyleSheet(u"QPushButton { border-radius: 20px; padding: 0; min-height: 0; }"_s);
+    round->addWidget(new CaseActionAccessShield(caseList, FeatureType::contact, m_roundButton, new QWidget,
+                                                m_roundHolder));
+
+    connect(m_saveButton, &QPushButton::clicked, this, &EditContactArea::save);
+    connect(m_roundButton, &QPushButton::clicked, this, &EditContactArea::save);
+
+    m_cover->hide();
+    relayout();
+}
+
+EditContactArea::~EditContactArea() = default;
+
+QList<ContactField *> EditContactArea::fields() const
+{
+    return m_contact->fields() + m_address->fields() + m_spouse->fields() + m_additional->fields();
+}
+
+std::optional<QString> EditContactArea::cleanValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<QString> EditContactArea::cleanDateValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const auto date = iso8601::parse(trimmed);
+    if (!date)
+        return std::nullopt;
+    return iso8601::toZoneKeepingString(*date);
+}
+
+ContactRequest EditContactArea::contact() const
+{
+    const auto *c = m_contact;
+    const auto *a = m_address;
+    const auto *x = m_additional;
+    ContactRequest sheet;
+    sheet.id = QString();
+    sheet.ownerId = QString();
+    // The names go as typed: the state holder names the case from them.
+    sheet.firstName = typed(c->firstName());
+    sheet.middleName = cleaned(c->middleName());
+    sheet.lastName = typed(c->lastName());
+    sheet.dateOfBirth = cleanedDate(x->dateOfBirth());
+    sheet.dateOfDeath = cleanedDate(x->dateOfDeath());
+    sheet.gender = cleaned(c->gender());
+    sheet.address1 = cleaned(a->address1());
+    sheet.address2 = cleaned(a->address2());
+    sheet.addressCity = cleaned(a->city());
+    sheet.addressProvince = cleaned(a->province());
+    sheet.addressState = cleaned(a->state());
+    sheet.addressZipCode = cleaned(a->zipCode());
+    sheet.addressCountry = cleaned(a->country());
+    sheet.phoneNumber = cleaned(c->phoneNumber());
+    sheet.mobileNumber = cleaned(c->mobileNumber());
+    sheet.email = cleaned(c->email());
+    sheet.socialSecurityNumber = cleaned(x->socialSecurityNumber());
+    sheet.veteranFileNumber = cleaned(x->veteranFileNumber());
+    sheet.marriedStatus = cleaned(x->marriageStatus());
+    sheet.marriedDate = cleanedDate(x->dateOfMarriage());
+    sheet.divorcedDate = cleanedDate(x->dateOfDivorce());
+    sheet.divorcedState = std::nullopt;
+    return sheet;
+}
+
+ContactRequest EditContactArea::contactSpouse() const
+{
+    const auto *s = m_spouse;
+    ContactRequest sheet;
+    sheet.id = QString();
+    sheet.ownerId = QString();
+    // A spouse without names still has a sheet: its names go empty, never null.
+    sheet.firstName = cleaned(s->firstName()).value_or(QString());
+    sheet.middleName = cleaned(s->middleName());
+    sheet.lastName = cleaned(s->lastName()).value_or(QString());
+    sheet.gender = cleaned(s->gender());
+    sheet.phoneNumber = cleaned(s->phoneNumber());
+    sheet.mobileNumber = cleaned(s->mobileNumber());
+    sheet.email = cleaned(s->email());
+    return sheet;
+}
+
+void EditContactArea::save()
+{
+    if (m_contact->firstName()->text().trimmed().isEmpty() ||
+        m_contact->lastName()->text().trimmed().isEmpty()) {
+        showNotice(this, kMissingTitle, kMissingMessage);
+        return;
+    }
+    // A case without an organization stays without one.
+    std::optional<QString> organizationId;
+    if (!m_organizationId.isEmpty())
+        organizationId = m_organizationId;
+    m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), organizationId});
+}
+
+void EditContactArea::setCovered(bool covered)
+{
+    if (covered == isCovered())
+        return;
+    if (covered) {
+        m_focusBeforeCover = QApplication::focusWidget();
+        if (m_focusBeforeCover && !isAncestorOf(m_focusBeforeCover))
+            m_focusBeforeCover = nullptr;
+        m_cover->setGeometry(rect());
+        m_cover->show();
+        m_cover->raise();
+        m_cover->setFocus(Qt::OtherFocusReason);
+    } else {
+        const bool hadFocus = m_cover->hasFocus();
+        m_cover->hide();
+        if (hadFocus && m_focusBeforeCover)
+            m_focusBeforeCover->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeCover = nullptr;
+    }
+}
+
+bool EditContactArea::isCovered() const { return !m_cover->isHidden(); }
+
+void EditContactArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void EditContactArea::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The save action follows the window's width, which may change while the editor's does not.
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    relayout();
+}
+
+bool EditContactArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_watchedWindow || watched == m_scroll->viewport()) && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditContactArea::relayout()
+{
+    m_narrowWindow = window()->width() < kNarrowWindowBelow;
+    m_saveBar->setVisible(!m_narrowWindow);
+    m_roundHolder->setVisible(m_narrowWindow);
+
+    const int available = width();
+    m_contentWidth = std::max(0, available >= kMaxContentWidth ? kMaxContentWidth : available - 20);
+    m_twoColumns = m_contentWidth >= kTwoColumnsFrom;
+    const int top = m_twoColumns ? 10 : 4;
+    const int bottom = m_narrowWindow ? 90 : 20;
+    const int viewport = std::max(m_scroll->viewport()->width(), 0);
+    const int left = std::max(0, (viewport - m_contentWidth) / 2);
+    const int h = ContactSection::kHeight;
+    if (m_twoColumns) {
+        // Filled column by column: the client's two sections left, the spouse and the rest right.
+        const int half = m_contentWidth / 2;
+        for (int i = 0; i < m_sectionShields.size(); ++i)
+            m_sectionShields[i]->setGeometry(left + (i / 2) * half, top + (i % 2) * h, half, h);
+    } else {
+        for (int i = 0; i < m_sectionShields.size(); ++i)
+            m_sectionShields[i]->setGeometry(left, top + i * h, m_contentWidth, h);
+    }
+    const int rows = m_twoColumns ? 2 : int(m_sectionShields.size());
+    m_content->setFixedSize(std::max(viewport, m_contentWidth), top + rows * h + bottom);
+
+    m_roundHolder->move(width() - 10 - kRoundButtonSize, height() - 20 - kRoundButtonSize);
+    m_roundHolder->raise();
+    m_cover->setGeometry(rect());
+    m_cover->raise();
+}
+
+} // namespace vesparo

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "data/models/request/contact_request/contact_request.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QScrollArea;
+
+namespace vesparo {
+
+class AdditionalInformationSection;
+class CaseListBloc;
+class ContactField;
+class ContactInfoBloc;
+class ContactInformationSection;
+class CurrentAddressSection;
+
+// The contact sheet's editor: the four sections (two columns when there is room, one after the other
+// otherwise), the save action (a bar under the sections, or a round floating button in a very narrow
+// window) and the cover that lies over everything while a save runs. What the user may do follows the
+// selected case's contact access: the sections are inert with read access, and there is no save action
+// without write access.
+class EditContactArea final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditContactArea)
+public:
+    static constexpr int kMaxContentWidth = 1000;
+    // Two columns from this content width on, that is from an editor 740 wide.
+    static constexpr int kTwoColumnsFrom = 720;
+    // A window narrower than this shows the round save button instead of the bar.
+    static constexpr int kNarrowWindowBelow = 480;
+    static constexpr int kSaveBarHeight = 80;
+    static constexpr int kRoundButtonSize = 40;
+    static inline const QString kMissingTitle = QStringLiteral("Missing Required Information");
+    static inline const QString kMissingMessage =
+        QStringLiteral("First Name and Last Name are required fields");
+
+    EditContactArea(std::shared_ptr<ContactInfoBloc> contactInfo, std::shared_ptr<CaseListBloc> caseList,
+                    QWidget *parent = nullptr);
+    ~EditContactArea() override;
+
+    // The loaded case's organization, sent back with a save.
+    QString organizationId() const { return m_organizationId; }
+    void setOrganizationId(const QString &organizationId) { m_organizationId = organizationId; }
+
+    ContactInformationSection *contactSection() const { return m_contact; }
+    CurrentAddressSection *addressSection() const { return m_address; }
+    ContactInformationSection *spouseSection() const { return m_spouse; }
+    AdditionalInformationSection *additionalSection() const { return m_additional; }
+    // The 28 fields in the order of the sheet.
+    QList<ContactField *> fields() const;
+
+    // The client's sheet and the spouse's as read from the fields. Ids and owner are left empty for the
+    // state holder to set.
+    ContactRequest contact() const;
+    ContactRequest contactSpouse() const;
+    // The trimmed text, or none when that is empty.
+    static std::optional<QString> cleanValue(const QString &text);
+    // None for an empty text or one that is no date; otherwise the date as sent (a day as its local
+    // midnight, "1980-05-17T00:00:00.000").
+    static std::optional<QString> cleanDateValue(const QString &text);
+
+    // What both save actions do: refuse without the client's first and last names, else save.
+    void save();
+
+    // The cover over the editor while a save runs; it takes all pointer and keyboard input.
+    void setCovered(bool covered);
+    bool isCovered() const;
+    QWidget *cover() const { return m_cover; }
+
+    bool isNarrowWindow() const { return m_narrowWindow; }
+    bool isTwoColumns() const { return m_twoColumns; }
+    int contentWidth() const { return m_contentWidth; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *saveBar() const { return m_saveBar; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *roundSaveButton() const { return m_roundButton; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void relayout();
+
+    std::shared_ptr<ContactInfoBloc> m_contactInfo;
+    QString m_organizationId;
+
+    QScrollArea *m_scroll;
+    QWidget *m_content;
+    ContactInformationSection *m_contact;
+    CurrentAddressSection *m_address;
+    ContactInformationSection *m_spouse;
+    AdditionalInformationSection *m_additional;
+    QList<QWidget *> m_sectionShields;
+    QWidget *m_saveBar;
+    QPushButton *m_saveButton;
+    QWidget *m_roundHolder;
+    QPushButton *m_roundButton;
+    QWidget *m_cover;
+    QPointer<QWidget> m_focusBeforeCover;
+    QPointer<QWidget> m_watchedWindow;
+
+    bool m_narrowWindow = false;
+    bool m_twoColumns = false;
+    int m_contentWidth = 0;
+};
+
+} // namespace vesparo

@@ -1,0 +1,400 @@
+#include "presentation/components/date_picker_dialog.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/overlay/snack_bar.h"
+
+#include "ui/contact/contact_page_fixture.h"
+#include "ui/ui_test_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+const QString carterContact = u"/home/cases/case-carter/contact"_s;
+
+class ContactSheetTest : public test::ContactPageFixture {
+protected:
+    QList<local::ReceivedRequest> saves() const
+    {
+        return service.journal().matching(u"users/{uid}/case"_s, "POST");
+    }
+    QJsonObject lastSaved() const
+    {
+        const auto all = saves();
+        return all.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(all.last().body).object();
+    }
+    // Clicks "Save" once the button has its place: it shows as the access arrives, and is laid out by the
+    // event loop after that.
+    void clickSave()
+    {
+        auto *button = editor()->saveButton();
+        ASSERT_TRUE(test::waitUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Saves and waits until the sheet is uncovered again.
+    void saveAndWait()
+    {
+        const auto before = saves().size();
+        clickSave();
+        ASSERT_TRUE(test::waitUntil([&] { return saves().size() > before; }));
+        ASSERT_TRUE(waitForEditor());
+    }
+};
+
+TEST_F(ContactSheetTest, TheLoadedCaseFillsEveryKindOfField)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    EXPECT_EQ(editor()->fields().size(), 28);
+    EXPECT_EQ(client()->firstName()->text(), u"John"_s);
+    EXPECT_EQ(client()->middleName()->text(), QString());
+    EXPECT_EQ(client()->mobileNumber()->text(), u"+12175550142"_s);
+    EXPECT_EQ(spouse()->firstName()->text(), u"Mary"_s);
+    EXPECT_EQ(address()->country()->chosenEntry(), u"United States"_s);
+    EXPECT_EQ(more()->dateOfBirth()->text(), u"1968-03-14"_s);
+    EXPECT_EQ(more()->dateOfMarriage()->text(), u"1994-06-18"_s);
+    // Stored texts that are no entry stay, with no entry chosen: "male", "married", and a state while
+    // the state list is still empty.
+    const struct {
+        ContactChoiceField *field;
+        QString text;
+    } unlisted[] = {{client()->gender(), u"male"_s},
+                    {more()->marriageStatus(), u"married"_s},
+                    {address()->state(), u"IL"_s}};
+    for (const auto &u : unlisted) {
+        EXPECT_EQ(u.field->text(), u.text);
+        EXPECT_FALSE(u.field->chosenEntry()) << u.text.toStdString();
+    }
+    EXPECT_TRUE(address()->state()->entries().isEmpty());
+}
+
+TEST_F(ContactSheetTest, TheFieldsAreCleanedIntoTheSheetsAsTheServiceExpects)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    typeInto(client()->firstName(), u" Ann "_s);
+    typeInto(client()->middleName(), u"   "_s);
+    client()->gender()->choose(QString());
+    typeInto(client()->email(), u"Ann.Carter@Example.COM"_s);
+    typeInto(more()->socialSecurityNumber(), u"123-45-6789"_s);
+    typeInto(more()->veteranFileNumber(), u" V-998 "_s);
+    more()->dateOfBirth()->setPickedDate({1980, 5, 17});
+    typeInto(spouse()->firstName(), u"  "_s);
+    typeInto(spouse()->lastName(), QString());
+    spouse()->lastName()->lineEdit()->clear();
+
+    const ContactRequest sheet = editor()->contact();
+    EXPECT_EQ(sheet.firstName, u" Ann "_s) << "the names go as typed";
+    EXPECT_EQ(sheet.middleName, std::nullopt);
+    EXPECT_EQ(sheet.gender, std::nullopt) << "the empty entry";
+    EXPECT_EQ(sheet.socialSecurityNumber, u"123-45-6789"_s);
+    EXPECT_EQ(sheet.veteranFileNumber, u"V-998"_s);
+    EXPECT_EQ(sheet.dateOfBirth, u"1980-05-17T00:00:00.000"_s);
+    EXPECT_EQ(sheet.divorcedState, std::nullopt);
+    const ContactRequest spouseSheet = editor()->contactSpouse();
+    EXPECT_EQ(spouseSheet.firstName, QString()) << "empty, not null";
+    EXPECT_EQ(spouseSheet.lastName, QString());
+    EXPECT_EQ(spouseSheet.dateOfBirth, std::nullopt) << "not edited for the spouse";
+
+    saveAndWait();
+    const QJsonObject body = lastSaved();
+    const QJsonObject contact = body.value(u"contact"_s).toObject();
+    EXPECT_EQ(body.value(u"name"_s).toString(), u" Ann  Carter"_s);
+    EXPECT_EQ(contact.value(u"email"_s).toString(), u"ann.carter@example.com"_s);
+    EXPECT_EQ(contact.value(u"social_security_number"_s).toString(), u"123-45-6789"_s);
+    EXPECT_EQ(contact.value(u"veteran_file_number"_s).toString(), u"V-998"_s);
+    EXPECT_TRUE(contact.value(u"middle_name"_s).isNull());
+    // The gender that was stored as "male" and never chosen would have gone back as it was.
+    EXPECT_TRUE(contact.value(u"gender"_s).isNull());
+    // The stored values come back into the fields once the save is through.
+    EXPECT_EQ(more()->veteranFileNumber()->text(), u"V-998"_s);
+    ASSERT_TRUE(window->overlay()->currentSnackBar());
+    EXPECT_EQ(window->overlay()->currentSnackBar()->text(), ContactManagement::kSavedMessage);
+}
+
+TEST_F(ContactSheetTest, TheClientsNamesAreRequired)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    for (auto *field : {client()->firstName(), client()->lastName()}) {
+        const QString kept = field->text();
+        typeInto(field, u"   "_s);
+        clickSave();
+        auto *notice = topDialog<NoticeDialog>();
+        ASSERT_TRUE(notice) << field->label().toStdString();
+        EXPECT_EQ(notice->title(), u"Missing Required Information"_s);
+        EXPECT_EQ(notice->message(), u"First Name and Last Name are required fields"_s);
+        QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return !topDialog<NoticeDialog>(); }));
+        typeInto(field, kept);
+    }
+    EXPECT_TRUE(saves().isEmpty());
+}
+
+TEST_F(ContactSheetTest, TheStateListFollowsTheChosenCountry)
+{
+    auto &stored = storedCase(u"case-carter"_s);
+    stored.contact.insert(u"address_country"_s, u"Canada"_s);
+    stored.contact.insert(u"address_state"_s, u"Ontario"_s);
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    // A stored state shows no choice until a country is chosen, and is saved unchanged.
+    EXPECT_TRUE(address()->state()->entries().isEmpty());
+    EXPECT_EQ(address()->state()->text(), u"Ontario"_s);
+    saveAndWait();
+    EXPECT_EQ(lastSaved().value(u"contact"_s).toObject().value(u"address_state"_s).toString(), u"Ontario"_s);
+
+    const struct {
+        QString country;
+        qsizetype entries;
+    } countries[] = {{u"United Kingdom"_s, 5}, {u"Canada"_s, 14}, {u"United States"_s, 51}, {u"France"_s, 1}};
+    for (const auto &c : countries) {
+        address()->state()->setText(u"Somewhere"_s);
+        address()->country()->choose(c.country);
+        EXPECT_EQ(address()->country()->text(), c.country);
+        EXPECT_EQ(address()->state()->text(), QString()) << "a new country empties the state";
+        const QStringList entries = address()->state()->entries();
+        EXPECT_EQ(entries.size(), c.entries) << c.country.toStdString();
+        EXPECT_EQ(entries.value(0), QString()) << "the empty entry first";
+    }
+    address()->country()->choose(u"United Kingdom"_s);
+    EXPECT_EQ(address()->state()->entries(),
+              (QStringList{QString(), u"England"_s, u"Scotland"_s, u"Wales"_s, u"Northern Ireland"_s}));
+    // The combo box offers the same entries and writes the one picked.
+    address()->state()->comboBox()->setCurrentIndex(2);
+    Q_EMIT address()->state()->comboBox()->activated(2);
+    EXPECT_EQ(address()->state()->text(), u"Scotland"_s);
+    EXPECT_EQ(CurrentAddressSection::countryEntries().size(), 243);
+    EXPECT_EQ(CurrentAddressSection::countryEntries().first(), QString());
+}
+
+TEST_F(ContactSheetTest, AFailedSaveKeepsWhatWasTyped)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    const struct {
+        const char *what;
+        int status;
+        QByteArray body;
+    } failures[] = {{"the service refuses", 500, {}},
+                    {"the answer carries no case", 200, R"({"status": "success"})"}};
+    int round = 0;
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.what);
+        local::Fault fault;
+        fault.path = u"users/{uid}/case"_s;
+        fault.method = "POST";
+        fault.status = f.status;
+        fault.body = f.body;
+        service.injectFault(fault);
+        const QString middle = u"Lee"_s + QString::number(++round);
+        typeInto(client()->middleName(), middle);
+        client()->gender()->choose(u"Male"_s);
+        more()->dateOfDeath()->setPickedDate({2020, 2, 29});
+        const auto shownBefore = errorsShown->shown.size();
+        clickSave();
+        ASSERT_TRUE(test::waitUntil([&] { return errorsShown->shown.size() > shownBefore; }));
+        ASSERT_TRUE(waitForEditor()) << "uncovered";
+        EXPECT_EQ(client()->middleName()->text(), middle);
+        EXPECT_EQ(client()->gender()->text(), u"Male"_s);
+        EXPECT_EQ(more()->dateOfDeath()->text(), u"2020-02-29"_s);
+    }
+    EXPECT_EQ(errorsShown->shown.last(), ContactInfoBloc::kNotSavedMessage);
+    // The next save goes through with the same values.
+    saveAndWait();
+    EXPECT_EQ(storedCase(u"case-carter"_s).contact.value(u"middle_name"_s).toString(), u"Lee2"_s);
+}
+
+TEST_F(ContactSheetTest, AReloadOfTheCaseListWhileTypingKeepsTheTyping)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    QPointer<ContactManagement> before = page();
+    typeInto(client()->middleName(), u"Lee"_s);
+    address()->country()->choose(u"Canada"_s);
+    address()->state()->choose(u"Quebec"_s);
+
+    bool hidden = false;
+    QObject::connect(scope->caseListBloc().get(), &BlocBase::stateChanged, page(),
+                     [&] { hidden = hidden || !page()->isVisible(); });
+    scope->caseListBloc()->add(case_list::LoadCaseListEvent{.keepSelection = true, .force = true});
+    ASSERT_TRUE(test::waitUntil([&] { return hidden && page()->isVisible(); }));
+    EXPECT_EQ(page(), before.data());
+    EXPECT_EQ(client()->middleName()->text(), u"Lee"_s);
+    EXPECT_EQ(address()->state()->text(), u"Quebec"_s);
+    EXPECT_EQ(address()->state()->entries().size(), 14);
+}
+
+TEST_F(ContactSheetTest, DatesArePickedBetween1900AndToday)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    const auto picker = [&] { return topDialog<DatePickerDialog>(); };
+    EXPECT_TRUE(more()->dateOfBirth()->lineEdit()->isReadOnly());
+
+    more()->dateOfBirth()->calendarAction()->trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return picker() != nullptr; }));
+    EXPECT_EQ(picker()->calendar()->minimumDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(picker()->calendar()->maximumDate(), QDate::currentDate());
+    EXPECT_EQ(picker()->calendar()->selectedDate(), QDate(1968, 3, 14)) << "starts at the field's date";
+    picker()->calendar()->setSelectedDate({1970, 1, 2});
+    QTest::mouseClick(picker()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return more()->dateOfBirth()->text() == u"1970-01-02"_s; }));
+
+    // Cancelling leaves the field; an empty field starts at today; the keyboard opens the picker too.
+    more()->dateOfDeath()->lineEdit()->setFocus();
+    QTest::keyClick(more()->dateOfDeath()->lineEdit(), Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return picker() != nullptr; }));
+    EXPECT_EQ(picker()->calendar()->selectedDate(), QDate::currentDate());
+    picker()->calendar()->setSelectedDate({1800, 1, 1});
+    EXPECT_EQ(picker()->calendar()->selectedDate(), QDate(1900, 1, 1)) << "no day before 1900";
+    QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return picker() == nullptr; }));
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(more()->dateOfDeath()->text(), QString());
+}
+
+TEST_F(ContactSheetTest, PhoneAndSocialSecurityFieldsKeepTheAllowedCharactersOfAPaste)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    const struct {
+        ContactTextField *field;
+        QString pasted;
+        QString kept;
+    } rows[] = {
+        {client()->phoneNumber(), u"+1 (555) 010-0100 ext. 7"_s, u"+1(555)010-01007"_s},
+        {spouse()->mobileNumber(), u"call 555-0101"_s, u"555-0101"_s},
+        {more()->socialSecurityNumber(), u"123 45 6789"_s, u"123456789"_s},
+        {more()->veteranFileNumber(), u"VA 12-3"_s, u"VA 12-3"_s},
+    };
+    for (const auto &row : rows) {
+        auto *edit = row.field->lineEdit();
+        edit->clear();
+        edit->setFocus();
+        QApplication::clipboard()->setText(row.pasted);
+        edit->paste();
+        EXPECT_EQ(edit->text(), row.kept) << row.field->label().toStdString();
+    }
+    // Typed letters are dropped one by one.
+    auto *phone = client()->phoneNumber()->lineEdit();
+    phone->clear();
+    QTest::keyClicks(phone, u"5a5b(5)"_s);
+    EXPECT_EQ(phone->text(), u"55(5)"_s);
+}
+
+TEST_F(ContactSheetTest, TheKeyboardGoesThroughEachSectionInTurn)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    QStringList expected, visited;
+    for (auto *section : {static_cast<ContactSection *>(client()), static_cast<ContactSection *>(address()),
+                          static_cast<ContactSection *>(spouse()), static_cast<ContactSection *>(more())}) {
+        for (auto *field : section->fields())
+            expected << section->title() + u": "_s + field->label();
+    }
+    const auto fields = editor()->fields();
+    fields.first()->input()->setFocus();
+    for (int i = 0; i < fields.size(); ++i) {
+        auto *focused = QApplication::focusWidget();
+        for (auto *field : fields) {
+            if (field->input() == focused)
+                visited << qobject_cast<ContactSection *>(field->parentWidget()->parentWidget())->title() +
+                               u": "_s + field->label();
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(QApplication::focusWidget(), editor()->saveButton()) << "the save action comes last";
+}
+
+TEST_F(ContactSheetTest, ReadAccessShowsTheSheetInertWithoutSaving)
+{
+    // The second user holds John Carter's case with read access to every feature.
+    start(local::secondAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    EXPECT_EQ(client()->firstName()->text(), u"John"_s);
+    EXPECT_FALSE(editor()->saveButton()->isVisibleTo(window.get()));
+    EXPECT_FALSE(editor()->roundSaveButton()->isVisibleTo(window.get()));
+
+    auto *first = client()->firstName()->lineEdit();
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::keyClicks(first, u"x"_s);
+    EXPECT_EQ(first->text(), u"John"_s);
+    EXPECT_FALSE(first->hasFocus());
+    QTest::mouseClick(client()->gender()->comboBox(), Qt::LeftButton);
+    EXPECT_FALSE(client()->gender()->comboBox()->view()->isVisible());
+
+    // The keyboard cannot reach any field either.
+    shell()->tabBar()->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (auto *field : editor()->fields())
+            ASSERT_FALSE(field->input()->hasFocus()) << field->label().toStdString();
+    }
+}
+
+// The editor alone in a window whose width is the editor's, over the shell's holders of an open case.
+class ContactLayoutTest : public test::ContactPageFixture {};
+
+TEST_F(ContactLayoutTest, ColumnsFollowTheEditorsWidthAndTheSaveActionTheWindows)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    test::UiTestWindow w({1000, 800});
+    w.pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *area = new EditContactArea(shell()->contactInfoBloc(), scope->caseListBloc());
+    w.pageLayout->addWidget(area);
+
+    const struct {
+        int width;
+        bool twoColumns;
+        bool round;
+        int contentWidth;
+    } rows[] = {
+        {1280, true, false, 1000}, {1000, true, false, 1000}, {999, true, false, 979},
+        {740, true, false, 720},   {739, false, false, 719},  {480, false, false, 460},
+        {479, false, true, 459},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.width);
+        w.window->resize(row.width, 800);
+        ASSERT_TRUE(test::waitUntil([&] { return area->width() == row.width; }));
+        EXPECT_EQ(area->isTwoColumns(), row.twoColumns);
+        EXPECT_EQ(area->contentWidth(), row.contentWidth);
+        EXPECT_EQ(area->isNarrowWindow(), row.round);
+        EXPECT_EQ(area->roundSaveButton()->isVisible(), row.round);
+        EXPECT_EQ(area->saveButton()->isVisible(), !row.round);
+        EXPECT_EQ(area->saveBar()->isVisible(), !row.round);
+        const int contentHeight = area->scrollArea()->widget()->height();
+        EXPECT_EQ(contentHeight, row.twoColumns ? 10 + 820 + 20 : 4 + 4 * 410 + (row.round ? 90 : 20));
+    }
+    // The round button floats 10 from the right and 20 from the bottom.
+    const QRect round(area->roundSaveButton()->mapTo(area, QPoint()), area->roundSaveButton()->size());
+    EXPECT_EQ(round, QRect(479 - 10 - 40, area->height() - 20 - 40, 40, 40));
+
+    // Both buttons save the same way: with an empty first name neither sends anything.
+    area->contactSection()->firstName()->setText(QString());
+    ASSERT_TRUE(test::waitUntil([&] { return !area->roundSaveButton()->rect().isEmpty(); }));
+    QTest::mouseClick(area->roundSaveButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *route = w.host->topRoute();
+        return route && qobject_cast<NoticeDialog *>(route->content());
+    }));
+    w.host->topRoute()->pop();
+    // The notice's awaiter resumes from the event loop.
+    ASSERT_TRUE(test::waitUntil([&] { return w.host->routes().isEmpty(); }));
+    settle();
+}
+
+} // namespace
+} // namespace vesparo
