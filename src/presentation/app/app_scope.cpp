@@ -3,13 +3,17 @@
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
+#include "bloc/file_upload/file_upload_bloc.h"
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
+#include "data/repositories/file_upload_repository.h"
 #include "data/repositories/notification_repository.h"
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
@@ -28,7 +32,8 @@ AppScope::AppScope()
     , m_userSettingsRepository(std::make_shared<UserSettingsRepository>())
     // UsageRepository
     , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository))
-    // FileUploadRepository
+    , m_fileUploadRepository(std::make_shared<FileUploadRepository>(
+          Locator::get<ApiProvider>(), Locator::get<FirebaseProvider>(), m_logService))
     , m_bindEmailRepository(std::make_shared<BindEmailRepository>())
     , m_notificationRepository(std::make_shared<NotificationRepository>())
     , m_uiRepository(std::make_shared<UiRepository>())
@@ -39,7 +44,8 @@ AppScope::AppScope()
     // UsageBloc
     , m_caseListBloc(CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository))
     , m_uiBloc(UIBloc::create<UIBloc>(m_uiRepository))
-    // FileUploadBloc, ReportDownloadBloc
+    , m_fileUploadBloc(FileUploadBloc::create<FileUploadBloc>(m_fileUploadRepository))
+    // ReportDownloadBloc
     , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(m_bindEmailRepository))
     , m_notificationBloc(NotificationBloc::create<NotificationBloc>(m_notificationRepository))
     , m_userEventBloc(UserEventBloc::create<UserEventBloc>(m_authRepository, m_userEventRepository))

@@ -11,6 +11,8 @@ class BindVisitorInfoBloc;
 class CaseListBloc;
 class CaseListRepository;
 class ErrorHandlingService;
+class FileUploadBloc;
+class FileUploadRepository;
 class LogService;
 class NotificationBloc;
 class NotificationRepository;
@@ -47,6 +49,10 @@ public:
         return m_userSettingsRepository;
     }
     const std::shared_ptr<CaseListRepository> &caseListRepository() const { return m_caseListRepository; }
+    const std::shared_ptr<FileUploadRepository> &fileUploadRepository() const
+    {
+        return m_fileUploadRepository;
+    }
     const std::shared_ptr<BindEmailRepository> &bindEmailRepository() const { return m_bindEmailRepository; }
     const std::shared_ptr<NotificationRepository> &notificationRepository() const
     {
@@ -60,6 +66,7 @@ public:
     const std::shared_ptr<UserSettingsBloc> &userSettingsBloc() const { return m_userSettingsBloc; }
     const std::shared_ptr<CaseListBloc> &caseListBloc() const { return m_caseListBloc; }
     const std::shared_ptr<UIBloc> &uiBloc() const { return m_uiBloc; }
+    const std::shared_ptr<FileUploadBloc> &fileUploadBloc() const { return m_fileUploadBloc; }
     const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
     const std::shared_ptr<NotificationBloc> &notificationBloc() const { return m_notificationBloc; }
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
@@ -75,7 +82,7 @@ private:
     std::shared_ptr<UserSettingsRepository> m_userSettingsRepository;
     // (UsageRepository)
     std::shared_ptr<CaseListRepository> m_caseListRepository;
-    // (FileUploadRepository)
+    std::shared_ptr<FileUploadRepository> m_fileUploadRepository;
     std::shared_ptr<BindEmailRepository> m_bindEmailRepository;
     std::shared_ptr<NotificationRepository> m_notificationRepository;
     std::shared_ptr<UiRepository> m_uiRepository;
@@ -88,7 +95,7 @@ private:
     // (UsageBloc)
     std::shared_ptr<CaseListBloc> m_caseListBloc;
     std::shared_ptr<UIBloc> m_uiBloc;
-    // (FileUploadBloc)
+    std::shared_ptr<FileUploadBloc> m_fileUploadBloc;
     // (ReportDownloadBloc)
     std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
     std::shared_ptr<NotificationBloc> m_notificationBloc;
