@@ -1,3 +1,4 @@
+#include "accounts/account_store.h"
 #include "local_service.h"
 
 #include <QCommandLineParser>
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
         return 1;
     }
     out << "Vesparo local service listening on " << service.rootUrl() << Qt::endl;
-    const auto numbers = service.store().testPhoneNumbers();
+    const auto numbers = service.store().accounts().testPhoneNumbers();
     for (auto it = numbers.begin(); it != numbers.end(); ++it)
         out << "Test number " << it.key() << " signs in with the SMS code " << it.value() << Qt::endl;
     out << "Codes sent to any other number are printed here." << Qt::endl;

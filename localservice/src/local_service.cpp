@@ -1,5 +1,6 @@
 #include "local_service.h"
 
+#include "accounts/account_store.h"
 #include "rest/rest_api.h"
 #include "store/demo_seed.h"
 #include "store/seed_loader.h"
@@ -69,10 +70,11 @@ std::optional<QString> LocalService::loadSeed(const QString &path)
 void LocalService::syncTestNumbers()
 {
     // The identity ids of the seeded accounts must be the store's ids, or their data would not be theirs.
-    const auto numbers = m_store.testPhoneNumbers();
+    auto &accounts = m_store.accounts();
+    const auto numbers = accounts.testPhoneNumbers();
     for (auto it = numbers.begin(); it != numbers.end(); ++it) {
         m_identity.setTestPhoneNumber(it.key(), it.value());
-        m_identity.ensureUser(it.key(), m_store.signIn(it.key()));
+        m_identity.ensureUser(it.key(), accounts.signIn(it.key()));
     }
 }
 

@@ -3,35 +3,36 @@
 #include "core/bloc.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-namespace {
-void info(const QString &message)
+SimpleBlocObserver::SimpleBlocObserver(std::shared_ptr<LogService> log,
+                                       std::shared_ptr<ErrorHandlingService> errors)
+    : m_log(std::move(log))
+    , m_errors(std::move(errors))
 {
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(message);
+    // Without either, a holder's failure would vanish without a trace.
+    if (!m_log || !m_errors)
+        throw std::invalid_argument("SimpleBlocObserver needs the log and the error handling");
 }
-} // namespace
 
-void SimpleBlocObserver::onCreate(BlocBase &bloc) { info(u"onCreate: "_s + bloc.name()); }
+void SimpleBlocObserver::onCreate(BlocBase &bloc) { m_log->infoLog(u"onCreate: "_s + bloc.name()); }
 
 void SimpleBlocObserver::onEvent(BlocBase &bloc, const QString &eventText)
 {
-    info(u"onEvent "_s + eventText + u", name: "_s + bloc.name());
+    m_log->infoLog(u"onEvent "_s + eventText + u", name: "_s + bloc.name());
 }
 
 void SimpleBlocObserver::onError(BlocBase &bloc, std::exception_ptr error)
 {
-    if (auto log = Locator::tryGet<LogService>())
-        log->errorLog(u"onError: "_s + bloc.name(), error);
-    if (auto errors = Locator::tryGet<ErrorHandlingService>())
-        errors->handleError(error);
+    m_log->errorLog(u"onError: "_s + bloc.name(), error);
+    m_errors->handleError(error);
 }
 
-void SimpleBlocObserver::onClose(BlocBase &bloc) { info(u"onClose: "_s + bloc.name()); }
+void SimpleBlocObserver::onClose(BlocBase &bloc) { m_log->infoLog(u"onClose: "_s + bloc.name()); }
 
 } // namespace vesparo

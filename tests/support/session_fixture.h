@@ -5,9 +5,11 @@
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/api/api_provider_impl.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/repositories/auth_repository.h"
 #include "data/services/dio_service.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
+#include "data/services/phone_validation_service.h"
 #include "di/locator.h"
 #include "local_service.h"
 
@@ -39,15 +41,15 @@ protected:
 
         Locator::registerSingleton(log);
         Locator::registerSingleton(errorHandling);
-        QObject::connect(log.get(), &LogService::entry, [this](LogService::Level level, const QString &text) {
-            (level == LogService::Level::error ? errors : lines) << text;
-        });
-        provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
-                                                      preferences, clock);
+        // A fire-and-forget request may still log after its test: the receiver ends the connection with
+        // the fixture.
+        QObject::connect(log.get(), &LogService::entry, &logReceiver,
+                         [this](LogService::Level level, const QString &text) {
+                             (level == LogService::Level::error ? errors : lines) << text;
+                         });
         await(provider->init());
         Locator::registerSingleton(provider);
-        dio = std::make_shared<DioService>(clock);
-        dio->initDios();
+        dio->initDios(provider);
         Locator::registerSingleton(dio);
     }
 
@@ -68,8 +70,13 @@ protected:
     {
         service.seedDemo();
         service.identity().setTestPhoneNumber(kPhone, kCode);
-        api = std::make_shared<ApiProviderImpl>(clock);
         Locator::registerSingletonAs<ApiProvider>(api);
+    }
+
+    // The sign-in facade over this fixture's session and phone check.
+    std::shared_ptr<AuthRepository> makeAuthRepository() const
+    {
+        return std::make_shared<AuthRepository>(provider, phoneValidation);
     }
 
     qsizetype refreshCalls() const { return received(QStringLiteral("securetoken/v1/token")).size(); }
@@ -94,16 +101,23 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
-    std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
-        std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), clock);
     std::shared_ptr<LogService> log = std::make_shared<LogService>();
+    std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), log,
+        clock);
+    // The session is loaded and the HTTP clients are built in SetUp, once the settings point at the local
+    // service; the objects exist from the start, so that a test's members can be built over them.
+    std::shared_ptr<FirebaseProvider> provider = std::make_shared<FirebaseProvider>(
+        std::make_shared<SecureStorageProvider>(store), preferences, log, clock);
+    std::shared_ptr<DioService> dio = std::make_shared<DioService>(log, clock);
+    std::shared_ptr<ApiProviderImpl> api = std::make_shared<ApiProviderImpl>(dio, clock);
+    std::shared_ptr<PhoneValidationService> phoneValidation =
+        std::make_shared<PhoneValidationService>(api, clock);
     // Shows nothing until a test gives it a presenter.
     std::shared_ptr<ErrorHandlingService> errorHandling = std::make_shared<ErrorHandlingService>();
-    std::shared_ptr<FirebaseProvider> provider;
-    std::shared_ptr<DioService> dio;
-    std::shared_ptr<ApiProviderImpl> api;
     QStringList lines;
     QStringList errors;
+    QObject logReceiver;
 };
 
 } // namespace vesparo::test

@@ -15,6 +15,7 @@ void installRestApi(LocalService &service, ServiceStore &store, Authenticator au
     installReportRoutes(routes);
     installConversationRoutes(routes);
     installTeamRoutes(routes);
+    installInvitationRoutes(routes);
     installBillingRoutes(routes);
 }
 

@@ -1,5 +1,7 @@
 #include "rest/rest_routes.h"
 
+#include "accounts/account_store.h"
+
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
@@ -55,6 +57,8 @@ HttpResponse jsonReply(int status, const QJsonObject &body)
     return HttpResponse::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+QJsonObject success() { return {{u"status"_s, u"success"_s}}; }
+
 RestRoutes::RestRoutes(LocalService &service, ServiceStore &store, Authenticator authenticate)
     : m_service(service)
     , m_store(store)
@@ -81,8 +85,8 @@ void RestRoutes::addRaw(const QByteArray &method, const QString &pattern, Guard 
                                 return detail(403, u"The path names another user"_s);
                             userId = *user;
                             // A user the identity service signed in first meets the data here.
-                            if (!store->findUser(userId))
-                                store->ensureUser(userId, phoneClaim(request));
+                            if (!store->accounts().findUser(userId))
+                                store->accounts().ensureUser(userId, phoneClaim(request));
                         }
                         try {
                             return handler(RestCall{request, params, userId, *store, service->rootUrl()});

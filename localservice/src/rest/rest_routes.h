@@ -56,15 +56,17 @@ private:
 };
 
 HttpResponse jsonReply(int status, const QJsonObject &body);
+QJsonObject success(); // {"status": "success"}
 
-// The route families.
-void installAccountRoutes(RestRoutes &routes);
-void installCaseRoutes(RestRoutes &routes);
-void installDocumentRoutes(RestRoutes &routes);
-void installUploadRoutes(RestRoutes &routes);
-void installReportRoutes(RestRoutes &routes);
-void installConversationRoutes(RestRoutes &routes);
-void installTeamRoutes(RestRoutes &routes);
-void installBillingRoutes(RestRoutes &routes);
+// The route families, each in its feature's folder next to the feature's store (rest_api.cpp installs them).
+void installAccountRoutes(RestRoutes &routes);      // accounts/account_routes.cpp
+void installCaseRoutes(RestRoutes &routes);         // cases/case_routes.cpp
+void installDocumentRoutes(RestRoutes &routes);     // documents/document_routes.cpp
+void installUploadRoutes(RestRoutes &routes);       // documents/upload_routes.cpp
+void installReportRoutes(RestRoutes &routes);       // reports/report_routes.cpp
+void installConversationRoutes(RestRoutes &routes); // conversations/conversation_routes.cpp
+void installTeamRoutes(RestRoutes &routes);         // teams/team_routes.cpp
+void installInvitationRoutes(RestRoutes &routes);   // teams/invitation_routes.cpp
+void installBillingRoutes(RestRoutes &routes);      // billing/billing_routes.cpp
 
 } // namespace vesparo::local

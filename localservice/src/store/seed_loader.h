@@ -12,7 +12,8 @@ class ServiceStore;
 // Replaces the store's content with a seed, a JSON object of these lists (every key optional; ids that
 // are left out are made up; access objects are {"document", "report", "contact"}):
 //   "users":         [{"id", "phone", "sms_code", "name", "email", "plan", "modules": {...},
-//                      "profile": {sign-up profile keys}, "folders": [folder]}]   (the user's own tree)
+//                      "profile": {sign-up profile keys}, "files": [file], "folders": [folder]}]
+//                                                                  (files and folders: the user's own tree)
 //   "organizations": [{"id", "name", "available_credits", "monthly_credits", "members": [member]}]
 //   "groups":        [{"id", "name", "members": [member]}]
 //       member:      {"id", "user_id" or "email", "role" ("owner"|"member"), "status" ("active"|"pending"),

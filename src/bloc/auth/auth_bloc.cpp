@@ -5,7 +5,6 @@
 #include "data/repositories/auth_repository.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,20 +18,20 @@ QString VerifyPhoneEvent::toString() const
 
 namespace {
 // Start-up does not wait for the stale session to be wiped; a failure there is only logged.
-QCoro::Task<> logoutInBackground(std::shared_ptr<AuthRepository> repository)
+QCoro::Task<> logoutInBackground(std::shared_ptr<AuthRepository> repository, std::shared_ptr<LogService> log)
 {
     try {
         co_await repository->logout();
     } catch (...) {
-        if (auto log = Locator::tryGet<LogService>())
-            log->errorLog(u"Start-up sign-out failed"_s, std::current_exception());
+        log->errorLog(u"Start-up sign-out failed"_s, std::current_exception());
     }
 }
 } // namespace
 
-AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> repository)
+AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> repository, std::shared_ptr<LogService> log)
     : Bloc(u"AuthBloc"_s, AuthInitial{})
     , m_repository(std::move(repository))
+    , m_log(std::move(log))
 {
     m_repository->onSessionExpired(this, [this] { add(SessionExpiredEvent{}); });
 }
@@ -65,7 +64,7 @@ QCoro::Task<> AuthBloc::checkAutoLogIn()
         emit(AuthLoggedInState{*userId, false});
         co_return;
     }
-    logoutInBackground(m_repository);
+    logoutInBackground(m_repository, m_log);
     emit(AuthLoggedOutState{true});
 }
 
@@ -126,8 +125,7 @@ QCoro::Task<> AuthBloc::sessionExpired()
     try {
         co_await m_repository->logout();
     } catch (...) {
-        if (auto log = Locator::tryGet<LogService>())
-            log->errorLog(u"Sign-out after the refused session failed"_s, std::current_exception());
+        m_log->errorLog(u"Sign-out after the refused session failed"_s, std::current_exception());
     }
     co_await m_repository->clearAnalyticsUser();
     emit(AuthLoggedOutState{false, true});

@@ -9,12 +9,14 @@
 namespace vesparo {
 
 class AuthRepository;
+class LogService;
 
 // The application-wide sign-in state: phone number and SMS code in, the signed-in user out. Start-up
 // sends `CheckAutoLogInEvent` first; a held session signs the user in without the network.
 class AuthBloc final : public Bloc<AuthEvent, AuthState> {
 public:
-    explicit AuthBloc(std::shared_ptr<AuthRepository> repository);
+    // `log` hears of a failed sign-out at start-up, which nobody waits for.
+    AuthBloc(std::shared_ptr<AuthRepository> repository, std::shared_ptr<LogService> log);
 
 protected:
     QCoro::Task<> onEvent(AuthEvent event) override;
@@ -29,6 +31,7 @@ private:
     void fail(const AuthState &arrival, std::exception_ptr error);
 
     std::shared_ptr<AuthRepository> m_repository;
+    std::shared_ptr<LogService> m_log;
 };
 
 } // namespace vesparo

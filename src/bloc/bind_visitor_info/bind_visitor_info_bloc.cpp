@@ -6,7 +6,6 @@
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/repositories/bind_email_repository.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,20 +16,19 @@ QString GetBoundEmailByTokenEvent::toString() const
     return textForm(u"GetBoundEmailByTokenEvent", {{u"token", masked(token)}});
 }
 
-namespace {
-void info(const QString &line)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(line);
-}
-} // namespace
-
 BindVisitorInfoBloc::BindVisitorInfoBloc(std::shared_ptr<BindEmailRepository> repository,
-                                         std::shared_ptr<Clock> clock)
+                                         std::shared_ptr<FirebaseProvider> identity,
+                                         std::shared_ptr<SharedPreferencesProvider> preferences,
+                                         std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock)
     : Bloc(u"BindVisitorInfoBloc"_s, BindVisitorInfoInitial{})
     , m_repository(std::move(repository))
+    , m_identity(std::move(identity))
+    , m_preferences(std::move(preferences))
+    , m_log(std::move(log))
     , m_clock(std::move(clock))
 {}
+
+void BindVisitorInfoBloc::info(const QString &line) const { m_log->infoLog(line); }
 
 QCoro::Task<> BindVisitorInfoBloc::onEvent(BindVisitorInfoEvent event)
 {
@@ -66,7 +64,7 @@ QCoro::Task<> BindVisitorInfoBloc::cacheUtmParameters(UtmParameters parameters,
                                                       const BindVisitorInfoState &arrival)
 {
     try {
-        co_await Locator::get<FirebaseProvider>()->storeAndSetUtmParameters(std::move(parameters));
+        co_await m_identity->storeAndSetUtmParameters(std::move(parameters));
     } catch (...) {
         info(u"Failed to cache UTM parameters: "_s + LogService::describe(std::current_exception()));
         co_return;
@@ -93,9 +91,8 @@ void BindVisitorInfoBloc::clearVisitorInfo()
     m_details.reset();
     m_token.reset();
     m_visitorId.reset();
-    if (auto preferences = Locator::tryGet<SharedPreferencesProvider>())
-        info(u"Cleared visitor info but preserved UTM parameters in storage: "_s +
-             preferences->getUtmParameters().toString());
+    info(u"Cleared visitor info but preserved UTM parameters in storage: "_s +
+         m_preferences->getUtmParameters().toString());
     emitUpdated(false);
 }
 

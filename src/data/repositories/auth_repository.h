@@ -5,16 +5,22 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QObject;
 
 namespace vesparo {
 
-// A stateless facade over the identity client and the phone number check, both taken from the registry
-// at each call. `getCurrentUserId` is how every subsystem learns the signed-in user's id.
+class FirebaseProvider;
+class PhoneValidationService;
+
+// A stateless facade over the identity client and the phone number check. `getCurrentUserId` is how
+// every subsystem learns the signed-in user's id.
 class AuthRepository {
 public:
+    AuthRepository(std::shared_ptr<FirebaseProvider> identity,
+                   std::shared_ptr<PhoneValidationService> phoneValidation);
     virtual ~AuthRepository() = default;
 
     // The held session's user id; absent when nobody is signed in. No network call.
@@ -34,6 +40,10 @@ public:
     // for good; the session is already forgotten then.
     virtual QMetaObject::Connection onSessionExpired(const QObject *context,
                                                      std::function<void()> slot) const;
+
+private:
+    std::shared_ptr<FirebaseProvider> m_identity;
+    std::shared_ptr<PhoneValidationService> m_phoneValidation;
 };
 
 } // namespace vesparo

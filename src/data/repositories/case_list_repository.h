@@ -12,13 +12,16 @@
 namespace vesparo {
 
 class AuthRepository;
+class CaseApi;
+class DocumentApi;
 struct CreateCaseRequest;
 
 // The case list's way to the service: list, create, add folders to a new case, delete, and give up a
 // grant. Holds no state; without a signed-in user nothing is sent. Failures reach the caller.
 class CaseListRepository {
 public:
-    explicit CaseListRepository(std::shared_ptr<AuthRepository> auth);
+    CaseListRepository(std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
+                       std::shared_ptr<DocumentApi> documents);
 
     // In the service's order; empty without a user.
     QCoro::Task<QList<CaseListElementEntity>> getCaseList();
@@ -33,6 +36,8 @@ public:
 
 private:
     std::shared_ptr<AuthRepository> m_auth;
+    std::shared_ptr<CaseApi> m_cases;
+    std::shared_ptr<DocumentApi> m_documents;
 };
 
 } // namespace vesparo

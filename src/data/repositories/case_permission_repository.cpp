@@ -1,13 +1,17 @@
 #include "data/repositories/case_permission_repository.h"
 
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/case_api.h"
+#include "data/models/request/share_case_request/share_case_request.h"
+#include "data/models/request/update_case_permission_request/update_case_permission_request.h"
+#include "data/models/response/get_case_permissions_response/get_case_permissions_response.h"
 #include "data/repositories/auth_repository.h"
-#include "di/locator.h"
 
 namespace vesparo {
 
-CasePermissionRepository::CasePermissionRepository(std::shared_ptr<AuthRepository> auth)
+CasePermissionRepository::CasePermissionRepository(std::shared_ptr<AuthRepository> auth,
+                                                   std::shared_ptr<CaseApi> cases)
     : m_auth(std::move(auth))
+    , m_cases(std::move(cases))
 {}
 
 QCoro::Task<CaseGrants> CasePermissionRepository::getCasePermissions(QString caseId)
@@ -15,7 +19,7 @@ QCoro::Task<CaseGrants> CasePermissionRepository::getCasePermissions(QString cas
     const auto userId = m_auth->getCurrentUserId();
     if (!userId)
         co_return {};
-    const auto answer = co_await Locator::get<ApiProvider>()->getCasePermissions(std::move(caseId), *userId);
+    const auto answer = co_await m_cases->getCasePermissions(std::move(caseId), *userId);
     CaseGrants grants;
     for (const auto &group : answer.groups.value_or(QList<GroupPermissionResponse>()))
         grants.groups.push_back(GroupPermissionEntity::fromResponse(group));
@@ -32,7 +36,7 @@ QCoro::Task<> CasePermissionRepository::shareCaseToUser(QString caseId, UserPerm
     ShareCaseRequest share;
     share.users = QList<UserPermissionRequest>();
     share.users->push_back(std::move(request));
-    co_await Locator::get<ApiProvider>()->shareCase(std::move(caseId), std::move(share), *userId);
+    co_await m_cases->shareCase(std::move(caseId), std::move(share), *userId);
 }
 
 QCoro::Task<> CasePermissionRepository::shareCaseToGroup(QString caseId, GroupPermissionRequest request)
@@ -43,7 +47,7 @@ QCoro::Task<> CasePermissionRepository::shareCaseToGroup(QString caseId, GroupPe
     ShareCaseRequest share;
     share.groups = QList<GroupPermissionRequest>();
     share.groups->push_back(std::move(request));
-    co_await Locator::get<ApiProvider>()->shareCase(std::move(caseId), std::move(share), *userId);
+    co_await m_cases->shareCase(std::move(caseId), std::move(share), *userId);
 }
 
 QCoro::Task<> CasePermissionRepository::updateCasePermission(AccessEntity access, QString caseId,
@@ -54,8 +58,7 @@ QCoro::Task<> CasePermissionRepository::updateCasePermission(AccessEntity access
         co_return;
     const UpdateCasePermissionRequest request{
         AccessRequest{nameOf(access.document), nameOf(access.report), nameOf(access.contact)}};
-    co_await Locator::get<ApiProvider>()->updateCasePermissionById(std::move(caseId), std::move(permissionId),
-                                                                   request, *userId);
+    co_await m_cases->updateCasePermissionById(std::move(caseId), std::move(permissionId), request, *userId);
 }
 
 QCoro::Task<> CasePermissionRepository::deleteCasePermission(QString caseId, QString permissionId)
@@ -63,8 +66,7 @@ QCoro::Task<> CasePermissionRepository::deleteCasePermission(QString caseId, QSt
     const auto userId = m_auth->getCurrentUserId();
     if (!userId)
         co_return;
-    co_await Locator::get<ApiProvider>()->deleteCasePermissionById(std::move(caseId), std::move(permissionId),
-                                                                   *userId);
+    co_await m_cases->deleteCasePermissionById(std::move(caseId), std::move(permissionId), *userId);
 }
 
 } // namespace vesparo

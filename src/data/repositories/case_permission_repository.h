@@ -9,6 +9,7 @@
 namespace vesparo {
 
 class AuthRepository;
+class CaseApi;
 struct GroupPermissionRequest;
 struct UserPermissionRequest;
 
@@ -17,7 +18,7 @@ struct UserPermissionRequest;
 // the caller.
 class CasePermissionRepository {
 public:
-    explicit CasePermissionRepository(std::shared_ptr<AuthRepository> auth);
+    CasePermissionRepository(std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases);
 
     QCoro::Task<CaseGrants> getCasePermissions(QString caseId);
     QCoro::Task<> shareCaseToUser(QString caseId, UserPermissionRequest request);
@@ -27,6 +28,7 @@ public:
 
 private:
     std::shared_ptr<AuthRepository> m_auth;
+    std::shared_ptr<CaseApi> m_cases;
 };
 
 } // namespace vesparo

@@ -3,8 +3,18 @@
 #include "core/app_config.h"
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_path.h"
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/document_api.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/models/request/batch_update_files_request/batch_update_files_request.h"
+#include "data/models/request/create_folder_request/create_folder_request.h"
+#include "data/models/request/delete_files_folders_request/delete_files_folders_request.h"
+#include "data/models/request/download_files_folders_request/download_files_folders_request.h"
+#include "data/models/request/update_file_request/update_file_request.h"
+#include "data/models/response/download_files_folders_response/download_files_folders_response.h"
+#include "data/models/response/get_file_response/get_file_response.h"
+#include "data/models/response/get_files_by_ids_response/get_files_by_ids_response.h"
+#include "data/models/response/get_folders_and_files_response/get_folders_and_files_response.h"
+#include "data/models/response/get_labels_response/get_labels_response.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,14 +64,14 @@ UpdateFileRequest updateOf(const FileEntity &file, QList<QString> labels)
 
 } // namespace
 
-DocumentsRepository::DocumentsRepository(std::shared_ptr<ApiProvider> api,
+DocumentsRepository::DocumentsRepository(std::shared_ptr<DocumentApi> api,
                                          std::shared_ptr<FirebaseProvider> firebase, QString contentUrl)
     : m_api(std::move(api))
     , m_firebase(std::move(firebase))
     , m_contentUrl(std::move(contentUrl))
 {}
 
-DocumentsRepository::DocumentsRepository(std::shared_ptr<ApiProvider> api,
+DocumentsRepository::DocumentsRepository(std::shared_ptr<DocumentApi> api,
                                          std::shared_ptr<FirebaseProvider> firebase)
     : DocumentsRepository(std::move(api), std::move(firebase), AppConfig::instance().contentUrl())
 {}

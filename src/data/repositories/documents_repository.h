@@ -12,7 +12,7 @@
 
 namespace vesparo {
 
-class ApiProvider;
+class DocumentApi;
 class FirebaseProvider;
 
 // The documents features' way to the service: listings of a case's tree and of the user's own tree,
@@ -22,10 +22,10 @@ class FirebaseProvider;
 class DocumentsRepository {
 public:
     // `contentUrl` is where batch downloads are fetched from.
-    DocumentsRepository(std::shared_ptr<ApiProvider> api, std::shared_ptr<FirebaseProvider> firebase,
+    DocumentsRepository(std::shared_ptr<DocumentApi> api, std::shared_ptr<FirebaseProvider> firebase,
                         QString contentUrl);
     // The content address from the configuration.
-    DocumentsRepository(std::shared_ptr<ApiProvider> api, std::shared_ptr<FirebaseProvider> firebase);
+    DocumentsRepository(std::shared_ptr<DocumentApi> api, std::shared_ptr<FirebaseProvider> firebase);
 
     // The folder's files in the answer's order, then its folders. `parentId` is a folder id, or the
     // case id for a case's root. A listing the service marks "failed" throws "Failed to load files".
@@ -57,7 +57,7 @@ public:
 private:
     std::optional<QString> userId() const;
 
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<DocumentApi> m_api;
     std::shared_ptr<FirebaseProvider> m_firebase;
     QString m_contentUrl;
 };

@@ -1,11 +1,11 @@
 #include "data/repositories/file_upload_repository.h"
 
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/document_api.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
 
 namespace vesparo {
 
-FileUploadRepository::FileUploadRepository(std::shared_ptr<ApiProvider> api,
+FileUploadRepository::FileUploadRepository(std::shared_ptr<DocumentApi> api,
                                            std::shared_ptr<FirebaseProvider> firebase,
                                            std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock,
                                            std::shared_ptr<UploadDelay> delay)
@@ -32,7 +32,7 @@ QCoro::Task<std::optional<AcquireUploadIdResponse>> FileUploadRepository::acquir
     const std::optional<QString> user = userId();
     if (!user)
         co_return std::nullopt;
-    std::shared_ptr<ApiProvider> api = m_api;
+    std::shared_ptr<DocumentApi> api = m_api;
     QCoro::Task<AcquireUploadIdResponse> acquiring = api->acquireUploadId(std::move(filename), *user);
     AcquireUploadIdResponse answer = co_await std::move(acquiring);
     co_return answer;

@@ -14,7 +14,7 @@
 
 namespace vesparo {
 
-class ApiProvider;
+class DocumentApi;
 class FirebaseProvider;
 class LogService;
 
@@ -23,7 +23,7 @@ class LogService;
 class FileUploadRepository {
 public:
     // `delay` defaults to real waits on `clock`.
-    FileUploadRepository(std::shared_ptr<ApiProvider> api, std::shared_ptr<FirebaseProvider> firebase,
+    FileUploadRepository(std::shared_ptr<DocumentApi> api, std::shared_ptr<FirebaseProvider> firebase,
                          std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock = Clock::system(),
                          std::shared_ptr<UploadDelay> delay = {});
 
@@ -47,7 +47,7 @@ public:
 private:
     std::optional<QString> userId() const;
 
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<DocumentApi> m_api;
     std::shared_ptr<FirebaseProvider> m_firebase;
     std::shared_ptr<MultipartUploader> m_uploader;
 };

@@ -1,7 +1,10 @@
 #include "data/repositories/multipart_uploader.h"
 
 #include "core/message_error.h"
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/document_api.h"
+#include "data/models/request/complete_upload_request/complete_upload_request.h"
+#include "data/models/response/complete_upload_response/complete_upload_response.h"
+#include "data/models/response/get_presigned_url_response/get_presigned_url_response.h"
 #include "data/services/log_service.h"
 #include "domain/enums/local_error.h"
 
@@ -32,7 +35,7 @@ constexpr qsizetype kBufferReserve = MultipartUploader::kPartThreshold + 1'048'5
 
 } // namespace
 
-MultipartUploader::MultipartUploader(std::shared_ptr<ApiProvider> api, MultipartUploadOptions options,
+MultipartUploader::MultipartUploader(std::shared_ptr<DocumentApi> api, MultipartUploadOptions options,
                                      std::shared_ptr<UploadDelay> delay, std::shared_ptr<Clock> clock,
                                      std::shared_ptr<LogService> log)
     : m_api(std::move(api))

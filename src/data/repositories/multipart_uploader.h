@@ -17,7 +17,7 @@
 
 namespace vesparo {
 
-class ApiProvider;
+class DocumentApi;
 class LogService;
 
 // What differs between the places that upload a file.
@@ -57,7 +57,7 @@ public:
     static constexpr std::chrono::milliseconds kRetryPause{3000};
     static constexpr std::chrono::milliseconds kCompletePause{1000};
 
-    MultipartUploader(std::shared_ptr<ApiProvider> api, MultipartUploadOptions options,
+    MultipartUploader(std::shared_ptr<DocumentApi> api, MultipartUploadOptions options,
                       std::shared_ptr<UploadDelay> delay, std::shared_ptr<Clock> clock,
                       std::shared_ptr<LogService> log);
 
@@ -83,7 +83,7 @@ private:
                                      std::shared_ptr<UploadProgressChannel> channel, FileUploadEntity row,
                                      std::chrono::seconds wait);
 
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<DocumentApi> m_api;
     MultipartUploadOptions m_options;
     std::shared_ptr<UploadDelay> m_delay;
     std::shared_ptr<Clock> m_clock;

@@ -1,16 +1,12 @@
 #include "data/repositories/notification_repository.h"
 
 #include "data/datasources/local/shared_preferences_provider.h"
-#include "data/datasources/remote/api/api_provider.h"
-#include "di/locator.h"
+#include "data/datasources/remote/api/app_meta_api.h"
+#include "data/models/response/get_app_meta_info_response/get_app_meta_info_response.h"
 
 namespace vesparo {
 
-NotificationRepository::NotificationRepository()
-    : NotificationRepository(Locator::get<ApiProvider>(), Locator::get<SharedPreferencesProvider>())
-{}
-
-NotificationRepository::NotificationRepository(std::shared_ptr<ApiProvider> api,
+NotificationRepository::NotificationRepository(std::shared_ptr<AppMetaApi> api,
                                                std::shared_ptr<SharedPreferencesProvider> preferences)
     : m_api(std::move(api))
     , m_preferences(std::move(preferences))

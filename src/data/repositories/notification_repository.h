@@ -8,15 +8,13 @@
 
 namespace vesparo {
 
-class ApiProvider;
+class AppMetaApi;
 class SharedPreferencesProvider;
 
 // The published app-meta file and the build the user put off with "Later". Holds nothing of its own.
 class NotificationRepository {
 public:
-    // The registry's gateway and preferences store.
-    NotificationRepository();
-    NotificationRepository(std::shared_ptr<ApiProvider> api,
+    NotificationRepository(std::shared_ptr<AppMetaApi> api,
                            std::shared_ptr<SharedPreferencesProvider> preferences);
     virtual ~NotificationRepository();
 
@@ -26,7 +24,7 @@ public:
     virtual QCoro::Task<> setMutedUpdateNotificationBuildNumber(qint64 buildNumber);
 
 private:
-    std::shared_ptr<ApiProvider> m_api;
+    std::shared_ptr<AppMetaApi> m_api;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
 };
 

@@ -1,13 +1,8 @@
 #include "data/repositories/ui_repository.h"
 
 #include "data/datasources/local/shared_preferences_provider.h"
-#include "di/locator.h"
 
 namespace vesparo {
-
-UiRepository::UiRepository()
-    : UiRepository(Locator::get<SharedPreferencesProvider>(), Clock::system())
-{}
 
 UiRepository::UiRepository(std::shared_ptr<SharedPreferencesProvider> preferences,
                            std::shared_ptr<Clock> clock)

@@ -13,8 +13,6 @@ class SharedPreferencesProvider;
 // When the referral pop-up is due.
 class UiRepository {
 public:
-    // The registry's preferences store and the system clock.
-    UiRepository();
     UiRepository(std::shared_ptr<SharedPreferencesProvider> preferences, std::shared_ptr<Clock> clock);
 
     // Due when no time is stored (or it is unreadable), else once now is after the stored time.

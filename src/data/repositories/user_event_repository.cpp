@@ -1,9 +1,8 @@
 #include "data/repositories/user_event_repository.h"
 
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/account_api.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
-#include "data/services/log_service.h"
-#include "di/locator.h"
+#include "data/models/request/record_user_event_request/record_user_event_request.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,7 +40,7 @@ QString logText(const QJsonValue &value)
 }
 
 // Fire and forget: a failed post is neither retried nor shown.
-QCoro::Task<> post(std::shared_ptr<ApiProvider> api, RecordUserEventRequest request)
+QCoro::Task<> post(std::shared_ptr<AccountApi> api, RecordUserEventRequest request)
 {
     try {
         co_await api->recordUserEvent(std::move(request));
@@ -50,6 +49,12 @@ QCoro::Task<> post(std::shared_ptr<ApiProvider> api, RecordUserEventRequest requ
 }
 
 } // namespace
+
+UserEventRepository::UserEventRepository(std::shared_ptr<AccountApi> api,
+                                         std::shared_ptr<FirebaseProvider> identity)
+    : m_api(std::move(api))
+    , m_identity(std::move(identity))
+{}
 
 UserEventPlace UserEventRepository::placeOf(const QString &url)
 {
@@ -73,12 +78,11 @@ QCoro::Task<> UserEventRepository::recordUserEvent(QString eventName, QString ur
         for (const auto &[key, value] : data->entries())
             local.insert(key, logText(value.toQJson()));
     }
-    if (auto provider = Locator::tryGet<FirebaseProvider>())
-        provider->logEvent(eventName + u' ' + QString::fromUtf8(local.toJson()));
+    m_identity->logEvent(eventName + u' ' + QString::fromUtf8(local.toJson()));
 
     if (!anonymous) {
         RecordUserEventRequest request{eventName, place.origin, place.path, data};
-        post(Locator::get<ApiProvider>(), std::move(request));
+        post(m_api, std::move(request));
     }
     co_return;
 }

@@ -15,15 +15,24 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace vesparo {
 
+class AccountApi;
+class AuthRepository;
+class FirebaseProvider;
+class TeamApi;
+
 // The account record, profile, modules and the group, organization and all-cases sharing calls of the
-// signed-in user. Stateless: the user id comes from the held session and the gateway from the registry at
-// each call. With nobody signed in nothing is sent and each call answers its empty result.
+// signed-in user. Stateless: the user id comes from the held session at each call. With nobody signed in
+// nothing is sent and each call answers its empty result.
 class UserSettingsRepository {
 public:
+    UserSettingsRepository(std::shared_ptr<AuthRepository> auth, std::shared_ptr<AccountApi> account,
+                           std::shared_ptr<TeamApi> teams, std::shared_ptr<FirebaseProvider> identity);
+
     QCoro::Task<UserSettingsEntity> getUserSettings();
     QCoro::Task<std::optional<ProfileEntity>> getUserProfile();
     QCoro::Task<std::optional<UserModulesEntity>> getUserModules();
@@ -59,6 +68,14 @@ public:
     QCoro::Task<> updateFirebaseDisplayName(QString name);
     // The "phone_number" claim of the current ID token.
     QCoro::Task<std::optional<QString>> getUserMobile();
+
+private:
+    std::optional<QString> userId() const;
+
+    std::shared_ptr<AuthRepository> m_auth;
+    std::shared_ptr<AccountApi> m_account;
+    std::shared_ptr<TeamApi> m_teams;
+    std::shared_ptr<FirebaseProvider> m_identity;
 };
 
 } // namespace vesparo

@@ -4,7 +4,6 @@
 #include "data/datasources/remote/firebase/session_expired_error.h"
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,26 +16,29 @@ bool isUnauthorized(const DioException &error)
 {
     return error.response() && error.response()->statusCode == 401;
 }
-
-void logError(const QString &message, const std::exception_ptr &error)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->errorLog(message, error);
-}
-
-QCoro::Task<std::optional<QString>> accessToken(bool forceRefresh)
-{
-    auto provider = Locator::tryGet<FirebaseProvider>();
-    if (!provider)
-        co_return std::nullopt;
-    co_return co_await provider->getAccessToken(forceRefresh);
-}
 } // namespace
 
-AuthInterceptor::AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock)
+AuthInterceptor::AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<FirebaseProvider> identity,
+                                 std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock)
     : m_nam(nam)
+    , m_identity(std::move(identity))
+    , m_log(std::move(log))
     , m_clock(std::move(clock))
-{}
+{
+    if (!m_identity || !m_log)
+        throw std::invalid_argument("AuthInterceptor needs the identity client and the log");
+}
+
+QCoro::Task<std::optional<QString>> AuthInterceptor::accessToken(bool forceRefresh)
+{
+    auto identity = m_identity;
+    co_return co_await identity->getAccessToken(forceRefresh);
+}
+
+void AuthInterceptor::logError(const QString &message, const std::exception_ptr &error) const
+{
+    m_log->errorLog(message, error);
+}
 
 QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions options)
 {

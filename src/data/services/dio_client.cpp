@@ -6,13 +6,13 @@ namespace vesparo {
 
 DioClient::DioClient(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock, QString baseUrl,
                      std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
-                     bool authorised)
+                     std::unique_ptr<AuthInterceptor> interceptor)
     : m_nam(nam)
     , m_clock(std::move(clock))
     , m_baseUrl(std::move(baseUrl))
     , m_connectTimeout(connectTimeout)
     , m_receiveTimeout(receiveTimeout)
-    , m_interceptor(authorised ? std::make_unique<AuthInterceptor>(nam, m_clock) : nullptr)
+    , m_interceptor(std::move(interceptor))
 {}
 
 QCoro::Task<DioResponse> DioClient::fetch(DioRequestOptions options)

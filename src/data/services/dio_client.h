@@ -13,12 +13,12 @@ class QNetworkAccessManager;
 namespace vesparo {
 
 // One of `DioService`'s clients: a base address, its time-outs and, for the clients that speak for the
-// signed-in user, an `AuthInterceptor` of its own.
+// signed-in user, an `AuthInterceptor` of its own (null for the others).
 class DioClient {
 public:
     DioClient(QNetworkAccessManager *nam, std::shared_ptr<Clock> clock, QString baseUrl,
               std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
-              bool authorised);
+              std::unique_ptr<AuthInterceptor> interceptor);
 
     const QString &baseUrl() const { return m_baseUrl; }
     bool isAuthorised() const { return m_interceptor != nullptr; }

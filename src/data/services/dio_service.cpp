@@ -5,7 +5,6 @@
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
 #include "data/services/request_log_format.h"
-#include "di/locator.h"
 
 #include <QNetworkAccessManager>
 
@@ -14,13 +13,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-// The line is built only when the log prints it or someone listens.
-template <typename Build> void info(Build &&build)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(std::forward<Build>(build));
-}
-
 QString afterLine(const QString &verb, const QString &address, const DioResponse &response)
 {
     return verb + u' ' + address + u", "_s + QString::number(response.statusCode) + u", response "_s +
@@ -28,21 +20,27 @@ QString afterLine(const QString &verb, const QString &address, const DioResponse
 }
 } // namespace
 
-DioService::DioService(std::shared_ptr<Clock> clock)
-    : m_clock(std::move(clock))
+DioService::DioService(std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock)
+    : m_log(std::move(log))
+    , m_clock(std::move(clock))
     , m_nam(std::make_unique<QNetworkAccessManager>())
-{}
+{
+    if (!m_log)
+        throw std::invalid_argument("DioService needs the log");
+}
 
 DioService::~DioService() = default;
 
-void DioService::initDios()
+void DioService::initDios(std::shared_ptr<FirebaseProvider> identity)
 {
     const auto &config = AppConfig::instance();
     const auto connect = std::chrono::milliseconds(config.connectTimeout());
     const auto receive = std::chrono::milliseconds(config.receiveTimeout());
     const auto make = [&](QString base, bool authorised) {
+        auto interceptor =
+            authorised ? std::make_unique<AuthInterceptor>(m_nam.get(), identity, m_log, m_clock) : nullptr;
         return std::make_unique<DioClient>(m_nam.get(), m_clock, std::move(base), connect, receive,
-                                           authorised);
+                                           std::move(interceptor));
     };
     m_clients[size_t(DioClientType::apiDio)] = make(config.mainBaseUrl(), true);
     m_clients[size_t(DioClientType::apiDioNoJwt)] = make(config.mainBaseUrl(), false);
@@ -82,7 +80,8 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
     const QString shown = RequestLogFormat::address(url);
     // GET and DELETE lines show "null" even when a query or a body goes out.
     const bool showsBody = body && method != "GET" && method != "DELETE";
-    info([&]() -> QString {
+    // The line is built only when the log prints it or someone listens.
+    m_log->infoLog([&]() -> QString {
         return verb + u' ' + shown + u", params "_s + (showsBody ? RequestLogFormat::body(*body) : u"null"_s);
     });
 
@@ -94,7 +93,7 @@ QCoro::Task<QJsonValue> DioService::send(DioClientType client, QByteArray method
         options.setHeader("Content-Type", "application/json");
     }
     const DioResponse response = co_await m_clients[size_t(client)]->fetch(std::move(options));
-    info([&]() -> QString { return afterLine(verb, shown, response); });
+    m_log->infoLog([&]() -> QString { return afterLine(verb, shown, response); });
     co_return response.data;
 }
 
@@ -103,7 +102,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
 {
     auto self = shared_from_this();
     const QString shown = RequestLogFormat::address(url);
-    info([&]() -> QString { return u"put "_s + shown; });
+    m_log->infoLog([&]() -> QString { return u"put "_s + shown; });
 
     DioRequestOptions options;
     options.method = "PUT";
@@ -113,7 +112,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
     options.connectTimeout = AppConfig::instance().connectTimeout();
     options.receiveTimeout = receiveTimeout;
     DioResponse response = co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
-    info([&]() -> QString { return afterLine(u"put"_s, shown, response); });
+    m_log->infoLog([&]() -> QString { return afterLine(u"put"_s, shown, response); });
     co_return response;
 }
 

@@ -16,6 +16,8 @@ class QNetworkAccessManager;
 namespace vesparo {
 
 class DioClient;
+class FirebaseProvider;
+class LogService;
 
 // The four clients of `DioService`.
 enum class DioClientType {
@@ -30,11 +32,12 @@ enum class DioClientType {
 // `DioException`, unchanged. Addresses are sent as passed: relative to the client's base, or absolute.
 class DioService : public std::enable_shared_from_this<DioService> {
 public:
-    explicit DioService(std::shared_ptr<Clock> clock = Clock::system());
+    explicit DioService(std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock = Clock::system());
     ~DioService();
 
-    // Builds the four clients from the settings. Called once, before the first request.
-    void initDios();
+    // Builds the four clients from the settings; those that speak for the user take their token from
+    // `identity`. Called once, before the first request.
+    void initDios(std::shared_ptr<FirebaseProvider> identity);
 
     // Each returns the reply's decoded body (see `DioResponse::data`).
     QCoro::Task<QJsonValue> get(QString url, DioClientType client);
@@ -56,6 +59,7 @@ private:
     QCoro::Task<QJsonValue> send(DioClientType client, QByteArray method, QString url,
                                  std::optional<QByteArray> body);
 
+    std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::array<std::unique_ptr<DioClient>, 4> m_clients;

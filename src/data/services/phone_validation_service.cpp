@@ -1,10 +1,10 @@
 #include "data/services/phone_validation_service.h"
 
 #include "core/message_error.h"
-#include "data/datasources/remote/api/api_provider.h"
+#include "data/datasources/remote/api/account_api.h"
+#include "data/models/response/check_phone_number_valid_response/check_phone_number_valid_response.h"
 #include "data/services/dio_exception.h"
 #include "data/services/error_handling_service.h"
-#include "di/locator.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,17 +32,10 @@ bool saysNotRegistered(const std::exception_ptr &failure)
 }
 } // namespace
 
-PhoneValidationService::PhoneValidationService(std::shared_ptr<Clock> clock,
-                                               std::function<std::shared_ptr<ApiProvider>()> api)
+PhoneValidationService::PhoneValidationService(std::shared_ptr<AccountApi> api, std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
-    , m_api(api ? std::move(api) : [] { return Locator::get<ApiProvider>(); })
+    , m_api(std::move(api))
 {}
-
-std::shared_ptr<PhoneValidationService> PhoneValidationService::instance()
-{
-    static const auto service = std::make_shared<PhoneValidationService>();
-    return service;
-}
 
 void PhoneValidationService::cleanupExpiredEntries()
 {
@@ -83,7 +76,7 @@ QCoro::Task<> PhoneValidationService::ensurePhoneNumberValid(QString phoneNumber
     recordRequest(phoneNumber);
     std::exception_ptr failure;
     try {
-        const auto response = co_await m_api()->checkPhoneNumberValid(phoneNumber);
+        const auto response = co_await m_api->checkPhoneNumberValid(phoneNumber);
         const bool valid = response.valid.value_or(false);
         m_cache.insert(phoneNumber, ValidationCache{valid, m_clock->now()});
         if (!valid)

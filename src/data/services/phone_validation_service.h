@@ -8,12 +8,11 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
 
 namespace vesparo {
 
-class ApiProvider;
+class AccountApi;
 
 // Asks the service whether a phone number belongs to a registered user, cheaply and boundedly: each
 // answer (negative ones too) is remembered for 600 s, and one number is asked about at most five times in
@@ -24,12 +23,8 @@ public:
     static constexpr qint64 kCacheSeconds = 600;
     static constexpr qint64 kWindowSeconds = 3600;
 
-    // `api` defaults to the registry's gateway, looked up at each check.
-    explicit PhoneValidationService(std::shared_ptr<Clock> clock = Clock::system(),
-                                    std::function<std::shared_ptr<ApiProvider>()> api = {});
-
-    // The one instance start-up registers.
-    static std::shared_ptr<PhoneValidationService> instance();
+    explicit PhoneValidationService(std::shared_ptr<AccountApi> api,
+                                    std::shared_ptr<Clock> clock = Clock::system());
 
     // Completes when the number is registered; throws "Mobile number is not registered",
     // "Too many validation attempts. Please try again later." or the HTTP client's error.
@@ -46,7 +41,7 @@ private:
     void recordRequest(const QString &phoneNumber);
 
     std::shared_ptr<Clock> m_clock;
-    std::function<std::shared_ptr<ApiProvider>()> m_api;
+    std::shared_ptr<AccountApi> m_api;
     QHash<QString, ValidationCache> m_cache;
     QHash<QString, QList<QDateTime>> m_requestTimes;
 };

@@ -9,7 +9,6 @@
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/datasources/remote/api/api_provider.h"
-#include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
@@ -20,33 +19,54 @@
 #include "data/repositories/user_settings_repository.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 namespace vesparo {
 
+namespace {
+// A missing service fails here, at start-up, rather than silently at the first error to show.
+AppServices complete(AppServices services)
+{
+    if (!services.clock || !services.logService || !services.errorHandlingService ||
+        !services.sharedPreferencesProvider || !services.firebaseProvider ||
+        !services.phoneValidationService || !services.apiProvider)
+        throw std::invalid_argument("The application scope needs every service");
+    return services;
+}
+} // namespace
+
 AppScope::AppScope()
-    // A missing service fails here, at start-up, rather than silently at the first error to show.
-    : m_logService(Locator::get<LogService>())
-    , m_errorHandlingService(Locator::get<ErrorHandlingService>())
-    , m_authRepository(std::make_shared<AuthRepository>())
-    , m_userSettingsRepository(std::make_shared<UserSettingsRepository>())
+    : AppScope(AppServices::fromRegistry())
+{}
+
+AppScope::AppScope(AppServices services)
+    : m_services(complete(std::move(services)))
+    , m_authRepository(
+          std::make_shared<AuthRepository>(m_services.firebaseProvider, m_services.phoneValidationService))
+    , m_userSettingsRepository(std::make_shared<UserSettingsRepository>(
+          m_authRepository, m_services.apiProvider, m_services.apiProvider, m_services.firebaseProvider))
     // UsageRepository
-    , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository))
+    , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository, m_services.apiProvider,
+                                                                m_services.apiProvider))
     , m_fileUploadRepository(std::make_shared<FileUploadRepository>(
-          Locator::get<ApiProvider>(), Locator::get<FirebaseProvider>(), m_logService))
-    , m_bindEmailRepository(std::make_shared<BindEmailRepository>())
-    , m_notificationRepository(std::make_shared<NotificationRepository>())
-    , m_uiRepository(std::make_shared<UiRepository>())
-    , m_userEventRepository(std::make_shared<UserEventRepository>())
+          m_services.apiProvider, m_services.firebaseProvider, m_services.logService, m_services.clock))
+    , m_bindEmailRepository(std::make_shared<BindEmailRepository>(m_services.apiProvider, m_authRepository))
+    , m_notificationRepository(std::make_shared<NotificationRepository>(m_services.apiProvider,
+                                                                        m_services.sharedPreferencesProvider))
+    , m_uiRepository(std::make_shared<UiRepository>(m_services.sharedPreferencesProvider, m_services.clock))
+    , m_userEventRepository(
+          std::make_shared<UserEventRepository>(m_services.apiProvider, m_services.firebaseProvider))
     // ConversationRepository
-    , m_authBloc(AuthBloc::create<AuthBloc>(m_authRepository))
+    , m_authBloc(AuthBloc::create<AuthBloc>(m_authRepository, m_services.logService))
     , m_userSettingsBloc(UserSettingsBloc::create<UserSettingsBloc>(m_userSettingsRepository))
     // UsageBloc
-    , m_caseListBloc(CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository))
+    , m_caseListBloc(
+          CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository, m_services.clock))
     , m_uiBloc(UIBloc::create<UIBloc>(m_uiRepository))
-    , m_fileUploadBloc(FileUploadBloc::create<FileUploadBloc>(m_fileUploadRepository))
+    , m_fileUploadBloc(FileUploadBloc::create<FileUploadBloc>(m_fileUploadRepository, m_services.clock))
     // ReportDownloadBloc
-    , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(m_bindEmailRepository))
+    , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(
+          m_bindEmailRepository, m_services.firebaseProvider, m_services.sharedPreferencesProvider,
+          m_services.logService, m_services.clock))
     , m_notificationBloc(NotificationBloc::create<NotificationBloc>(m_notificationRepository))
     , m_userEventBloc(UserEventBloc::create<UserEventBloc>(m_authRepository, m_userEventRepository))
 // ConversationBloc

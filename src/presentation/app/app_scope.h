@@ -1,5 +1,7 @@
 #pragma once
 
+#include "di/app_services.h"
+
 #include <memory>
 
 namespace vesparo {
@@ -24,23 +26,39 @@ class UserSettingsBloc;
 class UserSettingsRepository;
 
 // The application-wide repositories and state holders of the root view: created together, in a fixed
-// order, once the registry is ready, and kept for the life of the process (never closed). Views receive
-// the holders from here rather than creating their own.
+// order, once the registry is ready, and kept for the life of the process (never closed). It is a
+// composition root: the services come in once, here, and each repository and holder receives what it
+// uses through its constructor. Views receive the holders and services from here rather than creating
+// their own or looking them up.
 class AppScope {
 public:
-    // Creates everything in order; `AuthBloc` receives `CheckAutoLogInEvent` at once. Handling starts from
-    // the event loop, so whoever subscribes right after construction sees every state.
+    // Creates everything in order over `services`; `AuthBloc` receives `CheckAutoLogInEvent` at once.
+    // Handling starts from the event loop, so whoever subscribes right after construction sees every state.
+    explicit AppScope(AppServices services);
+    // The same over the registry's services (see `AppServices::fromRegistry`).
     AppScope();
     ~AppScope();
     AppScope(const AppScope &) = delete;
     AppScope &operator=(const AppScope &) = delete;
 
-    // Services the views use, taken from the registry once here so that no view reaches for it.
-    const std::shared_ptr<LogService> &logService() const { return m_logService; }
+    // Services.
+    const AppServices &services() const { return m_services; }
+    const std::shared_ptr<Clock> &clock() const { return m_services.clock; }
+    const std::shared_ptr<LogService> &logService() const { return m_services.logService; }
     const std::shared_ptr<ErrorHandlingService> &errorHandlingService() const
     {
-        return m_errorHandlingService;
+        return m_services.errorHandlingService;
     }
+    const std::shared_ptr<SharedPreferencesProvider> &sharedPreferencesProvider() const
+    {
+        return m_services.sharedPreferencesProvider;
+    }
+    const std::shared_ptr<FirebaseProvider> &firebaseProvider() const { return m_services.firebaseProvider; }
+    const std::shared_ptr<PhoneValidationService> &phoneValidationService() const
+    {
+        return m_services.phoneValidationService;
+    }
+    const std::shared_ptr<ApiProvider> &apiProvider() const { return m_services.apiProvider; }
 
     // Repositories.
     const std::shared_ptr<AuthRepository> &authRepository() const { return m_authRepository; }
@@ -72,8 +90,7 @@ public:
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
 
 private:
-    std::shared_ptr<LogService> m_logService;
-    std::shared_ptr<ErrorHandlingService> m_errorHandlingService;
+    AppServices m_services;
 
     // Repositories, in creation order. Those of other features join at their place in the order:
     // UsageRepository and CaseListRepository after UserSettingsRepository, then FileUploadRepository;

@@ -2,7 +2,7 @@
 
 #include "bloc/simple_bloc_observer.h"
 #include "data/services/error_handling_service.h"
-#include "di/locator.h"
+#include "di/app_services.h"
 #include "di/locator_set_up.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
@@ -17,23 +17,31 @@ class NoticeErrorPresenter final : public ErrorPresenter {
 public:
     void showError(const QString &message) override { showErrorNotice(message); }
 };
+
+// The global observer of this run. A new run (the end-to-end tests start several in one process) gets an
+// observer over its own services; the previous one goes only once it is no longer the global one.
+void observeHolders(const AppServices &services)
+{
+    static std::unique_ptr<SimpleBlocObserver> current;
+    auto next = std::make_unique<SimpleBlocObserver>(services.logService, services.errorHandlingService);
+    BlocObserver::setGlobal(next.get());
+    current = std::move(next);
+}
 } // namespace
 
 QCoro::Task<std::unique_ptr<MyApp>> startApplication(std::shared_ptr<SecureStore> secureStore)
 {
     co_await locatorSetUp(std::move(secureStore));
-    static SimpleBlocObserver observer;
-    BlocObserver::setGlobal(&observer);
-    VesparoApplication::setErrorHandler([](std::exception_ptr error) {
-        if (auto errors = Locator::tryGet<ErrorHandlingService>())
-            errors->handleError(error);
-    });
+    // Start-up is the one place that reads the registry; everything below receives its services.
+    const AppServices services = AppServices::fromRegistry();
+    observeHolders(services);
+    VesparoApplication::setErrorHandler(
+        [errors = services.errorHandlingService](std::exception_ptr error) { errors->handleError(error); });
     // The application-wide holders exist before the window, which only reads them.
-    auto scope = std::make_shared<AppScope>();
+    auto scope = std::make_shared<AppScope>(services);
     auto window = std::make_unique<MyApp>(std::move(scope));
     static const auto presenter = std::make_shared<NoticeErrorPresenter>();
-    if (auto errors = Locator::tryGet<ErrorHandlingService>())
-        errors->setPresenter(presenter);
+    services.errorHandlingService->setPresenter(presenter);
     co_return window;
 }
 

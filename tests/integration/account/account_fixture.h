@@ -55,7 +55,7 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        Locator::registerSingleton(std::make_shared<PhoneValidationService>(clock));
+        Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
         service.journal().clear();
     }

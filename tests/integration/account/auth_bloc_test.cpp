@@ -20,18 +20,22 @@ protected:
         Locator::registerSingleton(log);
         Locator::registerSingleton(errorHandling);
         provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
-                                                      preferences, clock);
+                                                      preferences, log, clock);
         test::await(provider->init());
         Locator::registerSingleton(provider);
+        dio = std::make_shared<DioService>(log, clock);
+        dio->initDios(provider);
         Locator::registerSingleton(dio);
+        api = std::make_shared<ApiProviderImpl>(dio, clock);
         Locator::registerSingletonAs<ApiProvider>(api);
-        Locator::registerSingleton(std::make_shared<PhoneValidationService>(clock));
+        phoneValidation = std::make_shared<PhoneValidationService>(api, clock);
+        Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
     }
 
     std::shared_ptr<AuthBloc> startedBloc()
     {
-        auto bloc = AuthBloc::create<AuthBloc>(std::make_shared<AuthRepository>());
+        auto bloc = AuthBloc::create<AuthBloc>(makeAuthRepository(), log);
         bloc->add(CheckAutoLogInEvent{});
         return bloc;
     }
@@ -101,7 +105,7 @@ TEST_F(AuthBlocTest, SignOutDeletesBothStoredKeysAndCallsNoServer)
                                                    AuthLoggedOutState{false}}));
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
     EXPECT_FALSE(store->entries.contains(u"NextRefreshTime"_s));
-    EXPECT_FALSE(AuthRepository().isLoggedIn());
+    EXPECT_FALSE(makeAuthRepository()->isLoggedIn());
     EXPECT_EQ(requests(), 0);
 }
 

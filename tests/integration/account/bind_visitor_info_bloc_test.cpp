@@ -12,8 +12,9 @@ namespace {
 class BindVisitorInfoBlocTest : public test::AccountFixture {
 protected:
     // On the fake clock, which stands still: each emission must still count as new.
-    std::shared_ptr<BindVisitorInfoBloc> bloc =
-        BindVisitorInfoBloc::create<BindVisitorInfoBloc>(std::make_shared<BindEmailRepository>(), clock);
+    std::shared_ptr<BindVisitorInfoBloc> bloc = BindVisitorInfoBloc::create<BindVisitorInfoBloc>(
+        std::make_shared<BindEmailRepository>(api, makeAuthRepository()), provider, preferences,
+        test::SessionFixture::log, clock);
     test::StateLog<BindVisitorInfoBloc> log{bloc};
 
     const BindVisitorInfoUpdatedState &updated(std::size_t index) const

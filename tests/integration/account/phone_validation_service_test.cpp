@@ -31,7 +31,7 @@ protected:
     }
     qsizetype asked() const { return service.journal().matching(u"users/validate/*"_s).size(); }
 
-    PhoneValidationService checker{clock};
+    PhoneValidationService checker{api, clock};
     const QString registered = local::demoAccount().phone;
     const QString unknown = u"+19995550123"_s;
     const QString notRegistered = u"Mobile number is not registered"_s;

@@ -12,7 +12,7 @@ namespace {
 class UserEventBlocTest : public test::AccountFixture {
 protected:
     std::shared_ptr<UserEventBloc> bloc = UserEventBloc::create<UserEventBloc>(
-        std::make_shared<AuthRepository>(), std::make_shared<UserEventRepository>());
+        makeAuthRepository(), std::make_shared<UserEventRepository>(api, provider));
     test::StateLog<UserEventBloc> log{bloc};
 
     QList<local::ReceivedRequest> posted() const { return received(u"api/v1/track/event"_s); }

@@ -14,7 +14,8 @@ class UserSettingsBlocTest : public test::AccountFixture {
 protected:
     std::shared_ptr<UserSettingsBloc> newBloc()
     {
-        return UserSettingsBloc::create<UserSettingsBloc>(std::make_shared<UserSettingsRepository>());
+        return UserSettingsBloc::create<UserSettingsBloc>(
+            std::make_shared<UserSettingsRepository>(makeAuthRepository(), api, api, provider));
     }
 
     // Loads as the given user and returns the first loaded state.

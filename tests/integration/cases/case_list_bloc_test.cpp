@@ -34,8 +34,9 @@ protected:
         signIn(local::demoAccount().phone, local::demoAccount().smsCode);
         service.journal().clear();
         BlocObserver::setGlobal(&observer);
-        auto auth = std::make_shared<AuthRepository>();
-        bloc = CaseListBloc::create<CaseListBloc>(auth, std::make_shared<CaseListRepository>(auth), clock);
+        auto auth = makeAuthRepository();
+        bloc = CaseListBloc::create<CaseListBloc>(auth, std::make_shared<CaseListRepository>(auth, api, api),
+                                                  clock);
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(loaded()); });
     }
 

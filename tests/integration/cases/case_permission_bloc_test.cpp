@@ -23,9 +23,9 @@ protected:
         useDemoServiceAndGateway();
         signIn(local::demoAccount().phone, local::demoAccount().smsCode);
         service.journal().clear();
-        auto auth = std::make_shared<AuthRepository>();
+        auto auth = makeAuthRepository();
         bloc = CasePermissionBloc::create<CasePermissionBloc>(
-            std::make_shared<CasePermissionRepository>(auth), auth);
+            std::make_shared<CasePermissionRepository>(auth, api), auth);
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
     }
 

@@ -1,6 +1,7 @@
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_path.h"
 #include "data/datasources/remote/api/api_provider_impl.h"
+#include "support/api_records.h"
 #include "support/session_fixture.h"
 
 #include <QSet>
@@ -1075,7 +1076,7 @@ protected:
 
     FirebaseSignInResponse session;
     Ctx ctx;
-    ApiProviderImpl api{clock};
+    ApiProviderImpl api{dio, clock};
 };
 
 TEST_F(ApiProviderTest, EveryOperationSendsItsRequestAndReadsItsReply)

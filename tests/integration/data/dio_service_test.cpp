@@ -211,7 +211,7 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
     AppConfig config = AppConfig::instance();
     config.set(u"main_base_url"_s, u"http://127.0.0.1:1/"_s);
     AppConfig::setInstance(config);
-    dio->initDios();
+    dio->initDios(provider);
     EXPECT_EQ(kindOf(dio->get(u"echo/refused"_s, DioClientType::apiDio)), DioExceptionType::connectionError);
 }
 

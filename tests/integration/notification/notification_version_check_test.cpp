@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<SharedPreferencesProvider> otherCopy() const
     {
         return std::make_shared<SharedPreferencesProvider>(
-            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
+            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
     }
 
     std::shared_ptr<NotificationRepository> repository;

@@ -62,7 +62,7 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        Locator::registerSingleton(std::make_shared<PhoneValidationService>(clock));
+        Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
         setExternalUrlOpener([this](const QUrl &url) {
             opened << url;

@@ -3,7 +3,6 @@
 #include "core/message_error.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 #include "support/test_support.h"
 
@@ -55,18 +54,15 @@ public:
 
 TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors)
 {
-    Locator::reset();
     auto log = std::make_shared<LogService>();
     auto errors = std::make_shared<ErrorHandlingService>();
     auto presenter = std::make_shared<Presenter>();
     errors->setPresenter(presenter);
-    Locator::registerSingleton(log);
-    Locator::registerSingleton(errors);
     QStringList lines;
     QObject::connect(log.get(), &LogService::entry, [&](LogService::Level level, const QString &text) {
         lines << (level == LogService::Level::error ? u"E "_s : u"I "_s) + text;
     });
-    SimpleBlocObserver observer;
+    SimpleBlocObserver observer(log, errors);
     BlocObserver::setGlobal(&observer);
 
     auto bloc = ProbeBloc::create<ProbeBloc>();
@@ -76,7 +72,6 @@ TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors)
     test::waitUntil([&] { return lines.size() >= 6; });
     bloc->close();
     BlocObserver::setGlobal(nullptr);
-    Locator::reset();
 
     EXPECT_EQ(lines, (QStringList{u"I onCreate: ProbeBloc"_s,
                                   u"I onEvent VerifyCodeEvent(code: ***), name: ProbeBloc"_s,

@@ -1,6 +1,7 @@
 #include "bloc/ui/ui_bloc.h"
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/repositories/ui_repository.h"
+#include "data/services/log_service.h"
 
 #include "support/fake_clock.h"
 #include "support/test_support.h"
@@ -37,7 +38,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
     std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
-        std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
+        std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat),
+        std::make_shared<LogService>(), clock);
     std::vector<UIUpdatedState> states;
 };
 

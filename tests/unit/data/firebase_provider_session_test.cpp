@@ -3,7 +3,6 @@
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
@@ -24,8 +23,6 @@ class FirebaseSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Locator::reset();
-        Locator::registerSingleton(log);
         QObject::connect(log.get(), &LogService::entry, [this](LogService::Level level, const QString &text) {
             if (level == LogService::Level::error)
                 errors << text;
@@ -33,12 +30,11 @@ protected:
                 infos << text;
         });
     }
-    void TearDown() override { Locator::reset(); }
 
     std::shared_ptr<FirebaseProvider> start()
     {
         auto provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
-                                                           preferences, clock);
+                                                           preferences, log, clock);
         test::await(provider->init());
         return provider;
     }
@@ -46,9 +42,9 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
     std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
-        std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
     std::shared_ptr<LogService> log = std::make_shared<LogService>();
+    std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
+        std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
     QStringList infos;
     QStringList errors;
 };

@@ -1,7 +1,6 @@
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/repositories/ui_repository.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 #include "support/fake_clock.h"
 #include "support/test_support.h"
@@ -20,18 +19,15 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Locator::reset();
-        Locator::registerSingleton(log);
         QObject::connect(log.get(), &LogService::entry,
                          [this](LogService::Level, const QString &text) { lines << text; });
         preferences = open();
     }
-    void TearDown() override { Locator::reset(); }
 
     std::shared_ptr<SharedPreferencesProvider> open()
     {
         return std::make_shared<SharedPreferencesProvider>(
-            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), clock);
+            std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
     }
 
     QTemporaryDir dir;

@@ -2,7 +2,6 @@
 
 #include "core/iso8601.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 #include <QSettings>
 
@@ -36,15 +35,20 @@ const QList<std::pair<QString, QString>> &utmStoreKeys()
 }
 } // namespace
 
-SharedPreferencesProvider::SharedPreferencesProvider()
-    : SharedPreferencesProvider(std::make_unique<QSettings>(), Clock::system())
+SharedPreferencesProvider::SharedPreferencesProvider(std::shared_ptr<LogService> log)
+    : SharedPreferencesProvider(std::make_unique<QSettings>(), std::move(log), Clock::system())
 {}
 
 SharedPreferencesProvider::SharedPreferencesProvider(std::unique_ptr<QSettings> settings,
+                                                     std::shared_ptr<LogService> log,
                                                      std::shared_ptr<Clock> clock)
     : m_settings(std::move(settings))
+    , m_log(std::move(log))
     , m_clock(std::move(clock))
-{}
+{
+    if (!m_log)
+        throw std::invalid_argument("SharedPreferencesProvider needs the log");
+}
 
 SharedPreferencesProvider::~SharedPreferencesProvider() = default;
 
@@ -102,8 +106,7 @@ std::optional<QDateTime> SharedPreferencesProvider::getNextReferralPopupTime() c
     auto parsed = iso8601::parse(*stored);
     if (!parsed) {
         // Only this program writes the key; a damaged value must not stop the start, so the pop-up is due.
-        if (auto log = Locator::tryGet<LogService>())
-            log->infoLog(u"Unreadable NextReferralPopupTime, treated as absent: "_s + *stored);
+        m_log->infoLog(u"Unreadable NextReferralPopupTime, treated as absent: "_s + *stored);
     }
     return parsed;
 }

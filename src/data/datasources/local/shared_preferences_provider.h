@@ -13,14 +13,17 @@ class QSettings;
 
 namespace vesparo {
 
+class LogService;
+
 // The plain preferences store. Loaded once when created; reads are immediate. Writes go to the loaded
 // copy at once and reach the disk on their own; `reload` re-reads what is on disk.
 class SharedPreferencesProvider {
 public:
     // The platform's store for this application.
-    SharedPreferencesProvider();
-    // A given store, and the clock for every "now".
-    SharedPreferencesProvider(std::unique_ptr<QSettings> settings, std::shared_ptr<Clock> clock);
+    explicit SharedPreferencesProvider(std::shared_ptr<LogService> log);
+    // A given store, the log for values that cannot be read, and the clock for every "now".
+    SharedPreferencesProvider(std::unique_ptr<QSettings> settings, std::shared_ptr<LogService> log,
+                              std::shared_ptr<Clock> clock);
     ~SharedPreferencesProvider();
 
     QCoro::Task<> setLocalProfileId(QString profileId);
@@ -61,6 +64,7 @@ private:
     void setText(const QString &key, const std::optional<QString> &value);
 
     std::unique_ptr<QSettings> m_settings;
+    std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
 };
 

@@ -1,32 +1,41 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/json.h"
 #include "data/datasources/remote/api/api_provider.h"
 
-#include <QJsonObject>
 #include <QJsonValue>
 
 #include <memory>
+#include <optional>
 
 namespace vesparo {
 
-// The gateway: forms each endpoint's path, serialises the request record, sends it through the
-// registry's `DioService` on the client the endpoint needs and reads the reply into the response record.
-// It keeps no state and catches no errors.
+class DioService;
+enum class DioClientType;
+
+// The gateway: forms each endpoint's path, serialises the request record, sends it through its
+// `DioService` on the client the endpoint needs and reads the reply into the response record. It keeps no
+// state and catches no errors. The operations are defined one feature per file, each of which includes
+// only its own records.
 class ApiProviderImpl final : public ApiProvider {
 public:
     // `clock` stamps the app-meta request, so that no cache answers it.
-    explicit ApiProviderImpl(std::shared_ptr<Clock> clock = Clock::system());
+    explicit ApiProviderImpl(std::shared_ptr<DioService> dio, std::shared_ptr<Clock> clock = Clock::system());
+    ~ApiProviderImpl() override;
 
+    // Sign-up (api_provider_impl_signup.cpp)
     QCoro::Task<ImportUserProfileResponse> importUserProfile(QString profileId, QString userId) override;
     QCoro::Task<GetSignupProfileResponse> createSignupProfile(SignupProfilePayload payload) override;
     QCoro::Task<GetSignupProfileResponse> updateSignupProfile(QString profileId,
                                                               SignupProfilePayload payload) override;
-    QCoro::Task<CheckPhoneNumberValidResponse> checkPhoneNumberValid(QString phoneNumber) override;
     QCoro::Task<GeneralResponse> verifySignupEmail(QString profileId, VerifyEmailRequest request) override;
     QCoro::Task<GeneralResponse>
     sendSignupEmailVerificationCode(QString profileId, SendEmailVerificationCodeRequest request) override;
     QCoro::Task<GetSignupProfileResponse> getSignupProfile(QString profileId) override;
+
+    // Account (api_provider_impl_account.cpp)
+    QCoro::Task<CheckPhoneNumberValidResponse> checkPhoneNumberValid(QString phoneNumber) override;
     QCoro::Task<> recordUserEvent(RecordUserEventRequest request) override;
     QCoro::Task<> acquireEmail(AcquireEmailRequest request, QString userId) override;
     QCoro::Task<GetShareLinkInfoByTokenResponse> getShareLinkInfoByToken(QString token) override;
@@ -39,6 +48,7 @@ public:
     QCoro::Task<GetSignupProfileResponse> getUserProfile(QString userId) override;
     QCoro::Task<GetUserSettingsResponse> getUserSettings(QString userId) override;
 
+    // Cases (api_provider_impl_cases.cpp)
     QCoro::Task<CreateCaseResponse> createCase(CreateCaseRequest request, QString userId) override;
     QCoro::Task<CreateCaseResponse> getCase(QString caseId, QString userId) override;
     QCoro::Task<> deleteCase(QString caseId, QString userId) override;
@@ -49,6 +59,7 @@ public:
                                            UpdateCasePermissionRequest request, QString userId) override;
     QCoro::Task<> deleteCasePermissionById(QString caseId, QString permissionId, QString userId) override;
 
+    // Documents (api_provider_impl_documents.cpp)
     QCoro::Task<AcquireUploadIdResponse> acquireUploadId(QString fileName, QString userId) override;
     QCoro::Task<GetPresignedUrlResponse> getPresignedUrl(qint64 partNumber, QString uploadId,
                                                          QString uploadPath, QString userId) override;
@@ -72,6 +83,7 @@ public:
                                                                    QString userId) override;
     QCoro::Task<> deleteFilesFolders(DeleteFilesFoldersRequest request, QString userId) override;
 
+    // Reports (api_provider_impl_reports.cpp)
     QCoro::Task<> createReport(QString caseId, CreateReportRequest request, QString userId) override;
     QCoro::Task<GetReportsResponse> getReports(QString caseId, QString userId) override;
     QCoro::Task<> deleteReport(QString caseId, QString reportId, QString userId) override;
@@ -100,6 +112,7 @@ public:
     QCoro::Task<GetConversationMessagesResponse>
     getReportConversationMessages(QString caseId, QString conversationId, QString userId) override;
 
+    // Research chat (api_provider_impl_chat.cpp)
     QCoro::Task<GetCaseFilesResponse> getUserFiles(QString userId) override;
     QCoro::Task<GetCaseFilesResponse> getUserAllCaseFiles(QString userId) override;
     QCoro::Task<GetConversationsResponse> getUserConversations(QString userId) override;
@@ -109,6 +122,7 @@ public:
     QCoro::Task<GetConversationMessagesResponse> getUserConversationMessages(QString conversationId,
                                                                              QString userId) override;
 
+    // Organizations, groups and invitations (api_provider_impl_teams.cpp)
     QCoro::Task<GetUserOrganizationsResponse> getUserOrganizations(QString userId) override;
     QCoro::Task<UpsertOrganizationResponse> upsertOrganization(UpsertOrganizationRequest request,
                                                                QString userId) override;
@@ -131,8 +145,11 @@ public:
     QCoro::Task<GetInvitationsResponse> getInvitations(QString userId) override;
     QCoro::Task<> respondToInvitation(QString invitationId, RespondToInvitationRequest request,
                                       QString userId) override;
+
+    // The app-meta file (api_provider_impl_app_meta.cpp)
     QCoro::Task<GetAppMetaInfoResponse> fetchLatestAppMeta() override;
 
+    // Subscription, usage and referral (api_provider_impl_billing.cpp)
     QCoro::Task<GetOrganizationSubscriptionsResponse> getOrganizationSubscriptions(QString organizationId,
                                                                                    QString userId) override;
     QCoro::Task<> updateSubscription(QString organizationId, UpdateSubscriptionRequest request,
@@ -152,6 +169,15 @@ public:
     QCoro::Task<GetReferralHistoryResponse> getReferralHistory(QString userId) override;
 
 private:
+    // The main interface with the session's token unless told otherwise.
+    QCoro::Task<QJsonValue> httpGet(QString path);
+    QCoro::Task<QJsonValue> httpGet(QString path, DioClientType client);
+    QCoro::Task<QJsonValue> httpPost(QString path, JsonValue body);
+    QCoro::Task<QJsonValue> httpPost(QString path, JsonValue body, DioClientType client);
+    QCoro::Task<QJsonValue> httpPut(QString path, JsonMap body);
+    QCoro::Task<QJsonValue> httpDelete(QString path, std::optional<JsonMap> body = std::nullopt);
+
+    std::shared_ptr<DioService> m_dio;
     std::shared_ptr<Clock> m_clock;
 };
 

@@ -10,7 +10,6 @@
 #include "data/services/environment_firebase_options.h"
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
-#include "di/locator.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -28,18 +27,6 @@ const QString kNextRefreshTime = u"NextRefreshTime"_s;
 constexpr qint64 kRefreshMarginSeconds = 60;
 const QString kKeyringUnavailable =
     u"The system keyring is locked or unavailable, so you cannot stay signed in."_s;
-
-void info(const QString &message)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->infoLog(message);
-}
-
-void error(const QString &message, const std::exception_ptr &e)
-{
-    if (auto log = Locator::tryGet<LogService>())
-        log->errorLog(message, e);
-}
 
 QString keyQuery()
 {
@@ -137,22 +124,25 @@ bool isDefinitiveRefusal(const std::exception_ptr &failure)
 
 FirebaseProvider::FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
                                    std::shared_ptr<SharedPreferencesProvider> preferences,
-                                   std::shared_ptr<Clock> clock)
+                                   std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock)
     : m_storage(std::move(storage))
     , m_preferences(std::move(preferences))
+    , m_log(std::move(log))
     , m_clock(std::move(clock))
     , m_nam(std::make_unique<QNetworkAccessManager>())
     , m_events(std::make_unique<SessionEvents>())
-{}
+{
+    if (!m_log)
+        throw std::invalid_argument("FirebaseProvider needs the log");
+}
 
 FirebaseProvider::~FirebaseProvider() = default;
 
-QCoro::Task<std::shared_ptr<FirebaseProvider>> FirebaseProvider::create()
+void FirebaseProvider::info(const QString &message) const { m_log->infoLog(message); }
+
+void FirebaseProvider::error(const QString &message, const std::exception_ptr &e) const
 {
-    auto provider = std::make_shared<FirebaseProvider>(Locator::get<SecureStorageProvider>(),
-                                                       Locator::get<SharedPreferencesProvider>());
-    co_await provider->init();
-    co_return provider;
+    m_log->errorLog(message, e);
 }
 
 QCoro::Task<> FirebaseProvider::init()

@@ -17,6 +17,7 @@ class QNetworkAccessManager;
 
 namespace vesparo {
 
+class LogService;
 class SecureStorageProvider;
 class SessionEvents;
 class SharedPreferencesProvider;
@@ -32,14 +33,11 @@ public:
     static constexpr qint64 kMaxLifetimeSeconds = 24 * 60 * 60;
 
     FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
-                     std::shared_ptr<SharedPreferencesProvider> preferences,
+                     std::shared_ptr<SharedPreferencesProvider> preferences, std::shared_ptr<LogService> log,
                      std::shared_ptr<Clock> clock = Clock::system());
     ~FirebaseProvider();
     FirebaseProvider(const FirebaseProvider &) = delete;
     FirebaseProvider &operator=(const FirebaseProvider &) = delete;
-
-    // The registry's factory: the stores from the registry, then `init`.
-    static QCoro::Task<std::shared_ptr<FirebaseProvider>> create();
 
     // Loads the stored session. A session that cannot be read or parsed is logged and deleted, and the
     // user starts signed out: a damaged store must not keep the program from starting.
@@ -84,9 +82,12 @@ private:
     QCoro::Task<> endRefusedSession(quint64 generation);
     // Callers hold `m_storeQueue`.
     QCoro::Task<> clearStoredSession();
+    void info(const QString &message) const;
+    void error(const QString &message, const std::exception_ptr &e) const;
 
     std::shared_ptr<SecureStorageProvider> m_storage;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
+    std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::unique_ptr<SessionEvents> m_events;

@@ -25,6 +25,27 @@ struct SignupProfilePayload {
     std::optional<QString> caseFirstName{};
     std::optional<QString> caseLastName{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &SignupProfilePayload::id);
+        f.field(u"user_id", &SignupProfilePayload::userId);
+        f.field(u"behalf", &SignupProfilePayload::behalf);
+        f.field(u"website_visitor_id", &SignupProfilePayload::websiteVisitorId);
+        f.field(u"website_visitor_ip", &SignupProfilePayload::websiteVisitorIp);
+        f.field(u"practicing", &SignupProfilePayload::practicing);
+        f.field(u"practice_area", &SignupProfilePayload::practiceArea);
+        f.field(u"volume", &SignupProfilePayload::volume);
+        f.field(u"referrer", &SignupProfilePayload::referrer);
+        f.field(u"firm_name", &SignupProfilePayload::firmName);
+        f.field(u"user_name", &SignupProfilePayload::userName);
+        f.field(u"firm_role", &SignupProfilePayload::firmRole);
+        f.field(u"email", &SignupProfilePayload::email);
+        f.field(u"mobile", &SignupProfilePayload::mobile);
+        f.field(u"goal", &SignupProfilePayload::goal);
+        f.field(u"case_first_name", &SignupProfilePayload::caseFirstName);
+        f.field(u"case_last_name", &SignupProfilePayload::caseLastName);
+    }
+
     // New values for the fields the client fills; a field left out keeps its value, one given as an
     // empty optional is cleared. `id` and the fields only the service sets are always kept.
     struct Changes {

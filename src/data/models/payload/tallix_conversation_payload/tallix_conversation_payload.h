@@ -15,6 +15,15 @@ struct TallixConversationPayload {
     QString message;
     QString questionId;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"user_id", &TallixConversationPayload::userId);
+        f.field(u"conversation_id", &TallixConversationPayload::conversationId);
+        f.field(u"file_ids", &TallixConversationPayload::fileIds);
+        f.field(u"message", &TallixConversationPayload::message);
+        f.field(u"question_id", &TallixConversationPayload::questionId);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -16,6 +16,14 @@ struct MessageReferenceResponse {
     std::optional<qint64> page;
     std::optional<QString> snippet;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"file_id", &MessageReferenceResponse::fileId);
+        f.field(u"file_name", &MessageReferenceResponse::fileName);
+        f.field(u"page", &MessageReferenceResponse::page);
+        f.field(u"snippet", &MessageReferenceResponse::snippet);
+    }
+
     static MessageReferenceResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
@@ -38,6 +46,23 @@ struct TallixResponsePayload {
     std::optional<QList<MessageReferenceResponse>> references;
     std::optional<QString> dateCreated;
     std::optional<QString> dateUpdated;
+
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"type", &TallixResponsePayload::type);
+        f.field(u"user_id", &TallixResponsePayload::userId);
+        f.field(u"case_id", &TallixResponsePayload::caseId);
+        f.field(u"conversation_id", &TallixResponsePayload::conversationId);
+        f.field(u"file_ids", &TallixResponsePayload::fileIds);
+        f.field(u"report_id", &TallixResponsePayload::reportId);
+        f.field(u"message", &TallixResponsePayload::message);
+        f.field(u"question_id", &TallixResponsePayload::questionId);
+        f.field(u"message_id", &TallixResponsePayload::messageId);
+        f.field(u"exportable_to_csv", &TallixResponsePayload::exportableToCsv);
+        f.field(u"references", &TallixResponsePayload::references);
+        f.field(u"date_created", &TallixResponsePayload::dateCreated);
+        f.field(u"date_updated", &TallixResponsePayload::dateUpdated);
+    }
 
     static TallixResponsePayload fromMap(const QJsonObject &map);
     JsonMap toMap() const;

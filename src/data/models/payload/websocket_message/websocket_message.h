@@ -16,6 +16,13 @@ struct WebsocketMessage {
     QString action = QStringLiteral("research");
     std::variant<TallixConversationPayload, ReportTallixConversationPayload> payload;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.secret(u"token", &WebsocketMessage::token);
+        f.field(u"action", &WebsocketMessage::action);
+        f.field(u"payload", &WebsocketMessage::payload);
+    }
+
     JsonMap toMap() const;
     // The frame text: compact JSON, keys in wire order.
     QByteArray toJson() const { return toMap().toJson(); }

@@ -10,6 +10,13 @@ struct AccessRequest {
     QString report{};
     QString contact{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"document", &AccessRequest::document);
+        f.field(u"report", &AccessRequest::report);
+        f.field(u"contact", &AccessRequest::contact);
+    }
+
     static AccessRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -8,6 +8,11 @@ namespace vesparo {
 struct AcquireEmailRequest {
     QString token{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.secret(u"token", &AcquireEmailRequest::token);
+    }
+
     static AcquireEmailRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -12,6 +12,11 @@ namespace vesparo {
 struct BatchUpdateFilesRequest {
     QList<UpdateFileRequest> files;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"files", &BatchUpdateFilesRequest::files);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -14,6 +14,13 @@ struct CompleteUploadRequest {
     QList<PartRequest> parts;
     QString path;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"filename", &CompleteUploadRequest::filename);
+        f.field(u"parts", &CompleteUploadRequest::parts);
+        f.field(u"path", &CompleteUploadRequest::path);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

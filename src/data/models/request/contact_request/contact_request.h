@@ -32,6 +32,34 @@ struct ContactRequest {
     std::optional<QString> divorcedDate{};
     std::optional<QString> divorcedState{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &ContactRequest::id);
+        f.field(u"owner_id", &ContactRequest::ownerId);
+        f.field(u"first_name", &ContactRequest::firstName);
+        f.field(u"middle_name", &ContactRequest::middleName);
+        f.field(u"last_name", &ContactRequest::lastName);
+        f.secret(u"date_of_birth", &ContactRequest::dateOfBirth);
+        f.field(u"date_of_death", &ContactRequest::dateOfDeath);
+        f.field(u"gender", &ContactRequest::gender);
+        f.field(u"address1", &ContactRequest::address1);
+        f.field(u"address2", &ContactRequest::address2);
+        f.field(u"address_city", &ContactRequest::addressCity);
+        f.field(u"address_province", &ContactRequest::addressProvince);
+        f.field(u"address_state", &ContactRequest::addressState);
+        f.field(u"address_zip_code", &ContactRequest::addressZipCode);
+        f.field(u"address_country", &ContactRequest::addressCountry);
+        f.field(u"phone_number", &ContactRequest::phoneNumber);
+        f.field(u"mobile_number", &ContactRequest::mobileNumber);
+        f.email(u"email", &ContactRequest::email);
+        f.secret(u"social_security_number", &ContactRequest::socialSecurityNumber);
+        f.secret(u"veteran_file_number", &ContactRequest::veteranFileNumber);
+        f.field(u"married_status", &ContactRequest::marriedStatus);
+        f.field(u"married_date", &ContactRequest::marriedDate);
+        f.field(u"divorced_date", &ContactRequest::divorcedDate);
+        f.field(u"divorced_state", &ContactRequest::divorcedState);
+    }
+
     static ContactRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -18,6 +18,15 @@ struct CreateReportRequest {
     QString workflow;
     QString instruction;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"report_id", &CreateReportRequest::reportId);
+        f.field(u"file_ids", &CreateReportRequest::fileIds);
+        f.field(u"report_name", &CreateReportRequest::reportName);
+        f.field(u"workflow", &CreateReportRequest::workflow);
+        f.field(u"instruction", &CreateReportRequest::instruction);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -11,6 +11,12 @@ struct CreateReportTemplateRequest {
     QString reportType;
     QString request;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"report_type", &CreateReportTemplateRequest::reportType);
+        f.field(u"request", &CreateReportTemplateRequest::request);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

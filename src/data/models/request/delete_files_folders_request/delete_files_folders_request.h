@@ -13,6 +13,12 @@ struct DeleteFilesFoldersRequest {
     QList<QString> fileIds;
     QList<QString> folderIds;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"files_ids", &DeleteFilesFoldersRequest::fileIds, u"fileIds");
+        f.field(u"folder_ids", &DeleteFilesFoldersRequest::folderIds);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -10,6 +10,11 @@ namespace vesparo {
 struct DeleteReportMarkdownSectionRequest {
     QString header;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"header", &DeleteReportMarkdownSectionRequest::header);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

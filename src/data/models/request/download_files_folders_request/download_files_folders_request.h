@@ -12,6 +12,12 @@ struct DownloadFilesFoldersRequest {
     QList<QString> fileIds;
     QList<QString> folderIds;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"file_ids", &DownloadFilesFoldersRequest::fileIds);
+        f.field(u"folder_ids", &DownloadFilesFoldersRequest::folderIds);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

@@ -8,6 +8,11 @@ namespace vesparo {
 struct InviteMembersRequest {
     QList<QString> emails{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.email(u"emails", &InviteMembersRequest::emails);
+    }
+
     static InviteMembersRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

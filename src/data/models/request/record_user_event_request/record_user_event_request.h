@@ -12,6 +12,14 @@ struct RecordUserEventRequest {
     QString path{};
     std::optional<JsonMap> data{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"event", &RecordUserEventRequest::event);
+        f.field(u"origin", &RecordUserEventRequest::origin);
+        f.field(u"path", &RecordUserEventRequest::path);
+        f.field(u"data", &RecordUserEventRequest::data);
+    }
+
     static RecordUserEventRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

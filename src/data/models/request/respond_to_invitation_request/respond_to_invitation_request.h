@@ -8,6 +8,11 @@ namespace vesparo {
 struct RespondToInvitationRequest {
     bool accept = false;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"accept", &RespondToInvitationRequest::accept);
+    }
+
     static RespondToInvitationRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -6,7 +6,13 @@ namespace vesparo {
 
 // Asks for a verification code mailed to a new address.
 struct SendEmailVerificationCodeRequest {
+
     QString newEmail{};
+
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.email(u"new_email", &SendEmailVerificationCodeRequest::newEmail);
+    }
 
     static SendEmailVerificationCodeRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;

@@ -10,6 +10,12 @@ struct GroupPermissionRequest {
     QString groupId{};
     AccessRequest access{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"group_id", &GroupPermissionRequest::groupId);
+        f.field(u"access", &GroupPermissionRequest::access);
+    }
+
     static GroupPermissionRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -11,6 +11,12 @@ struct ShareCaseRequest {
     std::optional<QList<GroupPermissionRequest>> groups{};
     std::optional<QList<UserPermissionRequest>> users{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"groups", &ShareCaseRequest::groups);
+        f.field(u"users", &ShareCaseRequest::users);
+    }
+
     static ShareCaseRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

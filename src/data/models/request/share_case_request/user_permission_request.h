@@ -11,6 +11,13 @@ struct UserPermissionRequest {
     QString email{};
     AccessRequest access{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"user_id", &UserPermissionRequest::userId);
+        f.email(u"email", &UserPermissionRequest::email);
+        f.field(u"access", &UserPermissionRequest::access);
+    }
+
     static UserPermissionRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct UpdateCasePermissionRequest {
     AccessRequest access{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"access", &UpdateCasePermissionRequest::access);
+    }
+
     static UpdateCasePermissionRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

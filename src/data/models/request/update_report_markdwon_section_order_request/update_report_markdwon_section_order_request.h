@@ -11,6 +11,11 @@ namespace vesparo {
 struct MarkdownSectionOrderRequest {
     QString header;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"header", &MarkdownSectionOrderRequest::header);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;
@@ -20,6 +25,11 @@ struct MarkdownSectionOrderRequest {
 // A report's section order. The name is the service's own spelling.
 struct UpdateReportMarkdwonSectionOrderRequest {
     QList<MarkdownSectionOrderRequest> markdown;
+
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"markdown", &UpdateReportMarkdwonSectionOrderRequest::markdown);
+    }
 
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

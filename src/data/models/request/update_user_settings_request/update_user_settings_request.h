@@ -14,6 +14,17 @@ struct UpdateUserSettingsRequest {
     std::optional<QString> websiteVisitorId{};
     std::optional<QString> websiteVisitorIp{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"owner_id", &UpdateUserSettingsRequest::ownerId);
+        f.field(u"name", &UpdateUserSettingsRequest::name);
+        f.field(u"mobile_number", &UpdateUserSettingsRequest::mobileNumber);
+        f.email(u"email", &UpdateUserSettingsRequest::email);
+        f.field(u"referrer", &UpdateUserSettingsRequest::referrer);
+        f.field(u"website_visitor_id", &UpdateUserSettingsRequest::websiteVisitorId);
+        f.field(u"website_visitor_ip", &UpdateUserSettingsRequest::websiteVisitorIp);
+    }
+
     static UpdateUserSettingsRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -15,6 +15,13 @@ struct UpsertConversationRequest {
     QString name;
     QList<QString> fileIds;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &UpsertConversationRequest::id);
+        f.field(u"name", &UpsertConversationRequest::name);
+        f.field(u"file_ids", &UpsertConversationRequest::fileIds);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

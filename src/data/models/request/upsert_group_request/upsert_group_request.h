@@ -9,6 +9,12 @@ struct UpsertGroupRequest {
     std::optional<QString> id{};
     QString name{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &UpsertGroupRequest::id);
+        f.field(u"name", &UpsertGroupRequest::name);
+    }
+
     static UpsertGroupRequest fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -14,6 +14,13 @@ struct UpsertReportConversationRequest {
     QString name;
     QString reportId;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &UpsertReportConversationRequest::id);
+        f.field(u"name", &UpsertReportConversationRequest::name);
+        f.field(u"report_id", &UpsertReportConversationRequest::reportId);
+    }
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;

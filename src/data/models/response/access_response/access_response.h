@@ -10,6 +10,13 @@ struct AccessResponse {
     std::optional<QString> report{};
     std::optional<QString> contact{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"document", &AccessResponse::document);
+        f.field(u"report", &AccessResponse::report);
+        f.field(u"contact", &AccessResponse::contact);
+    }
+
     static AccessResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

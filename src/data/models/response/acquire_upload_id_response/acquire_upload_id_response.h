@@ -14,6 +14,13 @@ struct AcquireUploadIdResponse {
     std::optional<QString> uploadId;
     std::optional<QString> uploadPath;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &AcquireUploadIdResponse::status);
+        f.field(u"upload_id", &AcquireUploadIdResponse::uploadId);
+        f.field(u"upload_path", &AcquireUploadIdResponse::uploadPath);
+    }
+
     static AcquireUploadIdResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -8,6 +8,11 @@ namespace vesparo {
 struct CheckPhoneNumberValidResponse {
     std::optional<bool> valid{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"valid", &CheckPhoneNumberValidResponse::valid);
+    }
+
     static CheckPhoneNumberValidResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

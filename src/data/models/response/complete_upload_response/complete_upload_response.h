@@ -15,6 +15,12 @@ struct CompleteUploadResponse {
     std::optional<QString> status;
     std::optional<QList<FileResponse>> files;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &CompleteUploadResponse::status);
+        f.field(u"files", &CompleteUploadResponse::files);
+    }
+
     static CompleteUploadResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -18,6 +18,16 @@ struct ConversationResponse {
     std::optional<QString> dateCreated;
     std::optional<QString> dateUpdated;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &ConversationResponse::id);
+        f.field(u"name", &ConversationResponse::name);
+        f.field(u"file_ids", &ConversationResponse::fileIds);
+        f.field(u"report_id", &ConversationResponse::reportId);
+        f.field(u"date_created", &ConversationResponse::dateCreated);
+        f.field(u"date_updated", &ConversationResponse::dateUpdated);
+    }
+
     static ConversationResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -10,6 +10,12 @@ struct CreateCaseResponse {
     std::optional<CaseResponse> case_{}; // "case", a keyword here
     std::optional<QString> status{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"case", &CreateCaseResponse::case_);
+        f.field(u"status", &CreateCaseResponse::status);
+    }
+
     static CreateCaseResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

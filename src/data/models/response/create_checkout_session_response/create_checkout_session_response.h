@@ -10,6 +10,12 @@ struct CreateCheckoutSessionResponse {
     std::optional<QString> checkoutUrl{};
     std::optional<QString> sessionId{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.secret(u"checkout_url", &CreateCheckoutSessionResponse::checkoutUrl);
+        f.secret(u"session_id", &CreateCheckoutSessionResponse::sessionId);
+    }
+
     static CreateCheckoutSessionResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

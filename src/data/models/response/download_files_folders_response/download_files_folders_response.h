@@ -13,6 +13,12 @@ struct DownloadFilesFoldersResponse {
     std::optional<QString> status;
     std::optional<QString> downloadToken;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &DownloadFilesFoldersResponse::status);
+        f.secret(u"download_token", &DownloadFilesFoldersResponse::downloadToken);
+    }
+
     static DownloadFilesFoldersResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -29,6 +29,27 @@ struct FileResponse {
     std::optional<qint64> numOfPages;
     std::optional<QString> fileToken;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &FileResponse::id);
+        f.field(u"active", &FileResponse::active);
+        f.field(u"date_created", &FileResponse::dateCreated);
+        f.field(u"date_updated", &FileResponse::dateUpdated);
+        f.field(u"labels", &FileResponse::labels);
+        f.field(u"name", &FileResponse::name);
+        f.field(u"owner_id", &FileResponse::ownerId);
+        f.field(u"parent_id", &FileResponse::parentId);
+        f.field(u"permission", &FileResponse::permission);
+        f.link(u"proxy", &FileResponse::proxy);
+        f.field(u"raw_text", &FileResponse::rawText);
+        f.field(u"size", &FileResponse::size);
+        f.link(u"source_file", &FileResponse::sourceFile);
+        f.field(u"status", &FileResponse::status);
+        f.field(u"tokens", &FileResponse::tokens);
+        f.field(u"num_of_pages", &FileResponse::numOfPages);
+        f.secret(u"file_token", &FileResponse::fileToken);
+    }
+
     static FileResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

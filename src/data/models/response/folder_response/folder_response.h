@@ -19,6 +19,18 @@ struct FolderResponse {
     std::optional<QString> parentId;
     std::optional<QString> permission;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &FolderResponse::id);
+        f.field(u"active", &FolderResponse::active);
+        f.field(u"date_created", &FolderResponse::dateCreated);
+        f.field(u"date_updated", &FolderResponse::dateUpdated);
+        f.field(u"name", &FolderResponse::name);
+        f.field(u"owner_id", &FolderResponse::ownerId);
+        f.field(u"parent_id", &FolderResponse::parentId);
+        f.field(u"permission", &FolderResponse::permission);
+    }
+
     static FolderResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -11,6 +11,12 @@ struct GeneralResponse {
     std::optional<QString> message;
     std::optional<QString> error;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"message", &GeneralResponse::message);
+        f.field(u"error", &GeneralResponse::error);
+    }
+
     static GeneralResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -16,6 +16,13 @@ struct CaseFilesResponse {
     std::optional<QString> id;
     std::optional<QList<FileResponse>> files;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"path", &CaseFilesResponse::path);
+        f.field(u"id", &CaseFilesResponse::id);
+        f.field(u"files", &CaseFilesResponse::files);
+    }
+
     static CaseFilesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
@@ -26,6 +33,11 @@ struct CaseFilesResponse {
 // Ready files grouped by folder.
 struct GetCaseFilesResponse {
     std::optional<QList<CaseFilesResponse>> folders;
+
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"folders", &GetCaseFilesResponse::folders);
+    }
 
     static GetCaseFilesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;

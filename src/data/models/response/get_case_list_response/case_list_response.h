@@ -15,6 +15,17 @@ struct CaseListResponse {
     std::optional<QString> dateCreated{};
     std::optional<QString> dateUpdated{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &CaseListResponse::id);
+        f.field(u"owner_id", &CaseListResponse::ownerId);
+        f.field(u"organization_id", &CaseListResponse::organizationId);
+        f.field(u"name", &CaseListResponse::name);
+        f.field(u"permission", &CaseListResponse::permission);
+        f.field(u"date_created", &CaseListResponse::dateCreated);
+        f.field(u"date_updated", &CaseListResponse::dateUpdated);
+    }
+
     static CaseListResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

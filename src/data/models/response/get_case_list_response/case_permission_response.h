@@ -11,6 +11,13 @@ struct CasePermissionResponse {
     std::optional<QString> type{};
     std::optional<AccessResponse> access{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &CasePermissionResponse::id);
+        f.field(u"type", &CasePermissionResponse::type);
+        f.field(u"access", &CasePermissionResponse::access);
+    }
+
     static CasePermissionResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetCaseListResponse {
     std::optional<QList<CaseListResponse>> cases{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"cases", &GetCaseListResponse::cases);
+    }
+
     static GetCaseListResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

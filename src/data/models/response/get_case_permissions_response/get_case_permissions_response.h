@@ -11,6 +11,12 @@ struct GetCasePermissionsResponse {
     std::optional<QList<GroupPermissionResponse>> groups{};
     std::optional<QList<UserPermissionResponse>> users{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"groups", &GetCasePermissionsResponse::groups);
+        f.field(u"users", &GetCasePermissionsResponse::users);
+    }
+
     static GetCasePermissionsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

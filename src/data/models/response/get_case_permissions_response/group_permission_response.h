@@ -12,6 +12,14 @@ struct GroupPermissionResponse {
     std::optional<QString> name{};
     std::optional<AccessResponse> access{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &GroupPermissionResponse::id);
+        f.field(u"group_id", &GroupPermissionResponse::groupId);
+        f.field(u"name", &GroupPermissionResponse::name);
+        f.field(u"access", &GroupPermissionResponse::access);
+    }
+
     static GroupPermissionResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

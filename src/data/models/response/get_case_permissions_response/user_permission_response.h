@@ -14,6 +14,16 @@ struct UserPermissionResponse {
     std::optional<QString> status{};
     std::optional<AccessResponse> access{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &UserPermissionResponse::id);
+        f.field(u"user_id", &UserPermissionResponse::userId);
+        f.field(u"name", &UserPermissionResponse::name);
+        f.field(u"email", &UserPermissionResponse::email);
+        f.field(u"status", &UserPermissionResponse::status);
+        f.field(u"access", &UserPermissionResponse::access);
+    }
+
     static UserPermissionResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

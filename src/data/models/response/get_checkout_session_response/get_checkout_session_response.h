@@ -10,6 +10,13 @@ struct GetCheckoutSessionResponse {
     std::optional<QString> status{};
     std::optional<QString> url{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.secret(u"session_id", &GetCheckoutSessionResponse::sessionId);
+        f.field(u"status", &GetCheckoutSessionResponse::status);
+        f.secret(u"url", &GetCheckoutSessionResponse::url);
+    }
+
     static GetCheckoutSessionResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

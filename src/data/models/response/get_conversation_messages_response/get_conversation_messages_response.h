@@ -14,6 +14,11 @@ namespace vesparo {
 struct GetConversationMessagesResponse {
     std::optional<QList<TallixResponsePayload>> messages;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"messages", &GetConversationMessagesResponse::messages);
+    }
+
     static GetConversationMessagesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -14,6 +14,11 @@ namespace vesparo {
 struct GetConversationsResponse {
     std::optional<QList<ConversationResponse>> conversations;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"conversations", &GetConversationsResponse::conversations);
+    }
+
     static GetConversationsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,15 @@ struct GetCreditUsageByTimeframeResponse {
     std::optional<QString> endDate{};
     QList<UsageHistoryEntryResponse> history{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"total_credits_used", &GetCreditUsageByTimeframeResponse::totalCreditsUsed);
+        f.field(u"user_credits_used", &GetCreditUsageByTimeframeResponse::userCreditsUsed);
+        f.field(u"start_date", &GetCreditUsageByTimeframeResponse::startDate);
+        f.field(u"end_date", &GetCreditUsageByTimeframeResponse::endDate);
+        f.field(u"history", &GetCreditUsageByTimeframeResponse::history);
+    }
+
     static GetCreditUsageByTimeframeResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,8 @@ namespace vesparo {
 struct GetFileResponse {
     std::optional<FileResponse> file;
 
+    template <typename Fields> static void describe(Fields &f) { f.field(u"file", &GetFileResponse::file); }
+
     static GetFileResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -14,6 +14,11 @@ namespace vesparo {
 struct GetFilesByIdsResponse {
     std::optional<QList<FileResponse>> files;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"files", &GetFilesByIdsResponse::files);
+    }
+
     static GetFilesByIdsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -17,6 +17,13 @@ struct GetFoldersAndFilesResponse {
     std::optional<QList<FileResponse>> files;
     std::optional<QList<FolderResponse>> folders;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &GetFoldersAndFilesResponse::status);
+        f.field(u"files", &GetFoldersAndFilesResponse::files);
+        f.field(u"folders", &GetFoldersAndFilesResponse::folders);
+    }
+
     static GetFoldersAndFilesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetGroupMembersResponse {
     std::optional<QList<GroupMemberResponse>> members{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"members", &GetGroupMembersResponse::members);
+    }
+
     static GetGroupMembersResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

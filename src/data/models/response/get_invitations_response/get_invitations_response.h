@@ -11,6 +11,13 @@ struct GetInvitationsResponse {
     std::optional<QList<InvitationResponse>> organizations{};
     std::optional<QList<InvitationResponse>> cases{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"groups", &GetInvitationsResponse::groups);
+        f.field(u"organizations", &GetInvitationsResponse::organizations);
+        f.field(u"cases", &GetInvitationsResponse::cases);
+    }
+
     static GetInvitationsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -11,6 +11,14 @@ struct InvitationResponse {
     std::optional<QString> name{};
     std::optional<QString> dateExpired{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"invitation_id", &InvitationResponse::invitationId);
+        f.field(u"id", &InvitationResponse::id);
+        f.field(u"name", &InvitationResponse::name);
+        f.field(u"date_expired", &InvitationResponse::dateExpired);
+    }
+
     static InvitationResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -1,7 +1,5 @@
 #include "data/models/response/get_labels_response/get_labels_response.h"
 
-#include "core/text_form.h"
-
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -13,13 +11,6 @@ GetLabelsResponse GetLabelsResponse::fromMap(const QJsonObject &map)
     if (!labels)
         throw JsonTypeError(key, "a list", map.value(key));
     return {*std::move(labels)};
-}
-
-JsonMap GetLabelsResponse::toMap() const { return {{u"files_labels"_s, filesLabels}}; }
-
-QString GetLabelsResponse::toString() const
-{
-    return textForm(u"GetLabelsResponse", {{u"filesLabels", textOf(filesLabels)}});
 }
 
 } // namespace vesparo

@@ -11,6 +11,11 @@ namespace vesparo {
 struct GetLabelsResponse {
     QList<QString> filesLabels;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"files_labels", &GetLabelsResponse::filesLabels);
+    }
+
     static GetLabelsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetOrganizationMembersResponse {
     std::optional<QList<OrganizationMemberResponse>> members{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"members", &GetOrganizationMembersResponse::members);
+    }
+
     static GetOrganizationMembersResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -14,6 +14,17 @@ struct OrganizationMemberResponse {
     std::optional<QString> email{};
     std::optional<QString> role{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &OrganizationMemberResponse::id);
+        f.field(u"user_id", &OrganizationMemberResponse::userId);
+        f.field(u"name", &OrganizationMemberResponse::name);
+        f.field(u"organization_id", &OrganizationMemberResponse::organizationId);
+        f.field(u"status", &OrganizationMemberResponse::status);
+        f.field(u"email", &OrganizationMemberResponse::email);
+        f.field(u"role", &OrganizationMemberResponse::role);
+    }
+
     static OrganizationMemberResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

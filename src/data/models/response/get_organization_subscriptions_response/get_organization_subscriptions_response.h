@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetOrganizationSubscriptionsResponse {
     std::optional<QList<SubscriptionResponse>> subscriptions{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"subscriptions", &GetOrganizationSubscriptionsResponse::subscriptions);
+    }
+
     static GetOrganizationSubscriptionsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

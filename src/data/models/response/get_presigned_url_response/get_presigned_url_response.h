@@ -13,6 +13,12 @@ struct GetPresignedUrlResponse {
     std::optional<QString> status;
     std::optional<QString> presignedUrl;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &GetPresignedUrlResponse::status);
+        f.link(u"presigned_url", &GetPresignedUrlResponse::presignedUrl);
+    }
+
     static GetPresignedUrlResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

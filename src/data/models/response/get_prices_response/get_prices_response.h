@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetPricesResponse {
     std::optional<QList<PriceResponse>> prices{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"prices", &GetPricesResponse::prices);
+    }
+
     static GetPricesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

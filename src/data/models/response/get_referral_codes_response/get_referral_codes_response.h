@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetReferralCodesResponse {
     std::optional<QList<ReferralCodeResponse>> codes{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"codes", &GetReferralCodesResponse::codes);
+    }
+
     static GetReferralCodesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

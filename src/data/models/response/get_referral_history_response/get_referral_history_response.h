@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetReferralHistoryResponse {
     std::optional<QList<ReferralHistoryResponse>> history{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"history", &GetReferralHistoryResponse::history);
+    }
+
     static GetReferralHistoryResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,16 @@ struct ReferralHistoryResponse {
     std::optional<QString> status{};
     std::optional<QString> note{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"organization_id", &ReferralHistoryResponse::organizationId);
+        f.field(u"organization_name", &ReferralHistoryResponse::organizationName);
+        f.field(u"invitee_name", &ReferralHistoryResponse::inviteeName);
+        f.field(u"date_referred", &ReferralHistoryResponse::dateReferred);
+        f.field(u"status", &ReferralHistoryResponse::status);
+        f.field(u"note", &ReferralHistoryResponse::note);
+    }
+
     static ReferralHistoryResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,11 @@ namespace vesparo {
 struct GetReportResponse {
     std::optional<ReportResponse> report;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"report", &GetReportResponse::report);
+    }
+
     static GetReportResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,12 @@ struct GetReportStatusResponse {
     std::optional<QString> status;
     std::optional<QString> reportId;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &GetReportStatusResponse::status);
+        f.field(u"report_id", &GetReportStatusResponse::reportId);
+    }
+
     static GetReportStatusResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -15,6 +15,12 @@ struct GetReportTemplateListResponse {
     std::optional<QList<GetReportTemplateResponse>> list;
     std::optional<qint64> total;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"list", &GetReportTemplateListResponse::list);
+        f.field(u"total", &GetReportTemplateListResponse::total);
+    }
+
     static GetReportTemplateListResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

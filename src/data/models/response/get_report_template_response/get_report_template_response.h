@@ -17,6 +17,14 @@ struct ReportTemplateDataResponse {
     std::optional<QList<MarkdownSectionResponse>> preview;
     std::optional<QString> request;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &ReportTemplateDataResponse::id);
+        f.field(u"instruction", &ReportTemplateDataResponse::instruction);
+        f.field(u"preview", &ReportTemplateDataResponse::preview);
+        f.field(u"request", &ReportTemplateDataResponse::request);
+    }
+
     static ReportTemplateDataResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
@@ -41,6 +49,25 @@ struct GetReportTemplateResponse {
     std::optional<QString> updatedAt;
     std::optional<QString> workflow;
     std::optional<bool> readOnly;
+
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"access_type", &GetReportTemplateResponse::accessType);
+        f.field(u"created_at", &GetReportTemplateResponse::createdAt);
+        f.field(u"created_by", &GetReportTemplateResponse::createdBy);
+        f.field(u"credits", &GetReportTemplateResponse::credits);
+        f.field(u"data", &GetReportTemplateResponse::data);
+        f.field(u"deleted_at", &GetReportTemplateResponse::deletedAt);
+        f.field(u"description", &GetReportTemplateResponse::description);
+        f.field(u"id", &GetReportTemplateResponse::id);
+        f.field(u"name", &GetReportTemplateResponse::name);
+        f.field(u"organization_id", &GetReportTemplateResponse::organizationId);
+        f.field(u"report_type", &GetReportTemplateResponse::reportType);
+        f.field(u"status", &GetReportTemplateResponse::status);
+        f.field(u"updated_at", &GetReportTemplateResponse::updatedAt);
+        f.field(u"workflow", &GetReportTemplateResponse::workflow);
+        f.field(u"read_only", &GetReportTemplateResponse::readOnly);
+    }
 
     static GetReportTemplateResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;

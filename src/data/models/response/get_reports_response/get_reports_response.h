@@ -14,6 +14,11 @@ namespace vesparo {
 struct GetReportsResponse {
     std::optional<QList<ReportResponse>> reports;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"reports", &GetReportsResponse::reports);
+    }
+
     static GetReportsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,16 @@ struct GetShareLinkInfoByTokenResponse {
     std::optional<QString> entityName{};
     std::optional<QString> email{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &GetShareLinkInfoByTokenResponse::id);
+        f.field(u"owner_id", &GetShareLinkInfoByTokenResponse::ownerId);
+        f.field(u"entity_type", &GetShareLinkInfoByTokenResponse::entityType);
+        f.field(u"entity_id", &GetShareLinkInfoByTokenResponse::entityId);
+        f.field(u"entity_name", &GetShareLinkInfoByTokenResponse::entityName);
+        f.field(u"email", &GetShareLinkInfoByTokenResponse::email);
+    }
+
     static GetShareLinkInfoByTokenResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -11,6 +11,13 @@ struct GetSignupProfileResponse {
     std::optional<SignupProfilePayload> profile{};
     std::optional<QString> profileId{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"status", &GetSignupProfileResponse::status);
+        f.field(u"profile", &GetSignupProfileResponse::profile);
+        f.field(u"profile_id", &GetSignupProfileResponse::profileId);
+    }
+
     static GetSignupProfileResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

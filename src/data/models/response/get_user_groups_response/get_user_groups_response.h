@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetUserGroupsResponse {
     std::optional<QList<GroupResponse>> groups{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"groups", &GetUserGroupsResponse::groups);
+    }
+
     static GetUserGroupsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetUserModulesResponse {
     std::optional<ModulesResponse> modules{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"modules", &GetUserModulesResponse::modules);
+    }
+
     static GetUserModulesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -14,6 +14,17 @@ struct ModulesResponse {
     std::optional<bool> subscription{};
     std::optional<bool> referral{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"cases", &ModulesResponse::cases);
+        f.field(u"documents", &ModulesResponse::documents);
+        f.field(u"research", &ModulesResponse::research);
+        f.field(u"groups", &ModulesResponse::groups);
+        f.field(u"organizations", &ModulesResponse::organizations);
+        f.field(u"subscription", &ModulesResponse::subscription);
+        f.field(u"referral", &ModulesResponse::referral);
+    }
+
     static ModulesResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetUserOrganizationsResponse {
     std::optional<QList<OrganizationResponse>> organizations{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"organizations", &GetUserOrganizationsResponse::organizations);
+    }
+
     static GetUserOrganizationsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct GetUserSettingsResponse {
     std::optional<UserSettingsResponse> setting{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"setting", &GetUserSettingsResponse::setting);
+    }
+
     static GetUserSettingsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

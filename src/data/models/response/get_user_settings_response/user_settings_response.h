@@ -19,6 +19,22 @@ struct UserSettingsResponse {
     std::optional<QString> dateCreated{};
     std::optional<QString> dateUpdated{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &UserSettingsResponse::id);
+        f.field(u"name", &UserSettingsResponse::name);
+        f.field(u"mobile_number", &UserSettingsResponse::mobileNumber);
+        f.field(u"email", &UserSettingsResponse::email);
+        f.field(u"owner_id", &UserSettingsResponse::ownerId);
+        f.field(u"plan", &UserSettingsResponse::plan);
+        f.field(u"referrer", &UserSettingsResponse::referrer);
+        f.field(u"website_visitor_id", &UserSettingsResponse::websiteVisitorId);
+        f.field(u"website_visitor_ip", &UserSettingsResponse::websiteVisitorIp);
+        f.field(u"status", &UserSettingsResponse::status);
+        f.field(u"date_created", &UserSettingsResponse::dateCreated);
+        f.field(u"date_updated", &UserSettingsResponse::dateUpdated);
+    }
+
     static UserSettingsResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

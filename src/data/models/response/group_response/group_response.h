@@ -10,6 +10,13 @@ struct GroupResponse {
     std::optional<QString> name{};
     std::optional<QString> userRole{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &GroupResponse::id);
+        f.field(u"name", &GroupResponse::name);
+        f.field(u"user_role", &GroupResponse::userRole);
+    }
+
     static GroupResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -15,6 +15,14 @@ struct MarkdownSectionResponse {
     std::optional<qint64> sort;
     std::optional<QString> status;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"header", &MarkdownSectionResponse::header);
+        f.field(u"markdown", &MarkdownSectionResponse::markdown);
+        f.field(u"sort", &MarkdownSectionResponse::sort);
+        f.field(u"status", &MarkdownSectionResponse::status);
+    }
+
     static MarkdownSectionResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -10,6 +10,13 @@ struct OrganizationResponse {
     std::optional<QString> name{};
     std::optional<QString> userRole{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"id", &OrganizationResponse::id);
+        f.field(u"name", &OrganizationResponse::name);
+        f.field(u"user_role", &OrganizationResponse::userRole);
+    }
+
     static OrganizationResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -30,6 +30,27 @@ struct ReportResponse {
     std::optional<QList<MarkdownSectionResponse>> markdown;
     std::optional<bool> isReadOnlyInstruction;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"case_id", &ReportResponse::caseId);
+        f.field(u"date_created", &ReportResponse::dateCreated);
+        f.link(u"download_link", &ReportResponse::downloadLink);
+        f.link(u"download_link_docx", &ReportResponse::downloadLinkDocx);
+        f.link(u"download_link_csv", &ReportResponse::downloadLinkCsv);
+        f.field(u"file_ids", &ReportResponse::fileIds);
+        f.field(u"id", &ReportResponse::id);
+        f.field(u"name", &ReportResponse::name);
+        f.field(u"owner_id", &ReportResponse::ownerId);
+        f.field(u"progress", &ReportResponse::progress);
+        f.field(u"status", &ReportResponse::status);
+        f.field(u"workflow", &ReportResponse::workflow);
+        f.field(u"instruction", &ReportResponse::instruction);
+        f.field(u"version", &ReportResponse::version);
+        f.field(u"enable_rebuild", &ReportResponse::enableRebuild);
+        f.field(u"markdown", &ReportResponse::markdown);
+        f.field(u"is_read_only_instruction", &ReportResponse::isReadOnlyInstruction);
+    }
+
     static ReportResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -15,6 +15,13 @@ struct StandardResponse {
     std::optional<QString> error;
     std::optional<bool> ok;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"data", &StandardResponse::data);
+        f.field(u"error", &StandardResponse::error);
+        f.field(u"ok", &StandardResponse::ok);
+    }
+
     static StandardResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

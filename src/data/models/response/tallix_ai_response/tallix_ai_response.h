@@ -16,6 +16,14 @@ struct TallixAiResponse {
     std::optional<bool> isFinal;
     std::optional<QString> status;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"payload", &TallixAiResponse::payload);
+        f.field(u"timestamp", &TallixAiResponse::timestamp);
+        f.field(u"is_final", &TallixAiResponse::isFinal);
+        f.field(u"status", &TallixAiResponse::status);
+    }
+
     static TallixAiResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -13,6 +13,11 @@ namespace vesparo {
 struct UpsertConversationResponse {
     std::optional<ConversationResponse> conversation;
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"conversation", &UpsertConversationResponse::conversation);
+    }
+
     static UpsertConversationResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct UpsertGroupResponse {
     std::optional<GroupResponse> group{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"group", &UpsertGroupResponse::group);
+    }
+
     static UpsertGroupResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -9,6 +9,11 @@ namespace vesparo {
 struct UpsertOrganizationResponse {
     std::optional<OrganizationResponse> organization{};
 
+    template <typename Fields> static void describe(Fields &f)
+    {
+        f.field(u"organization", &UpsertOrganizationResponse::organization);
+    }
+
     static UpsertOrganizationResponse fromMap(const QJsonObject &map);
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -1,0 +1,41 @@
+#include "store/demo_seed_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::local {
+
+namespace {
+
+QJsonObject section(const QString &header, const QString &markdown)
+{
+    return {{u"header"_s, header}, {u"markdown"_s, markdown}};
+}
+
+} // namespace
+
+QJsonArray demoReports(const QString &caseId)
+{
+    if (caseId == u"case-carter")
+        return {QJsonObject{
+            {u"id"_s, u"report-carter-chronology"_s},
+            {u"name"_s, u"Medical Chronology"_s},
+            {u"workflow"_s, u"medical_report"_s},
+            {u"instruction"_s, u"Focus on the lumbar injury."_s},
+            {u"file_ids"_s, QJsonArray{u"file-er-visit"_s, u"file-mri"_s}},
+            {u"markdown"_s,
+             QJsonArray{
+                 section(u"Summary"_s, u"John Carter was treated for a **lumbar strain** after a fall."_s),
+                 section(u"Treatment Timeline"_s,
+                         u"| Date | Event |\n|---|---|\n| 2021-04-02 | ER visit |\n| 2021-04-20 | MRI |"_s),
+                 section(u"Providers"_s, u"- Springfield General Hospital\n- Midwest Imaging"_s)}}}};
+    if (caseId == u"case-stone")
+        return {QJsonObject{
+            {u"id"_s, u"report-stone-summary"_s},
+            {u"name"_s, u"Personal Injury Summary"_s},
+            {u"workflow"_s, u"pi_report"_s},
+            {u"file_ids"_s, QJsonArray{u"file-discharge"_s}},
+            {u"markdown"_s, QJsonArray{section(u"Summary"_s, u"Discharged in stable condition."_s)}}}};
+    return {};
+}
+
+} // namespace vesparo::local

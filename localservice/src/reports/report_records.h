@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vesparo::local {
+
+struct SectionRecord {
+    QString header;
+    QString markdown;
+    QString status = QStringLiteral("ready");
+};
+
+struct ReportRecord {
+    QString id;
+    QString caseId;
+    QString ownerId;
+    QString name;
+    QString status = QStringLiteral("ready");
+    QString workflow;
+    QString instruction;
+    QStringList fileIds;
+    double progress = 1.0;
+    qint64 version = 1;
+    bool enableRebuild = true;
+    bool readOnlyInstruction = false;
+    QList<SectionRecord> sections;
+    QDateTime created;
+};
+
+struct TemplateRecord {
+    QString id;
+    QString name;
+    QString description;
+    QString reportType;
+    QString accessType; // "public" or "custom"
+    QString workflow;
+    QString organizationId;
+    QString createdBy;
+    qint64 credits = 1;
+    bool readOnly = true;
+    QString instruction;
+    QString request;
+    QList<SectionRecord> preview;
+    QDateTime created;
+    QDateTime updated;
+};
+
+// The reports' share of the service's data: the cases' reports and the report templates.
+struct ReportData {
+    QList<ReportRecord> reports;
+    QList<TemplateRecord> templates;
+};
+
+} // namespace vesparo::local
