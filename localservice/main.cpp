@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     parser.process(app);
 
     vesparo::local::LocalService service;
+    // A long run (large uploads above all) must not keep every body it received.
+    service.journal().setMaxBodyBytes(64 * 1024);
     if (parser.isSet(u"seed"_s)) {
         if (const auto error = service.loadSeed(parser.value(u"seed"_s))) {
             QTextStream(stderr) << "could not load the seed: " << *error << '\n';

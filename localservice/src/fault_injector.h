@@ -22,6 +22,9 @@ struct Fault {
     // The connection is closed without a reply. Qt sends a request once more when its connection drops
     // before any answer, so failing one call takes a count of 2.
     bool drop = false;
+    // A reply served as usual, with its entity tag changed: "missing" leaves the ETag header out,
+    // "duplicate" sends it twice, "unquoted" sends the bare value, "wrong" another part's tag.
+    QByteArray etag{};
 };
 
 // The queue of injected failures. A request takes the first fault that matches it and still has
