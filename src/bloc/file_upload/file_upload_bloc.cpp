@@ -50,7 +50,7 @@ void FileUploadBloc::onRow(const FileUploadEntity &row)
     add(RefreshEvent{row.error});
 }
 
-std::shared_ptr<UploadProgressChannel> FileUploadBloc::openChannel()
+std::shared_ptr<UploadProgressChannel> FileUploadBloc::openProgressChannel()
 {
     if (!m_channel || m_channel->isClosed()) {
         // The channel must not keep the holder alive; the holder owns the channel.
@@ -101,7 +101,7 @@ QCoro::Task<> FileUploadBloc::onEvent(FileUploadEvent event)
 
 QCoro::Task<> FileUploadBloc::onUploadFile(UploadFileEvent event)
 {
-    std::shared_ptr<UploadProgressChannel> channel = openChannel();
+    std::shared_ptr<UploadProgressChannel> channel = openProgressChannel();
     std::shared_ptr<FileUploadRepository> repository = m_repository;
     const QString filename = event.file.name;
 

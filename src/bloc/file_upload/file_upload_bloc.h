@@ -26,6 +26,8 @@ public:
     const QList<FileUploadEntity> &uploads() const { return m_uploads; }
     // The channel the running uploads report on; none before the first upload and after sign-out.
     const std::shared_ptr<UploadProgressChannel> &progressChannel() const { return m_channel; }
+    // The same, opened first when there is none: rows added to it become the queue's rows.
+    std::shared_ptr<UploadProgressChannel> openProgressChannel();
 
 protected:
     QCoro::Task<> onEvent(file_upload::FileUploadEvent event) override;
@@ -38,7 +40,6 @@ private:
     file_upload::FileUploadLoadedState
     currentLoadedState(bool hidden = false, std::exception_ptr error = nullptr,
                        std::optional<file_upload::FileUploadStartFailure> startFailure = std::nullopt);
-    std::shared_ptr<UploadProgressChannel> openChannel();
 
     std::shared_ptr<FileUploadRepository> m_repository;
     std::shared_ptr<Clock> m_clock;

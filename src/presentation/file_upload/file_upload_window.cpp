@@ -232,7 +232,14 @@ void FileUploadWindow::onState()
     }
     show();
     raise();
-    adjustSize();
+    // The rows may have just been folded away: settle the layout now, so the panel takes its new height
+    // at once rather than at the next layout pass.
+    m_panel->layout()->invalidate();
+    m_panel->layout()->activate();
+    m_panel->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    resize(width(), sizeHint().height());
     place();
 }
 
