@@ -121,9 +121,19 @@ QCoro::Task<> MultipartUploader::run(MultipartUploadJob job, std::shared_ptr<Upl
     buffer.reserve(kBufferReserve);
     qint64 sent = 0;
     qint64 partCount = 0;
+    bool partSent = false;
     for (;;) {
         ensureOpen(channel);
         QByteArray chunk = co_await stream->next();
+        if (partSent) {
+            // The sent part's memory takes the next one, so a file needs no fresh allocation (and no fresh
+            // pages) per part. Done after a read: the finished send lets go of its share of the bytes only
+            // once this upload has waited again.
+            partSent = false;
+            buffer.resize(0);
+            if (buffer.capacity() < kBufferReserve)
+                buffer.reserve(kBufferReserve);
+        }
         if (chunk.isEmpty())
             break;
         buffer.append(chunk);
@@ -132,12 +142,12 @@ QCoro::Task<> MultipartUploader::run(MultipartUploadJob job, std::shared_ptr<Upl
             continue;
         sent += buffer.size();
         report(channel, row(job, FileUploadStatus::uploading, FileUploadEntity::progressOf(sent, size)));
-        QCoro::Task<PartRequest> sending = uploadChunk(std::move(buffer), partCount + 1, job.uploadId,
-                                                       job.uploadPath, userId, kAttempts, channel);
+        // The part's bytes are shared with the send, not copied.
+        QCoro::Task<PartRequest> sending =
+            uploadChunk(buffer, partCount + 1, job.uploadId, job.uploadPath, userId, kAttempts, channel);
         PartRequest part = co_await std::move(sending);
         parts.append(part);
-        buffer = QByteArray();
-        buffer.reserve(kBufferReserve);
+        partSent = true;
         ++partCount;
     }
     stream->cancel();
@@ -148,7 +158,6 @@ QCoro::Task<> MultipartUploader::run(MultipartUploadJob job, std::shared_ptr<Upl
                                                        job.uploadPath, userId, kAttempts, channel);
         PartRequest part = co_await std::move(sending);
         parts.append(part);
-        buffer = QByteArray();
         ++partCount;
     }
     report(channel, row(job, FileUploadStatus::uploading, 1.0));
@@ -216,6 +225,8 @@ QCoro::Task<PartRequest> MultipartUploader::uploadChunk(QByteArray bytes, qint64
             QCoro::Task<PartRequest> putting =
                 self->m_api->putChunkToS3(bytes, partNumber, *presigned.presignedUrl);
             PartRequest stored = co_await std::move(putting);
+            // Let go of the part now: the caller takes its memory for the next one.
+            bytes = QByteArray();
             co_return stored;
         } catch (...) {
             failure = std::current_exception();

@@ -15,15 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-namespace {
-
-struct ReadResult {
-    QByteArray bytes;
-    QString error; // empty on success
-};
-
-} // namespace
-
 // Touched by one read at a time: the next read starts only after the last one has come back.
 struct FileRangeReader::State {
     QString path;
@@ -33,36 +24,41 @@ struct FileRangeReader::State {
     QFile file;
     bool opened = false;
 
-    ReadResult readNext()
+    // Fills `into` (allocated by the caller, so that the bytes live in the caller's heap rather than in a
+    // worker thread's) with the next range; sets its size to the range's.
+    QString readNext(QByteArray &into)
     {
         if (!opened) {
             file.setFileName(path);
             if (!file.open(QIODevice::ReadOnly))
-                return {{}, u"Cannot read "_s + name + u": "_s + file.errorString()};
+                return u"Cannot read "_s + name + u": "_s + file.errorString();
             opened = true;
             if (file.size() != expectedSize)
-                return {{}, changedText(name)};
+                return changedText(name);
         }
         if (offset >= expectedSize) {
             // The end as picked; a file that grew meanwhile is not what the user picked either.
             if (file.size() != expectedSize)
-                return {{}, changedText(name)};
+                return changedText(name);
             file.close();
+            into.clear();
             return {};
         }
         const qint64 length = std::min(kRangeBytes, expectedSize - offset);
-        QByteArray bytes(length, Qt::Uninitialized);
+        if (into.size() < length)
+            return u"Cannot read "_s + name;
         qint64 got = 0;
         while (got < length) {
-            const qint64 n = file.read(bytes.data() + got, length - got);
+            const qint64 n = file.read(into.data() + got, length - got);
             if (n < 0)
-                return {{}, u"Cannot read "_s + name + u": "_s + file.errorString()};
+                return u"Cannot read "_s + name + u": "_s + file.errorString();
             if (n == 0)
-                return {{}, changedText(name)};
+                return changedText(name);
             got += n;
         }
         offset += length;
-        return {std::move(bytes), {}};
+        into.truncate(length);
+        return {};
     }
 };
 
@@ -87,17 +83,20 @@ QCoro::Task<QByteArray> FileRangeReader::next()
     std::shared_ptr<State> state = m_state;
     if (!state)
         co_return QByteArray();
-    auto promise = std::make_shared<QPromise<ReadResult>>();
-    QFuture<ReadResult> future = promise->future();
+    auto bytes = std::make_shared<QByteArray>(
+        std::max<qint64>(0, std::min(kRangeBytes, state->expectedSize - state->offset)), Qt::Uninitialized);
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, state] {
-        promise->addResult(state->readNext());
+    QThreadPool::globalInstance()->start([promise, state, bytes] {
+        promise->addResult(state->readNext(*bytes));
         promise->finish();
     });
-    ReadResult result = co_await future;
-    if (!result.error.isEmpty())
-        throw MessageError(result.error);
-    co_return std::move(result.bytes);
+    const QString error = co_await future;
+    if (!error.isEmpty())
+        throw MessageError(error);
+    QByteArray chunk = std::move(*bytes);
+    co_return chunk;
 }
 
 void FileRangeReader::cancel() { m_state.reset(); }
