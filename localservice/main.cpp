@@ -1,8 +1,12 @@
 #include "accounts/account_store.h"
 #include "local_service.h"
+#include "store/demo_seed.h"
+#include "cases/generated_cases.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -24,18 +28,38 @@ int main(int argc, char **argv)
                       u"seconds"_s, u"3600"_s});
     parser.addOption(
         {u"seed"_s, u"Load the service's data from a seed file instead of the demo seed."_s, u"file"_s});
+    parser.addOption({u"cases"_s,
+                      u"Cases made up for the demo user on top of the demo seed (default 12: owned, shared "
+                      u"personally and through a group, at every access level)."_s,
+                      u"count"_s, u"12"_s});
+    parser.addOption({u"write-seed"_s,
+                      u"Write the demo seed with the made-up cases to a seed file for --seed, and exit."_s,
+                      u"file"_s});
     parser.process(app);
+
+    QJsonObject seed = vesparo::local::demoSeed();
+    const int generated = parser.value(u"cases"_s).toInt();
+    if (generated > 0)
+        vesparo::local::addGeneratedCases(seed, std::min(generated, 1'000'000));
+    if (parser.isSet(u"write-seed"_s)) {
+        QFile file(parser.value(u"write-seed"_s));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(QJsonDocument(seed).toJson(QJsonDocument::Compact)) < 0 || !file.flush()) {
+            QTextStream(stderr) << "could not write " << file.fileName() << ": " << file.errorString()
+                                << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     vesparo::local::LocalService service;
     // A long run (large uploads above all) must not keep every body it received.
     service.journal().setMaxBodyBytes(64 * 1024);
-    if (parser.isSet(u"seed"_s)) {
-        if (const auto error = service.loadSeed(parser.value(u"seed"_s))) {
-            QTextStream(stderr) << "could not load the seed: " << *error << '\n';
-            return 1;
-        }
-    } else {
-        service.seedDemo();
+    const auto error =
+        parser.isSet(u"seed"_s) ? service.loadSeed(parser.value(u"seed"_s)) : service.loadSeed(seed);
+    if (error) {
+        QTextStream(stderr) << "could not load the seed: " << *error << '\n';
+        return 1;
     }
     for (const QString &entry : parser.values(u"test-number"_s)) {
         const qsizetype eq = entry.indexOf(u'=');

@@ -19,8 +19,9 @@ struct Fault {
     QByteArray reason{}; // with `status`: the reason phrase; empty: the standard one
     QByteArray body{};   // with `status`: the reply body; empty: {"detail": reason}
     int delayMs = 0;     // the reply (or the drop) waits this long
-    // The connection is closed without a reply. Qt sends a request once more when its connection drops
-    // before any answer, so failing one call takes a count of 2.
+    // The connection is closed without a reply. Qt sends a GET or a PUT once more when its connection
+    // drops before any answer, so failing one of those takes a count of 2 (a POST or a DELETE of the
+    // client goes out once).
     bool drop = false;
     // A reply served as usual, with its entity tag changed: "missing" leaves the ETag header out,
     // "duplicate" sends it twice, "unquoted" sends the bare value, "wrong" another part's tag.

@@ -6,6 +6,7 @@
 #include "store/seed_loader.h"
 #include "test_api.h"
 
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -69,6 +70,8 @@ LocalService::LocalService(QObject *parent)
               handle(request, exchange);
           }))
 {
+    m_chat = std::make_unique<ChatSocketService>(m_store, m_identity);
+    m_server->setUpgradeHandler([this](QTcpSocket *socket) { m_chat->accept(socket); });
     route("GET", u"health"_s, [](const HttpRequest &, const PathParams &) {
         return HttpResponse::json(200, R"({"status":"ok"})");
     });
@@ -90,6 +93,17 @@ std::optional<QString> LocalService::loadSeed(const QString &path)
     if (!error)
         syncTestNumbers();
     return error;
+}
+
+std::optional<QString> LocalService::loadSeed(const QJsonObject &seed)
+{
+    try {
+        applySeed(m_store, seed);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    syncTestNumbers();
+    return std::nullopt;
 }
 
 void LocalService::syncTestNumbers()

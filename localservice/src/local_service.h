@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_meta_file.h"
+#include "conversations/chat_socket_service.h"
 #include "fault_injector.h"
 #include "http_server.h"
 #include "identity_service.h"
@@ -8,6 +9,7 @@
 #include "store/service_store.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QStringList>
 
@@ -52,8 +54,12 @@ public:
     // and lets the seed's test numbers sign in with their fixed codes.
     void seedDemo();
     std::optional<QString> loadSeed(const QString &path);
+    // The same from a seed in the file's shape.
+    std::optional<QString> loadSeed(const QJsonObject &seed);
 
     IdentityService &identity() { return m_identity; }
+    // The chat socket at "/production" on the same port.
+    ChatSocketService &chat() { return *m_chat; }
     AppMetaFile &appMeta() { return m_appMeta; }
     FaultInjector &faults() { return m_faults; }
     void injectFault(Fault fault) { m_faults.inject(std::move(fault)); }
@@ -82,6 +88,7 @@ private:
     AppMetaFile m_appMeta;
     FaultInjector m_faults;
     RequestJournal m_journal;
+    std::unique_ptr<ChatSocketService> m_chat;
 };
 
 } // namespace vesparo::local

@@ -1,5 +1,6 @@
 #include "test_api.h"
 
+#include "accounts/account_store.h"
 #include "local_service.h"
 
 #include <QJsonArray>
@@ -66,6 +67,13 @@ void TestApi::registerRoutes(LocalService &service)
         const auto code = s->identity().lastCode(params.value(u"phone"_s));
         if (!code)
             return HttpResponse::json(404, R"({"detail":"no code was sent to this number"})");
+        return HttpResponse::json(
+            200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
+    });
+    service.route("GET", u"__test/email/{address}"_s, [s](const HttpRequest &, const PathParams &params) {
+        const auto code = s->store().accounts().emailCode(params.value(u"address"_s));
+        if (!code)
+            return HttpResponse::json(404, R"({"detail":"no code was mailed to this address"})");
         return HttpResponse::json(
             200, QJsonDocument(QJsonObject{{u"code"_s, *code}}).toJson(QJsonDocument::Compact));
     });

@@ -14,6 +14,7 @@ class LocalService;
 //   GET    __test/requests       [{"method", "path", "query", "headers", "body"}]
 //   DELETE __test/requests
 //   GET    __test/sms/{phone}    {"code"}
+//   GET    __test/email/{address} {"code"}   the last e-mail verification code mailed to the address
 //   PUT    __test/app-meta       the file's new content
 // These requests are neither recorded nor subject to faults.
 class TestApi {

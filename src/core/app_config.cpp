@@ -17,7 +17,7 @@ constexpr Default kDefaults[] = {
     {u"second_base_url", u"https://go.vesparo.com/"},
     {u"identity_toolkit_url", u"https://identitytoolkit.googleapis.com/"},
     {u"secure_token_url", u"https://securetoken.googleapis.com/"},
-    {u"chat_socket_url", u"wss://chat.vesparo.com/ws"},
+    {u"chat_socket_url", u"wss://chat.vesparo.com/production"},
     {u"app_meta_url", u"https://storage.vesparo.com/storage/v1/object/public/app-meta/app-version.json"},
     {u"document_viewer_url", u"https://viewer.vesparo.com/"},
     {u"content_url", u"https://content.vesparo.com/"},
@@ -66,7 +66,7 @@ void AppConfig::pointAtService(const QString &root)
     set(u"second_base_url"_s, base + u'/');
     set(u"identity_toolkit_url"_s, base + u"/identitytoolkit/"_s);
     set(u"secure_token_url"_s, base + u"/securetoken/"_s);
-    set(u"chat_socket_url"_s, socket + u"/chat"_s);
+    set(u"chat_socket_url"_s, socket + u"/production"_s);
     set(u"app_meta_url"_s, base + u"/storage/v1/object/public/app-meta/app-version.json"_s);
     set(u"document_viewer_url"_s, base + u"/viewer/"_s);
     set(u"content_url"_s, base + u"/content/"_s);

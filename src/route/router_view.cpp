@@ -80,9 +80,11 @@ void RouterView::show(const RouteMatch &match)
 
     if (m_widgets.beforeShow)
         m_widgets.beforeShow(match);
-    if (!m_page || m_pagePattern != match.pattern()) {
+    const QStringList arguments = m_widgets.pageArguments ? m_widgets.pageArguments(match) : QStringList();
+    if (!m_page || m_pagePattern != match.pattern() || m_pageArguments != arguments) {
         m_page = buildPage(match);
         m_pagePattern = match.pattern();
+        m_pageArguments = arguments;
         parentShell->setContent(m_page);
     }
     for (RouteShell *shell : {m_screen.data(), m_home.data(), m_case.data()}) {

@@ -28,6 +28,9 @@ struct UserRecord {
     QDateTime updated;
     QJsonObject modules; // the seven switches
     QString profileId;   // the imported sign-up profile, empty until one exists
+    // False for a person the identity service signed in during a sign-up, until the sign-up profile is
+    // imported: the number does not count as registered before that.
+    bool registered = true;
 };
 
 // Kept as the JSON object it is on the wire.

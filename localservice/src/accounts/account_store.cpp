@@ -35,6 +35,7 @@ const UserRecord &AccountStore::ensureUser(const QString &userId, const QString 
     UserRecord user;
     user.id = userId;
     user.phone = user.mobileNumber = phone;
+    user.registered = false;
     return addUser(std::move(user));
 }
 
@@ -51,7 +52,8 @@ QHash<QString, QString> AccountStore::testPhoneNumbers() const
 bool AccountStore::isRegistered(const QString &phone) const
 {
     const auto &users = data().users;
-    return std::any_of(users.cbegin(), users.cend(), [&](const auto &u) { return u.phone == phone; });
+    return std::any_of(users.cbegin(), users.cend(),
+                       [&](const auto &u) { return u.phone == phone && u.registered; });
 }
 
 std::optional<QString> AccountStore::fixedSmsCode(const QString &phone) const

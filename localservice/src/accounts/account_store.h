@@ -16,9 +16,10 @@ public:
     {}
 
     QString signIn(const QString &phone); // the number's user, created on its first sign-in
-    // The user of an id the identity service issued, created when the store does not know it yet; a
-    // known user without a number takes `phone`.
+    // The user of an id the identity service issued, created when the store does not know it yet (not
+    // registered until a sign-up profile is imported); a known user without a number takes `phone`.
     const UserRecord &ensureUser(const QString &userId, const QString &phone);
+    // Whether the number belongs to an account: seeded, or made by importing a sign-up profile.
     bool isRegistered(const QString &phone) const;
     std::optional<QString> fixedSmsCode(const QString &phone) const;
     QHash<QString, QString> testPhoneNumbers() const; // the configured test numbers and their fixed codes

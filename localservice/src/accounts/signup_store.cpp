@@ -40,6 +40,7 @@ QJsonObject SignupStore::importSignupProfile(const QString &userId, const QStrin
     auto &account = service().accounts().user(userId);
     profile.fields.insert(u"user_id"_s, userId);
     account.profileId = profileId;
+    account.registered = true;
     const auto text = [&](const char16_t *key) { return profile.fields.value(QStringView(key)).toString(); };
     if (!text(u"user_name").isEmpty())
         account.name = text(u"user_name");

@@ -43,7 +43,7 @@ void readGrant(SeedReader &seed, const QJsonObject &g, const CaseRecord &c)
         seed.fail(u"a grant of "_s + c.id + u": a user, an e-mail or a group is required"_s);
     }
     if (!grant.active) {
-        grant.expires = seed.now().addSecs(kInvitationLifetimeSecs);
+        grant.expires = seed.invitationExpiry(g);
         seed.store().invitations().addShareLink(c.ownerId, u"case"_s, c.id, grant.id, grant.email,
                                                 seed.text(g, u"token"_s));
     }

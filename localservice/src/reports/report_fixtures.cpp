@@ -26,6 +26,14 @@ TemplateRecord publicTemplate(const QString &type, const QString &name, const QS
     return t;
 }
 
+TemplateRecord retired(TemplateRecord t)
+{
+    t.id += u"-legacy"_s;
+    t.workflow += u"_legacy"_s;
+    t.status = u"inactive"_s;
+    return t;
+}
+
 } // namespace
 
 QList<TemplateRecord> publicTemplates()
@@ -45,6 +53,15 @@ QList<TemplateRecord> publicTemplates()
                        {u"Summary"_s, u"Impairments"_s, u"Functional Limitations"_s}),
         publicTemplate(u"va"_s, u"VA Claim Evidence Review"_s, u"Service connection and rating evidence."_s,
                        12, {u"Summary"_s, u"Service Connection"_s, u"Rating Evidence"_s}),
+        publicTemplate(u"mt"_s, u"Mass Tort Exposure Review"_s,
+                       u"Exposure, diagnosis and latency per claimant."_s, 2,
+                       {u"Summary"_s, u"Exposure"_s, u"Diagnosis"_s}),
+        // A type this client has no name for: listed after the known ones.
+        publicTemplate(u"wc"_s, u"Workers' Compensation Review"_s,
+                       u"Work injury and return-to-work evidence."_s, 1, {u"Summary"_s, u"Work Injury"_s}),
+        // Retired: never offered.
+        retired(publicTemplate(u"pi"_s, u"Legacy Injury Digest"_s, u"The former injury summary."_s, 8,
+                               {u"Summary"_s})),
     };
 }
 

@@ -28,6 +28,9 @@ struct ReportRecord {
     bool readOnlyInstruction = false;
     QList<SectionRecord> sections;
     QDateTime created;
+    // A report being built is "queue" until then; its sections arrive with "ready".
+    QDateTime readyAt;
+    QList<SectionRecord> builtSections;
 };
 
 struct TemplateRecord {
@@ -36,6 +39,7 @@ struct TemplateRecord {
     QString description;
     QString reportType;
     QString accessType; // "public" or "custom"
+    QString status = QStringLiteral("active");
     QString workflow;
     QString organizationId;
     QString createdBy;
@@ -52,6 +56,8 @@ struct TemplateRecord {
 struct ReportData {
     QList<ReportRecord> reports;
     QList<TemplateRecord> templates;
+    // How long a new or rebuilt report stays "queue".
+    qint64 reportBuildMs = 3000;
 };
 
 } // namespace vesparo::local

@@ -13,6 +13,7 @@ namespace {
 
 ReportRecord &reportOf(const RestCall &call, const QString &level)
 {
+    call.store.reports().finishDueBuilds();
     return call.store.reports().report(call.userId, call.param(u"caseId"_s), call.param(u"reportId"_s),
                                        level);
 }
@@ -54,6 +55,7 @@ void installReportRoutes(RestRoutes &routes)
     routes.add("GET", u"users/{uid}/case/{caseId}/reports"_s, Guard::User, [](const RestCall &call) {
         const auto &record =
             call.store.cases().requireCase(call.userId, call.param(u"caseId"_s), Feature::Report, u"read"_s);
+        call.store.reports().finishDueBuilds();
         QJsonArray reports;
         for (const auto &r : call.store.data().reports) {
             if (r.caseId == record.id)
@@ -122,7 +124,7 @@ void installReportRoutes(RestRoutes &routes)
         const QString status = call.query(u"status"_s);
         QJsonArray list;
         for (const auto &t : call.store.data().templates) {
-            if (call.store.reports().isVisible(call.userId, t) && (status.isEmpty() || status == u"active"))
+            if (call.store.reports().isVisible(call.userId, t) && (status.isEmpty() || t.status == status))
                 list.append(wire::reportTemplate(t, false));
         }
         return QJsonObject{{u"list"_s, list}, {u"total"_s, list.size()}};

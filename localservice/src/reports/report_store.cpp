@@ -55,8 +55,11 @@ const ReportRecord &ReportStore::buildReport(const QString &userId, const QStrin
     report->workflow = request.workflow;
     report->instruction = request.instruction;
     report->fileIds = request.fileIds;
-    report->sections = base ? base->preview : QList<SectionRecord>{{u"Summary"_s, u"The report."_s}};
+    report->builtSections = base ? base->preview : QList<SectionRecord>{{u"Summary"_s, u"The report."_s}};
     report->readOnlyInstruction = base && base->readOnly;
+    report->status = u"queue"_s;
+    report->progress = 0;
+    report->readyAt = QDateTime::currentDateTimeUtc().addMSecs(data().reportBuildMs);
 
     const auto *user = service().accounts().findUser(userId);
     service().billing().charge(organization, {organization.id, QDateTime::currentDateTimeUtc(),
@@ -70,6 +73,19 @@ void ReportStore::deleteReport(const QString &userId, const QString &caseId, con
     const QString id = report(userId, caseId, reportId, u"write"_s).id;
     data().reports.removeIf([&](const auto &r) { return r.id == id; });
     service().conversations().dropReport(id);
+}
+
+void ReportStore::finishDueBuilds()
+{
+    const auto now = QDateTime::currentDateTimeUtc();
+    for (auto &r : data().reports) {
+        if (r.status == u"queue" && r.readyAt.isValid() && r.readyAt <= now) {
+            r.status = u"ready"_s;
+            r.progress = 1.0;
+            r.sections = r.builtSections;
+            r.builtSections.clear();
+        }
+    }
 }
 
 void ReportStore::dropCase(const QString &caseId)

@@ -28,6 +28,8 @@ public:
     const ReportRecord &buildReport(const QString &userId, const QString &caseId,
                                     const ReportRequest &request);
     void deleteReport(const QString &userId, const QString &caseId, const QString &reportId);
+    // Reports whose build time has passed become "ready" with their sections.
+    void finishDueBuilds();
     // A deleted case's reports go with it.
     void dropCase(const QString &caseId);
 

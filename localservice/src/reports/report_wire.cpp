@@ -51,7 +51,7 @@ QJsonObject reportTemplate(const TemplateRecord &t, bool withData)
                     {u"name"_s, t.name},
                     {u"organization_id"_s, orNull(t.organizationId)},
                     {u"report_type"_s, t.reportType},
-                    {u"status"_s, u"active"_s},
+                    {u"status"_s, t.status},
                     {u"updated_at"_s, iso(t.updated)},
                     {u"workflow"_s, t.workflow},
                     {u"read_only"_s, t.readOnly}};

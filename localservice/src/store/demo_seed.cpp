@@ -32,6 +32,16 @@ QJsonObject member(const QString &teamId, const QString &userId, const QString &
             {u"status"_s, u"active"_s}};
 }
 
+// An invitation of an account that waits for its answer.
+QJsonObject pendingMember(const QString &teamId, const QString &userId, int daysLeft)
+{
+    return {{u"id"_s, QString(teamId + u'-' + userId)},
+            {u"user_id"_s, userId},
+            {u"role"_s, u"member"_s},
+            {u"status"_s, u"pending"_s},
+            {u"expires_in_days"_s, daysLeft}};
+}
+
 // A user or a case with its documents and, for a case, its reports.
 QJsonObject withParts(QJsonObject holder)
 {
@@ -109,7 +119,13 @@ QJsonObject demoSeed()
                     {u"available_credits"_s, 250},
                     {u"monthly_credits"_s, 500},
                     {u"members"_s, QJsonArray{member(u"org-demo"_s, demo.userId, u"owner"_s),
-                                              member(u"org-demo"_s, second.userId, u"member"_s)}}}};
+                                              member(u"org-demo"_s, second.userId, u"member"_s)}}},
+        QJsonObject{{u"id"_s, u"org-harbor"_s},
+                    {u"name"_s, u"Harbor Medical Review"_s},
+                    {u"available_credits"_s, 120},
+                    {u"monthly_credits"_s, 200},
+                    {u"members"_s, QJsonArray{member(u"org-harbor"_s, second.userId, u"owner"_s),
+                                              pendingMember(u"org-harbor"_s, demo.userId, 14)}}}};
     const QJsonArray groups{
         QJsonObject{{u"id"_s, u"group-litigation"_s},
                     {u"name"_s, u"Litigation Team"_s},
@@ -123,6 +139,10 @@ QJsonObject demoSeed()
                     {u"name"_s, u"Medical Reviewers"_s},
                     {u"members"_s, QJsonArray{member(u"group-medical"_s, second.userId, u"owner"_s),
                                               member(u"group-medical"_s, demo.userId, u"member"_s)}}},
+        QJsonObject{{u"id"_s, u"group-experts"_s},
+                    {u"name"_s, u"Expert Witnesses"_s},
+                    {u"members"_s, QJsonArray{member(u"group-experts"_s, second.userId, u"owner"_s),
+                                              pendingMember(u"group-experts"_s, demo.userId, 5)}}},
     };
 
     const QJsonObject carter{
@@ -205,6 +225,11 @@ QJsonObject demoSeed()
         {u"date_created"_s, u"2024-05-20T13:00:00.000Z"_s},
         {u"contact"_s, contact(u"Linh"_s, u"Nguyen"_s)},
         {u"contact_spouse"_s, contact(QString(), QString())},
+        {u"grants"_s, QJsonArray{QJsonObject{{u"id"_s, u"grant-nguyen-dana"_s},
+                                             {u"user_id"_s, demo.userId},
+                                             {u"status"_s, u"pending"_s},
+                                             {u"expires_in_days"_s, 9},
+                                             {u"access"_s, access(u"read"_s, u"read"_s, u"read"_s)}}}},
     };
 
     return {{u"users"_s, users},

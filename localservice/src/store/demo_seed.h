@@ -20,6 +20,8 @@ struct SeedAccount {
 // "Alex Kim", then the second user's "Emma Stone" through a personal grant (documents write, reports
 // read, contact none) and "Noah Patel" through the group "Medical Reviewers" (read, none, write). Carter
 // and Stone were updated long after they were created, so the two dates order the cases differently.
+// Three invitations of the second user wait for the demo user's answer: into the organization "Harbor
+// Medical Review" (14 days left), the group "Expert Witnesses" (5 days) and the case "Linh Nguyen" (9 days).
 // Documents: every case has nested folders and files in every status ("queue", "ready", "failed",
 // "protected", and "Ready" as some uploads report it), with labels and page counts. The demo user's own
 // folder holds "Forms" (write, with "Old Forms" inside), "Firm Templates" (read) and "Archive" (none).

@@ -3,6 +3,7 @@
 #include "accounts/account_store.h"
 #include "reports/report_fixtures.h"
 #include "store/seed_reader.h"
+#include "store/store_support.h"
 #include "teams/team_store.h"
 
 #include <QFile>
@@ -42,6 +43,13 @@ QString SeedReader::idOr(const QJsonObject &o, const QString &prefix)
 {
     const QString id = text(o, u"id"_s);
     return id.isEmpty() ? ServiceStore::newId(prefix) : id;
+}
+
+QDateTime SeedReader::invitationExpiry(const QJsonObject &o) const
+{
+    const QJsonValue days = o.value(u"expires_in_days"_s);
+    return days.isDouble() ? m_now.addSecs(qint64(days.toDouble() * 24 * 3600))
+                           : m_now.addSecs(kInvitationLifetimeSecs);
 }
 
 QDateTime SeedReader::dateOr(const QJsonObject &o, const QString &key, const QDateTime &fallback)

@@ -17,13 +17,14 @@ class ServiceStore;
 //   "organizations": [{"id", "name", "available_credits", "monthly_credits", "members": [member]}]
 //   "groups":        [{"id", "name", "members": [member]}]
 //       member:      {"id", "user_id" or "email", "role" ("owner"|"member"), "status" ("active"|"pending"),
-//                     "token" (the invitation link's token of a pending one)}
+//                     "token" (the invitation link's token of a pending one),
+//                     "expires_in_days" (a pending one's days left; 7 when left out)}
 //   "cases":         [{"id", "name", "owner_id", "organization_id", "date_created", "contact": {...},
 //                      "contact_spouse": {...}, "grants": [grant], "files": [file], "folders": [folder],
 //                      "reports": [{"id", "name", "workflow", "instruction", "status", "file_ids",
 //                                   "markdown": [{"header", "markdown"}]}]}]
 //       grant:       {"id", "user_id" or "email" or "group_id", "status" ("active"|"pending"), "access",
-//                     "token"}
+//                     "token", "expires_in_days"}
 //       folder:      {"id", "name", "files": [file], "folders": [folder],
 //                     "permission" (a user's own folders only: "read" or "none" for it and all below)}
 //       file:        {"id", "name", "size", "labels", "num_of_pages", "status", "raw_text", "date_created"}

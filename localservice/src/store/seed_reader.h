@@ -23,6 +23,8 @@ public:
     static QString idOr(const QJsonObject &o, const QString &prefix); // the "id", or a fresh one
     static QDateTime dateOr(const QJsonObject &o, const QString &key, const QDateTime &fallback);
     static QStringList texts(const QJsonObject &o, const QString &key); // a list of texts
+    // When a pending invitation expires: in "expires_in_days" days, a week when the seed does not say.
+    QDateTime invitationExpiry(const QJsonObject &o) const;
 
     void requireUser(const QString &id, const QString &where) const;
     void requireGroup(const QString &id, const QString &where) const;

@@ -36,7 +36,7 @@ void readTeamSeed(SeedReader &seed, const QJsonObject &o, TeamKind kind)
         if (member.role == u"owner" && ownerId.isEmpty())
             ownerId = member.userId;
         if (member.status == u"pending") {
-            member.expires = seed.now().addSecs(kInvitationLifetimeSecs);
+            member.expires = seed.invitationExpiry(m);
             seed.store().invitations().addShareLink(ownerId, linkEntityType(kind), id, member.id,
                                                     member.email, seed.text(m, u"token"_s));
         }

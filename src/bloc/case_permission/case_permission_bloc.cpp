@@ -72,13 +72,14 @@ QCoro::Task<> CasePermissionBloc::run(CasePermissionEvent event)
 
     if (const auto *user = std::get_if<ShareCaseToUserEvent>(&event)) {
         emit(loading);
-        co_await m_repository->shareCaseToUser(
-            caseId, UserPermissionRequest{std::nullopt, user->email, readEverything()});
+        // A named request: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        UserPermissionRequest request{std::nullopt, user->email, readEverything()};
+        co_await m_repository->shareCaseToUser(caseId, std::move(request));
         success.shareCaseSuccess = true;
     } else if (const auto *group = std::get_if<ShareCaseToGroupEvent>(&event)) {
         emit(loading);
-        co_await m_repository->shareCaseToGroup(caseId,
-                                                GroupPermissionRequest{group->groupId, readEverything()});
+        GroupPermissionRequest request{group->groupId, readEverything()};
+        co_await m_repository->shareCaseToGroup(caseId, std::move(request));
         success.shareCaseSuccess = true;
     } else if (const auto *update = std::get_if<UpdateCasePermissionEvent>(&event)) {
         emit(loading);

@@ -1,6 +1,7 @@
 #include "bloc/notification/notification_bloc.h"
 
 #include "core/app_config.h"
+#include "core/message_error.h"
 #include "data/repositories/notification_repository.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,12 @@ QCoro::Task<> NotificationBloc::onEvent(NotificationEvent event)
             co_await checkVersion(check->useCached);
         else if (const auto *mute = std::get_if<SetMutedUpdateNotificationBuildNumber>(&event))
             co_await setMutedBuildNumber(mute->buildNumber);
+        else if (const auto *load = std::get_if<LoadInvitationNotificationsEvent>(&event))
+            co_await loadInvitations(load->force);
+        else if (auto *answer = std::get_if<RespondToInvitationEvent>(&event))
+            co_await respondToInvitation(std::move(answer->invitationId), answer->accept);
+        else if (auto *join = std::get_if<AcceptOrganizationInvitationById>(&event))
+            co_await acceptOrganizationInvitation(std::move(join->organizationId));
         else
             clear();
     } catch (...) {
@@ -61,6 +68,55 @@ QCoro::Task<> NotificationBloc::setMutedBuildNumber(qint64 buildNumber)
     add(CheckVersionNotificationEvent{.useCached = true});
 }
 
+QCoro::Task<> NotificationBloc::fetchInvitations()
+{
+    const PendingInvitations pending = co_await m_repository->getInvitations();
+    m_groups = pending.groups;
+    m_organizations = pending.organizations;
+    m_cases = pending.cases;
+}
+
+QCoro::Task<> NotificationBloc::loadInvitations(bool force)
+{
+    emit(loadedState({.loading = true}));
+    co_await fetchInvitations();
+    const bool pending = !m_groups.isEmpty() || !m_organizations.isEmpty() || !m_cases.isEmpty();
+    emit(loadedState({.shouldPopInvitationWindow = force || pending}));
+}
+
+QCoro::Task<> NotificationBloc::respondToInvitation(QString invitationId, bool accept)
+{
+    emit(loadedState({.loading = true}));
+    const bool sent = co_await m_repository->respondToInvitation(accept, std::move(invitationId));
+    if (!sent) {
+        // Nobody is signed in: nothing was answered, so nothing is announced as done.
+        emit(loadedState());
+        co_return;
+    }
+    emit(loadedState({.acceptInvitationSuccess = accept, .declineInvitationSuccess = !accept}));
+    add(LoadInvitationNotificationsEvent{.force = false});
+}
+
+QCoro::Task<> NotificationBloc::acceptOrganizationInvitation(QString organizationId)
+{
+    emit(loadedState({.loading = true}));
+    co_await fetchInvitations();
+    QString invitationId;
+    for (const auto &invitation : std::as_const(m_organizations)) {
+        if (invitation.id == organizationId) {
+            invitationId = invitation.invitationId;
+            break;
+        }
+    }
+    if (invitationId.isEmpty())
+        throw MessageError(u"Unable to join the organization."_s);
+    const bool sent = co_await m_repository->respondToInvitation(true, invitationId);
+    if (!sent)
+        throw MessageError(u"Unable to join the organization."_s);
+    co_await fetchInvitations();
+    emit(loadedState({.acceptInvitationSuccess = true}));
+}
+
 void NotificationBloc::clear()
 {
     m_groups.clear();
@@ -71,9 +127,15 @@ void NotificationBloc::clear()
     emit(NotificationInitial{});
 }
 
-NotificationLoadedState NotificationBloc::loadedState() const
+NotificationLoadedState NotificationBloc::loadedState() const { return loadedState(Flags{}); }
+
+NotificationLoadedState NotificationBloc::loadedState(Flags flags) const
 {
     NotificationLoadedState state;
+    state.loading = flags.loading;
+    state.acceptInvitationSuccess = flags.acceptInvitationSuccess;
+    state.declineInvitationSuccess = flags.declineInvitationSuccess;
+    state.shouldPopInvitationWindow = flags.shouldPopInvitationWindow;
     state.appMetaInfo = m_appMetaInfo;
     state.groups = m_groups;
     state.organizations = m_organizations;

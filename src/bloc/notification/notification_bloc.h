@@ -11,7 +11,7 @@ namespace vesparo {
 
 class NotificationRepository;
 
-// The application-wide holder of the app-version flags and, beside them, the pending invitations that
+// The application-wide holder of the pending invitations and of the app-version flags, the two things that
 // share the notification bell. Events are handled one at a time in arrival order; a failure emits
 // `NotificationErrorState`, then the loaded state again from what is held.
 class NotificationBloc final : public Bloc<NotificationEvent, NotificationState> {
@@ -30,7 +30,20 @@ protected:
 private:
     QCoro::Task<> checkVersion(bool useCached);
     QCoro::Task<> setMutedBuildNumber(qint64 buildNumber);
+    QCoro::Task<> loadInvitations(bool force);
+    QCoro::Task<> respondToInvitation(QString invitationId, bool accept);
+    QCoro::Task<> acceptOrganizationInvitation(QString organizationId);
+    QCoro::Task<> fetchInvitations();
     void clear();
+
+    // The held data with the one-shot flags of this emission.
+    struct Flags {
+        bool loading = false;
+        bool acceptInvitationSuccess = false;
+        bool declineInvitationSuccess = false;
+        bool shouldPopInvitationWindow = false;
+    };
+    NotificationLoadedState loadedState(Flags flags) const;
     NotificationLoadedState loadedState() const;
 
     std::shared_ptr<NotificationRepository> m_repository;

@@ -11,6 +11,8 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -24,22 +26,69 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-QNetworkReply *start(QNetworkAccessManager *nam, const QNetworkRequest &request,
-                     const DioRequestOptions &options)
+// HTTP methods whose repetition is not harmless: a second copy creates a second case, sends a second
+// invitation or deletes what the first copy left.
+bool goesOutOnce(const QByteArray &method)
+{
+    return method == "POST" || method == "PATCH" || method == "DELETE";
+}
+
+// A request body that Qt can read once and never rewind. When a connection drops after the request went
+// out and before any reply byte, Qt sends the request again by itself, rewinding the body it holds;
+// with this body (and Qt told not to keep its own copy) the rewind fails, and so does the request, with
+// `ContentReSendError`, instead of reaching the service twice. Requests Qt had not yet written still go
+// out on a fresh connection: nothing of them was read.
+class SendOnceBody final : public QIODevice {
+public:
+    explicit SendOnceBody(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_bytes.size() - m_read);
+        if (count <= 0)
+            return -1; // the end of the body
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+QNetworkReply *start(QNetworkAccessManager *nam, QNetworkRequest request, const DioRequestOptions &options)
 {
     const QByteArray &method = options.method;
+    if (goesOutOnce(method)) {
+        // A DELETE without a body gets an empty one: without a body Qt has nothing to fail the resend on.
+        const QByteArray bytes = options.body.value_or(QByteArray());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        auto *body = new SendOnceBody(bytes);
+        QNetworkReply *reply =
+            method == "POST" ? nam->post(request, body) : nam->sendCustomRequest(request, method, body);
+        body->setParent(reply); // read until the reply finishes
+        return reply;
+    }
     if (!options.body) {
         if (method == "GET")
             return nam->get(request);
-        if (method == "DELETE")
-            return nam->deleteResource(request);
         return nam->sendCustomRequest(request, method);
     }
-    if (method == "POST")
-        return nam->post(request, *options.body);
     if (method == "PUT")
         return nam->put(request, *options.body);
-    // DELETE with a body has no dedicated call.
     return nam->sendCustomRequest(request, method, *options.body);
 }
 
@@ -66,6 +115,8 @@ DioExceptionType kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
+    // The connection dropped after a request that goes out once was sent (see `SendOnceBody`).
+    case QNetworkReply::ContentReSendError:
         return DioExceptionType::connectionError;
     default:
         return DioExceptionType::unknown;

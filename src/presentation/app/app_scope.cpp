@@ -3,6 +3,7 @@
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
+#include "bloc/conversation/conversation_bloc.h"
 #include "bloc/file_upload/file_upload_bloc.h"
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/ui/ui_bloc.h"
@@ -12,8 +13,10 @@
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
+#include "data/repositories/conversation_repository.h"
 #include "data/repositories/file_upload_repository.h"
 #include "data/repositories/notification_repository.h"
+#include "data/repositories/signup_repository.h"
 #include "data/repositories/ui_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
@@ -50,12 +53,14 @@ AppScope::AppScope(AppServices services)
     , m_fileUploadRepository(std::make_shared<FileUploadRepository>(
           m_services.apiProvider, m_services.firebaseProvider, m_services.logService, m_services.clock))
     , m_bindEmailRepository(std::make_shared<BindEmailRepository>(m_services.apiProvider, m_authRepository))
-    , m_notificationRepository(std::make_shared<NotificationRepository>(m_services.apiProvider,
-                                                                        m_services.sharedPreferencesProvider))
+    , m_notificationRepository(
+          std::make_shared<NotificationRepository>(m_services.apiProvider, m_services.apiProvider,
+                                                   m_services.sharedPreferencesProvider, m_authRepository))
     , m_uiRepository(std::make_shared<UiRepository>(m_services.sharedPreferencesProvider, m_services.clock))
     , m_userEventRepository(
           std::make_shared<UserEventRepository>(m_services.apiProvider, m_services.firebaseProvider))
-    // ConversationRepository
+    , m_conversationRepository(std::make_shared<ConversationRepository>(
+          m_services.apiProvider, m_services.apiProvider, m_services.firebaseProvider))
     , m_authBloc(AuthBloc::create<AuthBloc>(m_authRepository, m_services.logService))
     , m_userSettingsBloc(UserSettingsBloc::create<UserSettingsBloc>(m_userSettingsRepository))
     // UsageBloc
@@ -69,7 +74,8 @@ AppScope::AppScope(AppServices services)
           m_services.logService, m_services.clock))
     , m_notificationBloc(NotificationBloc::create<NotificationBloc>(m_notificationRepository))
     , m_userEventBloc(UserEventBloc::create<UserEventBloc>(m_authRepository, m_userEventRepository))
-// ConversationBloc
+    , m_conversationBloc(
+          ConversationBloc::create<ConversationBloc>(m_conversationRepository, m_services.clock))
 {
     // First events, in the holders' order; each is handled from the event loop.
     m_authBloc->add(CheckAutoLogInEvent{});
@@ -78,5 +84,11 @@ AppScope::AppScope(AppServices services)
 }
 
 AppScope::~AppScope() = default;
+
+std::shared_ptr<SignupRepository> AppScope::makeSignupRepository() const
+{
+    return std::make_shared<SignupRepository>(m_services.apiProvider, m_services.apiProvider,
+                                              m_services.sharedPreferencesProvider);
+}
 
 } // namespace vesparo

@@ -12,12 +12,15 @@ class BindEmailRepository;
 class BindVisitorInfoBloc;
 class CaseListBloc;
 class CaseListRepository;
+class ConversationBloc;
+class ConversationRepository;
 class ErrorHandlingService;
 class FileUploadBloc;
 class FileUploadRepository;
 class LogService;
 class NotificationBloc;
 class NotificationRepository;
+class SignupRepository;
 class UIBloc;
 class UiRepository;
 class UserEventBloc;
@@ -78,6 +81,12 @@ public:
     }
     const std::shared_ptr<UiRepository> &uiRepository() const { return m_uiRepository; }
     const std::shared_ptr<UserEventRepository> &userEventRepository() const { return m_userEventRepository; }
+    const std::shared_ptr<ConversationRepository> &conversationRepository() const
+    {
+        return m_conversationRepository;
+    }
+    // A new repository for a sign-up wizard: each wizard has its own for as long as it is shown.
+    std::shared_ptr<SignupRepository> makeSignupRepository() const;
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
@@ -88,6 +97,7 @@ public:
     const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
     const std::shared_ptr<NotificationBloc> &notificationBloc() const { return m_notificationBloc; }
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
+    const std::shared_ptr<ConversationBloc> &conversationBloc() const { return m_conversationBloc; }
 
 private:
     AppServices m_services;
@@ -104,7 +114,7 @@ private:
     std::shared_ptr<NotificationRepository> m_notificationRepository;
     std::shared_ptr<UiRepository> m_uiRepository;
     std::shared_ptr<UserEventRepository> m_userEventRepository;
-    // (ConversationRepository)
+    std::shared_ptr<ConversationRepository> m_conversationRepository;
 
     // State holders, in creation order, likewise.
     std::shared_ptr<AuthBloc> m_authBloc;
@@ -117,7 +127,7 @@ private:
     std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
     std::shared_ptr<NotificationBloc> m_notificationBloc;
     std::shared_ptr<UserEventBloc> m_userEventBloc;
-    // (ConversationBloc)
+    std::shared_ptr<ConversationBloc> m_conversationBloc;
 };
 
 } // namespace vesparo

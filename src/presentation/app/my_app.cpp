@@ -11,6 +11,7 @@
 #include "utils/my_light_theme.h"
 
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,10 @@ MyApp::MyApp(std::shared_ptr<AppScope> scope, QWidget *parent)
     setWindowTitle(u"Vesparo"_s);
     setObjectName(u"MyApp"_s);
     setMinimumSize(360, 480);
-    resize(1280, 800);
+    // The first size, kept within the screen's room: on a small display a larger window cuts the pages off.
+    const QSize preferred(1280, 800);
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    resize(room.isEmpty() ? preferred : preferred.boundedTo(room.size()));
     m_stack->addWidget(new QWidget(m_stack)); // the empty view shown until the sign-in state is known
     setCentralWidget(m_stack);
     m_narrow = isNarrowWidth(width());

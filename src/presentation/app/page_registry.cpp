@@ -14,7 +14,7 @@ void PageRegistry::add(PageDef page)
 {
     const QString pattern = page.route.pattern;
     m_routes.add(std::move(page.route));
-    m_pages.insert(pattern, Page{std::move(page.onEntry), std::move(page.build)});
+    m_pages.insert(pattern, Page{std::move(page.onEntry), std::move(page.build), std::move(page.arguments)});
 }
 
 void PageRegistry::setShell(ShellKind kind, ShellBuilder build)
@@ -37,6 +37,10 @@ RouteWidgets PageRegistry::widgets(const PageContext &context) const
     widgets.page = [this, context](const RouteMatch &match) -> QWidget * {
         const auto it = m_pages.constFind(match.pattern());
         return it != m_pages.cend() && it->build ? it->build(context, match) : nullptr;
+    };
+    widgets.pageArguments = [this](const RouteMatch &match) -> QStringList {
+        const auto it = m_pages.constFind(match.pattern());
+        return it != m_pages.cend() && it->arguments ? it->arguments(match) : QStringList();
     };
     widgets.beforeShow = [this, context](const RouteMatch &match) {
         const auto it = m_pages.constFind(match.pattern());

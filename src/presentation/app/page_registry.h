@@ -19,6 +19,7 @@ struct PageContext {
 };
 
 using PageBuilder = std::function<QWidget *(const PageContext &, const RouteMatch &)>;
+using PageArguments = std::function<QStringList(const RouteMatch &)>;
 using PageEntry = std::function<void(const PageContext &, const RouteMatch &)>;
 using ShellBuilder = std::function<RouteShell *(const PageContext &)>;
 
@@ -30,6 +31,9 @@ struct PageDef {
     PageEntry onEntry{};
     // Unset while the page's screen does not exist: the router shows a plain page naming the route.
     PageBuilder build{};
+    // The values of the location `build` reads beyond the pattern (a link's token): a change of them
+    // builds the page anew. Unset: the page stays while its pattern does.
+    PageArguments arguments{};
 };
 
 // Every page of the client. Each feature adds its own in one registration (see app_pages); the router
@@ -55,6 +59,7 @@ private:
     struct Page {
         PageEntry onEntry;
         PageBuilder build;
+        PageArguments arguments;
     };
 
     RouteTable m_routes;

@@ -40,6 +40,10 @@ void addBindEmailPages(PageRegistry &pages)
             return new BindEmailEntryScreen(c.scope, c.router,
                                             match.location.queryValue(u"token"_s).value_or(QString()));
         },
+        // A second link builds the page for its own token.
+        .arguments = [](const RouteMatch &match) -> QStringList {
+            return {match.location.queryValue(u"token"_s).value_or(QString())};
+        },
     });
     pages.add({
         .route = {.pattern = u"/bind_email_check"_s,

@@ -74,7 +74,10 @@ ForceEmailSetupPopup::~ForceEmailSetupPopup() = default;
 void ForceEmailSetupPopup::onState()
 {
     const auto *settings = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
-    const bool shown = settings && settings->settings.email.isEmpty();
+    // A failed first load settles with the empty record the holder gives when none is cached: that is an
+    // account nobody has read, not one without an address.
+    const bool loaded = settings && settings->settings != UserSettingsEntity{};
+    const bool shown = loaded && settings->settings.email.isEmpty();
     if (shown == !isHidden())
         return;
     if (shown) {

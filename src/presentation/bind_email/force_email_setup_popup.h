@@ -12,8 +12,8 @@ class WarningDialog;
 
 // Keeps a signed-in user without an e-mail address out of the pages it covers: a dimmed veil over the
 // whole of its parent that takes every pointer input, with a dialog that leads to setting one up (or to
-// logging out). It shows only while the loaded settings hold no e-mail address and goes away by itself
-// once they do.
+// logging out). It shows only while the loaded account record holds no e-mail address (never when the
+// record could not be loaded) and goes away by itself once it does.
 class ForceEmailSetupPopup final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ForceEmailSetupPopup)

@@ -12,6 +12,7 @@
 #include "presentation/home/navigation_area/navigation_area_desktop.h"
 #include "presentation/home/navigation_area/navigation_area_mobile.h"
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
+#include "presentation/notification/invitation_window.h"
 #include "presentation/notification/notification_button.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
@@ -108,11 +109,15 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
     connect(m_menuButton, &QToolButton::clicked, this, &HomeBase::openDrawer);
     connect(scope.caseListBloc().get(), &BlocBase::stateChanged, this, &HomeBase::onCaseListState);
     connect(scope.notificationBloc().get(), &BlocBase::stateChanged, this, &HomeBase::onNotificationState);
+    // "Invitations" on the bell reloads them and opens the window, also when nothing is pending.
+    connect(m_notificationButton, &NotificationButton::invitationsRequested, this,
+            [this] { m_scope.notificationBloc()->add(LoadInvitationNotificationsEvent{.force = true}); });
 
     // Start steps, each time the shell is created (after every sign-in, and after a visit outside /home).
     // The invitation and visitor details have served their purpose once the user is home.
     scope.bindVisitorInfoBloc()->add(ClearVisitorInfoButKeepUtmEvent{});
-    // The pending invitations are loaded here once invitations have their own events.
+    // Pending invitations open their window by themselves.
+    scope.notificationBloc()->add(LoadInvitationNotificationsEvent{.force = false});
     QTimer::singleShot(0, this, &HomeBase::showReferralDialog);
     updateLayoutMode();
 }
@@ -122,6 +127,15 @@ HomeBase::~HomeBase()
     // The drawer's entries act on this shell's router and dialogs: it does not outlive the shell.
     if (m_drawer)
         m_drawer->pop();
+    // The window answers through this shell's holders and shows over its pages: it goes with the shell.
+    if (m_invitationWindow)
+        m_invitationWindow->pop();
+}
+
+OverlayRoute *HomeBase::invitationWindow() const
+{
+    // A window that was just closed is still there until the event loop deletes it.
+    return m_invitationWindow && !m_invitationWindow->isFinished() ? m_invitationWindow.data() : nullptr;
 }
 
 QVBoxLayout *HomeBase::contentLayout() { return static_cast<QVBoxLayout *>(m_pageArea->layout()); }
@@ -221,8 +235,11 @@ void HomeBase::onCaseListState()
 void HomeBase::onNotificationState()
 {
     const auto *loaded = std::get_if<NotificationLoadedState>(&m_scope.notificationBloc()->state());
-    if (loaded && loaded->shouldPopInvitationWindow)
-        NavigationDialogService::showComingLater(this, u"Invitations"_s);
+    // One window at a time: the open one follows the state, so another request only keeps it open.
+    if (!loaded || !loaded->shouldPopInvitationWindow || invitationWindow())
+        return;
+    m_invitationWindow = InvitationWindow::open(this, m_scope.notificationBloc(), m_scope.caseListBloc(),
+                                                m_scope.userSettingsBloc(), m_scope.errorHandlingService());
 }
 
 } // namespace vesparo

@@ -30,6 +30,8 @@ public:
     QToolButton *menuButton() const { return m_menuButton; }
     NotificationButton *notificationButton() const { return m_notificationButton; }
     NavigationAreaDesktop *rail() const { return m_rail; }
+    // The invitation window, while it is open. There is never more than one.
+    OverlayRoute *invitationWindow() const;
 
     // The drawer of the narrow layout, while it is open.
     OverlayRoute *drawer() const { return m_drawer; }
@@ -60,6 +62,7 @@ private:
     NavigationAreaDesktop *m_rail;
     QWidget *m_pageArea;
     QPointer<OverlayRoute> m_drawer;
+    QPointer<OverlayRoute> m_invitationWindow;
     QPointer<QWidget> m_cover;
     bool m_narrow = false;
 };

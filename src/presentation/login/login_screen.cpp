@@ -6,9 +6,9 @@
 #include "presentation/auth/logo_app_bar.h"
 #include "presentation/auth/sign_in_navigation.h"
 #include "presentation/components/my_circle_loading.h"
-#include "presentation/components/notice_dialog.h"
 #include "presentation/login/country_code_section.h"
 #include "presentation/login/sms_code_window.h"
+#include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "route/app_router.h"
 #include "utils/breakpoints.h"
@@ -243,7 +243,7 @@ void LoginScreen::goToSignUp() { m_router.go(SignInNavigation::withRedirect(u"/s
 void LoginScreen::showErrorDialog(const QString &message)
 {
     if (auto *host = OverlayHost::of(this))
-        host->showDialog(new NoticeDialog(u"Error"_s, message), {.dismissible = false});
+        vesparo::showErrorDialog(host, message, {.dismissible = false});
 }
 
 void LoginScreen::showSmsDialog(const QString &sessionInfo)

@@ -29,6 +29,19 @@ QCoro::Task<bool> isTrue(QCoro::Task<QVariant> result)
 }
 
 QCoro::Task<> nothing() { co_return; }
+
+const QString kErrorTitle = u"Error"_s;
+
+// The open "Error" dialog that shows `message`, if any.
+OverlayRoute *openErrorDialog(OverlayHost *host, const QString &message)
+{
+    for (OverlayRoute *route : host->routes()) {
+        const auto *notice = qobject_cast<NoticeDialog *>(route->content());
+        if (notice && !route->isFinished() && notice->title() == kErrorTitle && notice->message() == message)
+            return route;
+    }
+    return nullptr;
+}
 QCoro::Task<bool> no() { co_return false; }
 QCoro::Task<QVariant> noValue() { co_return QVariant(); }
 
@@ -42,6 +55,8 @@ QCoro::Task<> showNotice(QWidget *context, const QString &title, const QString &
         qWarning().noquote() << "No window to show the notice" << title;
         return nothing();
     }
+    if (title == kErrorTitle)
+        return discardResult(showErrorDialog(host, message, std::move(options))->result());
     return discardResult(host->showDialog(new NoticeDialog(title, message), std::move(options))->result());
 }
 
@@ -75,10 +90,19 @@ void showSnackBar(QWidget *context, const QString &text, SnackBarStyle style)
         host->showSnackBar(text, style);
 }
 
+OverlayRoute *showErrorDialog(OverlayHost *host, const QString &message, OverlayOptions options)
+{
+    // One failure often reaches the user by two paths (a screen and the shared error handling), and a
+    // retried request fails the same way again: one dialog says it once.
+    if (auto *open = openErrorDialog(host, message))
+        return open;
+    return host->showDialog(new NoticeDialog(kErrorTitle, message), std::move(options));
+}
+
 void showErrorNotice(const QString &message)
 {
     if (auto *host = OverlayHost::primary())
-        host->showDialog(new NoticeDialog(u"Error"_s, message));
+        showErrorDialog(host, message);
 }
 
 } // namespace vesparo

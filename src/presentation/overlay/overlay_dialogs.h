@@ -13,6 +13,8 @@ class QWidget;
 
 namespace vesparo {
 
+class OverlayHost;
+
 // The awaitable forms of the shared dialogs, shown by the overlay of `context`'s window (the main
 // window's when `context` is null). Each shows at once; awaiting only waits for the answer:
 //     if (co_await confirm(this, u"Delete this case?"_s)) ...
@@ -33,5 +35,9 @@ void showSnackBar(QWidget *context, const QString &text, SnackBarStyle style = S
 
 // The "Error" notice over the main window, not awaited. Does nothing before the window exists.
 void showErrorNotice(const QString &message);
+
+// The "Error" notice on `host`: while one with the same text is open, that one (whose result every
+// caller may await); otherwise a new one. `showNotice` titled "Error" goes through here too.
+OverlayRoute *showErrorDialog(OverlayHost *host, const QString &message, OverlayOptions options = {});
 
 } // namespace vesparo

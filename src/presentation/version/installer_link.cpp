@@ -11,7 +11,7 @@ namespace vesparo {
 bool openInstallerUrl(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+    if (!url.isValid() || url.scheme() != u"https"_s)
         return false;
     return openExternalUrl(url);
 }

@@ -4,9 +4,9 @@
 
 namespace vesparo {
 
-// Opens the installer address of the app-meta file in the browser. The file comes from outside, so only
-// an absolute http or https address is handed on, and only through the safe opener. Returns whether it
-// was handed on.
+// Opens the installer address of the app-meta file in the browser. The file comes from outside and the
+// address leads to a program to install, so only an absolute https address is handed on (a download over
+// plain http could be swapped on the way), and only through the safe opener. Returns whether it was.
 bool openInstallerUrl(const QString &address);
 
 } // namespace vesparo

@@ -157,7 +157,8 @@ TEST_F(AuthInterceptorTest, AFailedRefreshFailsItsRequestAndTheQueueGoesOn)
 
     // An unreachable identity service fails the request as the connection error it is.
     clock->set(provider->nextRefreshTime()->addSecs(-30));
-    service.injectFault({.path = u"securetoken/v1/token"_s, .count = 2, .drop = true});
+    // The refresh is a POST: it goes out once, so one drop fails it.
+    service.injectFault({.path = u"securetoken/v1/token"_s, .count = 1, .drop = true});
     const auto lost = failure(probe());
     EXPECT_EQ(lost.type(), DioExceptionType::connectionError);
     EXPECT_TRUE(lost.requestOptions().path.endsWith(u"/probe"_s));

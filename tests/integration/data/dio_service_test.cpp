@@ -215,5 +215,57 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
     EXPECT_EQ(kindOf(dio->get(u"echo/refused"_s, DioClientType::apiDio)), DioExceptionType::connectionError);
 }
 
+TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
+{
+    const auto api = DioClientType::apiDio;
+    const JsonMap body{{u"name"_s, u"Case A"_s}};
+    struct Case {
+        QByteArray method;
+        QString path;
+        std::function<QCoro::Task<QJsonValue>()> call;
+    };
+    const std::vector<Case> cases{
+        {"POST", u"echo/post"_s, [&] { return dio->post(u"echo/post"_s, api, body); }},
+        {"DELETE", u"echo/delete-with-body"_s,
+         [&] {
+             return dio->del(u"echo/delete-with-body"_s, api, JsonMap{{u"ids"_s, JsonList{}}});
+         }},
+        {"DELETE", u"echo/delete"_s, [&] { return dio->del(u"echo/delete"_s, api); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        // The service took the request, then the connection dropped before any answer.
+        service.injectFault({.path = c.path, .count = 1, .drop = true});
+        try {
+            test::await(c.call());
+            ADD_FAILURE() << "a dropped connection must fail the call";
+        } catch (const DioException &e) {
+            EXPECT_EQ(e.type(), DioExceptionType::connectionError) << e.toString().toStdString();
+        }
+        EXPECT_EQ(received(c.path).size(), 1) << "the service received the request exactly once";
+        EXPECT_EQ(service.faults().pending(), 0);
+
+        // The same call on a healthy connection goes through, body and all.
+        test::await(c.call());
+        const auto sent = received(c.path);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[1].method, c.method);
+        EXPECT_EQ(sent[1].body, sent[0].body);
+    }
+    EXPECT_EQ(received(u"echo/post"_s).value(1).body, R"({"name":"Case A"})");
+    EXPECT_EQ(received(u"echo/delete-with-body"_s).value(1).body, R"({"ids":[]})");
+    EXPECT_EQ(received(u"echo/delete"_s).value(1).body, "");
+
+    // A body that takes Qt many reads arrives whole.
+    const QString big(300'000, u'x');
+    test::await(dio->post(u"echo/big"_s, api, JsonMap{{u"text"_s, big}}));
+    EXPECT_EQ(received(u"echo/big"_s).value(0).body, R"({"text":")" + big.toLatin1() + R"("})");
+
+    // A GET is safe to repeat: Qt's own second try answers it.
+    service.injectFault({.path = u"echo/get"_s, .count = 1, .drop = true});
+    EXPECT_EQ(object(test::await(dio->get(u"echo/get"_s, api))).value(u"name"_s), u"get"_s);
+    EXPECT_EQ(received(u"echo/get"_s).size(), 2);
+}
+
 } // namespace
 } // namespace vesparo

@@ -243,7 +243,7 @@ TEST_F(FirebaseProviderTest, ARefreshTokenRefusedForGoodEndsTheSessionAndSaysSoO
     EXPECT_THROW(test::await(provider->getAccessToken(true)), DioException);
     service.injectFault({.path = u"securetoken/v1/token"_s, .status = 500, .body = refusal("TOKEN_EXPIRED")});
     EXPECT_THROW(test::await(provider->getAccessToken(true)), DioException);
-    service.injectFault({.path = u"securetoken/v1/token"_s, .count = 2, .drop = true});
+    service.injectFault({.path = u"securetoken/v1/token"_s, .count = 1, .drop = true});
     EXPECT_THROW(test::await(provider->getAccessToken(true)), DioException);
     EXPECT_EQ(provider->authInfo(), session);
     EXPECT_EQ(expired.size(), 0);

@@ -82,6 +82,15 @@ TEST_F(RestApiTest, MeetsAUserFirstSignedInByTheIdentityServiceWithItsNumber)
     const auto setting = get(u"users/fresh-user/setting"_s, token).json[u"setting"_s];
     EXPECT_EQ(setting[u"owner_id"_s].toString(), u"fresh-user"_s);
     EXPECT_EQ(setting[u"mobile_number"_s].toString(), u"+15555550133"_s);
+    // Signed in is not signed up: the number counts as registered once a sign-up profile is imported.
+    EXPECT_FALSE(get(u"users/validate/+15555550133"_s, {}).json[u"valid"_s].toBool());
+    const QString profileId = send("POST", u"signup/profile"_s, R"({"user_name":"Fresh User"})", {})
+                                  .json[u"profile_id"_s]
+                                  .toString();
+    EXPECT_EQ(send("POST", u"signup/users/fresh-user/profile/"_s + profileId + u"/import"_s, "{}", token)
+                  .json[u"user_id"_s]
+                  .toString(),
+              u"fresh-user"_s);
     EXPECT_TRUE(get(u"users/validate/+15555550133"_s, {}).json[u"valid"_s].toBool());
     EXPECT_EQ(store.accounts().testPhoneNumbers().value(demoAccount().phone), demoAccount().smsCode);
 }

@@ -27,7 +27,7 @@ protected:
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
-        repository = std::make_shared<NotificationRepository>(api, preferences);
+        repository = std::make_shared<NotificationRepository>(api, api, preferences, nullptr);
         bloc = NotificationBloc::create<NotificationBloc>(repository, [] { return u"40"_s; });
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
     }

@@ -187,17 +187,31 @@ TEST_P(SignInScreensTest, ChoiceThenLoginSignsInWithTheSmsCodeAndLandsOnTheFirst
     EXPECT_LE(form->signInButton()->width(), LoginScreen::kFormMaxWidth);
     EXPECT_EQ(form->signInButton()->height(), 50);
 
+    // The busy stretches can pass within one turn of the event loop on a loaded machine: the form is read
+    // as each sign-in state arrives (after the form itself has taken it).
+    bool busyWhileSendingCode = false;
+    bool spinnerWhileSigningIn = false;
+    QObject watcher;
+    QObject::connect(scope->authBloc().get(), &BlocBase::stateChanged, &watcher, [&] {
+        const AuthState &state = scope->authBloc()->state();
+        const auto *sending = std::get_if<AuthLoggingInState>(&state);
+        if (sending && sending->isLoading && login() && login()->isLoading() &&
+            !login()->signInButton()->isEnabled() && login()->signInButton()->text().isEmpty())
+            busyWhileSendingCode = true;
+        const auto *in = std::get_if<AuthLoggedInState>(&state);
+        if (in && !in->isUserSettingsLoaded && login() && !login()->isShowingForm())
+            spinnerWhileSigningIn = true;
+    });
+
     // Letters and separators never reach the field.
     QTest::keyClicks(form->phoneField(), u"(555) 555-0100"_s);
     EXPECT_EQ(form->phoneField()->text(), u"5555550100"_s);
     QTest::mouseClick(form->signInButton(), Qt::LeftButton);
-    EXPECT_TRUE(test::waitUntil([&] { return form->isLoading(); }))
-        << "busy while the number is checked and the code sent";
-    EXPECT_FALSE(form->signInButton()->isEnabled());
-    EXPECT_TRUE(form->signInButton()->text().isEmpty()) << "a ring in place of the text";
 
     SmsCodeWindow *sms = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));
+    EXPECT_TRUE(busyWhileSendingCode)
+        << "busy, with a ring in place of the text, while the number is checked and the code sent";
     EXPECT_FALSE(window->overlay()->topRoute()->options().dismissible);
     EXPECT_TRUE(form->signInButton()->isEnabled()) << "enabled again once the code is sent";
     EXPECT_EQ(received(u"users/validate/*"_s).size(), 1);
@@ -206,9 +220,9 @@ TEST_P(SignInScreensTest, ChoiceThenLoginSignsInWithTheSmsCodeAndLandsOnTheFirst
               local::demoAccount().phone);
 
     submitCode(sms, local::demoAccount().smsCode);
-    EXPECT_TRUE(test::waitUntil([&] { return login() && !login()->isShowingForm(); }))
-        << "the spinner stands in for the form while the code is exchanged and the settings load";
     ASSERT_TRUE(waitForLocation(u"/home/cases"_s)) << location().toStdString();
+    EXPECT_TRUE(spinnerWhileSigningIn)
+        << "the spinner stands in for the form while the code is exchanged and the settings load";
     EXPECT_TRUE(store->entries.contains(u"AuthInfo"_s));
     EXPECT_FALSE(lines.filter(u"Logged in, continue to URL parameter"_s).size())
         << "no redirect_to: straight home";
@@ -358,6 +372,11 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
     EXPECT_TRUE(test::waitUntil([&] { return reached.contains(u"/bind_email_check"_s); }))
         << reached.join(u", "_s).toStdString();
     EXPECT_FALSE(reached.contains(u"/home/documents"_s));
+    // The check page sends the acquire for the invitation that was shown last.
+    ASSERT_TRUE(test::waitUntil([&] { return !received(u"users/{uid}/invitations/acquire"_s).isEmpty(); }));
+    const auto acquired = received(u"users/{uid}/invitations/acquire"_s);
+    ASSERT_EQ(acquired.size(), 1);
+    EXPECT_EQ(bodyOf(acquired[0]).value(u"token"_s).toString(), local::demoInvitationTokens().group);
 }
 
 // Screenshots of the start page, the form and the code window, for a look by eye.

@@ -83,22 +83,19 @@ TEST_P(BindEmailScreensTest, ALinkThenSignInGivesANewAccountTheInvitedEmailAndGo
     for (const auto &line : lines)
         EXPECT_FALSE(line.contains(token)) << "the link's token is never logged: " << line.toStdString();
 
-    // A number without an account: signing in creates one without an e-mail address, and the start page
-    // goes on to the check. The check may be done before the test looks, so it is read as it opens.
-    QString checkedEmail;
-    bool showedBinding = false;
-    QObject::connect(app->router(), &AppRouter::navigated, app.get(), [&] {
-        if (auto *check = qobject_cast<BindEmailCheckScreen *>(page()); check && checkedEmail.isEmpty()) {
-            checkedEmail = check->invitedEmail();
-            showedBinding = check->isShowingBinding();
-        }
+    // A number without an account: signing in creates one without an e-mail address. The start page
+    // then opens the check page by itself, which leaves as soon as the address is bound: what it shows
+    // is read as it opens.
+    std::optional<std::pair<QString, bool>> checkPage;
+    QObject watcher;
+    QObject::connect(app->router(), &AppRouter::navigated, &watcher, [&](const RouteMatch &) {
+        if (auto *check = qobject_cast<BindEmailCheckScreen *>(page()); check && !checkPage)
+            checkPage = std::pair(check->invitedEmail(), check->isShowingBinding());
     });
     signInThroughTheApp(kPhone, kCode);
-    ASSERT_TRUE(test::waitUntil([&] { return !checkedEmail.isEmpty(); }));
-    EXPECT_EQ(checkedEmail, invited);
-    EXPECT_TRUE(showedBinding);
-
-    ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home"_s); }));
+    ASSERT_TRUE(test::waitUntil([&] { return checkPage && location().startsWith(u"/home"_s); }));
+    EXPECT_EQ(checkPage->first, invited);
+    EXPECT_TRUE(checkPage->second);
     EXPECT_EQ(serviceUser(userId()).email, invited);
     const auto acquired = received(u"users/{uid}/invitations/acquire"_s);
     ASSERT_EQ(acquired.size(), 1);
@@ -160,6 +157,34 @@ TEST_P(BindEmailScreensTest, AnUnknownLinkIsReportedBeforeTheStartPageAndNoLinkI
     EXPECT_EQ(notice->message(), u"404 Not Found"_s);
     EXPECT_TRUE(location().startsWith(u"/bind_email"_s)) << "the start page waits for the dialog";
     notice->okButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+}
+
+TEST_P(BindEmailScreensTest, ASecondLinkOpensItsOwnInvitation)
+{
+    startApp();
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+    service.journal().clear();
+
+    const auto &tokens = local::demoInvitationTokens();
+    ASSERT_TRUE(app->router()->go(u"/bind_email?token="_s + tokens.group));
+    QPointer<QWidget> first = page();
+    ASSERT_TRUE(qobject_cast<BindEmailEntryScreen *>(first));
+    // The second link arrives while the first page is still up.
+    ASSERT_TRUE(app->router()->go(u"/bind_email?token="_s + tokens.caseShare));
+    EXPECT_TRUE(qobject_cast<BindEmailEntryScreen *>(page()));
+    EXPECT_NE(page(), first.data()) << "the page is built for the new token";
+
+    ASSERT_TRUE(test::waitUntil([&] { return received(u"invitation/token/*"_s).size() == 2; }));
+    const auto lookups = received(u"invitation/token/*"_s);
+    EXPECT_EQ(lookups[0].path, u"invitation/token/"_s + tokens.group);
+    EXPECT_EQ(lookups[1].path, u"invitation/token/"_s + tokens.caseShare);
+    // The invitation held in the end is the second link's.
+    const auto held = [&]() -> std::optional<QString> {
+        const auto *state = std::get_if<BindVisitorInfoUpdatedState>(&scope->bindVisitorInfoBloc()->state());
+        return state && state->details ? state->details->entityType : std::nullopt;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return held() == u"case"_s; }));
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
 }
 

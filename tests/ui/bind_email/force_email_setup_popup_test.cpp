@@ -78,19 +78,26 @@ TEST_P(ForceEmailSetupPopupTest, CoversThePagesUntilAnEmailIsSetUp)
     EXPECT_EQ(settings()->settings.email, email);
 }
 
-TEST_P(ForceEmailSetupPopupTest, AbsentWithAnEmailAndLogOutSignsOut)
+TEST_P(ForceEmailSetupPopupTest, AbsentWithAnEmailOrAnUnreadAccountAndLogOutSignsOut)
 {
     signInAs(local::demoAccount());
     auto *popup = build();
     test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_FALSE(popup->isVisible());
 
-    // The account loses its address (a failed load leaves the record empty): the pop-up comes back.
+    // A failed load settles with an empty record: the address is unknown, not missing.
     scope->userSettingsBloc()->add(ClearUserSettingsEvent{});
     local::Fault down;
     down.path = u"users/{uid}/setting"_s;
     down.status = 503;
     service.injectFault(down);
+    scope->userSettingsBloc()->add(LoadUserSettingsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return settings() && settings()->error; }));
+    EXPECT_TRUE(settings()->settings.email.isEmpty());
+    EXPECT_FALSE(popup->isVisible());
+
+    // The account loses its address: the pop-up comes.
+    service.store().user(local::demoAccount().userId).email.clear();
     scope->userSettingsBloc()->add(LoadUserSettingsEvent{});
     ASSERT_TRUE(test::waitUntil([&] { return popup->isVisible(); }));
     click(popup->logoutButton());

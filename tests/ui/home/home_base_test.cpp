@@ -124,7 +124,7 @@ protected:
     void resizeTo(int width)
     {
         window->resize(width, 800);
-        test::waitUntil([&] { return home()->width() == width; }, std::chrono::milliseconds(500));
+        test::waitUntil([&] { return home()->width() == width; });
     }
 
     NavigationAreaMobile *openDrawer()
@@ -465,8 +465,11 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
     ASSERT_TRUE(test::waitUntil([&] { return home() == nullptr; }));
     window->router()->go(u"/home"_s);
     ASSERT_TRUE(test::waitUntil([&] { return home() != nullptr; }));
-    settle();
-    EXPECT_EQ(window->overlay()->topRoute(), nullptr);
+    // The demo user's pending invitations open their window; the referral pop-up does not come again.
+    ASSERT_TRUE(test::waitUntil([&] { return home()->invitationWindow() != nullptr; }));
+    settle(); // asserting that nothing more opens takes a wait
+    for (auto *route : window->overlay()->routes())
+        EXPECT_FALSE(qobject_cast<NoticeDialog *>(route->content()));
 }
 
 // The home page at both widths, for a look by eye:

@@ -84,7 +84,7 @@ protected:
     {
         ui = std::make_unique<test::UiTestWindow>(size);
         bloc = NotificationBloc::create<NotificationBloc>(
-            std::make_shared<NotificationRepository>(api, preferences), [] { return u"40"_s; });
+            std::make_shared<NotificationRepository>(api, api, preferences, nullptr), [] { return u"40"_s; });
         pageButton = new QPushButton(u"Open case"_s);
         QObject::connect(pageButton, &QPushButton::clicked, [this] { ++pageClicks; });
         banner = new WebUpdateBanner(bloc, pageButton);
@@ -184,9 +184,11 @@ TEST_F(ServiceNoticesTest, MutedBuildStaysQuietUntilANewerOneIsPublishedAndTheAp
     ASSERT_TRUE(test::waitUntil([&] { return !banner->isBannerShown(); }));
 }
 
-TEST_F(ServiceNoticesTest, OnlyAnHttpInstallerAddressReachesTheOpener)
+TEST_F(ServiceNoticesTest, OnlyAnHttpsInstallerAddressReachesTheOpener)
 {
-    const QString hostile[] = {u"file:///C:/Windows/System32/calc.exe"_s,
+    // An installer fetched over plain http could be swapped on the way: only https is opened.
+    const QString hostile[] = {u"http://downloads.vesparo.com/setup.exe"_s,
+                               u"file:///C:/Windows/System32/calc.exe"_s,
                                u"javascript:alert(1)"_s,
                                u"mailto:someone@example.com"_s,
                                u"ftp://downloads.vesparo.com/setup.exe"_s,
@@ -208,14 +210,14 @@ TEST_F(ServiceNoticesTest, OnlyAnHttpInstallerAddressReachesTheOpener)
     }
     EXPECT_TRUE(opened.isEmpty());
 
-    service.appMeta().setContent(metaFile(42, true, u"http://downloads.vesparo.com/setup.exe"_s));
+    service.appMeta().setContent(metaFile(42, true, u"https://downloads.vesparo.com/setup.exe"_s));
     resumeApplication();
     ASSERT_TRUE(test::waitUntil([&] {
         return std::get<NotificationLoadedState>(bloc->state())
-            .appMetaInfo->winInstallerUrl.startsWith(u"http:");
+            .appMetaInfo->winInstallerUrl.startsWith(u"https:");
     }));
     clickOn(ui->window.get(), banner->downloadButton());
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"http://downloads.vesparo.com/setup.exe"_s)});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://downloads.vesparo.com/setup.exe"_s)});
 }
 
 TEST_F(ServiceNoticesTest, MaintenanceVeilCoversThePageUntilACheckSaysOtherwise)

@@ -323,5 +323,43 @@ TEST(MyApp, AnnouncesTheNarrowWidthAndHostsTheErrorNotice)
     EXPECT_EQ(notice->message(), u"404 Not Found"_s);
 }
 
+TEST(MyApp, AnErrorTextAlreadyOnScreenOpensNoSecondDialog)
+{
+    MyApp app;
+    app.resize(1280, 800);
+    app.show();
+    app.overlay()->setAnimated(false);
+    const auto errorDialogs = [&] {
+        QStringList texts;
+        for (auto *route : app.overlay()->routes()) {
+            if (auto *notice = qobject_cast<NoticeDialog *>(route->content()))
+                texts << notice->title() + u": "_s + notice->message();
+        }
+        return texts;
+    };
+
+    showErrorNotice(u"401 Unauthorized"_s);
+    showErrorNotice(u"401 Unauthorized"_s);
+    // A screen that waits for the dialog waits for the one already open.
+    auto awaited = showNotice(nullptr, u"Error"_s, u"401 Unauthorized"_s);
+    EXPECT_EQ(errorDialogs(), QStringList{u"Error: 401 Unauthorized"_s});
+    // Another text, or the same text under another title, is another dialog.
+    showErrorNotice(u"404 Not Found"_s);
+    auto notice = showNotice(nullptr, u"Notice"_s, u"401 Unauthorized"_s);
+    EXPECT_EQ(errorDialogs(), (QStringList{u"Error: 401 Unauthorized"_s, u"Error: 404 Not Found"_s,
+                                           u"Notice: 401 Unauthorized"_s}));
+
+    app.overlay()->closeAll();
+    bool resumed = false;
+    [](QCoro::Task<> task, bool &done) -> QCoro::Task<> {
+        co_await std::move(task);
+        done = true;
+    }(std::move(awaited), resumed);
+    ASSERT_TRUE(test::waitUntil([&] { return resumed && app.overlay()->routes().isEmpty(); }));
+    // Once closed, the text opens a dialog again.
+    showErrorNotice(u"401 Unauthorized"_s);
+    EXPECT_EQ(errorDialogs(), QStringList{u"Error: 401 Unauthorized"_s});
+}
+
 } // namespace
 } // namespace vesparo

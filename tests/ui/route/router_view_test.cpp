@@ -52,11 +52,41 @@ TEST(RouterView, ShellsStayWhileTheLocationMovesInsideThemAndCasePagesSurviveACa
     router.go(u"/home/documents"_s);
     EXPECT_EQ(view.homeShell(), home.data());
     EXPECT_EQ(view.caseShell(), nullptr);
-    test::waitUntil([&] { return caseShell.isNull(); }, std::chrono::milliseconds(500));
-    EXPECT_TRUE(caseShell.isNull()) << "leaving the case shell disposes it";
+    EXPECT_TRUE(test::waitUntil([&] { return caseShell.isNull(); })) << "leaving the case shell disposes it";
 
     EXPECT_EQ(shown, (QStringList{u"/home/cases/a/documents"_s, u"/home/cases/b/documents"_s,
                                   u"/home/cases/b/contact"_s, u"/home/documents"_s}));
+}
+
+TEST(RouterView, APageBuiltFromTheLocationIsBuiltAnewWhenItsArgumentsChange)
+{
+    SignedInContext context;
+    AppRouter router(appPages().routes(), context);
+    QStringList built;
+    RouteWidgets widgets;
+    widgets.page = [&](const RouteMatch &m) {
+        built << m.location.queryValue(u"token"_s).value_or(QString());
+        return makePlaceholderPage(m);
+    };
+    widgets.pageArguments = [](const RouteMatch &m) -> QStringList {
+        if (m.pattern() == u"/bind_email"_s)
+            return {m.location.queryValue(u"token"_s).value_or(QString())};
+        return {};
+    };
+    RouterView view(router, widgets);
+
+    ASSERT_TRUE(router.go(u"/bind_email?token=A"_s));
+    QPointer<QWidget> first = view.page();
+    ASSERT_TRUE(router.go(u"/bind_email?token=A&utm_source=x"_s));
+    EXPECT_EQ(view.page(), first.data()) << "other query values are not the page's arguments";
+    ASSERT_TRUE(router.go(u"/bind_email?token=B"_s));
+    EXPECT_NE(view.page(), first.data());
+    // A page without arguments stays while its pattern does.
+    ASSERT_TRUE(router.go(u"/home/groups"_s));
+    QPointer<QWidget> groups = view.page();
+    ASSERT_TRUE(router.go(u"/home/groups?utm_source=x"_s));
+    EXPECT_EQ(view.page(), groups.data());
+    EXPECT_EQ(built, (QStringList{u"A"_s, u"B"_s, QString()}));
 }
 
 TEST(RouterView, FailedRoutingStaysWhereItWas)

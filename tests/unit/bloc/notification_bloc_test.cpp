@@ -1,4 +1,5 @@
 #include "bloc/notification/notification_bloc.h"
+#include "core/message_error.h"
 #include "data/repositories/notification_repository.h"
 #include "domain/entities/invitation/invitation_entity.h"
 
@@ -17,7 +18,7 @@ namespace {
 class FakeNotificationRepository final : public NotificationRepository {
 public:
     FakeNotificationRepository()
-        : NotificationRepository(nullptr, nullptr)
+        : NotificationRepository(nullptr, nullptr, nullptr, nullptr)
     {}
 
     QCoro::Task<AppMetaInfo> fetchLatestAppMetaInfo() override
@@ -33,7 +34,25 @@ public:
         muted = buildNumber;
         co_return;
     }
+    QCoro::Task<PendingInvitations> getInvitations() override
+    {
+        ++loads;
+        co_return signedIn ? pending : PendingInvitations{};
+    }
+    QCoro::Task<bool> respondToInvitation(bool accept, QString invitationId) override
+    {
+        if (!signedIn)
+            co_return false;
+        answers << std::pair(invitationId, accept);
+        for (auto *list : {&pending.groups, &pending.organizations, &pending.cases})
+            list->removeIf([&](const InvitationEntity &e) { return e.invitationId == invitationId; });
+        co_return true;
+    }
 
+    PendingInvitations pending;
+    bool signedIn = true;
+    QList<std::pair<QString, bool>> answers;
+    int loads = 0;
     std::optional<AppMetaInfo> published;
     qint64 muted = 0;
     int fetches = 0;
@@ -198,6 +217,93 @@ TEST(NotificationBloc, InstalledBuildNumberParsing)
     EXPECT_EQ(NotificationBloc::parseBuildNumber(u"0x1A"_s), 0);
     EXPECT_EQ(NotificationBloc::parseBuildNumber(u"1.0.0+7"_s), 0);
     EXPECT_EQ(NotificationBloc::parseBuildNumber(QString()), 0);
+}
+
+InvitationEntity invitation(const QString &invitationId, const QString &id, const QString &name)
+{
+    return {invitationId, id, name, QDateTime(QDate(2026, 2, 1), QTime(9, 0))};
+}
+
+// Adds the event and waits until the holder has emitted `count` more states.
+bool runUntil(Harness &h, NotificationEvent event, size_t count)
+{
+    const auto before = h.states.size();
+    h.bloc->add(std::move(event));
+    return test::waitUntil([&] { return h.states.size() >= before + count; });
+}
+
+TEST(NotificationBloc, ALoadAsksForTheWindowWhenForcedOrWhenSomethingIsPending)
+{
+    Harness h;
+    ASSERT_TRUE(runUntil(h, LoadInvitationNotificationsEvent{.force = false}, 2));
+    EXPECT_TRUE(std::get<NotificationLoadedState>(h.states[0]).loading);
+    EXPECT_FALSE(h.loaded()->shouldPopInvitationWindow);
+    ASSERT_TRUE(runUntil(h, LoadInvitationNotificationsEvent{.force = true}, 2));
+    EXPECT_TRUE(h.loaded()->shouldPopInvitationWindow);
+
+    h.repository->pending.cases = {invitation(u"i-1"_s, u"case-1"_s, u"Ana Ruiz"_s)};
+    ASSERT_TRUE(runUntil(h, LoadInvitationNotificationsEvent{.force = false}, 2));
+    EXPECT_TRUE(h.loaded()->shouldPopInvitationWindow);
+    EXPECT_EQ(h.loaded()->invitationCount(), 1);
+}
+
+TEST(NotificationBloc, AnsweringOneOfTwoAnnouncesItThenLoadsTheRest)
+{
+    Harness h;
+    h.repository->pending.groups = {invitation(u"i-g"_s, u"group-1"_s, u"Paralegals"_s)};
+    h.repository->pending.organizations = {invitation(u"i-o"_s, u"org-1"_s, u"Lee LLP"_s)};
+    ASSERT_TRUE(runUntil(h, LoadInvitationNotificationsEvent{.force = false}, 2));
+    h.states.clear();
+    ASSERT_TRUE(runUntil(h, RespondToInvitationEvent{u"i-g"_s, false}, 4));
+    const auto at = [&](size_t i) { return std::get<NotificationLoadedState>(h.states.at(i)); };
+    EXPECT_TRUE(at(0).loading);
+    EXPECT_TRUE(at(1).declineInvitationSuccess);
+    EXPECT_FALSE(at(1).acceptInvitationSuccess);
+    EXPECT_EQ(at(1).invitationCount(), 2) << "the lists held before the answer";
+    EXPECT_TRUE(at(2).loading);
+    EXPECT_EQ(at(3).invitationCount(), 1);
+    EXPECT_TRUE(at(3).shouldPopInvitationWindow);
+    EXPECT_FALSE(at(3).declineInvitationSuccess);
+    EXPECT_EQ(h.repository->answers, (QList<std::pair<QString, bool>>{{u"i-g"_s, false}}));
+}
+
+// With nobody signed in nothing is answered, so nothing may be announced as accepted.
+TEST(NotificationBloc, AnAnswerWithNobodySignedInRaisesNoSuccess)
+{
+    Harness h;
+    h.repository->signedIn = false;
+    ASSERT_TRUE(runUntil(h, RespondToInvitationEvent{u"i-1"_s, true}, 2));
+    EXPECT_TRUE(std::get<NotificationLoadedState>(h.states[0]).loading);
+    EXPECT_EQ(*h.loaded(), NotificationLoadedState{});
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(50)); // nothing more may follow
+    EXPECT_EQ(h.states.size(), 2u);
+    EXPECT_EQ(h.repository->loads, 0) << "no reload after an answer that was not sent";
+}
+
+TEST(NotificationBloc, JoiningAnOrganizationByIdAnswersItsInvitation)
+{
+    Harness h;
+    h.repository->pending.organizations = {invitation(u"i-a"_s, u"org-a"_s, u"Alpha"_s),
+                                           invitation(u"i-b"_s, u"org-b"_s, u"Beta"_s)};
+    ASSERT_TRUE(runUntil(h, AcceptOrganizationInvitationById{u"org-b"_s}, 2));
+    EXPECT_EQ(h.repository->answers, (QList<std::pair<QString, bool>>{{u"i-b"_s, true}}));
+    ASSERT_TRUE(h.loaded());
+    EXPECT_TRUE(h.loaded()->acceptInvitationSuccess);
+    EXPECT_FALSE(h.loaded()->shouldPopInvitationWindow);
+    EXPECT_EQ(h.loaded()->organizations.size(), 1);
+
+    h.states.clear();
+    ASSERT_TRUE(runUntil(h, AcceptOrganizationInvitationById{u"org-z"_s}, 3));
+    const auto *error = std::get_if<NotificationErrorState>(&h.states[1]);
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error->error);
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.text(), u"Unable to join the organization."_s);
+    } catch (...) {
+        ADD_FAILURE() << "not the joining text";
+    }
+    EXPECT_FALSE(h.loaded()->acceptInvitationSuccess);
 }
 
 TEST(InvitationEntity, MissingExpiryIsTheEpochAndAnUnreadableOneFails)

@@ -30,7 +30,7 @@ TEST(AppConfig, ServiceArgumentPointsEveryAddressAtOneService)
     EXPECT_EQ(config.secondBaseUrl(), u"http://127.0.0.1:9000/"_s);
     EXPECT_EQ(config.identityToolkitUrl(), u"http://127.0.0.1:9000/identitytoolkit/"_s);
     EXPECT_EQ(config.secureTokenUrl(), u"http://127.0.0.1:9000/securetoken/"_s);
-    EXPECT_EQ(config.chatSocketUrl(), u"ws://127.0.0.1:9000/chat"_s);
+    EXPECT_EQ(config.chatSocketUrl(), u"ws://127.0.0.1:9000/production"_s);
     EXPECT_EQ(config.appMetaUrl(),
               u"http://127.0.0.1:9000/storage/v1/object/public/app-meta/app-version.json"_s);
 }

@@ -74,6 +74,12 @@ QCoro::Task<> SharedPreferencesProvider::setLocalProfileId(QString profileId)
 
 std::optional<QString> SharedPreferencesProvider::getLocalProfileId() const { return text(kLocalProfileId); }
 
+QCoro::Task<> SharedPreferencesProvider::removeLocalProfileId()
+{
+    m_settings->remove(kLocalProfileId);
+    co_return;
+}
+
 QCoro::Task<> SharedPreferencesProvider::setMutedUpdateNotificationBuildNumber(qint64 buildNumber)
 {
     m_settings->setValue(kMutedBuild, buildNumber);

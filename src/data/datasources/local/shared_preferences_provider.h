@@ -28,6 +28,8 @@ public:
 
     QCoro::Task<> setLocalProfileId(QString profileId);
     std::optional<QString> getLocalProfileId() const;
+    // Once the profile belongs to an account, the next person to sign up here must not resume it.
+    QCoro::Task<> removeLocalProfileId();
 
     QCoro::Task<> setMutedUpdateNotificationBuildNumber(qint64 buildNumber);
     qint64 mutedUpdateNotificationBuildNumber() const; // 0 when absent

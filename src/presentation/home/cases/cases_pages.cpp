@@ -3,6 +3,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
+#include "presentation/home/cases/cases_screen.h"
 #include "route/route_gates.h"
 
 using namespace Qt::StringLiterals;
@@ -33,11 +34,14 @@ std::optional<QString> toCaseDocuments(const RouteMatch &match, RouteGuardContex
 void addCasesPages(PageRegistry &pages)
 {
     const ModuleCheck cases = RouteGates::module(&UserModulesEntity::cases);
-    // No builders yet: the router shows the plain page that names each route.
     pages.add({
         .route = {.pattern = u"/home/cases"_s, .shell = ShellKind::home, .module = cases},
         .onEntry = &enterCaseList,
+        .build = [](const PageContext &context, const RouteMatch &) -> QWidget * {
+            return new CasesScreen(makeCasesScreenContext(context.scope, context.router));
+        },
     });
+    // The pages of one case have no builders yet: the router shows the plain page that names each.
     pages.add({.route = {.pattern = u"/home/cases/:caseId"_s,
                          .shell = ShellKind::home,
                          .gate = &toCaseDocuments,

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "domain/entities/conversation/chat_message.h"
+#include "domain/entities/conversation/conversation.h"
+#include "domain/entities/documents/file_entity.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace vesparo {
+
+struct ConversationInitial {
+    bool operator==(const ConversationInitial &) const = default;
+};
+
+struct ConversationLoadingState {
+    bool operator==(const ConversationLoadingState &) const = default;
+};
+
+// The engine's storage at the moment of emission. The message objects are the engine's own: a streamed
+// answer grows in place, and a new state follows every change. No two states are equal: `sequence`
+// counts the emissions (the clock could repeat itself).
+struct ConversationUpdatedState {
+    QMap<QString, QList<FileEntity>> filesByFolder;
+    QHash<QString, FileEntity> filesById;
+    QList<Conversation> conversations;
+    std::optional<QString> selectedConversationId;
+    QList<ChatMessagePtr> messages;
+    std::shared_ptr<ResearchMessage> researchMessage;
+    std::optional<QString> questionId;
+    std::optional<FileEntity> sourceFile;
+    std::optional<qint64> sourcePage;
+    bool deleteConversationSuccess = false;
+    bool conversationSelectedSuccess = false;
+    bool chatroomLoading = false;
+    bool conversationListLoading = false;
+    bool loadingSourceFile = false;
+    bool conversationUpdated = false;
+    bool isAnswering = false;
+    bool isAwaitingAnswer = false;
+    quint64 sequence = 0;
+
+    bool operator==(const ConversationUpdatedState &other) const { return sequence == other.sequence; }
+};
+
+// A handler failed; the loaded state follows at once.
+struct ConversationErrorState {
+    std::exception_ptr error;
+    quint64 sequence = 0;
+    bool operator==(const ConversationErrorState &other) const { return sequence == other.sequence; }
+};
+
+using ConversationState = std::variant<ConversationInitial, ConversationLoadingState,
+                                       ConversationUpdatedState, ConversationErrorState>;
+
+} // namespace vesparo

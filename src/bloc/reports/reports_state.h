@@ -1,0 +1,56 @@
+#pragma once
+
+#include "domain/entities/report/report_entity.h"
+#include "domain/entities/report/report_template.h"
+#include "domain/entities/report/report_template_data.h"
+#include "domain/entities/report/report_templates_map.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <variant>
+
+namespace vesparo::reports {
+
+struct ReportsInitial {
+    bool operator==(const ReportsInitial &) const = default;
+};
+
+// The first list of a case is loading.
+struct ReportsLoadingState {
+    bool operator==(const ReportsLoadingState &) const = default;
+};
+
+// A handler failed; the loaded state follows at once. A failed request carries its reply (and status).
+struct ReportsErrorState {
+    std::exception_ptr error;
+    bool operator==(const ReportsErrorState &) const = default;
+};
+
+// Every flag is true in exactly the one state that reports it.
+struct ReportsLoadedState {
+    QString caseId;
+    QList<ReportEntity> reports;
+    ReportTemplatesMap reportTemplatesMap;
+    std::optional<ReportTemplate> selectedReportTemplate;
+    std::optional<ReportTemplateData> selectedReportTemplateData;
+    // The id of the template whose body selectedReportTemplateData is, so that a body is never sent
+    // with another template.
+    std::optional<QString> selectedReportTemplateDataFor;
+    int currentStepIndex = 0;
+    std::optional<ReportTemplate> customReportTemplate;
+    std::optional<ReportTemplateData> customReportTemplateData;
+    bool deleteReportSuccess = false;
+    bool submitReportSuccess = false;
+    bool submitRebuildReportSuccess = false;
+    bool createCustomTemplateSuccess = false;
+    bool loading = false;
+    bool buildReportWindowLoading = false;
+    bool operator==(const ReportsLoadedState &) const = default;
+};
+
+using ReportsState = std::variant<ReportsInitial, ReportsLoadingState, ReportsErrorState, ReportsLoadedState>;
+
+} // namespace vesparo::reports

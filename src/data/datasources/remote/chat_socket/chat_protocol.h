@@ -1,0 +1,58 @@
+#pragma once
+
+#include "data/models/response/tallix_ai_response/tallix_ai_response.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <optional>
+
+namespace vesparo {
+
+// The socket's own lines (connected, ended, failed). Answers never appear here.
+Q_DECLARE_LOGGING_CATEGORY(lcChatSocket)
+// Incoming raw frames carry medical text: their category is off unless switched on.
+Q_DECLARE_LOGGING_CATEGORY(lcChatFrames)
+
+namespace chat {
+
+// A question whose measured form is larger than this many UTF-8 bytes is refused before anything is
+// created or sent.
+inline constexpr qsizetype kMaxQuestionBytes = 128000;
+inline constexpr auto kMessageTooLarge = "Message too large. Please shorten your message.";
+inline constexpr auto kNotConnected = "WebSocket is not connected.";
+// Conversation names are cut at this many UTF-16 units.
+inline constexpr qsizetype kNameLength = 50;
+
+// What the listener does with a decoded frame.
+enum class FrameRoute {
+    Ignore,   // unknown status, missing payload or conversation, or an unknown chunk type
+    Failed,   // the conversation's question failed
+    Answer,   // an answer chunk
+    Research, // a progress chunk
+};
+
+// The frame's text as a `TallixAiResponse`; absent (and logged) when it is not a JSON object of the
+// expected types. Never throws: a bad frame must not end the listener.
+std::optional<TallixAiResponse> decodeFrame(const QString &text);
+FrameRoute routeOf(const TallixAiResponse &frame);
+
+// The compact JSON the research chat measures against `kMaxQuestionBytes`.
+QByteArray researchSizeCheck(const QString &conversationId, const QList<QString> &fileIds,
+                             const QString &message, const QString &questionId);
+bool isTooLarge(const QByteArray &measured);
+
+// `text` cut to `kNameLength` UTF-16 units, never inside a surrogate pair; "..." marks a cut when asked.
+QString conversationName(const QString &text, bool markCut);
+
+// A question as the user typed it: the mention data comments removed, runs of white space folded to one
+// blank, both ends trimmed. A comment that is never closed stays.
+QString cleanQuestionText(const QString &text);
+
+// A fresh random UUID v4 in its 36-character lower-case form.
+QString newQuestionId();
+
+} // namespace chat
+} // namespace vesparo

@@ -1,0 +1,229 @@
+#include "data/repositories/conversation_repository.h"
+
+#include "core/app_config.h"
+#include "core/message_error.h"
+#include "data/datasources/remote/api/chat_api.h"
+#include "data/datasources/remote/api/document_api.h"
+#include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "data/datasources/remote/chat_socket/chat_socket_channel.h"
+#include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/models/payload/websocket_message/websocket_message.h"
+#include "data/models/request/upsert_conversation_request/upsert_conversation_request.h"
+#include "data/models/response/get_case_files_response/get_case_files_response.h"
+#include "data/models/response/get_conversation_messages_response/get_conversation_messages_response.h"
+#include "data/models/response/get_conversations_response/get_conversations_response.h"
+#include "data/models/response/get_file_response/get_file_response.h"
+#include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
+                                               std::shared_ptr<DocumentApi> documentApi,
+                                               std::shared_ptr<FirebaseProvider> firebase, QUrl socketUrl,
+                                               std::chrono::milliseconds handshakeTimeout)
+    : m_chatApi(std::move(chatApi))
+    , m_documentApi(std::move(documentApi))
+    , m_firebase(std::move(firebase))
+    , m_socketUrl(std::move(socketUrl))
+    , m_handshakeTimeout(handshakeTimeout)
+{}
+
+ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
+                                               std::shared_ptr<DocumentApi> documentApi,
+                                               std::shared_ptr<FirebaseProvider> firebase)
+    : ConversationRepository(std::move(chatApi), std::move(documentApi), std::move(firebase),
+                             QUrl(AppConfig::instance().chatSocketUrl()))
+{}
+
+ConversationRepository::~ConversationRepository()
+{
+    if (m_channel)
+        m_channel->close();
+}
+
+std::optional<QString> ConversationRepository::userId() const
+{
+    const auto &session = m_firebase->authInfo();
+    if (!session || session->localId.isEmpty())
+        return std::nullopt;
+    return session->localId;
+}
+
+QCoro::Task<QList<Conversation>> ConversationRepository::getConversations()
+{
+    const auto user = userId();
+    if (!user)
+        co_return QList<Conversation>();
+    const auto answer = co_await m_chatApi->getUserConversations(*user);
+    QList<Conversation> conversations;
+    for (const auto &response : answer.conversations.value_or(QList<ConversationResponse>()))
+        conversations << Conversation::fromResponse(response);
+    co_return conversations;
+}
+
+QCoro::Task<QList<ChatMessagePtr>> ConversationRepository::getChatMessages(QString conversationId)
+{
+    const auto user = userId();
+    if (!user)
+        co_return QList<ChatMessagePtr>();
+    const auto answer = co_await m_chatApi->getUserConversationMessages(conversationId, *user);
+    const auto stored = answer.messages.value_or(QList<TallixResponsePayload>());
+    QList<ChatMessagePtr> messages;
+    // The service lists newest first.
+    for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
+        if (it->type == u"answer"_s) {
+            messages << std::make_shared<AnswerMessage>(AnswerMessage::fromResponse(*it));
+        } else if (it->type == u"question"_s) {
+            auto question = std::make_shared<QuestionMessage>();
+            question->userId = *user;
+            question->conversationId = conversationId;
+            question->fileIds = it->fileIds;
+            question->message = chat::cleanQuestionText(it->message.value_or(QString()));
+            messages << question;
+        }
+    }
+    co_return messages;
+}
+
+QCoro::Task<std::optional<QString>> ConversationRepository::createConversation(QString name,
+                                                                               QList<QString> fileIds)
+{
+    const auto user = userId();
+    if (!user)
+        co_return std::nullopt;
+    UpsertConversationRequest request{std::nullopt, std::move(name), std::move(fileIds)};
+    const auto answer = co_await m_chatApi->upsertUserConversation(std::move(request), *user);
+    if (!answer.conversation)
+        co_return std::nullopt;
+    co_return answer.conversation->id;
+}
+
+QCoro::Task<std::optional<QString>>
+ConversationRepository::updateConversation(QString conversationId, QString name, QList<QString> fileIds)
+{
+    const auto user = userId();
+    if (!user)
+        co_return std::nullopt;
+    UpsertConversationRequest request{std::move(conversationId), std::move(name), std::move(fileIds)};
+    const auto answer = co_await m_chatApi->upsertUserConversation(std::move(request), *user);
+    if (!answer.conversation)
+        co_return std::nullopt;
+    co_return answer.conversation->id;
+}
+
+QCoro::Task<> ConversationRepository::deleteConversation(QString conversationId)
+{
+    const auto user = userId();
+    if (!user)
+        co_return;
+    co_await m_chatApi->deleteUserConversation(std::move(conversationId), *user);
+}
+
+QCoro::Task<std::optional<FileEntity>> ConversationRepository::getSourceFile(QString fileId)
+{
+    const auto user = userId();
+    if (!user)
+        co_return std::nullopt;
+    const auto answer = co_await m_documentApi->getFile(std::move(fileId), *user);
+    if (!answer.file || !answer.file->rawText)
+        co_return std::nullopt;
+    co_return FileEntity::fromResponse(*answer.file);
+}
+
+QCoro::Task<QMap<QString, QList<FileEntity>>> ConversationRepository::getAllUserFiles()
+{
+    QMap<QString, QList<FileEntity>> byFolder;
+    const auto user = userId();
+    if (!user)
+        co_return byFolder;
+    // Both start now; both are awaited even when the first fails, so that no request outlives the call.
+    auto own = m_chatApi->getUserFiles(*user);
+    auto cases = m_chatApi->getUserAllCaseFiles(*user);
+    GetCaseFilesResponse ownFiles;
+    std::exception_ptr ownFailure;
+    try {
+        ownFiles = co_await std::move(own);
+    } catch (...) {
+        ownFailure = std::current_exception();
+    }
+    std::exception_ptr caseFailure;
+    GetCaseFilesResponse caseFiles;
+    try {
+        caseFiles = co_await std::move(cases);
+    } catch (...) {
+        caseFailure = std::current_exception();
+    }
+    if (ownFailure)
+        std::rethrow_exception(ownFailure);
+    if (caseFailure)
+        std::rethrow_exception(caseFailure);
+    for (const GetCaseFilesResponse *answer : {&ownFiles, &caseFiles}) {
+        for (const auto &folder : answer->folders.value_or(QList<CaseFilesResponse>())) {
+            if (!folder.path || !folder.files || folder.files->isEmpty())
+                continue;
+            QList<FileEntity> files;
+            for (const auto &file : *folder.files)
+                files << FileEntity::fromResponse(file);
+            byFolder.insert(*folder.path, files);
+        }
+    }
+    co_return byFolder;
+}
+
+QCoro::Task<> ConversationRepository::connectWS()
+{
+    auto channel = std::make_shared<ChatSocketChannel>(m_socketUrl);
+    m_channel = channel;
+    co_await channel->open(m_handshakeTimeout);
+}
+
+void ConversationRepository::disconnectWS()
+{
+    if (!m_channel)
+        return;
+    m_channel->close();
+    m_channel.reset();
+}
+
+std::shared_ptr<ChatSocketChannel> ConversationRepository::getWSMessages() const
+{
+    if (!m_channel)
+        throw MessageError(QString::fromLatin1(chat::kNotConnected));
+    return m_channel;
+}
+
+QCoro::Task<bool> ConversationRepository::sendWSMessage(QString conversationId, QList<QString> fileIds,
+                                                        QString message, QString questionId)
+{
+    auto channel = getWSMessages();
+    const auto token = co_await m_firebase->getAccessToken();
+    const auto user = userId();
+    if (!token || token->isEmpty() || !user)
+        co_return false;
+    const WebsocketMessage frame{*token, u"research"_s,
+                                 TallixConversationPayload{*user, std::move(conversationId),
+                                                           std::move(fileIds), std::move(message),
+                                                           std::move(questionId)}};
+    co_return channel->send(frame.toJson());
+}
+
+std::optional<QuestionMessage> ConversationRepository::newQuestionMessage(const QString &conversationId,
+                                                                          const QList<QString> &fileIds,
+                                                                          const QString &message,
+                                                                          const QString &questionId) const
+{
+    const auto user = userId();
+    if (!user)
+        return std::nullopt;
+    QuestionMessage question;
+    question.userId = *user;
+    question.conversationId = conversationId;
+    question.fileIds = fileIds;
+    question.message = chat::cleanQuestionText(message);
+    question.questionId = questionId;
+    return question;
+}
+
+} // namespace vesparo

@@ -1,0 +1,223 @@
+#include "presentation/home/cases/create_case_window.h"
+
+#include "bloc/user_settings/user_settings_bloc.h"
+#include "presentation/components/info_tooltip.h"
+#include "presentation/home/cases/outlined_combo_box.h"
+#include "presentation/overlay/overlay_route.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+QLabel *sectionLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont f = kMyLightTheme.titleMedium();
+    f.setPixelSize(15);
+    label->setFont(f);
+    setForeground(label, kMyLightTheme.color(kMyLightTheme.strongText));
+    return label;
+}
+
+QLabel *requiredLabel(QWidget *parent)
+{
+    auto *label = new QLabel(u"Required"_s, parent);
+    QFont f = kMyLightTheme.bodyMedium();
+    f.setPixelSize(12);
+    label->setFont(f);
+    setForeground(label, kMyLightTheme.color(kMyLightTheme.error));
+    label->hide();
+    return label;
+}
+
+// A labelled field and its "Required" line under it.
+QWidget *fieldBlock(const QString &label, QLineEdit *field, QLabel *error, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *caption = new QLabel(label, block);
+    caption->setProperty("variant", u"secondary"_s);
+    caption->setBuddy(field);
+    column->addWidget(caption);
+    field->setParent(block);
+    field->setPlaceholderText(label);
+    field->setMinimumHeight(40);
+    column->addWidget(field);
+    error->setParent(block);
+    column->addWidget(error);
+    return block;
+}
+
+QPushButton *actionButton(const QString &text, QStringView iconName, const QColor &iconColor, QWidget *parent)
+{
+    auto *button = new QPushButton(icon(iconName, iconColor), text, parent);
+    button->setFixedSize(120, 36);
+    button->setIconSize(QSize(18, 18));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSettings, OnCreate onCreate,
+                                   QWidget *parent)
+    : QFrame(parent)
+    , m_userSettings(std::move(userSettings))
+    , m_onCreate(std::move(onCreate))
+    , m_firstName(new QLineEdit)
+    , m_lastName(new QLineEdit)
+    , m_firstNameError(requiredLabel(nullptr))
+    , m_lastNameError(requiredLabel(nullptr))
+    , m_organization(new OutlinedComboBox)
+    , m_cancel(actionButton(u"Cancel"_s, u"cancel", kMyLightTheme.color(kMyLightTheme.primary), this))
+    , m_create(actionButton(u"Create"_s, u"add", Qt::white, this))
+{
+    setObjectName(u"CreateCaseWindow"_s);
+    setProperty("variant", u"dialog"_s);
+    // As wide as it may be, narrower on a narrow window.
+    setMaximumWidth(kWidth);
+    const auto &t = kMyLightTheme;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(12);
+
+    auto *title = new QLabel(u"New Case"_s, this);
+    title->setFont(t.dialogTitle());
+    setForeground(title, t.color(t.strongText));
+    column->addWidget(title);
+    column->addWidget(sectionLabel(u"Contact information"_s, this));
+    m_firstName->setObjectName(u"FirstNameField"_s);
+    m_lastName->setObjectName(u"LastNameField"_s);
+    column->addWidget(fieldBlock(u"First Name"_s, m_firstName, m_firstNameError, this));
+    column->addWidget(fieldBlock(u"Last Name"_s, m_lastName, m_lastNameError, this));
+
+    column->addWidget(sectionLabel(u"Organization"_s, this));
+    m_organization->setParent(this);
+    m_organization->setObjectName(u"OrganizationChooser"_s);
+    m_organization->setPlaceholderText(u"Select an organization"_s);
+    m_organization->setFixedHeight(40);
+    m_organization->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(m_organization);
+    connect(m_organization, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_organizations.size())
+            m_chosen = m_organizations.at(index).id;
+        updateCreateLook();
+    });
+
+    auto *hint = new InfoTooltip(
+        u"Why does this case need an organization?"_s,
+        u"The organization you choose will own this case and cover the credit cost for any reports built — "
+        u"even "
+        u"by people you share it with.\nAccess is not automatic: only shared users or groups can view the case."_s,
+        this);
+    column->addWidget(hint, 0, Qt::AlignRight);
+
+    m_cancel->setProperty("variant", u"outlined"_s);
+    m_create->setObjectName(u"CreateCaseButton"_s);
+    m_cancel->setObjectName(u"CancelCreateCaseButton"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_create);
+    column->addSpacing(4);
+    column->addLayout(buttons);
+
+    for (auto *field : {m_firstName, m_lastName})
+        connect(field, &QLineEdit::textChanged, this, &CreateCaseWindow::updateCreateLook);
+    connect(m_cancel, &QPushButton::clicked, this, &CreateCaseWindow::dismiss);
+    connect(m_create, &QPushButton::clicked, this, &CreateCaseWindow::submit);
+    connect(m_userSettings.get(), &BlocBase::stateChanged, this, &CreateCaseWindow::onSettings);
+    onSettings();
+    updateCreateLook();
+}
+
+CreateCaseWindow::~CreateCaseWindow() = default;
+
+QSize CreateCaseWindow::sizeHint() const { return {kWidth, QFrame::sizeHint().height()}; }
+
+void CreateCaseWindow::onSettings()
+{
+    const auto *settings = std::get_if<UserSettingsUpdatedState>(&m_userSettings->state());
+    if (!settings)
+        return;
+    m_organizations = settings->organizations;
+    // The first organization is chosen for the user; one the user chose stays.
+    if (!m_chosen && !m_organizations.isEmpty())
+        m_chosen = m_organizations.first().id;
+    fillChooser();
+    updateCreateLook();
+}
+
+void CreateCaseWindow::fillChooser()
+{
+    const QSignalBlocker quiet(m_organization);
+    m_organization->clear();
+    int current = -1;
+    for (int i = 0; i < m_organizations.size(); ++i) {
+        m_organization->addItem(m_organizations.at(i).name, m_organizations.at(i).id);
+        if (m_chosen && m_organizations.at(i).id == *m_chosen)
+            current = i;
+    }
+    m_organization->setCurrentIndex(current);
+    // With nothing to offer the chooser does not open.
+    m_organization->setEnabled(!m_organizations.isEmpty());
+}
+
+bool CreateCaseWindow::isCreateActive() const
+{
+    return m_chosen && !m_firstName->text().trimmed().isEmpty() && !m_lastName->text().trimmed().isEmpty();
+}
+
+void CreateCaseWindow::updateCreateLook()
+{
+    // Grey until everything is given, yet pressable: a press shows what is missing.
+    const auto &t = kMyLightTheme;
+    m_create->setStyleSheet(isCreateActive()
+                                ? QString()
+                                : u"QPushButton { background: %1; }"_s.arg(t.color(t.disabledGrey).name()));
+}
+
+void CreateCaseWindow::submit()
+{
+    const QString firstName = m_firstName->text().trimmed();
+    const QString lastName = m_lastName->text().trimmed();
+    m_firstNameError->setVisible(firstName.isEmpty());
+    m_lastNameError->setVisible(lastName.isEmpty());
+    m_firstName->setProperty("error", firstName.isEmpty());
+    m_lastName->setProperty("error", lastName.isEmpty());
+    for (auto *field : {m_firstName, m_lastName}) {
+        field->style()->unpolish(field);
+        field->style()->polish(field);
+    }
+    // The window grows by the lines that appeared.
+    if (auto *route = OverlayRoute::of(this))
+        route->relayout();
+    if (firstName.isEmpty() || lastName.isEmpty() || !m_chosen)
+        return;
+    if (m_onCreate)
+        m_onCreate(firstName, lastName, *m_chosen);
+    dismiss();
+}
+
+void CreateCaseWindow::dismiss()
+{
+    if (auto *route = OverlayRoute::of(this))
+        route->pop();
+}
+
+} // namespace vesparo

@@ -1,0 +1,107 @@
+#include "presentation/home/content_area/documents/create_folder_window.h"
+
+#include "presentation/overlay/overlay_host.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+CreateFolderWindow::CreateFolderWindow(std::function<void(const QString &)> onCreate, QWidget *parent)
+    : QFrame(parent)
+    , m_onCreate(std::move(onCreate))
+{
+    const auto &t = kMyLightTheme;
+    setObjectName(u"CreateFolderWindow"_s);
+    setFixedWidth(340);
+    setStyleSheet(u"#CreateFolderWindow { background: white; border-radius: 8px; }"
+                  "#CreateFolderActions { background: %1; border-bottom-left-radius: 8px;"
+                  " border-bottom-right-radius: 8px; }"_s.arg(t.color(t.surfaceTint).name()));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(0);
+    auto *title = new QLabel(u"New Folder"_s);
+    title->setFont(t.titleLarge());
+    setForeground(title, t.color(t.primary));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    column->addSpacing(10);
+
+    auto *field = new QWidget;
+    auto *fieldColumn = new QVBoxLayout(field);
+    fieldColumn->setContentsMargins(32, 0, 32, 0);
+    fieldColumn->setSpacing(2);
+    m_name = new QLineEdit;
+    m_name->setPlaceholderText(u"Folder Name"_s);
+    fieldColumn->addWidget(m_name);
+    m_error = new QLabel(u"Required"_s);
+    setForeground(m_error, t.color(t.error));
+    m_error->hide();
+    fieldColumn->addWidget(m_error);
+    column->addWidget(field);
+    column->addSpacing(10);
+
+    auto *actions = new QWidget;
+    actions->setObjectName(u"CreateFolderActions"_s);
+    actions->setAttribute(Qt::WA_StyledBackground);
+    actions->setFixedHeight(80);
+    auto *row = new QHBoxLayout(actions);
+    auto button = [&](const QString &text, const QString &iconName) {
+        auto *b = new QPushButton(icon(iconName, t.color(t.primary)), text);
+        b->setFixedHeight(36);
+        b->setMinimumWidth(60 + 40);
+        b->setProperty("variant", u"text"_s);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    m_cancel = button(u"Cancel"_s, u"cancel"_s);
+    m_create = button(u"Create"_s, u"add"_s);
+    row->addStretch(1);
+    row->addWidget(m_cancel);
+    row->addStretch(1);
+    row->addWidget(m_create);
+    row->addStretch(1);
+    column->addWidget(actions);
+
+    connect(m_create, &QPushButton::clicked, this, &CreateFolderWindow::create);
+    connect(m_name, &QLineEdit::returnPressed, this, &CreateFolderWindow::create);
+    connect(m_cancel, &QPushButton::clicked, this, &CreateFolderWindow::close);
+}
+
+CreateFolderWindow::~CreateFolderWindow() = default;
+
+void CreateFolderWindow::open(QWidget *context, std::function<void(const QString &)> onCreate)
+{
+    if (auto *host = OverlayHost::of(context))
+        host->showDialog(new CreateFolderWindow(std::move(onCreate)));
+}
+
+void CreateFolderWindow::create()
+{
+    const auto name = m_name->text().trimmed();
+    if (name.isEmpty()) {
+        m_error->show();
+        return;
+    }
+    m_error->hide();
+    // Called once: the window closes right after.
+    if (auto onCreate = std::exchange(m_onCreate, {}))
+        onCreate(name);
+    close();
+}
+
+void CreateFolderWindow::close()
+{
+    if (auto *route = OverlayRoute::of(this))
+        route->pop();
+}
+
+} // namespace vesparo

@@ -1,0 +1,54 @@
+#include "presentation/home/content_area/documents/documents_view_helpers.h"
+
+#include "presentation/components/warning_dialog.h"
+#include "presentation/overlay/overlay_host.h"
+#include "utils/url_launcher.h"
+
+#include <QUrl>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+int documentsWindowWidth(const QWidget *widget) { return widget->window()->width(); }
+
+void askToConfirm(QWidget *context, const QString &message, std::function<void()> onYes)
+{
+    auto *host = OverlayHost::of(context);
+    if (!host)
+        return;
+    auto *dialog = new WarningDialog(message, {}, {});
+    QObject::connect(dialog->noButton(), &QPushButton::clicked, dialog, [dialog] {
+        if (auto *route = OverlayRoute::of(dialog))
+            route->pop();
+    });
+    QObject::connect(dialog->yesButton(), &QPushButton::clicked, dialog, [dialog, onYes = std::move(onYes)] {
+        if (onYes)
+            onYes();
+        if (auto *route = OverlayRoute::of(dialog))
+            route->pop();
+    });
+    host->showDialog(dialog);
+}
+
+bool openServiceAddress(const QString &address)
+{
+    const auto url = QUrl(address, QUrl::StrictMode);
+    const auto scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
+        return false;
+    return openExternalUrl(url);
+}
+
+void makeReadOnly(QWidget *widget)
+{
+    widget->setToolTip(kReadAccessOnly);
+    widget->setFocusPolicy(Qt::NoFocus);
+    for (auto *child : widget->findChildren<QWidget *>()) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+} // namespace vesparo

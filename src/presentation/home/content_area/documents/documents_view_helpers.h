@@ -1,0 +1,31 @@
+#pragma once
+
+#include "domain/enums/access_type.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vesparo {
+
+// Width rules of the documents views, measured on the top-level window.
+inline constexpr int kDocumentsNarrowWidth = 480;
+inline constexpr int kFileListHeaderWidth = 600;
+int documentsWindowWidth(const QWidget *widget);
+
+// The shields' hint over a control that read access shows but does not let work.
+inline const QString kReadAccessOnly = QStringLiteral("Read Access Only");
+
+// A yes-or-no `WarningDialog` over `context`'s window: "Yes" runs `onYes` and closes it, "No" and a
+// tap outside only close it.
+void askToConfirm(QWidget *context, const QString &message, std::function<void()> onYes);
+
+// Opens an address from the service in the browser, over http or https only.
+bool openServiceAddress(const QString &address);
+
+// Makes `widget` and its children deaf to the pointer and the keyboard, under the read-only hint.
+void makeReadOnly(QWidget *widget);
+
+} // namespace vesparo

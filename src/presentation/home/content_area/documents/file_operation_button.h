@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+namespace vesparo {
+
+class DocumentsTree;
+class SafePopupMenuButton;
+
+// The "More" menu of the file list: multi-select mode on or off, and editing the labels of, deleting or
+// downloading what is selected. Empty space while the tree is not loaded.
+class FileOperationButton final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileOperationButton)
+public:
+    explicit FileOperationButton(DocumentsTree *tree, QColor iconColor = QColor::fromRgba(0xFF0C111D),
+                                 QWidget *parent = nullptr);
+    ~FileOperationButton() override;
+
+    SafePopupMenuButton *menuButton() const { return m_button; }
+    // Runs an item as if chosen from the menu (by `FileOperationType`'s order).
+    void choose(int operation);
+
+private:
+    void refresh();
+
+    QPointer<DocumentsTree> m_tree;
+    SafePopupMenuButton *m_button;
+};
+
+} // namespace vesparo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "domain/entities/documents/file_entity.h"
+#include "domain/entities/report/report_template.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace vesparo {
+
+class ReportTemplatesMap;
+
+// Shared look of the wizard's page buttons: 120 x 40 (or as given), dark blue when enabled.
+QPushButton *wizardButton(const QString &text, QWidget *parent, QSize size = {120, 40});
+void setWizardButtonEnabled(QPushButton *button, bool enabled);
+
+// The introduction: picture, text and "Build Report".
+class BuildReportHomePage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BuildReportHomePage)
+public:
+    BuildReportHomePage(std::function<void()> forward, std::function<void()> onVideo,
+                        QWidget *parent = nullptr);
+    ~BuildReportHomePage() override;
+    // Enabled with templates at hand; a spinner stands in for the text while they load.
+    void setState(bool hasTemplates, bool loading);
+    QPushButton *buildButton() const { return m_build; }
+
+private:
+    QPushButton *m_build;
+};
+
+// The choice of report type and template.
+class CustomizeReportPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CustomizeReportPage)
+public:
+    CustomizeReportPage(std::function<void(ReportTemplate)> onChoice, std::function<void()> back,
+                        std::function<void(ReportTemplate)> forward, QWidget *parent = nullptr);
+    ~CustomizeReportPage() override;
+    void setState(const ReportTemplatesMap &map, const std::optional<ReportTemplate> &selected, bool loading);
+
+    QList<QToolButton *> typeTiles() const { return m_tiles; }
+    QListWidget *templateList() const { return m_templates; }
+    QPushButton *nextButton() const { return m_next; }
+    QPushButton *backButton() const { return m_back; }
+    // Shown instead of the content while there is nothing to choose from.
+    QLabel *noTemplatesLabel() const { return m_noTemplates; }
+
+private:
+    std::function<void(ReportTemplate)> m_onChoice;
+    std::function<void(ReportTemplate)> m_forward;
+    QWidget *m_content;
+    QWidget *m_tileRow;
+    QList<QToolButton *> m_tiles;
+    QListWidget *m_templates;
+    QPushButton *m_back;
+    QPushButton *m_next;
+    QLabel *m_noTemplates;
+    QList<ReportTemplate> m_shown;
+    std::optional<ReportTemplate> m_selected;
+};
+
+// The custom instructions.
+class CustomInstructionPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CustomInstructionPage)
+public:
+    static constexpr int kMaxLength = 5000;
+    CustomInstructionPage(const QString &instruction, std::function<void(QString)> forward,
+                          std::function<void()> back, QWidget *parent = nullptr);
+    ~CustomInstructionPage() override;
+    QPlainTextEdit *field() const { return m_field; }
+    QPushButton *previewButton() const { return m_preview; }
+
+private:
+    QPlainTextEdit *m_field;
+    QLabel *m_count;
+    QPushButton *m_preview;
+};
+
+// The review of what will be built, and "BUILD".
+class ReviewPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReviewPage)
+public:
+    ReviewPage(const ReportTemplate &selected, const QList<FileEntity> &files, const QString &instruction,
+               qint64 credits, std::function<void()> build, std::function<void()> back,
+               QWidget *parent = nullptr);
+    ~ReviewPage() override;
+    QPushButton *buildButton() const { return m_build; }
+    QString countLine() const;
+    // The instruction block's label and text; empty when the block is absent.
+    QString instructionLabel() const { return m_instructionLabel; }
+    QString instructionText() const { return m_instructionText; }
+
+private:
+    QPushButton *m_build;
+    QString m_countLine;
+    QString m_instructionLabel;
+    QString m_instructionText;
+};
+
+} // namespace vesparo

@@ -1,0 +1,139 @@
+#include "presentation/home/content_area/reports/report_list/report_list_delegate.h"
+
+#include "presentation/home/content_area/reports/report_list/report_list_model.h"
+#include "utils/breakpoints.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+struct ChipColours {
+    QColor background;
+    QColor text;
+};
+
+ChipColours chipColours(const QString &status)
+{
+    if (status == u"ready")
+        return {QColor(0xECFDF3), QColor(0x027A48)};
+    if (status == u"queue")
+        return {QColor(0xFFFAEB), QColor(0xB54708)};
+    if (status == u"refund")
+        return {QColor(0xF2F4F7), QColor(0x344054)};
+    return {QColor(0xF9FAFB), QColor(0x667085)};
+}
+
+} // namespace
+
+ReportListDelegate::ReportListDelegate(const ReportListModel *model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{}
+
+ReportListDelegate::~ReportListDelegate() = default;
+
+int ReportListDelegate::statusWidth() const { return isNarrowWidth(m_windowWidth) ? 120 : 160; }
+
+QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    const auto &report = m_model->reportAt(index.row());
+    if (m_narrow) {
+        const bool known =
+            report.status == u"ready" || report.status == u"queue" || report.status == u"refund";
+        return {option.rect.width(), known ? 64 : 0};
+    }
+    return {option.rect.width(), 56};
+}
+
+void ReportListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return;
+    const auto &theme = kMyLightTheme;
+    const auto &report = m_model->reportAt(index.row());
+    const QRect r = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    painter->fillRect(r, hovered ? theme.color(theme.surfaceTint) : theme.color(theme.canvas));
+
+    QFont body = theme.bodyMedium();
+    painter->setFont(body);
+    const QString status = reportStatusText(report.status);
+
+    if (m_narrow) {
+        if (sizeHint(option, index).height() == 0) {
+            painter->restore();
+            return;
+        }
+        const QRect inner = r.adjusted(16, 8, -16, -8);
+        QFont title = body;
+        title.setWeight(QFont::Medium);
+        painter->setFont(title);
+        painter->setPen(theme.color(theme.text));
+        const QRect titleRect(inner.left(), inner.top(), inner.width(), inner.height() / 2);
+        painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(report.name, Qt::ElideRight, titleRect.width()));
+        painter->setFont(body);
+        painter->setPen(theme.color(theme.secondaryText));
+        painter->drawText(QRect(inner.left(), inner.center().y(), inner.width(), inner.height() / 2),
+                          Qt::AlignLeft | Qt::AlignVCenter, status);
+        // Separators inset 16 px on both sides.
+        painter->setPen(theme.color(theme.lightGrey));
+        painter->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
+        painter->restore();
+        return;
+    }
+
+    const int statusWidth = this->statusWidth();
+    const bool showActions = m_windowWidth >= 600;
+    const int actionsWidth = kActionsWidth;
+    const QRect dateRect(r.left(), r.top(), kDateWidth, r.height());
+    const QRect actionsRect(r.right() - actionsWidth + 1, r.top(), actionsWidth, r.height());
+    const QRect statusRect(actionsRect.left() - statusWidth, r.top(), statusWidth, r.height());
+    const QRect nameRect(dateRect.right() + 1 + kNameIndent, r.top(),
+                         statusRect.left() - dateRect.right() - 1 - kNameIndent - 8, r.height());
+
+    // Date after a clock icon.
+    paintMaterialIcon(*painter, QRectF(dateRect.left() + 12, r.center().y() - 8, 16, 16), u"schedule",
+                      theme.color(theme.secondaryText));
+    painter->setPen(theme.color(theme.text));
+    const QString date = QLocale(u"en_US"_s).toString(report.dateCreated.toLocalTime(), u"MMM d, yyyy"_s);
+    painter->drawText(dateRect.adjusted(34, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, date);
+
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(report.name, Qt::ElideRight, nameRect.width()));
+
+    // The status chip.
+    QFont chipFont = body;
+    chipFont.setWeight(QFont::DemiBold);
+    chipFont.setPixelSize(12);
+    painter->setFont(chipFont);
+    const int chipWidth = std::min(statusWidth - 16, painter->fontMetrics().horizontalAdvance(status) + 20);
+    const QRectF chip(statusRect.left() + (statusRect.width() - chipWidth) / 2.0, r.center().y() - 12,
+                      chipWidth, 24);
+    const auto colours = chipColours(report.status);
+    QPainterPath path;
+    path.addRoundedRect(chip, 12, 12);
+    painter->fillPath(path, colours.background);
+    painter->setPen(colours.text);
+    painter->drawText(chip, Qt::AlignCenter, status);
+    Q_UNUSED(showActions);
+
+    painter->setPen(theme.color(theme.lightGrey));
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    painter->restore();
+}
+
+} // namespace vesparo

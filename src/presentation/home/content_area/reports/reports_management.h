@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QStackedWidget;
+
+namespace vesparo {
+
+class CaseListBloc;
+class ErrorHandlingService;
+class MyCircleLoading;
+class OverlayRoute;
+class ReportListView;
+class ReportsBloc;
+class UIBloc;
+class UserEventBloc;
+struct ReportEntity;
+
+// The Reports tab of a case: the case's report list from the shell's reports holder, the build-report
+// window when asked for, and the outcome of creating, rebuilding and deleting reports as snack bars,
+// notices and usage events. It never loads the list itself.
+class ReportsManagement final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportsManagement)
+public:
+    struct Services {
+        std::shared_ptr<ReportsBloc> reports;
+        std::shared_ptr<CaseListBloc> caseList;
+        std::shared_ptr<UIBloc> ui;                   // optional
+        std::shared_ptr<UserEventBloc> userEvents;    // optional
+        std::shared_ptr<ErrorHandlingService> errors; // optional
+        // Makes the build-report window's content; the screen shows it as a dialog.
+        std::function<QWidget *()> buildReportWindow;
+        // Goes to a route ("/home/subscription", a report's detail).
+        std::function<void(const QString &)> navigate;
+        QString currentPath;
+    };
+
+    ReportsManagement(QString caseId, Services services, QWidget *parent = nullptr);
+    ~ReportsManagement() override;
+
+    ReportListView *listView() const { return m_list; }
+    // The open build-report window's route, if any.
+    OverlayRoute *buildReportRoute() const { return m_buildRoute; }
+
+    // The detail route of a report; the case id comes from the report.
+    static QString reportPath(const ReportEntity &report);
+
+private:
+    void onCaseListChanged();
+    void onReportsChanged();
+    void onUiChanged();
+    void refresh();
+    void openBuildReportWindow(bool unmarkOnClose);
+    void showNotEnoughCredits();
+    void track(const QString &eventName, bool withReportData = false);
+
+    QString m_caseId;
+    Services m_services;
+    QStackedWidget *m_stack;
+    QWidget *m_nothing;
+    MyCircleLoading *m_loading;
+    QWidget *m_listPage;
+    ReportListView *m_list;
+    QWidget *m_veil;
+    QPointer<OverlayRoute> m_buildRoute;
+};
+
+} // namespace vesparo

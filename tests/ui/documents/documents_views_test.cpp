@@ -1,0 +1,561 @@
+#include "presentation/components/warning_dialog.h"
+#include "presentation/home/content_area/documents/control_area.h"
+#include "presentation/home/content_area/documents/control_button.h"
+#include "presentation/home/content_area/documents/create_folder_window.h"
+#include "presentation/home/content_area/documents/document_list_model.h"
+#include "presentation/home/content_area/documents/file_list_item.h"
+#include "presentation/home/content_area/documents/file_list_title_area.h"
+#include "presentation/home/content_area/documents/file_list_view.h"
+#include "presentation/home/content_area/documents/file_path_area.h"
+#include "presentation/home/content_area/documents/folder_drop_target.h"
+#include "presentation/home/content_area/documents/folders_view.h"
+
+#include "ui/documents/documents_views_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::test {
+namespace {
+
+using Kind = DocumentsTree::Kind;
+
+QStringList labelsOf(const QList<ControlButton *> &buttons)
+{
+    QStringList result;
+    for (auto *b : buttons)
+        result << b->label() + (b->hasAction() ? u""_s : u" (grey)"_s);
+    return result;
+}
+
+TEST(FileListTitleArea, HiddenBelow600AndArrowFollowsTheActiveKey)
+{
+    UiTestWindow w({599, 700});
+    FakeTree tree(Kind::caseTree);
+    tree.setState(fields({file(u"f1"_s, u"a.pdf"_s)}));
+    auto *title = new FileListTitleArea(&tree);
+    w.pageLayout->addWidget(title);
+    waitUntil([&] { return title->isVisible(); });
+    EXPECT_FALSE(title->dateButton()->isVisible());
+    w.window->resize(600, 700);
+    ASSERT_TRUE(waitUntil([&] { return title->dateButton()->isVisible(); }));
+    EXPECT_EQ(title->nameButton()->text(), u"Files (1)"_s);
+
+    EXPECT_EQ(title->arrowOf(title->dateButton()), u"up"_s);
+    struct Step {
+        QPushButton *button;
+        FileListSortingType type;
+        QPushButton *arrowAt;
+        QString arrow;
+    };
+    const QList<Step> steps{{title->dateButton(), FileListSortingType::date, title->dateButton(), u"down"_s},
+                            {title->dateButton(), FileListSortingType::date, title->dateButton(), u"up"_s},
+                            {title->labelButton(), FileListSortingType::label, title->labelButton(), u"up"_s},
+                            {title->dateButton(), FileListSortingType::date, title->dateButton(), u"up"_s}};
+    for (const auto &step : steps) {
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        const auto sent = tree.sent<documents::SelectSortingEvent>();
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.last().fileListSortingType, step.type);
+        // The holder's rule, applied as it would be.
+        auto next = *tree.state;
+        next.fileListSorting.select(step.type);
+        tree.setState(next);
+        EXPECT_EQ(title->arrowOf(step.arrowAt), step.arrow);
+        for (auto *other : {title->dateButton(), title->nameButton(), title->labelButton()})
+            if (other != step.arrowAt) {
+                EXPECT_TRUE(title->arrowOf(other).isEmpty());
+            }
+    }
+}
+
+TEST(FileListTitleArea, MoreButtonFollowsTheGate)
+{
+    UiTestWindow w;
+    FakeTree caseTree(Kind::caseTree);
+    caseTree.setState(fields({file(u"f1"_s, u"a.pdf"_s)}));
+    auto *title = new FileListTitleArea(&caseTree);
+    w.pageLayout->addWidget(title);
+    ASSERT_TRUE(waitUntil([&] { return title->moreSlot() && title->moreSlot()->isVisible(); }));
+    EXPECT_TRUE(title->moreSlot()->toolTip().isEmpty());
+    caseTree.setAccess(AccessType::read);
+    ASSERT_TRUE(title->moreSlot());
+    EXPECT_EQ(title->moreSlot()->toolTip(), u"Read Access Only"_s);
+    caseTree.setAccess(AccessType::none);
+    EXPECT_FALSE(title->moreSlot());
+
+    // The user's tree has no menu at its root.
+    FakeTree userTree(Kind::userTree);
+    userTree.setState(fields({file(u"f1"_s, u"a.pdf"_s, u"ready"_s, {}, u"write"_s)}));
+    auto *userTitle = new FileListTitleArea(&userTree);
+    w.pageLayout->addWidget(userTitle);
+    EXPECT_FALSE(userTitle->moreSlot());
+}
+
+TEST(FileListItem, StatusTableAndClicks)
+{
+    struct Row {
+        QString status;
+        QString tooltip;
+        bool opens;
+    };
+    const QList<Row> rows{{u"ready"_s, u"Edit labels"_s, true},
+                          {u"queue"_s, u"File in progress"_s, false},
+                          {u"failed"_s, u"Upload failed. Please upload again."_s, false},
+                          {u"protected"_s, u"Password protected. Please upload again."_s, false},
+                          {u"Ready"_s, u""_s, false},
+                          {u"archived"_s, u""_s, false}};
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    tree.setState(fields({}));
+    QListView view;
+    FileListItem item(&tree, nullptr, &view);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.status.toStdString());
+        const auto entry = file(u"f"_s, u"a.pdf"_s, row.status);
+        EXPECT_EQ(FileListItem::statusTooltip(row.status), row.tooltip);
+        EXPECT_EQ(item.canClick(entry), row.opens);
+        tree.events.clear();
+        item.press(entry, FileListItem::Part::name);
+        EXPECT_EQ(tree.sent<documents::SelectSourceFileEvent>().size(), row.opens ? 1 : 0);
+    }
+    // A folder always opens, through a load of that folder.
+    item.press(folder(u"d1"_s, u"Scans"_s), FileListItem::Part::name);
+    ASSERT_EQ(tree.loads.size(), 1);
+    EXPECT_EQ(tree.loads[0].folder->id(), u"d1"_s);
+    EXPECT_FALSE(tree.loads[0].useCache || tree.loads[0].fullLoading || tree.loads[0].silent);
+}
+
+TEST(FileListItem, UtcTimeShowsItsUtcDate)
+{
+    // Late in the evening UTC: the next day in zones east of it, the same day here.
+    const QDateTime late(QDate(2024, 3, 7), QTime(23, 30), QTimeZone::utc());
+    EXPECT_EQ(FileListItem::dateText(late), u"2024-03-07"_s);
+    const QDateTime early(QDate(2024, 3, 7), QTime(0, 30), QTimeZone::utc());
+    EXPECT_EQ(FileListItem::dateText(early), u"2024-03-07"_s);
+}
+
+TEST(FileListItem, ReadAccessGreysButtonsWhileAReadyFileStillOpens)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    tree.access = AccessType::read;
+    const auto ready = file(u"f1"_s, u"a.pdf"_s);
+    tree.setState(fields({ready}));
+    FileListItem item(&tree, nullptr, w.page);
+    item.press(ready, FileListItem::Part::editLabels);
+    item.press(ready, FileListItem::Part::remove);
+    EXPECT_TRUE(tree.events.isEmpty());
+    EXPECT_TRUE(w.host->routes().isEmpty());
+    item.press(ready, FileListItem::Part::name);
+    EXPECT_EQ(tree.sent<documents::SelectSourceFileEvent>().size(), 1);
+
+    // With write access the bin asks first, and only "Yes" deletes.
+    tree.access = AccessType::write;
+    item.press(ready, FileListItem::Part::remove);
+    ASSERT_EQ(w.host->routes().size(), 1);
+    auto *dialog = qobject_cast<WarningDialog *>(w.host->topRoute()->content());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->message(), u"Are you sure you want to remove this file?"_s);
+    QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+    ASSERT_EQ(tree.sent<documents::DeleteFileEvent>().size(), 1);
+    EXPECT_EQ(tree.sent<documents::DeleteFileEvent>()[0].fileId, u"f1"_s);
+}
+
+TEST(FileListItem, UserTreeGatesByTheEntrysPermission)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::userTree);
+    tree.setState(fields({}, folder(u"d"_s, u"D"_s, u"write"_s)));
+    FileListItem item(&tree, nullptr, w.page);
+    const auto blockedFolder = folder(u"d2"_s, u"Locked"_s, u"none"_s);
+    EXPECT_FALSE(item.canClick(blockedFolder));
+    item.press(blockedFolder, FileListItem::Part::name);
+    EXPECT_TRUE(tree.loads.isEmpty());
+    // A file without a permission has no delete button.
+    const auto bare = file(u"f"_s, u"a.pdf"_s);
+    item.press(bare, FileListItem::Part::remove);
+    EXPECT_TRUE(w.host->routes().isEmpty());
+}
+
+struct ControlCase {
+    const char *name;
+    Kind kind;
+    AccessType access;
+    std::optional<DocumentEntity> current;
+    bool fileOpen;
+    QStringList buttons;
+};
+
+TEST(ControlArea, ButtonSetsPerTwinAccessAndFolderKind)
+{
+    const auto sub = folder(u"d1"_s, u"Sub"_s, u"write"_s, u"case-top"_s);
+    const QList<ControlCase> cases{
+        {"case root, write",
+         Kind::caseTree,
+         AccessType::write,
+         std::nullopt,
+         false,
+         {u"Upload File"_s, u"New Folder"_s}},
+        {"case folder, write",
+         Kind::caseTree,
+         AccessType::write,
+         folder(u"d"_s, u"D"_s),
+         false,
+         {u"Upload File"_s, u"New Folder"_s, u"Delete Folder"_s}},
+        {"case folder, read",
+         Kind::caseTree,
+         AccessType::read,
+         folder(u"d"_s, u"D"_s),
+         false,
+         {u"Upload File (grey)"_s, u"New Folder (grey)"_s, u"Delete Folder (grey)"_s}},
+        {"case file, read",
+         Kind::caseTree,
+         AccessType::read,
+         std::nullopt,
+         true,
+         {u"Download File"_s, u"Delete File (grey)"_s}},
+        {"case, none", Kind::caseTree, AccessType::none, std::nullopt, false, {}},
+        {"user root", Kind::userTree, AccessType::none, std::nullopt, false, {}},
+        {"user cases folder",
+         Kind::userTree,
+         AccessType::none,
+         folder(u"0"_s, u"Cases"_s, u"read"_s),
+         false,
+         {}},
+        {"user cases folder, file", Kind::userTree, AccessType::none, folder(u"0"_s, u"Cases"_s), true, {}},
+        {"user folder, read",
+         Kind::userTree,
+         AccessType::none,
+         folder(u"user-1"_s, u"Mine"_s, u"read"_s),
+         false,
+         {u"New Folder"_s}},
+        {"case top folder",
+         Kind::userTree,
+         AccessType::none,
+         folder(u"case-top"_s, u"Carter"_s, u"write"_s, u"0"_s),
+         false,
+         {u"Upload File"_s, u"New Folder"_s}},
+        {"below a case top",
+         Kind::userTree,
+         AccessType::none,
+         sub,
+         false,
+         {u"Upload File"_s, u"New Folder"_s, u"Delete Folder"_s}},
+        {"read folder",
+         Kind::userTree,
+         AccessType::none,
+         folder(u"d"_s, u"D"_s, u"read"_s, u"x"_s),
+         false,
+         {u"Upload File (grey)"_s, u"New Folder (grey)"_s, u"Delete Folder (grey)"_s}},
+        {"none folder",
+         Kind::userTree,
+         AccessType::none,
+         folder(u"d"_s, u"D"_s, u"none"_s, u"x"_s),
+         false,
+         {}},
+        {"no permission", Kind::userTree, AccessType::none, folder(u"d"_s, u"D"_s, {}, u"x"_s), false, {}},
+        {"user file open", Kind::userTree, AccessType::none, sub, true, {u"Download File"_s}},
+    };
+    UiTestWindow w;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTree tree(c.kind);
+        tree.access = c.access;
+        auto s = fields({}, c.current);
+        if (c.fileOpen)
+            s.selectedSourceFile = *file(u"f1"_s, u"a.pdf"_s).file();
+        tree.setState(s);
+        ControlArea area(&tree, w.page);
+        EXPECT_EQ(labelsOf(area.buttons()), c.buttons);
+        EXPECT_EQ(area.isVisibleTo(w.page), !c.buttons.isEmpty());
+    }
+}
+
+TEST(ControlArea, NarrowWindowShowsIconsOnly)
+{
+    UiTestWindow w({470, 600});
+    FakeTree tree(Kind::caseTree);
+    tree.setState(fields({}));
+    auto *area = new ControlArea(&tree);
+    w.pageLayout->addWidget(area);
+    ASSERT_TRUE(waitUntil([&] { return area->isVisible(); }));
+    area->rebuild();
+    ASSERT_FALSE(area->buttons().isEmpty());
+    EXPECT_EQ(area->width(), 64);
+    EXPECT_FALSE(area->buttons()[0]->showLabel());
+    EXPECT_EQ(area->buttons()[0]->toolTip(), u"Upload File"_s);
+}
+
+TEST(ControlArea, UploadChecksTypesAndTheTotalBeforeQueueing)
+{
+    QTemporaryDir dir;
+    auto make = [&](const QString &name, qint64 size) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(size)); // sparse: no disk used
+        return f.fileName();
+    };
+    const auto small = make(u"a.PDF"_s, 10);
+    const auto other = make(u"b.exe"_s, 10);
+    const auto big1 = make(u"c.pdf"_s, 1'500'000'000);
+    const auto big2 = make(u"d.zip"_s, 600'000'000);
+
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    tree.setState(fields({}, folder(u"sub"_s, u"Sub"_s)));
+    QStringList picked;
+    QList<QPair<QStringList, QString>> uploads;
+    tree.setUploads(
+        {.pickFiles = [&] { return picked; },
+         .uploadFiles = [&](const QStringList &p, const QString &id) { uploads << qMakePair(p, id); }});
+    ControlArea area(&tree, w.page);
+    auto *upload = area.buttons()[0];
+
+    picked = {small, other};
+    QTest::mouseClick(upload, Qt::LeftButton);
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].first, QStringList{small});
+    EXPECT_EQ(uploads[0].second, u"sub"_s);
+    EXPECT_EQ(tree.tracked, QStringList{u"vs_user_case-documents-sidebar-upload-button_clicked"_s});
+
+    picked = {big1, big2};
+    QTest::mouseClick(upload, Qt::LeftButton);
+    EXPECT_EQ(uploads.size(), 1);
+    ASSERT_EQ(w.host->routes().size(), 1);
+    const auto texts = w.host->topRoute()->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel *l) {
+        return l->text() == u"The file size should be less than 2 GB."_s;
+    }));
+}
+
+TEST(CreateFolderWindow, RequiresANameAndTrimsIt)
+{
+    UiTestWindow w;
+    QStringList created;
+    CreateFolderWindow::open(w.page, [&](const QString &name) { created << name; });
+    auto *window = qobject_cast<CreateFolderWindow *>(w.host->topRoute()->content());
+    ASSERT_TRUE(window);
+    QTest::keyClicks(window->nameField(), u"   "_s);
+    QTest::mouseClick(window->createButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->errorLabel()->isVisible());
+    EXPECT_TRUE(created.isEmpty());
+    window->nameField()->setText(u"  Medical  Records "_s);
+    QTest::mouseClick(window->createButton(), Qt::LeftButton);
+    EXPECT_EQ(created, QStringList{u"Medical  Records"_s});
+    EXPECT_TRUE(waitUntil([&] { return w.host->routes().isEmpty(); }));
+
+    CreateFolderWindow::open(w.page, [&](const QString &name) { created << name; });
+    window = qobject_cast<CreateFolderWindow *>(w.host->topRoute()->content());
+    window->nameField()->setText(u"x"_s);
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(created.size(), 1);
+}
+
+TEST(FilePathArea, CrumbsReopenFromTheCache)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::userTree);
+    const auto a = folder(u"a"_s, u"A"_s, u"write"_s);
+    auto s = fields({}, a);
+    s.selectedSourceFile = *file(u"f"_s, u"scan.pdf"_s).file();
+    s.selectedPage = 3;
+    tree.setState(s);
+    auto *bar = new FilePathArea(&tree);
+    w.pageLayout->addWidget(bar);
+    EXPECT_EQ(bar->crumbTexts(), (QStringList{u"Root"_s, u"A"_s, u"scan.pdf"_s, u"page 3"_s}));
+    ASSERT_EQ(bar->crumbs().size(), 2);
+    QTest::mouseClick(bar->crumbs()[1], Qt::LeftButton);
+    ASSERT_EQ(tree.loads.size(), 1);
+    EXPECT_EQ(tree.loads[0].folder->id(), u"a"_s);
+    EXPECT_TRUE(tree.loads[0].useCache);
+    EXPECT_FALSE(tree.loads[0].silent || tree.loads[0].fullLoading);
+}
+
+TEST(FoldersView, TileWidthsFollowTheWindow)
+{
+    for (const auto &[width, tile] : {std::pair{1000, 150}, {800, 120}, {400, 80}}) {
+        SCOPED_TRACE(width);
+        UiTestWindow w({width, 600});
+        FakeTree tree(Kind::caseTree);
+        tree.setState(fields({folder(u"d1"_s, u"One"_s)}));
+        auto *view = new FoldersView(&tree);
+        w.pageLayout->addWidget(view);
+        view->setDocuments(tree.state->documents);
+        ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+        EXPECT_EQ(view->tileSize(), tile);
+        EXPECT_EQ(view->grid()->visualRect(view->model()->index(0)).width(), tile);
+    }
+}
+
+struct DropFixture {
+    QTemporaryDir dir;
+    QString path;
+    DropFixture()
+    {
+        path = dir.filePath(u"scan.pdf"_s);
+        QFile f(path);
+        (void)f.open(QIODevice::WriteOnly);
+        f.write("x");
+    }
+    void drop(QWidget *target, QPoint at)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+};
+
+TEST(FoldersView, DropOnATileVersusBetweenTiles)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    tree.setState(
+        fields({folder(u"d1"_s, u"One"_s), folder(u"d2"_s, u"Two"_s)}, folder(u"cur"_s, u"Current"_s)));
+    QList<QPair<QStringList, QString>> uploads;
+    tree.setUploads({.pickFiles = {}, .uploadFiles = [&](const QStringList &p, const QString &id) {
+                         uploads << qMakePair(p, id);
+                     }});
+    auto *view = new FoldersView(&tree);
+    w.pageLayout->addWidget(view);
+    view->setDocuments(tree.state->documents);
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+    DropFixture files;
+    const auto second = view->grid()->visualRect(view->model()->index(1));
+    files.drop(view->grid()->viewport(), second.center());
+    // Past the last tile: the open folder.
+    files.drop(view->grid()->viewport(), QPoint(second.right() + 200, second.center().y()));
+    ASSERT_EQ(uploads.size(), 2);
+    EXPECT_EQ(uploads[0].second, u"d2"_s);
+    EXPECT_EQ(uploads[1].second, u"cur"_s);
+    EXPECT_EQ(tree.tracked.count(u"vs_user_case-documents-dragdrop-upload_triggered"_s), 2);
+
+    // Read access takes no drops and shows no highlight.
+    tree.setAccess(AccessType::read);
+    files.drop(view->grid()->viewport(), second.center());
+    EXPECT_EQ(uploads.size(), 2);
+    EXPECT_FALSE(view->dropTarget()->isDragHovering());
+}
+
+TEST(FoldersView, EmptyFolderContentPerTwin)
+{
+    UiTestWindow w;
+    struct Case {
+        const char *name;
+        Kind kind;
+        AccessType access;
+        std::optional<DocumentEntity> current;
+        QString expected; // object name, or empty for nothing
+    };
+    const QList<Case> cases{
+        {"case write", Kind::caseTree, AccessType::write, std::nullopt, u"FileUploadPlaceholder"_s},
+        {"case read", Kind::caseTree, AccessType::read, std::nullopt, u"FileUploadPlaceholder"_s},
+        {"case none", Kind::caseTree, AccessType::none, std::nullopt, u""_s},
+        {"user root", Kind::userTree, AccessType::none, std::nullopt, u""_s},
+        {"user folder", Kind::userTree, AccessType::none, folder(u"user-1"_s, u"Mine"_s, u"write"_s),
+         u"CreateNewFolder"_s},
+        {"writable", Kind::userTree, AccessType::none, folder(u"d"_s, u"D"_s, u"write"_s),
+         u"FileUploadPlaceholder"_s},
+        {"readable", Kind::userTree, AccessType::none, folder(u"d"_s, u"D"_s, u"read"_s),
+         u"ReadOnlyRegion"_s},
+        {"no permission", Kind::userTree, AccessType::none, folder(u"d"_s, u"D"_s), u""_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTree tree(c.kind);
+        tree.access = c.access;
+        tree.setState(fields({}, c.current));
+        FoldersView view(&tree, w.page);
+        view.setDocuments({});
+        EXPECT_EQ(view.emptyContent() ? view.emptyContent()->objectName() : QString(), c.expected);
+        if (c.access == AccessType::read && view.emptyContent()) {
+            EXPECT_EQ(view.emptyContent()->toolTip(), u"Read Access Only"_s);
+        }
+    }
+}
+
+TEST(FileListView, QueuePollRules)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    tree.setState(fields({file(u"f1"_s, u"a.pdf"_s, u"ready"_s), folder(u"d"_s, u"queue"_s)}));
+    auto *view = new FileListView(&tree, w.clock, std::chrono::seconds(60));
+    w.pageLayout->addWidget(view);
+    view->setDocuments(tree.state->documents);
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+    EXPECT_FALSE(view->isPolling());
+
+    // "Queue" in any letter case polls.
+    const QList<DocumentEntity> queued{file(u"f1"_s, u"a.pdf"_s, u"Queue"_s)};
+    view->setDocuments(queued);
+    EXPECT_TRUE(view->isPolling());
+    w.clock->advance(std::chrono::seconds(60));
+    EXPECT_EQ(tree.silentReloads, 1);
+
+    // The same ids and statuses leave the interval running: 30 s more completes the next minute.
+    w.clock->advance(std::chrono::seconds(30));
+    view->setDocuments(queued);
+    w.clock->advance(std::chrono::seconds(30));
+    EXPECT_EQ(tree.silentReloads, 2);
+
+    // A tick while the holder is not loaded sends nothing and keeps polling.
+    tree.setState(std::nullopt);
+    w.clock->advance(std::chrono::seconds(60));
+    EXPECT_EQ(tree.silentReloads, 2);
+    EXPECT_TRUE(view->isPolling());
+
+    // A queued file hidden by the filter is not in the list: no poll.
+    tree.setState(fields({file(u"f2"_s, u"b.pdf"_s)}));
+    view->setDocuments(tree.state->documents);
+    EXPECT_FALSE(view->isPolling());
+
+    // Hidden, the view stops; shown again with a queued file, it starts a new interval.
+    view->setDocuments(queued);
+    view->hide();
+    EXPECT_FALSE(view->isPolling());
+    view->show();
+    EXPECT_TRUE(view->isPolling());
+}
+
+TEST(FileListView, DocumentsChangedCountsIdsAndStatusesOnly)
+{
+    const QList<DocumentEntity> base{file(u"a"_s, u"A"_s, u"queue"_s), file(u"b"_s, u"B"_s)};
+    EXPECT_FALSE(FileListView::documentsChanged(
+        base, {file(u"a"_s, u"renamed"_s, u"queue"_s, {u"x"_s}), file(u"b"_s, u"B"_s)}));
+    EXPECT_TRUE(
+        FileListView::documentsChanged(base, {file(u"a"_s, u"A"_s, u"ready"_s), file(u"b"_s, u"B"_s)}));
+    EXPECT_TRUE(FileListView::documentsChanged(base, {base[1], base[0]}));
+    EXPECT_TRUE(FileListView::documentsChanged(base, {base[0]}));
+}
+
+TEST(FileListView, AStatusChangeRepaintsOneRow)
+{
+    DocumentListModel model;
+    model.setDocuments({file(u"a"_s, u"A"_s, u"queue"_s), file(u"b"_s, u"B"_s, u"queue"_s)});
+    int resets = 0;
+    QList<int> changed;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &from, const QModelIndex &) { changed << from.row(); });
+    model.setDocuments({file(u"a"_s, u"A"_s, u"queue"_s), file(u"b"_s, u"B"_s, u"ready"_s)});
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changed, QList<int>{1});
+}
+
+} // namespace
+} // namespace vesparo::test

@@ -1,0 +1,166 @@
+#include "presentation/home/content_area/documents/file_operation_button.h"
+#include "presentation/home/content_area/documents/label_chip.h"
+#include "presentation/home/content_area/documents/multi_organize_label_window.h"
+#include "presentation/home/content_area/documents/organize_label_window.h"
+
+#include "ui/documents/documents_views_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::test {
+namespace {
+
+using Kind = DocumentsTree::Kind;
+
+QStringList chipTexts(const QList<LabelChip *> &chips)
+{
+    QStringList texts;
+    for (auto *c : chips)
+        texts << c->text() + (c->isChecked() ? u"*"_s : u""_s) + (c->isRemovable() ? u"x"_s : u""_s);
+    return texts;
+}
+
+TEST(OrganizeLabelWindow, OrderOfLabelsAndANewChip)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    auto s = fields({});
+    s.allLabels = LabelSet({u"Imaging"_s, u"billing"_s, u"Surgery"_s});
+    tree.setState(s);
+    const auto f = *file(u"f1"_s, u"scan.pdf"_s, u"ready"_s, {u"Surgery"_s, u"billing"_s}).file();
+    auto *window = OrganizeLabelWindow::open(w.page, f, &tree);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->selectedLabels(), (QList<QString>{u"billing"_s, u"Surgery"_s}));
+    EXPECT_EQ(chipTexts(window->chips()), (QStringList{u"billing*"_s, u"Imaging"_s, u"Surgery*"_s}));
+
+    // Off and on again moves a label to the end; an added one follows.
+    window->toggle(u"billing"_s);
+    window->toggle(u"Imaging"_s);
+    window->toggle(u"billing"_s);
+    QTest::mouseClick(window->addChip(), Qt::LeftButton);
+    EXPECT_TRUE(window->isAddingLabel());
+    QTest::mouseClick(window->saveLabelButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->errorLabel()->isVisibleTo(window));
+    window->labelField()->setText(u"  imaging  x "_s);
+    QTest::mouseClick(window->saveLabelButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isAddingLabel());
+    // Differing only in letter case: a second chip.
+    EXPECT_EQ(chipTexts(window->chips()),
+              (QStringList{u"billing*"_s, u"Imaging*"_s, u"imaging  x*"_s, u"Surgery*"_s}));
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    const auto sent = tree.sent<documents::UpdateFileLabelsEvent>();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].labels, (QList<QString>{u"Surgery"_s, u"Imaging"_s, u"billing"_s, u"imaging  x"_s}));
+    EXPECT_TRUE(waitUntil([&] { return w.host->routes().isEmpty(); }));
+}
+
+class MultiLabels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto s = fields({});
+        s.allLabels = LabelSet({u"Imaging"_s, u"billing"_s});
+        tree.setState(s);
+        files = {*file(u"a"_s, u"a.pdf"_s, u"ready"_s, {u"Imaging"_s}).file(),
+                 *file(u"b"_s, u"b.pdf"_s, u"ready"_s, {}).file()};
+        window = MultiOrganizeLabelWindow::open(w.page, files, &tree);
+        ASSERT_TRUE(window);
+    }
+    void drop(QWidget *target, QMimeData *mime)
+    {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropEvent(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+    }
+
+    UiTestWindow w;
+    FakeTree tree{Kind::userTree};
+    QList<FileEntity> files;
+    MultiOrganizeLabelWindow *window = nullptr;
+};
+
+TEST_F(MultiLabels, DropOnAllFilesAddsOnlyWhereMissing)
+{
+    LabelDragData imaging(u"Imaging"_s);
+    drop(window->dropTarget(MultiOrganizeLabelWindow::kAllFiles), &imaging);
+    EXPECT_EQ(window->labelsOf(u"a"_s), QList<QString>{u"Imaging"_s});
+    EXPECT_EQ(window->labelsOf(u"b"_s), QList<QString>{u"Imaging"_s});
+    LabelDragData billing(u"billing"_s);
+    drop(window->dropTarget(u"a"_s), &billing);
+    EXPECT_EQ(window->labelsOf(u"a"_s), (QList<QString>{u"Imaging"_s, u"billing"_s}));
+    EXPECT_EQ(window->labelsOf(u"b"_s), QList<QString>{u"Imaging"_s});
+    EXPECT_TRUE(window->hoverTarget().isEmpty());
+}
+
+TEST_F(MultiLabels, ExternalDropChangesNothing)
+{
+    QMimeData text;
+    text.setText(u"Imaging"_s);
+    text.setData(LabelDragData::kMimeType, "billing"); // even with our type's name, from outside
+    drop(window->dropTarget(MultiOrganizeLabelWindow::kAllFiles), &text);
+    drop(window->dropTarget(u"b"_s), &text);
+    EXPECT_EQ(window->labelsOf(u"a"_s), QList<QString>{u"Imaging"_s});
+    EXPECT_TRUE(window->labelsOf(u"b"_s).isEmpty());
+}
+
+TEST_F(MultiLabels, NewLabelsAndSaveSendsEveryFile)
+{
+    window->labelField()->setText(u"  Billing "_s);
+    QTest::mouseClick(window->addButton(), Qt::LeftButton);
+    EXPECT_EQ(window->newLabels(), QList<QString>{u"Billing"_s});
+    EXPECT_EQ(chipTexts(window->poolChips()), (QStringList{u"billing"_s, u"Billingx"_s, u"Imaging"_s}));
+    LabelDragData dragged(u"Billing"_s);
+    drop(window->dropTarget(u"b"_s), &dragged);
+    // Removed from the pool, it stays on the file it was dropped on.
+    Q_EMIT window->poolChips()[1]->removePressed();
+    EXPECT_TRUE(window->newLabels().isEmpty());
+    window->removeLabel(u"a"_s, u"Imaging"_s);
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    const auto sent = tree.sent<documents::UpdateMultiFileLabelsEvent>();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].files, files);
+    EXPECT_EQ(sent[0].labelsByFileId.value(u"a"_s), QList<QString>{});
+    EXPECT_TRUE(sent[0].labelsByFileId.contains(u"a"_s));
+    EXPECT_EQ(sent[0].labelsByFileId.value(u"b"_s), QList<QString>{u"Billing"_s});
+}
+
+TEST(FileOperationButton, ItemsNeedASelectionAndEditLabelsTakesOnlyFiles)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    auto s = fields({folder(u"d"_s, u"D"_s), file(u"f"_s, u"a.pdf"_s)});
+    tree.setState(s);
+    auto *button = new FileOperationButton(&tree);
+    w.pageLayout->addWidget(button);
+    button->choose(2); // delete, outside multi-select mode
+    button->choose(3);
+    EXPECT_TRUE(tree.events.isEmpty());
+    EXPECT_TRUE(w.host->routes().isEmpty());
+    button->choose(0);
+    EXPECT_EQ(tree.sent<documents::ToggleMultiSelectMode>().size(), 1);
+
+    s.multiSelectMode = true;
+    s.selectedDocuments = {folder(u"d"_s, u"D"_s)};
+    s.selectedDocumentIds = {u"d"_s};
+    tree.setState(s);
+    button->choose(1);
+    EXPECT_EQ(tree.sent<documents::LoadAllLabelsUnderUserEvent>().size(), 1);
+    ASSERT_EQ(w.host->routes().size(), 1);
+    auto *window = qobject_cast<MultiOrganizeLabelWindow *>(w.host->topRoute()->content());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->labelsOf(u"d"_s).isEmpty());
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    const auto sent = tree.sent<documents::UpdateMultiFileLabelsEvent>();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].files.isEmpty());
+}
+
+} // namespace
+} // namespace vesparo::test

@@ -1,0 +1,185 @@
+// The invitation window over the home shell, for the demo user with three pending invitations and for
+// the second user with none. With VESPARO_SCREENSHOT_DIR set it writes PNGs at both widths.
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/notification/notification_bloc.h"
+#include "domain/entities/invitation/invitation_entity.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/components/warning_dialog.h"
+#include "presentation/home/home_base.h"
+#include "presentation/notification/invitation_item.h"
+#include "presentation/notification/invitation_window.h"
+#include "presentation/notification/notification_button.h"
+#include "presentation/overlay/overlay_route.h"
+
+#include "ui/app_session_fixture.h"
+#include "ui/ui_test_window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+class InvitationWindowTest : public test::AppSessionFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        ui.reset();
+        AppSessionFixture::TearDown();
+    }
+
+    // The home shell of `account`, signed in, in a window of the test's width.
+    void openHome(const local::SeedAccount &account)
+    {
+        signInAs(account);
+        startSignedIn();
+        ASSERT_TRUE(router->go(u"/home/cases"_s));
+        ui = std::make_unique<test::UiTestWindow>(QSize(GetParam(), 800));
+        home = new HomeBase(*scope, *router);
+        ui->pageLayout->setContentsMargins(0, 0, 0, 0);
+        ui->pageLayout->addWidget(home);
+    }
+
+    InvitationWindow *window() const
+    {
+        auto *route = home->invitationWindow();
+        return route ? qobject_cast<InvitationWindow *>(route->content()) : nullptr;
+    }
+    int openWindows() const
+    {
+        int open = 0;
+        for (auto *route : ui->host->routes())
+            open += qobject_cast<InvitationWindow *>(route->content()) && !route->isFinished();
+        return open;
+    }
+    bool settledAt(qsizetype count) const
+    {
+        auto *w = window();
+        return w && !w->isShowingSpinner() && w->title()->text() == u"Invitations (%1)"_s.arg(count);
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const auto &row : window()->model()->rows())
+            out << row.name;
+        return out;
+    }
+    void press(const QRect &button)
+    {
+        QTest::mouseClick(window()->list()->viewport(), Qt::LeftButton, {}, button.center());
+    }
+    template <typename T> T *top() const
+    {
+        auto *route = ui->host->topRoute();
+        return route ? qobject_cast<T *>(route->content()) : nullptr;
+    }
+
+    void screenshot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(120));
+        const QString path = folder + u"/invitations_%1_%2.png"_s.arg(name).arg(GetParam());
+        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+    }
+
+    std::unique_ptr<test::UiTestWindow> ui;
+    HomeBase *home = nullptr;
+};
+
+TEST_P(InvitationWindowTest, PendingInvitationsOpenOneWindowThatFollowsTheAnswers)
+{
+    openHome(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(3); }));
+    EXPECT_EQ(home->notificationButton()->badgeText(), u"3"_s);
+    EXPECT_EQ(names(), (QStringList{u"Expert Witnesses"_s, u"Linh Nguyen"_s, u"Harbor Medical Review"_s}));
+    screenshot(u"three"_s);
+
+    // The bell asks again: the open window follows, no second one opens.
+    scope->notificationBloc()->add(LoadInvitationNotificationsEvent{.force = true});
+    scope->notificationBloc()->add(LoadInvitationNotificationsEvent{.force = true});
+    ASSERT_TRUE(test::waitUntil([&] { return received(u"users/{uid}/invitations"_s).size() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(3); }));
+    EXPECT_EQ(openWindows(), 1);
+
+    // "Decline" then "No" sends nothing.
+    press(window()->declineButtonRect(0));
+    ASSERT_TRUE(test::waitUntil([&] { return top<WarningDialog>() != nullptr; }));
+    screenshot(u"decline"_s);
+    QTest::mouseClick(top<WarningDialog>()->noButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return top<WarningDialog>() == nullptr; }));
+    EXPECT_TRUE(received(u"users/{uid}/invitations/{id}/respond"_s).isEmpty());
+    EXPECT_EQ(names().size(), 3);
+
+    // A failed answer: the "Error" dialog, and the list as it was.
+    service.injectFault({.path = u"users/{uid}/invitations/{id}/respond"_s,
+                         .status = 500,
+                         .reason = "Internal Server Error"});
+    press(window()->acceptButtonRect(0));
+    ASSERT_TRUE(test::waitUntil([&] { return presenter->shown.contains(u"500 Internal Server Error"_s); }));
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(3); }));
+
+    // Accepting every one: snack bars, the case list and the modules reload, and the emptied window stays.
+    for (qsizetype left = 3; left > 0; --left) {
+        press(window()->acceptButtonRect(0));
+        ASSERT_TRUE(test::waitUntil([&] { return settledAt(left - 1); })) << left;
+        ASSERT_TRUE(ui->host->currentSnackBar());
+        EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Accepted the invitation"_s);
+        ui->clock->advance(std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(window()->emptyText()->isVisible());
+    EXPECT_EQ(window()->emptyText()->text(), u"You don't have any invitations"_s);
+    EXPECT_EQ(openWindows(), 1);
+    EXPECT_EQ(home->notificationButton()->badgeText(), u"0"_s);
+    EXPECT_GE(received(u"users/{uid}/modules"_s).size(), 3);
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto *cases = std::get_if<case_list::CaseListLoadedState>(&scope->caseListBloc()->state());
+        if (!cases)
+            return false;
+        for (const auto &row : cases->cases)
+            if (row.name == u"Linh Nguyen")
+                return true;
+        return false;
+    }));
+    screenshot(u"none"_s);
+}
+
+TEST_P(InvitationWindowTest, TheBellOpensTheWindowAlsoWithNothingPending)
+{
+    openHome(local::secondAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return received(u"users/{uid}/invitations"_s).size() == 1; }));
+    settle(); // asserting that no window opens by itself takes a wait
+    EXPECT_EQ(openWindows(), 0);
+    Q_EMIT home->notificationButton()->invitationsRequested();
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(0); }));
+    EXPECT_TRUE(window()->emptyText()->isVisible());
+    screenshot(u"empty"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, InvitationWindowTest, ::testing::Values(1280, 800),
+                         [](const auto &width) { return std::to_string(width.param) + "px"; });
+
+TEST(InvitationRows, SoonestExpiryFirstAndAnUndatedOneBeforeAll)
+{
+    const auto at = [](int month) { return QDateTime(QDate(2026, month, 10), QTime(9, 0)); };
+    const QList<InvitationEntity> organizations{{u"i-org"_s, u"org-1"_s, u"Lee LLP"_s, at(3)}};
+    const QList<InvitationEntity> groups{
+        {u"i-group"_s, u"group-1"_s, u"Paralegals"_s, QDateTime::fromMSecsSinceEpoch(0)}};
+    const QList<InvitationEntity> cases{{u"i-case"_s, u"case-1"_s, u"Ana Ruiz"_s, at(1)}};
+    const auto rows = InvitationItem::rowsOf(organizations, groups, cases);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].name, u"Paralegals"_s);
+    EXPECT_EQ(rows[0].type, InvitationType::groupInvitation);
+    EXPECT_EQ(rows[1].type, InvitationType::caseInvitation);
+    EXPECT_EQ(rows[2].type, InvitationType::organizationInvitation);
+    EXPECT_EQ(InvitationItem::iconName(InvitationType::unknown), u"help"_s);
+}
+
+} // namespace
+} // namespace vesparo

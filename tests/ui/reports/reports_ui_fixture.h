@@ -1,0 +1,100 @@
+#pragma once
+
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/reports/reports_bloc.h"
+#include "data/repositories/case_list_repository.h"
+#include "data/repositories/reports_repository.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/home/content_area/reports/reports_management.h"
+#include "store/demo_seed.h"
+
+#include "support/session_fixture.h"
+#include "ui/ui_test_window.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::test {
+
+// A signed-in user's case list and a case's reports holder over the local service, in a test window.
+class ReportsUiFixture : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        useDemoServiceAndGateway();
+    }
+
+    void TearDown() override
+    {
+        screen = nullptr;
+        window.reset();
+        if (reports)
+            reports->close();
+        if (caseList)
+            caseList->close();
+        SessionFixture::TearDown();
+    }
+
+    void signInAs(const local::SeedAccount &account)
+    {
+        signIn(account.phone, account.smsCode);
+        auth = makeAuthRepository();
+        caseList =
+            CaseListBloc::create<CaseListBloc>(auth, std::make_shared<CaseListRepository>(auth, api, api));
+        reports = ReportsBloc::create<ReportsBloc>(std::make_shared<ReportsRepository>(api, provider));
+    }
+
+    // What the route does on entry, then the screen.
+    void openReportsTab(const QString &caseId, QSize size = {1280, 800})
+    {
+        caseList->add(case_list::LoadCaseListEvent{});
+        caseList->add(case_list::SelectCaseEvent{caseId});
+        reports->add(reports::LoadReportsEvent{caseId});
+        window = std::make_unique<UiTestWindow>(size);
+        ReportsManagement::Services services;
+        services.reports = reports;
+        services.caseList = caseList;
+        services.buildReportWindow = [this]() -> QWidget * { return buildWindow ? buildWindow() : nullptr; };
+        services.navigate = [this](const QString &path) { navigated << path; };
+        services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;
+        screen = new ReportsManagement(caseId, services);
+        window->pageLayout->addWidget(screen);
+        EXPECT_TRUE(waitUntil([&] {
+            const auto *s = std::get_if<reports::ReportsLoadedState>(&reports->state());
+            const auto *c = std::get_if<case_list::CaseListLoadedState>(&caseList->state());
+            return s && !s->loading && c && c->selectedCase && !c->loading;
+        }));
+    }
+
+    NoticeDialog *notice() const
+    {
+        for (auto *route : window->host->routes()) {
+            if (auto *dialog = qobject_cast<NoticeDialog *>(route->content()))
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        waitUntil([] { return false; },
+                  std::chrono::milliseconds(50)); // lets the layout settle for the picture
+        window->window->grab().save(dir + u'/' + name + u".png"_s);
+    }
+
+    std::shared_ptr<AuthRepository> auth;
+    std::shared_ptr<CaseListBloc> caseList;
+    std::shared_ptr<ReportsBloc> reports;
+    std::unique_ptr<UiTestWindow> window;
+    ReportsManagement *screen = nullptr;
+    std::function<QWidget *()> buildWindow;
+    QStringList navigated;
+};
+
+} // namespace vesparo::test
