@@ -181,7 +181,9 @@ QString FileUploadWindow::note() const
 void FileUploadWindow::onState()
 {
     const auto *state = std::get_if<FileUploadLoadedState>(&m_uploads->state());
-    if (state && state->startFailure) {
+    // Said once, in the state that carries it: a later change of the case list rebuilds from the same state.
+    if (state && state->startFailure && state->serial != m_toldSerial) {
+        m_toldSerial = state->serial;
         const QString message = m_errors ? m_errors->getErrorMsg(state->startFailure->error) : QString();
         showSnackBar(this, u"Failed to upload "_s + state->startFailure->filename + u": "_s + message,
                      SnackBarStyle::Error);
@@ -230,8 +232,8 @@ void FileUploadWindow::onState()
         m_note->setText(kDoneNote.toHtmlEscaped());
         m_noteLink = false;
     }
+    // Above the pages, which come before it in the shell; below a cover that the shell lays over it all.
     show();
-    raise();
     // The rows may have just been folded away: settle the layout now, so the panel takes its new height
     // at once rather than at the next layout pass.
     m_panel->layout()->invalidate();

@@ -76,6 +76,7 @@ private:
     FileUploadListModel *m_model;
     QLabel *m_note;
     bool m_noteLink = false;
+    quint64 m_toldSerial = 0;
 };
 
 } // namespace vesparo

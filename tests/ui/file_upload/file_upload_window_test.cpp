@@ -340,6 +340,10 @@ TEST_F(FileUploadWindowTest, DroppedFilesUploadOrSayWhyNot)
     ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->currentSnackBar() != nullptr; }));
     EXPECT_EQ(window->overlay()->currentSnackBar()->text(),
               u"Failed to upload Intake Form.pdf: 500 Internal Server Error"_s);
+    // Said once: a later change elsewhere does not say it again.
+    window->overlay()->clearSnackBars();
+    selectCase(u"case-carter"_s);
+    EXPECT_FALSE(window->overlay()->currentSnackBar());
 }
 
 // Sign-out empties the queue and the window goes with it.
@@ -370,6 +374,9 @@ TEST_F(FileUploadWindowTest, Screenshots)
             row(u"d"_s, u"Imaging archive.zip"_s, FileUploadStatus::done, 1, 4, 40)});
     const auto shoot = [&](const QString &name) {
         test::waitUntil([] { return false; }, 100ms); // lets the window paint
+        // The pending invitations open their window after sign-in; it would hide the uploads.
+        window->overlay()->closeAll();
+        test::waitUntil([] { return false; }, 50ms);
         EXPECT_TRUE(window->grab().save(dir + u'/' + name + u".png"_s));
     };
     shoot(u"uploads-1280"_s);
