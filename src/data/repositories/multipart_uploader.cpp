@@ -75,6 +75,12 @@ QCoro::Task<> MultipartUploader::upload(MultipartUploadJob job,
 {
     // Whoever started the upload may let go of the uploader meanwhile.
     std::shared_ptr<MultipartUploader> self = shared_from_this();
+    if (!channel) {
+        // Nobody would hear of it: an upload is not started blind.
+        if (job.file.stream)
+            job.file.stream->cancel();
+        co_return;
+    }
     std::shared_ptr<ChunkSource> stream = job.file.stream;
     std::exception_ptr failure;
     bool stopped = false;

@@ -63,7 +63,8 @@ public:
 
     const MultipartUploadOptions &options() const { return m_options; }
 
-    // Completes when the upload has ended, stored or not; a zip's delayed reload row comes later.
+    // Completes when the upload has ended, stored or not; a zip's delayed reload row comes later. Without a
+    // channel nothing is sent.
     QCoro::Task<> upload(MultipartUploadJob job, std::shared_ptr<UploadProgressChannel> channel);
 
     // Sends one part: asks for its address and puts the bytes there, `attempts` times at most, 3 s
