@@ -83,6 +83,9 @@ public:
 
     const State &state() const { return m_state; }
 
+    // No event is waiting or being handled: everything added so far has had its full effect.
+    bool isIdle() const { return m_pending.empty() && m_handling == 0; }
+
     // Queues the event; handling starts from the event loop, never inside this call.
     void add(Event event)
     {
@@ -165,11 +168,13 @@ private:
     QCoro::Task<> handle(Event event)
     {
         reportEvent(describeEvent(event));
+        ++m_handling;
         try {
             co_await onEvent(std::move(event));
         } catch (...) {
             reportError(std::current_exception());
         }
+        --m_handling;
     }
 
     State m_state;
@@ -177,6 +182,7 @@ private:
     std::deque<Event> m_pending;
     bool m_running = false;
     bool m_scheduled = false;
+    int m_handling = 0;
 };
 
 } // namespace vesparo

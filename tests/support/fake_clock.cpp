@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace vesparo::test {
 
 FakeClock::FakeClock(QDateTime start)
@@ -21,6 +23,12 @@ int FakeClock::activeTimers() const
     for (const auto &t : m_timers)
         n += t && t->isActive();
     return n;
+}
+
+bool FakeClock::hasActiveTimer(std::chrono::milliseconds interval) const
+{
+    return std::any_of(m_timers.cbegin(), m_timers.cend(),
+                       [&](const auto &t) { return t && t->isActive() && t->m_interval == interval; });
 }
 
 void FakeClock::advance(std::chrono::milliseconds by)

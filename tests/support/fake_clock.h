@@ -19,6 +19,8 @@ public:
     void advance(std::chrono::milliseconds by);
     void set(const QDateTime &now) { m_now = now; }
     int activeTimers() const;
+    // Whether a timer started with this interval is running (e.g. a request's receive time-out).
+    bool hasActiveTimer(std::chrono::milliseconds interval) const;
 
 private:
     friend class FakeTimer;

@@ -91,7 +91,7 @@ protected:
         return QJsonDocument::fromJson(request.body).object();
     }
 
-    // Lets queued signals of the network stack arrive.
+    // A fixed wait, only for asserting that nothing more happens: where there is a condition, wait on it.
     static void settle()
     {
         waitUntil([] { return false; }, std::chrono::milliseconds(50));

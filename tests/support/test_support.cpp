@@ -1,11 +1,13 @@
 #include "support/test_support.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
 
+#include <algorithm>
 #include <ostream>
 
 namespace vesparo::test {
@@ -22,6 +24,21 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
             QThread::msleep(1);
     }
     return true;
+}
+
+bool waitForAnimations(const QObject *root, std::chrono::milliseconds timeout)
+{
+    const bool still = waitUntil(
+        [root] {
+            const auto animations = root->findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation *a) {
+                return a->state() == QAbstractAnimation::Running && a->loopCount() >= 0;
+            });
+        },
+        timeout);
+    // Layouts the animations asked for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return still;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -18,6 +19,10 @@ namespace vesparo::test {
 // Spins the event loop until `predicate` holds or `timeout` passes; returns whether it held.
 bool waitUntil(const std::function<bool()> &predicate,
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Waits until no animation under `root` is running (endless ones, such as spinners, aside) and the layouts
+// they asked for are done: what a screen looks like once it has come to rest.
+bool waitForAnimations(const QObject *root, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // Runs a coroutine to completion on the event loop and returns its value; rethrows its exception.
 template <typename T>

@@ -1,6 +1,7 @@
 #include "cases/case_store.h"
 #include "documents/document_store.h"
 #include "documents/document_wire.h"
+#include "documents/page_image.h"
 #include "rest/rest_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -122,6 +123,7 @@ void applyFileUpdate(const RestCall &call, const QString &fileId, const QJsonObj
 
 void installDocumentRoutes(RestRoutes &routes)
 {
+    installPageImageRoutes(routes);
     routes.add("POST", u"users/{uid}/folders"_s, Guard::User, [](const RestCall &call) {
         QJsonArray folders;
         for (const auto &v : call.bodyArray()) {

@@ -45,7 +45,7 @@ QJsonObject file(const FileRecord &f, const QString &permission, const QString &
             {u"owner_id"_s, f.ownerId},
             {u"parent_id"_s, f.parentId},
             {u"permission"_s, permission},
-            {u"proxy"_s, QString(rootUrl + u"/storage/pages/"_s + f.id + u'/')},
+            {u"proxy"_s, QString(rootUrl + u"/storage/pages/"_s + f.id)},
             {u"raw_text"_s, f.rawText},
             {u"size"_s, f.size},
             {u"source_file"_s, QString(rootUrl + u"/storage/files/"_s + f.id)},

@@ -60,29 +60,29 @@ QCoro::Task<> ConversationBloc::handle(ConversationEvent event)
 {
     if (std::holds_alternative<InitConversationsEvent>(event)) {
         co_await init();
-    } else if (auto *e = std::get_if<SelectConversationEvent>(&event)) {
-        co_await select(e->conversationId);
-    } else if (auto *e = std::get_if<LoadChatMessagesEvent>(&event)) {
-        co_await loadMessages(e->conversationId, e->showLoading);
-    } else if (auto *e = std::get_if<AskQuestionEvent>(&event)) {
-        co_await ask(std::move(*e));
-    } else if (auto *e = std::get_if<StopQuestionEvent>(&event)) {
-        stop(e->questionId);
-    } else if (auto *e = std::get_if<RefreshEvent>(&event)) {
-        m_answering.insert(e->conversationId, e->isAnswering);
-        emitLoaded({.conversationUpdated = !e->reason.has_value()});
-    } else if (auto *e = std::get_if<DeleteConversationEvent>(&event)) {
-        co_await deleteConversation(e->conversationId);
-    } else if (auto *e = std::get_if<SelectSourceFileEvent>(&event)) {
-        co_await selectSourceFile(e->fileId, e->page);
+    } else if (auto *selected = std::get_if<SelectConversationEvent>(&event)) {
+        co_await select(selected->conversationId);
+    } else if (auto *messageLoad = std::get_if<LoadChatMessagesEvent>(&event)) {
+        co_await loadMessages(messageLoad->conversationId, messageLoad->showLoading);
+    } else if (auto *question = std::get_if<AskQuestionEvent>(&event)) {
+        co_await ask(std::move(*question));
+    } else if (auto *stopping = std::get_if<StopQuestionEvent>(&event)) {
+        stop(stopping->questionId);
+    } else if (auto *refreshed = std::get_if<RefreshEvent>(&event)) {
+        m_answering.insert(refreshed->conversationId, refreshed->isAnswering);
+        emitLoaded({.conversationUpdated = !refreshed->reason.has_value()});
+    } else if (auto *deletion = std::get_if<DeleteConversationEvent>(&event)) {
+        co_await deleteConversation(deletion->conversationId);
+    } else if (auto *source = std::get_if<SelectSourceFileEvent>(&event)) {
+        co_await selectSourceFile(source->fileId, source->page);
     } else if (std::holds_alternative<CloseSourceFileEvent>(event)) {
         m_sourceFile.reset();
         m_sourcePage.reset();
         emitLoaded();
     } else if (std::holds_alternative<ClearConversationEvent>(event)) {
         clear();
-    } else if (auto *e = std::get_if<QuestionNotSentEvent>(&event)) {
-        questionNotSent(*e);
+    } else if (auto *unsent = std::get_if<QuestionNotSentEvent>(&event)) {
+        questionNotSent(*unsent);
     }
 }
 

@@ -92,115 +92,117 @@ QCoro::Task<> UserSettingsBloc::handle(UserSettingsEvent &event)
     } else if (std::holds_alternative<RefreshUserModulesEvent>(event)) {
         m_modules = co_await repo.getUserModules();
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<UpdateDisplayNameEvent>(&event)) {
-        co_await updateDisplayName(e->name);
-    } else if (auto *e = std::get_if<SendNewEmailVerificationCodeEvent>(&event)) {
+    } else if (auto *nameChange = std::get_if<UpdateDisplayNameEvent>(&event)) {
+        co_await updateDisplayName(nameChange->name);
+    } else if (auto *codeRequest = std::get_if<SendNewEmailVerificationCodeEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.sendEmailVerificationCode(e->newEmail);
+        co_await repo.sendEmailVerificationCode(codeRequest->newEmail);
         emit(getCurrentUpdatedState({.newEmailVerificationCodeSent = true}));
-    } else if (auto *e = std::get_if<VerifyEmailEvent>(&event)) {
+    } else if (auto *verification = std::get_if<VerifyEmailEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.verifyEmail(e->code, e->newEmail);
+        co_await repo.verifyEmail(verification->code, verification->newEmail);
         emit(getCurrentUpdatedState({.verifyNewEmailSuccess = true}));
-        add(UpdateEmailEvent{e->newEmail});
-    } else if (auto *e = std::get_if<UpdateEmailEvent>(&event)) {
-        co_await updateEmail(e->email);
+        add(UpdateEmailEvent{verification->newEmail});
+    } else if (auto *emailChange = std::get_if<UpdateEmailEvent>(&event)) {
+        co_await updateEmail(emailChange->email);
     } else if (std::holds_alternative<LoadUserGroupsEvent>(event)) {
         emit(getCurrentUpdatedState({.loadingGroupScreen = true}));
         co_await reloadGroups();
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<LoadGroupMembersEvent>(&event)) {
+    } else if (auto *groupMembersLoad = std::get_if<LoadGroupMembersEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        auto members = co_await repo.getGroupMembers(e->groupId);
+        auto members = co_await repo.getGroupMembers(groupMembersLoad->groupId);
         auto map = std::make_shared<GroupMembersMap>(*m_groupMembers);
-        map->insert(e->groupId, std::move(members));
+        map->insert(groupMembersLoad->groupId, std::move(members));
         m_groupMembers = std::move(map);
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<CreateGroupEvent>(&event)) {
+    } else if (auto *groupCreation = std::get_if<CreateGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        const auto id = co_await repo.createGroup(e->name);
+        const auto id = co_await repo.createGroup(groupCreation->name);
         co_await reloadGroups();
         emit(getCurrentUpdatedState({.createGroupSuccess = true, .createdGroup = findById(*m_groups, id)}));
-    } else if (auto *e = std::get_if<UpdateGroupEvent>(&event)) {
+    } else if (auto *groupUpdate = std::get_if<UpdateGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.updateGroup(e->groupId, e->name);
+        co_await repo.updateGroup(groupUpdate->groupId, groupUpdate->name);
         co_await reloadGroups();
         emit(getCurrentUpdatedState({.updateGroupSuccess = true}));
-    } else if (auto *e = std::get_if<DeleteGroupEvent>(&event)) {
+    } else if (auto *groupDeletion = std::get_if<DeleteGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.deleteGroup(e->groupId);
+        co_await repo.deleteGroup(groupDeletion->groupId);
         co_await reloadGroups();
         emit(getCurrentUpdatedState({.deleteGroupSuccess = true}));
-    } else if (auto *e = std::get_if<LeaveGroupEvent>(&event)) {
+    } else if (auto *groupLeave = std::get_if<LeaveGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromGroup(e->groupId, e->memberId);
+        co_await repo.removeFromGroup(groupLeave->groupId, groupLeave->memberId);
         co_await reloadGroups();
         emit(getCurrentUpdatedState({.leaveGroupSuccess = true}));
-    } else if (auto *e = std::get_if<InviteToGroupEvent>(&event)) {
+    } else if (auto *groupInvitation = std::get_if<InviteToGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.inviteToGroup(e->emails, e->groupId);
+        co_await repo.inviteToGroup(groupInvitation->emails, groupInvitation->groupId);
         emit(getCurrentUpdatedState({.inviteToGroupSuccess = true}));
-        add(LoadGroupMembersEvent{e->groupId});
-    } else if (auto *e = std::get_if<RemoveFromGroupEvent>(&event)) {
+        add(LoadGroupMembersEvent{groupInvitation->groupId});
+    } else if (auto *groupRemoval = std::get_if<RemoveFromGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromGroup(e->groupId, e->memberId);
+        co_await repo.removeFromGroup(groupRemoval->groupId, groupRemoval->memberId);
         emit(getCurrentUpdatedState({.removeFromGroupSuccess = true}));
-        add(LoadGroupMembersEvent{e->groupId});
+        add(LoadGroupMembersEvent{groupRemoval->groupId});
     } else if (std::holds_alternative<LoadUserOrganizationsEvent>(event)) {
         emit(getCurrentUpdatedState({.loadingOrganizationScreen = true}));
         co_await reloadOrganizations();
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<LoadOrganizationMembersEvent>(&event)) {
+    } else if (auto *organizationMembersLoad = std::get_if<LoadOrganizationMembersEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        auto members = co_await repo.getOrganizationMembers(e->organizationId);
+        auto members = co_await repo.getOrganizationMembers(organizationMembersLoad->organizationId);
         auto map = std::make_shared<OrganizationMembersMap>(*m_organizationMembers);
-        map->insert(e->organizationId, std::move(members));
+        map->insert(organizationMembersLoad->organizationId, std::move(members));
         m_organizationMembers = std::move(map);
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<CreateOrganizationEvent>(&event)) {
+    } else if (auto *organizationCreation = std::get_if<CreateOrganizationEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        const auto id = co_await repo.createOrganization(e->name);
+        const auto id = co_await repo.createOrganization(organizationCreation->name);
         co_await reloadOrganizations();
         emit(getCurrentUpdatedState(
             {.createdOrganizationSuccess = true, .createdOrganization = findById(*m_organizations, id)}));
-    } else if (auto *e = std::get_if<UpdateOrganizationEvent>(&event)) {
+    } else if (auto *organizationUpdate = std::get_if<UpdateOrganizationEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.updateOrganization(e->organizationId, e->name);
+        co_await repo.updateOrganization(organizationUpdate->organizationId, organizationUpdate->name);
         co_await reloadOrganizations();
         emit(getCurrentUpdatedState({.updateOrganizationSuccess = true}));
-    } else if (auto *e = std::get_if<LeaveOrganizationEvent>(&event)) {
+    } else if (auto *organizationLeave = std::get_if<LeaveOrganizationEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromOrganization(e->organizationId, e->memberId);
+        co_await repo.removeFromOrganization(organizationLeave->organizationId, organizationLeave->memberId);
         co_await reloadOrganizations();
         emit(getCurrentUpdatedState({.leaveOrganizationSuccess = true}));
-    } else if (auto *e = std::get_if<InviteToOrganizationEvent>(&event)) {
+    } else if (auto *organizationInvitation = std::get_if<InviteToOrganizationEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.inviteToOrganization(e->emails, e->organizationId);
+        co_await repo.inviteToOrganization(organizationInvitation->emails,
+                                           organizationInvitation->organizationId);
         emit(getCurrentUpdatedState({.inviteToOrganizationSuccess = true}));
-        add(LoadOrganizationMembersEvent{e->organizationId});
-    } else if (auto *e = std::get_if<RemoveFromOrganizationEvent>(&event)) {
+        add(LoadOrganizationMembersEvent{organizationInvitation->organizationId});
+    } else if (auto *organizationRemoval = std::get_if<RemoveFromOrganizationEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromOrganization(e->organizationId, e->memberId);
+        co_await repo.removeFromOrganization(organizationRemoval->organizationId,
+                                             organizationRemoval->memberId);
         emit(getCurrentUpdatedState({.removeFromOrganizationSuccess = true}));
-        add(LoadOrganizationMembersEvent{e->organizationId});
+        add(LoadOrganizationMembersEvent{organizationRemoval->organizationId});
     } else if (std::holds_alternative<LoadUserAllCasesGroupPermissionsEvent>(event)) {
         co_await reloadAllCasesPermissions();
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<ShareAllCasesPermissionToGroupEvent>(&event)) {
+    } else if (auto *share = std::get_if<ShareAllCasesPermissionToGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
         const QString read = nameOf(AccessType::read);
-        GroupPermissionRequest request{e->groupId, AccessRequest{read, read, read}};
+        GroupPermissionRequest request{share->groupId, AccessRequest{read, read, read}};
         co_await repo.shareAllCasesToGroup(std::move(request));
         co_await reloadAllCasesPermissions();
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<UnshareAllCasesPermissionFromGroupEvent>(&event)) {
+    } else if (auto *unshare = std::get_if<UnshareAllCasesPermissionFromGroupEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.unshareAllCasesFromGroup(e->permissionId);
+        co_await repo.unshareAllCasesFromGroup(unshare->permissionId);
         co_await reloadAllCasesPermissions();
         emit(getCurrentUpdatedState());
-    } else if (auto *e = std::get_if<UpdateAllCasesPermissionEvent>(&event)) {
+    } else if (auto *permissionUpdate = std::get_if<UpdateAllCasesPermissionEvent>(&event)) {
         emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.updateAllCasesPermission(e->access, e->permissionId);
+        co_await repo.updateAllCasesPermission(permissionUpdate->access, permissionUpdate->permissionId);
         co_await reloadAllCasesPermissions();
         emit(getCurrentUpdatedState({.updateShareAllCasesPermissionSuccess = true}));
     }

@@ -88,17 +88,17 @@ NotificationButton::NotificationButton(std::shared_ptr<NotificationBloc> bloc, Q
                  if (mutedVersionAvailable()) {
                      items << PopupMenuItem{.value = int(NotificationMenuType::versionUpdate),
                                             .text = u"App Update"_s,
-                                            .content = [](QWidget *parent) {
+                                            .content = [](QWidget *menu) {
                                                 return menuRow(u"download"_s, u"App Update"_s, u"!"_s, kRed,
-                                                               parent);
+                                                               menu);
                                             }};
                  }
                  const QString badge = badgeText();
                  const QColor color = count() > 0 ? kRed : t.color(t.secondaryText);
                  items << PopupMenuItem{.value = int(NotificationMenuType::invitation),
                                         .text = u"Invitations"_s,
-                                        .content = [badge, color](QWidget *parent) {
-                                            return menuRow(u"mail"_s, u"Invitations"_s, badge, color, parent);
+                                        .content = [badge, color](QWidget *menu) {
+                                            return menuRow(u"mail"_s, u"Invitations"_s, badge, color, menu);
                                         }};
                  return items;
              },

@@ -40,6 +40,11 @@ public:
     {
         return waitUntil([&] { return !states.empty() && std::holds_alternative<S>(states.back()); });
     }
+    // Waits until the holder has handled every event added so far.
+    bool waitForIdle() const
+    {
+        return waitUntil([&] { return m_bloc->isIdle(); });
+    }
 
     std::vector<State> states;
 

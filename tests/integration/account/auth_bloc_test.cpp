@@ -120,7 +120,7 @@ TEST_F(AuthBlocTest, ASettingsCompletionQueuedAfterASignOutSignsNobodyIn)
     bloc->add(CompleteUserSettingsLoadingEvent{});
     bloc->add(CompleteUserSettingsLoadingEvent{});
     ASSERT_TRUE(auth.waitFor<AuthLoggedOutState>());
-    test::SessionFixture::settle();
+    ASSERT_TRUE(auth.waitForIdle());
     EXPECT_EQ(auth.states.back(), AuthState(AuthLoggedOutState{false}));
     EXPECT_EQ(auth.all<AuthLoggedInState>().size(), 1u) << "only the start-up state";
 }
@@ -185,7 +185,8 @@ TEST_F(AuthBlocTest, ASessionTheIdentityServiceRefusesSignsOutOnceAndSaysWhy)
     EXPECT_THROW(test::await(std::move(first)), SessionExpiredError);
     EXPECT_THROW(test::await(std::move(second)), SessionExpiredError);
     ASSERT_TRUE(auth.waitFor<AuthLoggedOutState>());
-    settle(); // nothing more may follow
+    ASSERT_TRUE(auth.waitForIdle());
+    settle(); // asserts that nothing more follows: no condition to wait on
     EXPECT_EQ(auth.states, (std::vector<AuthState>{AuthLoggedInState{demo.userId, false}, AuthLoadingState{},
                                                    AuthLoggedOutState{false, true}}));
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s) || store->entries.contains(u"NextRefreshTime"_s));

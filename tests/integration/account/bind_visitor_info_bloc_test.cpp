@@ -81,7 +81,7 @@ TEST_F(BindVisitorInfoBlocTest, CampaignValuesAreStoredAndEmitOnlyWhenSomethingI
     bloc->add(utm(nullptr, ""));
     bloc->add(AcquireEmailEvent{}); // no link opened: nothing to acquire
     bloc->add(utm("google", ""));
-    test::SessionFixture::settle();
+    ASSERT_TRUE(log.waitForIdle());
     EXPECT_TRUE(log.states.empty());
     EXPECT_EQ(preferences->getUtmSource(), u"google"_s);
 

@@ -34,7 +34,7 @@ TEST_F(UserEventBlocTest, EventsArePostedOnlyWhileSignedIn)
     EXPECT_EQ(log.states,
               (std::vector<UserEventState>{UserEventTracking{},
                                            UserEventTracked{u"/auth"_s, u"vs_user_app-page_viewed"_s, {}}}));
-    test::SessionFixture::settle();
+    test::SessionFixture::settle(); // asserts that nothing reaches the service: the post is not awaited
     EXPECT_TRUE(posted().isEmpty()) << "signed out: logged locally only";
     EXPECT_TRUE(lines.join(u'\n').contains(u"vs_user_app-page_viewed"_s));
 

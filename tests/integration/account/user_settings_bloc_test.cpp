@@ -19,12 +19,12 @@ protected:
     }
 
     // Loads as the given user and returns the first loaded state.
-    UserSettingsUpdatedState load(test::StateLog<UserSettingsBloc> &log, UserSettingsBloc &bloc)
+    UserSettingsUpdatedState load(test::StateLog<UserSettingsBloc> &stateLog, UserSettingsBloc &bloc)
     {
-        const auto before = log.states.size();
+        const auto before = stateLog.states.size();
         bloc.add(LoadUserSettingsEvent{});
-        EXPECT_TRUE(log.waitForCount(before + 1));
-        return std::get<UserSettingsUpdatedState>(log.states.back());
+        EXPECT_TRUE(stateLog.waitForCount(before + 1));
+        return std::get<UserSettingsUpdatedState>(stateLog.states.back());
     }
 
     static const UserSettingsUpdatedState &updated(const UserSettingsState &state)
@@ -53,15 +53,15 @@ TEST_F(UserSettingsBlocTest, LoadAfterSignInFillsSettingsProfileAndModules)
         SCOPED_TRACE(row.account.name.toStdString());
         signInAs(row.account);
         auto bloc = newBloc();
-        test::StateLog log(bloc);
-        const auto state = load(log, *bloc);
+        test::StateLog stateLog(bloc);
+        const auto state = load(stateLog, *bloc);
         EXPECT_FALSE(state.error);
         EXPECT_EQ(state.settings.name, row.account.name);
         EXPECT_EQ(state.settings.email, row.account.email);
         EXPECT_EQ(state.settings.ownerId, row.account.userId);
         EXPECT_EQ(state.profile.practicing, row.practicing);
         EXPECT_EQ(state.modules, row.modules);
-        EXPECT_EQ(log.states.size(), 1u) << "a load shows no loading state";
+        EXPECT_EQ(stateLog.states.size(), 1u) << "a load shows no loading state";
     }
 }
 
@@ -69,17 +69,17 @@ TEST_F(UserSettingsBlocTest, AFailedPartOfTheLoadStoresNothing)
 {
     signInAs(demo);
     auto bloc = newBloc();
-    test::StateLog log(bloc);
-    ASSERT_EQ(load(log, *bloc).modules.cases, true);
+    test::StateLog stateLog(bloc);
+    ASSERT_EQ(load(stateLog, *bloc).modules.cases, true);
     bloc->add(ClearUserSettingsEvent{});
-    ASSERT_TRUE(log.waitFor<UserSettingsInitial>());
+    ASSERT_TRUE(stateLog.waitFor<UserSettingsInitial>());
 
     local::Fault profileDown;
     profileDown.path = u"users/{uid}/profile"_s;
     profileDown.status = 503;
     service.injectFault(profileDown);
     service.journal().clear();
-    const auto failed = load(log, *bloc);
+    const auto failed = load(stateLog, *bloc);
     EXPECT_EQ(errorText(failed), u"503 Service Unavailable"_s);
     EXPECT_EQ(received(u"users/{uid}/setting"_s).size(), 1) << "the settings came back";
     EXPECT_EQ(failed.settings, UserSettingsEntity{}) << "but were not stored";
@@ -90,14 +90,14 @@ TEST_F(UserSettingsBlocTest, AFailedPartOfTheLoadStoresNothing)
 TEST_F(UserSettingsBlocTest, NobodySignedInSendsNothingAndACreateWithoutAnIdStillSucceeds)
 {
     auto bloc = newBloc();
-    test::StateLog log(bloc);
-    const auto empty = load(log, *bloc);
+    test::StateLog stateLog(bloc);
+    const auto empty = load(stateLog, *bloc);
     EXPECT_EQ(empty.settings, UserSettingsEntity{});
     EXPECT_EQ(empty.modules, UserModulesEntity{});
     bloc->add(LoadUserOrganizationsEvent{});
-    ASSERT_TRUE(log.waitForCount(3));
-    EXPECT_TRUE(updated(log.states[1]).loadingOrganizationScreen);
-    EXPECT_TRUE(updated(log.states[2]).organizations.isEmpty());
+    ASSERT_TRUE(stateLog.waitForCount(3));
+    EXPECT_TRUE(updated(stateLog.states[1]).loadingOrganizationScreen);
+    EXPECT_TRUE(updated(stateLog.states[2]).organizations.isEmpty());
     EXPECT_EQ(requests(), 0);
 
     signInAs(demo);
@@ -108,8 +108,8 @@ TEST_F(UserSettingsBlocTest, NobodySignedInSendsNothingAndACreateWithoutAnIdStil
     noGroup.body = R"({"group": null})";
     service.injectFault(noGroup);
     bloc->add(CreateGroupEvent{u"Zeta"_s});
-    ASSERT_TRUE(log.waitForCount(5));
-    const auto created = updated(log.states.back());
+    ASSERT_TRUE(stateLog.waitForCount(5));
+    const auto created = updated(stateLog.states.back());
     EXPECT_TRUE(created.createGroupSuccess);
     EXPECT_FALSE(created.createdGroup);
     EXPECT_EQ(created.groups.size(), 2) << "the list was reloaded";
@@ -119,8 +119,8 @@ TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExact
 {
     signInAs(demo);
     auto bloc = newBloc();
-    test::StateLog log(bloc);
-    load(log, *bloc);
+    test::StateLog stateLog(bloc);
+    load(stateLog, *bloc);
     const auto grantId = [&] { return updated(bloc->state()).allCasesPermissions.value(0).id; };
 
     using Flag = bool UserSettingsFlags::*;
@@ -187,16 +187,16 @@ TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExact
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const auto start = log.states.size();
+        const auto start = stateLog.states.size();
         bloc->add(row.event());
         const std::size_t expected = row.reloadsMembers ? 4 : 2;
-        ASSERT_TRUE(log.waitForCount(start + expected));
-        test::SessionFixture::settle();
-        ASSERT_EQ(log.states.size(), start + expected);
+        ASSERT_TRUE(stateLog.waitForCount(start + expected));
+        ASSERT_TRUE(stateLog.waitForIdle());
+        ASSERT_EQ(stateLog.states.size(), start + expected);
 
         std::vector<UserSettingsUpdatedState> states;
-        for (auto i = start; i < log.states.size(); ++i)
-            states.push_back(updated(log.states[i]));
+        for (auto i = start; i < stateLog.states.size(); ++i)
+            states.push_back(updated(stateLog.states[i]));
         for (const auto &s : states)
             EXPECT_FALSE(s.error) << errorText(s).toStdString();
         EXPECT_TRUE(states[0].loading);
@@ -219,7 +219,7 @@ TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExact
 
     // Spot checks of what the operations left behind.
     QStringList names;
-    for (const auto &state : log.states) {
+    for (const auto &state : stateLog.states) {
         if (const auto *s = std::get_if<UserSettingsUpdatedState>(&state); s && s->updateGroupSuccess) {
             for (const auto &group : s->groups)
                 names << group.name;
@@ -227,7 +227,7 @@ TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExact
     }
     EXPECT_EQ(names, (QStringList{u"Alpha"_s, u"alpha2"_s, u"Medical Reviewers"_s}))
         << "sorted by lower-cased name";
-    const auto created = log.all<UserSettingsUpdatedState>();
+    const auto created = stateLog.all<UserSettingsUpdatedState>();
     const auto withGroup = std::find_if(created.begin(), created.end(),
                                         [](const auto &s) { return s.createdGroup.has_value(); });
     ASSERT_NE(withGroup, created.end());
@@ -245,53 +245,54 @@ TEST_F(UserSettingsBlocTest, InvitationsAreReloadedUnderTheirGroupAndAnUnchanged
 {
     signInAs(demo);
     auto bloc = newBloc();
-    test::StateLog log(bloc);
-    load(log, *bloc);
+    test::StateLog stateLog(bloc);
+    load(stateLog, *bloc);
 
     bloc->add(InviteToGroupEvent{u"group-litigation"_s, {u"New.Person@Example.test"_s}});
-    ASSERT_TRUE(log.waitForCount(5));
-    const auto members = updated(log.states.back()).groupMembers->value(u"group-litigation"_s);
+    ASSERT_TRUE(stateLog.waitForCount(5));
+    const auto members = updated(stateLog.states.back()).groupMembers->value(u"group-litigation"_s);
     EXPECT_TRUE(std::any_of(members.cbegin(), members.cend(), [](const GroupMember &m) {
         return m.email == u"new.person@example.test"_s && m.status == MemberStatus::pending;
     }));
 
-    const auto count = log.states.size();
+    const auto count = stateLog.states.size();
     bloc->add(RefreshUserModulesEvent{});
     ASSERT_TRUE(test::waitUntil([&] { return received(u"users/{uid}/modules"_s).size() == 2; }));
-    test::SessionFixture::settle();
-    EXPECT_EQ(log.states.size(), count);
+    ASSERT_TRUE(stateLog.waitForIdle());
+    EXPECT_EQ(stateLog.states.size(), count);
 
     service.store().user(demo.userId).modules.insert(u"groups"_s, false);
     bloc->add(RefreshUserModulesEvent{});
-    ASSERT_TRUE(log.waitForCount(count + 1));
-    EXPECT_FALSE(updated(log.states.back()).modules.groups);
+    ASSERT_TRUE(stateLog.waitForCount(count + 1));
+    EXPECT_FALSE(updated(stateLog.states.back()).modules.groups);
 }
 
 TEST_F(UserSettingsBlocTest, AnEmailChangeGoesThroughItsCodeAndKeepsTheName)
 {
     signInAs(demo);
     auto bloc = newBloc();
-    test::StateLog log(bloc);
-    load(log, *bloc);
+    test::StateLog stateLog(bloc);
+    load(stateLog, *bloc);
 
     const QString address = u"Dana.New@Demo.test"_s;
     bloc->add(SendNewEmailVerificationCodeEvent{address});
-    ASSERT_TRUE(log.waitForCount(3));
-    EXPECT_TRUE(updated(log.states.back()).newEmailVerificationCodeSent);
+    ASSERT_TRUE(stateLog.waitForCount(3));
+    EXPECT_TRUE(updated(stateLog.states.back()).newEmailVerificationCodeSent);
 
     // A wrong code fails the event and queues no write.
     bloc->add(VerifyEmailEvent{address, u"000000"_s});
-    ASSERT_TRUE(log.waitForCount(5));
-    const auto refused = updated(log.states.back());
+    ASSERT_TRUE(stateLog.waitForCount(5));
+    const auto refused = updated(stateLog.states.back());
     EXPECT_EQ(errorText(refused), u"Verification failed"_s);
     EXPECT_FALSE(refused.loading || refused.verifyNewEmailSuccess);
 
     const auto code = service.store().emailCode(address);
     ASSERT_TRUE(code);
     bloc->add(VerifyEmailEvent{address, *code});
-    ASSERT_TRUE(log.waitForCount(9));
-    const std::vector<UserSettingsUpdatedState> tail{updated(log.states[5]), updated(log.states[6]),
-                                                     updated(log.states[7]), updated(log.states[8])};
+    ASSERT_TRUE(stateLog.waitForCount(9));
+    const std::vector<UserSettingsUpdatedState> tail{updated(stateLog.states[5]), updated(stateLog.states[6]),
+                                                     updated(stateLog.states[7]),
+                                                     updated(stateLog.states[8])};
     EXPECT_TRUE(tail[0].loading);
     EXPECT_TRUE(tail[1].verifyNewEmailSuccess);
     EXPECT_TRUE(tail[2].loading);
@@ -306,10 +307,10 @@ TEST_F(UserSettingsBlocTest, ANameChangeWithNoRecordCachedLoadsItFirstAndFailsWh
     signInAs(demo);
     {
         auto bloc = newBloc();
-        test::StateLog log(bloc);
+        test::StateLog stateLog(bloc);
         bloc->add(UpdateDisplayNameEvent{u"Dana Q"_s});
-        ASSERT_TRUE(log.waitForCount(2));
-        const auto done = updated(log.states.back());
+        ASSERT_TRUE(stateLog.waitForCount(2));
+        const auto done = updated(stateLog.states.back());
         EXPECT_TRUE(done.updateDisplayNameSuccess);
         EXPECT_EQ(done.settings.name, u"Dana Q"_s);
         EXPECT_EQ(done.settings.email, demo.email) << "the stored address was sent back, not wiped";
@@ -324,10 +325,10 @@ TEST_F(UserSettingsBlocTest, ANameChangeWithNoRecordCachedLoadsItFirstAndFailsWh
     settingsDown.status = 500;
     service.injectFault(settingsDown);
     auto bloc = newBloc();
-    test::StateLog log(bloc);
+    test::StateLog stateLog(bloc);
     bloc->add(UpdateEmailEvent{u"other@demo.test"_s});
-    ASSERT_TRUE(log.waitForCount(2));
-    EXPECT_EQ(errorText(updated(log.states.back())), u"500 Internal Server Error"_s);
+    ASSERT_TRUE(stateLog.waitForCount(2));
+    EXPECT_EQ(errorText(updated(stateLog.states.back())), u"500 Internal Server Error"_s);
     EXPECT_TRUE(received(u"users/{uid}/settings"_s).isEmpty()) << "nothing written without the record";
     EXPECT_EQ(service.store().user(demo.userId).name, u"Dana Q"_s);
 }

@@ -58,8 +58,7 @@ protected:
     void handle(CaseListEvent event)
     {
         bloc->add(std::move(event));
-        settle();
-        ASSERT_TRUE(test::waitUntil([this] { return !loaded().loading; }));
+        ASSERT_TRUE(test::waitUntil([this] { return bloc->isIdle() && !loaded().loading; }));
     }
 
     static QStringList ids(const QList<CaseListElementEntity> &cases)

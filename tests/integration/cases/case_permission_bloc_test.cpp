@@ -46,7 +46,7 @@ protected:
     {
         states.clear();
         bloc->add(std::move(event));
-        settle();
+        ASSERT_TRUE(test::waitUntil([this] { return bloc->isIdle(); }));
         ASSERT_TRUE(test::waitUntil([this] {
             const auto *s = loaded();
             return s && !s->loading && !s->shareCaseSuccess && !s->changePermissionSuccess &&
@@ -165,7 +165,7 @@ TEST_F(CasePermissionBlocTest, AFailedStepShowsTheErrorThenTheGrantsFromBefore)
     ASSERT_EQ(states.size(), 3);
     EXPECT_THROW(std::rethrow_exception(std::get<CasePermissionErrorState>(states[1]).error), DioException);
     EXPECT_EQ(*loaded(), grants);
-    settle();
+    settle(); // asserts that nothing more is sent
     EXPECT_EQ(service.journal().matching(u"users/{uid}/case/{caseId}/permissions"_s, "GET").size(), loads)
         << "no reload";
 }

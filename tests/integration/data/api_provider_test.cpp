@@ -1343,7 +1343,7 @@ TEST_F(ApiProviderTest, HostileArgumentsStayOnTheirEndpoint)
                  UnsafePathError);
     EXPECT_THROW(test::await(api.getPresignedUrl(1, u"up"_s, u"uploads/a?b=1"_s, ctx.uid)), UnsafePathError);
     EXPECT_THROW(test::await(api.getPresignedUrl(1, u"up"_s, u"uploads/a#b"_s, ctx.uid)), UnsafePathError);
-    settle();
+    settle(); // asserts that nothing reaches the service
     EXPECT_TRUE(service.receivedRequests().isEmpty());
 }
 

@@ -121,7 +121,10 @@ TEST_F(AuthInterceptorTest, TheRetryKeepsTheClientsTimeOuts)
     service.injectFault({.path = u"users/{id}/probe"_s, .delayMs = 5000});
     auto call = probe();
     ASSERT_TRUE(test::waitUntil([&] { return probes().size() == 2; }));
-    settle();
+    // The retry's receive time-out runs from the end of its request.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return clock->hasActiveTimer(std::chrono::milliseconds(AppConfig::instance().receiveTimeout()));
+    }));
     clock->advance(30001s);
     EXPECT_EQ(failure(std::move(call)).response()->statusCode, 401)
         << "the retry timed out; the first 401 is passed on";
@@ -197,9 +200,9 @@ TEST_F(AuthInterceptorTest, ASessionRefusedForGoodFailsItsRequestsWithoutATextOf
         void showError(const QString &message) override { shown << message; }
     };
     auto recorder = std::make_shared<Recorder>();
-    ErrorHandlingService errors;
-    errors.setPresenter(recorder);
-    errors.handleError(std::make_exception_ptr(SessionExpiredError()));
+    ErrorHandlingService handler;
+    handler.setPresenter(recorder);
+    handler.handleError(std::make_exception_ptr(SessionExpiredError()));
     EXPECT_TRUE(recorder->shown.isEmpty());
 }
 

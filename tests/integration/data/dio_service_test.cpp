@@ -38,30 +38,30 @@ protected:
 
 TEST_F(DioServiceTest, LogsOneLineBeforeAndOneAfterEachCall)
 {
-    const auto api = DioClientType::apiDio;
+    const auto apiClient = DioClientType::apiDio;
     JsonMap body{{u"name"_s, u"Case A"_s}, {u"tags"_s, JsonList{JsonValue(1), JsonValue(u"x"_s)}}};
     struct Case {
         std::function<QCoro::Task<QJsonValue>()> call;
         QStringList lines;
     };
     const std::vector<Case> cases{
-        {[&] { return dio->get(u"echo/a?x=1&y=2"_s, api); },
+        {[&] { return dio->get(u"echo/a?x=1&y=2"_s, apiClient); },
          {u"get echo/a?x=1&y=2, params null"_s,
           uR"(get echo/a?x=1&y=2, 200, response {"name":"a","ok":true})"_s}},
-        {[&] { return dio->post(u"echo/b"_s, api, body); },
+        {[&] { return dio->post(u"echo/b"_s, apiClient, body); },
          {u"post echo/b, params {name: Case A, tags: [1, x]}"_s,
           uR"(post echo/b, 200, response {"name":"b","ok":true})"_s}},
         {[&] {
-             return dio->post(u"echo/c"_s, api, JsonList{JsonValue(JsonMap{{u"id"_s, 1}})});
+             return dio->post(u"echo/c"_s, apiClient, JsonList{JsonValue(JsonMap{{u"id"_s, 1}})});
          },
          {u"post echo/c, params [{id: 1}]"_s, uR"(post echo/c, 200, response {"name":"c","ok":true})"_s}},
-        {[&] { return dio->put(u"echo/d"_s, api, body); },
+        {[&] { return dio->put(u"echo/d"_s, apiClient, body); },
          {u"put echo/d, params {name: Case A, tags: [1, x]}"_s,
           uR"(put echo/d, 200, response {"name":"d","ok":true})"_s}},
-        {[&] { return dio->del(u"echo/e"_s, api); },
+        {[&] { return dio->del(u"echo/e"_s, apiClient); },
          {u"delete echo/e, params null"_s, uR"(delete echo/e, 200, response {"name":"e","ok":true})"_s}},
         {[&] {
-             return dio->del(u"echo/f"_s, api, JsonMap{{u"ids"_s, JsonList{JsonValue(u"1"_s)}}});
+             return dio->del(u"echo/f"_s, apiClient, JsonMap{{u"ids"_s, JsonList{JsonValue(u"1"_s)}}});
          },
          {u"delete echo/f, params null"_s, uR"(delete echo/f, 200, response {"name":"f","ok":true})"_s}},
         {[&] { return dio->get(u"list"_s, DioClientType::apiDioNoJwt); },
@@ -196,10 +196,11 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
     // Aimed at this request alone: the aborted one above may still reach the service under load.
     service.injectFault({.path = u"echo/late"_s, .delayMs = 3000});
     auto waiting = dio->get(u"echo/late"_s, DioClientType::apiDio);
-    ASSERT_TRUE(test::waitUntil([&] { return !received(u"echo/late"_s).isEmpty(); }));
-    settle();
+    // Once the request has left, silence is measured from there.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return clock->hasActiveTimer(std::chrono::milliseconds(AppConfig::instance().receiveTimeout()));
+    }));
     clock->advance(9999s);
-    settle();
     clock->advance(20002s);
     EXPECT_EQ(kindOf(std::move(waiting)), DioExceptionType::receiveTimeout);
 
@@ -217,7 +218,7 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
 
 TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
 {
-    const auto api = DioClientType::apiDio;
+    const auto apiClient = DioClientType::apiDio;
     const JsonMap body{{u"name"_s, u"Case A"_s}};
     struct Case {
         QByteArray method;
@@ -225,12 +226,12 @@ TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
         std::function<QCoro::Task<QJsonValue>()> call;
     };
     const std::vector<Case> cases{
-        {"POST", u"echo/post"_s, [&] { return dio->post(u"echo/post"_s, api, body); }},
+        {"POST", u"echo/post"_s, [&] { return dio->post(u"echo/post"_s, apiClient, body); }},
         {"DELETE", u"echo/delete-with-body"_s,
          [&] {
-             return dio->del(u"echo/delete-with-body"_s, api, JsonMap{{u"ids"_s, JsonList{}}});
+             return dio->del(u"echo/delete-with-body"_s, apiClient, JsonMap{{u"ids"_s, JsonList{}}});
          }},
-        {"DELETE", u"echo/delete"_s, [&] { return dio->del(u"echo/delete"_s, api); }},
+        {"DELETE", u"echo/delete"_s, [&] { return dio->del(u"echo/delete"_s, apiClient); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -258,12 +259,12 @@ TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
 
     // A body that takes Qt many reads arrives whole.
     const QString big(300'000, u'x');
-    test::await(dio->post(u"echo/big"_s, api, JsonMap{{u"text"_s, big}}));
+    test::await(dio->post(u"echo/big"_s, apiClient, JsonMap{{u"text"_s, big}}));
     EXPECT_EQ(received(u"echo/big"_s).value(0).body, R"({"text":")" + big.toLatin1() + R"("})");
 
     // A GET is safe to repeat: Qt's own second try answers it.
     service.injectFault({.path = u"echo/get"_s, .count = 1, .drop = true});
-    EXPECT_EQ(object(test::await(dio->get(u"echo/get"_s, api))).value(u"name"_s), u"get"_s);
+    EXPECT_EQ(object(test::await(dio->get(u"echo/get"_s, apiClient))).value(u"name"_s), u"get"_s);
     EXPECT_EQ(received(u"echo/get"_s).size(), 2);
 }
 

@@ -1,5 +1,7 @@
 #include "rest_api_fixture.h"
 
+#include <QtEndian>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo::test::local_rest {
@@ -96,6 +98,34 @@ TEST_F(RestApiTest, ListsTheLabelsOfReachableFilesOnly)
     EXPECT_TRUE(labels(demoAccount().userId).contains(u"Engagement"_s)); // the demo user's own file
     EXPECT_FALSE(labels(secondAccount().userId).contains(u"Engagement"_s));
     EXPECT_TRUE(labels(secondAccount().userId).contains(u"Imaging"_s)); // a case shared with the second user
+}
+
+} // namespace
+} // namespace vesparo::test::local_rest
+
+// --- Page images --------------------------------------------------------------------------------------
+
+namespace vesparo::test::local_rest {
+namespace {
+
+TEST_F(RestApiTest, ServesPageImagesAtTheFilesProxyWithinItsPages)
+{
+    ASSERT_FALSE(store.data().files.isEmpty());
+    local::FileRecord &file = store.data().files.first();
+    file.pages = 3;
+    // The proxy that the file lists carry, as the client builds the page address from it.
+    const QString proxy = service.rootUrl() + u"/storage/pages/"_s + file.id;
+    const Reply page = send("GET", proxy + u"/?page=2"_s, {}, {});
+    ASSERT_EQ(page.status, 200);
+    ASSERT_TRUE(page.body.startsWith("\x89PNG\r\n\x1A\n"));
+    const auto bigEndian = [&](int at) { return qFromBigEndian<quint32>(page.body.constData() + at); };
+    const quint32 width = bigEndian(16), height = bigEndian(20);
+    EXPECT_NEAR(double(height) / width, 1.414, 0.01); // A4
+    EXPECT_NE(page.body, send("GET", proxy + u"/?page=3"_s, {}, {}).body);
+
+    for (const QString &query : {u"0"_s, u"4"_s, u"x"_s, u"-1"_s})
+        EXPECT_EQ(send("GET", proxy + u"/?page="_s + query, {}, {}).status, 404) << query.toStdString();
+    EXPECT_EQ(send("GET", service.rootUrl() + u"/storage/pages/no-such-file/?page=1"_s, {}, {}).status, 404);
 }
 
 } // namespace

@@ -37,8 +37,7 @@ protected:
     {
         states.clear();
         bloc->add(std::move(event));
-        ASSERT_TRUE(test::waitUntil([&] { return states.size() >= count; }));
-        settle();
+        ASSERT_TRUE(test::waitUntil([&] { return states.size() >= count && bloc->isIdle(); }));
     }
 
     const NotificationLoadedState &loaded() const { return std::get<NotificationLoadedState>(bloc->state()); }

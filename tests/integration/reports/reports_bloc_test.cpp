@@ -116,7 +116,7 @@ TEST_F(ReportsBlocTest, EventsSentDuringARequestRunAfterItInOrder)
     // The same step and template again change nothing and emit nothing.
     const auto count = states.size();
     bloc->add(UpdateLocalStatesEvent{loaded().selectedReportTemplate, 2});
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserting nothing is emitted
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserts that nothing is emitted
     EXPECT_EQ(states.size(), count);
 }
 

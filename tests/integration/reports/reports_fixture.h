@@ -71,7 +71,7 @@ protected:
             const auto *s = std::get_if<reports::ReportsLoadedState>(&bloc->state());
             return s && !s->loading && !s->buildReportWindowLoading && (!until || until(*s));
         }));
-        settle();
+        EXPECT_TRUE(waitUntil([&] { return bloc->isIdle(); }));
         QStringList kinds;
         for (auto i = start; i < states.size(); ++i)
             kinds << kindOf(states[i]);

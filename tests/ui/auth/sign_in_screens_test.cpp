@@ -79,7 +79,7 @@ protected:
         if (!signedOut)
             return;
         ASSERT_EQ(location(), u"/auth"_s);
-        settle(); // the page's layout
+        ASSERT_TRUE(test::waitForAnimations(window.get())); // the page's layout
         service.journal().clear();
     }
 
@@ -161,7 +161,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Widths, SignInScreensTest, ::testing::Values(1280, 800),
-                         [](const auto &info) { return std::to_string(info.param) + "px"; });
+                         [](const auto &instance) { return std::to_string(instance.param) + "px"; });
 
 TEST_P(SignInScreensTest, ChoiceThenLoginSignsInWithTheSmsCodeAndLandsOnTheFirstModule)
 {
@@ -382,13 +382,13 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
 // Screenshots of the start page, the form and the code window, for a look by eye.
 TEST_P(SignInScreensTest, SignInScreenshots)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (shotDir.isEmpty())
         GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-    QDir().mkpath(dir);
+    QDir().mkpath(shotDir);
     const auto save = [&](const QString &name) {
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
-        const QString path = dir + u'/' + name + u'_' + QString::number(width()) + u".png"_s;
+        ASSERT_TRUE(test::waitForAnimations(window.get()));
+        const QString path = shotDir + u'/' + name + u'_' + QString::number(width()) + u".png"_s;
         ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
     };
     start();
@@ -404,7 +404,7 @@ TEST_P(SignInScreensTest, SignInScreenshots)
     CountryCodeSection *codes = login()->countryCodeSection();
     codes->showPopup();
     test::waitUntil([&] { return codes->view()->isVisible(); });
-    const QString popup = dir + u"/country_codes_"_s + QString::number(width()) + u".png"_s;
+    const QString popup = shotDir + u"/country_codes_"_s + QString::number(width()) + u".png"_s;
     ASSERT_TRUE(codes->view()->window()->grab().save(popup));
     codes->hidePopup();
 

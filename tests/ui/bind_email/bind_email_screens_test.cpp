@@ -189,7 +189,7 @@ TEST_P(BindEmailScreensTest, ASecondLinkOpensItsOwnInvitation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, BindEmailScreensTest, ::testing::Values(1280, 800),
-                         [](const auto &info) { return std::to_string(info.param); });
+                         [](const auto &instance) { return std::to_string(instance.param); });
 
 } // namespace
 } // namespace vesparo

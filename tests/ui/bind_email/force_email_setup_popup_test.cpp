@@ -52,10 +52,10 @@ TEST_P(ForceEmailSetupPopupTest, CoversThePagesUntilAnEmailIsSetUp)
                       pageButton->mapTo(ui->window.get(), pageButton->rect().center()));
     EXPECT_EQ(pageClicks, 0) << "the veil takes every click";
 
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(ui->window->grab().save(dir + u"/force_email_%1.png"_s.arg(GetParam())));
+    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (!shotDir.isEmpty()) {
+        QDir().mkpath(shotDir);
+        EXPECT_TRUE(ui->window->grab().save(shotDir + u"/force_email_%1.png"_s.arg(GetParam())));
     }
 
     click(popup->setUpEmailButton());
@@ -82,7 +82,10 @@ TEST_P(ForceEmailSetupPopupTest, AbsentWithAnEmailOrAnUnreadAccountAndLogOutSign
 {
     signInAs(local::demoAccount());
     auto *popup = build();
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *s = std::get_if<UserSettingsUpdatedState>(&scope->userSettingsBloc()->state());
+        return s && !s->settings.email.isEmpty() && scope->userSettingsBloc()->isIdle();
+    }));
     EXPECT_FALSE(popup->isVisible());
 
     // A failed load settles with an empty record: the address is unknown, not missing.
@@ -106,7 +109,7 @@ TEST_P(ForceEmailSetupPopupTest, AbsentWithAnEmailOrAnUnreadAccountAndLogOutSign
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ForceEmailSetupPopupTest, ::testing::Values(1280, 800),
-                         [](const auto &info) { return std::to_string(info.param); });
+                         [](const auto &instance) { return std::to_string(instance.param); });
 
 } // namespace
 } // namespace vesparo

@@ -170,8 +170,8 @@ TEST_F(CaseShieldsTest, CaseActionShieldsFollowTheSelectedCase)
 
     // A reload keeps what the selected case allows.
     QList<bool> shownWhileLoading;
-    QObject context;
-    QObject::connect(bloc.get(), &BlocBase::stateChanged, &context, [&] {
+    QObject watcher;
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, &watcher, [&] {
         if (caseList() && caseList()->loading)
             shownWhileLoading << shields[0]->isVisibleTo(ui->page);
     });
@@ -209,8 +209,8 @@ TEST_F(CaseShieldsTest, APageShowsNothingWhileNotReadyAndTheNoticeWithoutAccess)
     EXPECT_EQ(shield->current(), page);
     // While the list reloads: nothing, not the notice; the page is kept.
     QList<QWidget *> shownWhileLoading;
-    QObject context;
-    QObject::connect(bloc.get(), &BlocBase::stateChanged, &context, [&] {
+    QObject watcher;
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, &watcher, [&] {
         if (caseList() && caseList()->loading)
             shownWhileLoading << shield->current();
     });
@@ -220,7 +220,7 @@ TEST_F(CaseShieldsTest, APageShowsNothingWhileNotReadyAndTheNoticeWithoutAccess)
     EXPECT_NE(shownWhileLoading.front(), shield->notice());
     EXPECT_NE(shownWhileLoading.front(), page);
     EXPECT_EQ(shield->current(), page);
-    QObject::disconnect(bloc.get(), nullptr, &context, nullptr);
+    QObject::disconnect(bloc.get(), nullptr, &watcher, nullptr);
 
     selectCase(u"case-stone"_s); // contact none
     EXPECT_EQ(shield->current(), shield->notice());

@@ -155,12 +155,12 @@ protected:
     // With VESPARO_SCREENSHOT_DIR set, writes the window to "<name>_<width>.png" there.
     void screenshot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty() || !ui)
+        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (shotDir.isEmpty() || !ui)
             return;
-        QDir().mkpath(dir);
+        QDir().mkpath(shotDir);
         QCoreApplication::processEvents();
-        const QString path = dir + u'/' + name + u'_' + QString::number(ui->window->width()) + u".png";
+        const QString path = shotDir + u'/' + name + u'_' + QString::number(ui->window->width()) + u".png";
         EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
     }
 

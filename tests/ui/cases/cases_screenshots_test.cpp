@@ -30,10 +30,8 @@ protected:
             GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
         CasesFixture::SetUp();
     }
-    void settle()
-    {
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(150));
-    }
+    // The window at rest: hover fades and opening windows have finished.
+    void settle() { EXPECT_TRUE(test::waitForAnimations(ui->window.get())); }
     void closeTop()
     {
         if (auto *route = ui->host->topRoute())

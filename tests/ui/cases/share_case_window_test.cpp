@@ -228,7 +228,8 @@ TEST_F(ShareCaseWindowTest, TheAccessWindowEditsACopyAndSendsOnlyOnUpdate)
     choose(top<AccessControlWindow>()->item(FeatureType::report), AccessType::write);
     QTest::mouseClick(top<AccessControlWindow>()->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
-        const auto *g = grant(u"case-carter"_s, [](const auto &g) { return g.id == u"grant-carter-sam"_s; });
+        const auto *g =
+            grant(u"case-carter"_s, [](const auto &entry) { return entry.id == u"grant-carter-sam"_s; });
         return g && g->access == local::Access{u"read"_s, u"write"_s, u"none"_s};
     }));
     ASSERT_TRUE(test::waitUntil([&] {

@@ -163,7 +163,8 @@ TEST(Screenshots, ControlsFamily)
             QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
             QApplication::sendEvent(g.info->header(), &enter);
         }
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(260));
+        ASSERT_TRUE(test::waitUntil([&] { return g.info->isHintShown() || g.info->isExpanded(); }));
+        ASSERT_TRUE(test::waitForAnimations(w.window.get()));
         save(w, dir, u"info"_s);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(g.info->header(), &leave);

@@ -185,7 +185,7 @@ TEST_F(CasesRoadTest, CreateACaseThenShareItChangeAnAccessAndRemoveAGrant)
     ASSERT_TRUE(test::waitUntil([&] { return share->shareButton()->isEnabled(); }));
     QTest::mouseClick(share->shareButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
-        return grant(caseId, [](const auto &g) { return g.email == u"counsel@partner-firm.com"_s; });
+        return grant(caseId, [](const auto &entry) { return entry.email == u"counsel@partner-firm.com"_s; });
     }));
     expectSnackBar(u"Your Case has been shared"_s);
 
@@ -222,7 +222,8 @@ TEST_F(CasesRoadTest, CreateACaseThenShareItChangeAnAccessAndRemoveAGrant)
     QTest::mouseClick(documents->menu()->findChildren<QAbstractButton *>().at(1), Qt::LeftButton); // Write
     QTest::mouseClick(dialog<AccessControlWindow>()->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
-        const auto *g = grant(caseId, [](const auto &g) { return g.email == u"counsel@partner-firm.com"_s; });
+        const auto *g =
+            grant(caseId, [](const auto &entry) { return entry.email == u"counsel@partner-firm.com"_s; });
         return g && g->access == local::Access{u"write"_s, u"read"_s, u"read"_s};
     }));
     expectSnackBar(u"The permission has been updated"_s);

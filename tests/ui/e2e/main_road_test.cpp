@@ -188,7 +188,8 @@ TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWith
     startRun();
     ASSERT_TRUE(test::waitUntil(
         [&] { return location() == u"/auth"_s && page<AuthChoiceScreen>() && dialog<NoticeDialog>(); }));
-    // Asserting that nothing else comes up takes a wait: the requests of the start are still landing.
+    // Asserts that nothing else comes up, which takes a fixed wait: the requests of the start are still
+    // landing.
     test::waitUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(location(), u"/auth"_s);
     ASSERT_EQ(window->overlay()->routes().size(), 1) << "one notice, no error dialogs";

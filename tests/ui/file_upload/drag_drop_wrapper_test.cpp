@@ -208,13 +208,13 @@ TEST_F(DragDropWrapperTest, ADisabledTargetIgnoresDrags)
 // The frame's look while files are dragged over empty space, for a look by eye.
 TEST_F(DragDropWrapperTest, Screenshot)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (shots.isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
+    QDir().mkpath(shots);
     enter(kBeside, mime({file(u"a.pdf"_s)}));
     test::waitUntil([] { return false; }, 300ms); // the fade-in
-    EXPECT_TRUE(w.window->grab().save(dir + u"/drop-target-1280.png"_s));
+    EXPECT_TRUE(w.window->grab().save(shots + u"/drop-target-1280.png"_s));
 }
 
 } // namespace

@@ -301,8 +301,8 @@ TEST_F(FileUploadWindowTest, SitsAtTheBottomRightOfTheShell)
 TEST_F(FileUploadWindowTest, DroppedFilesUploadOrSayWhyNot)
 {
     start();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Intake Form.pdf"_s);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Intake Form.pdf"_s);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -323,8 +323,8 @@ TEST_F(FileUploadWindowTest, DroppedFilesUploadOrSayWhyNot)
     EXPECT_EQ(queue()->uploads.first().filename, u"Intake Form.pdf"_s);
     EXPECT_EQ(queue()->reloadFolderIds, QList<QString>{u"folder-carter-medical"_s});
 
-    FileUploadUtils::processDroppedFileAsync(home(), dir.filePath(u"gone.pdf"_s), u"folder-carter-medical"_s,
-                                             scope->fileUploadBloc());
+    FileUploadUtils::processDroppedFileAsync(home(), folder.filePath(u"gone.pdf"_s),
+                                             u"folder-carter-medical"_s, scope->fileUploadBloc());
     auto *bar = window->overlay()->currentSnackBar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->style(), SnackBarStyle::Error);
@@ -361,10 +361,10 @@ TEST_F(FileUploadWindowTest, SignOutClearsTheUploads)
 // eye. Runs only when VESPARO_SCREENSHOT_DIR names a folder.
 TEST_F(FileUploadWindowTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (shots.isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
+    QDir().mkpath(shots);
     start(1280);
     selectCase(u"case-carter"_s);
     report({row(u"a"_s, u"Carter - ER visit 2023-04-12.pdf"_s, FileUploadStatus::uploading, 0.437, 1),
@@ -377,7 +377,7 @@ TEST_F(FileUploadWindowTest, Screenshots)
         // The pending invitations open their window after sign-in; it would hide the uploads.
         window->overlay()->closeAll();
         test::waitUntil([] { return false; }, 50ms);
-        EXPECT_TRUE(window->grab().save(dir + u'/' + name + u".png"_s));
+        EXPECT_TRUE(window->grab().save(shots + u'/' + name + u".png"_s));
     };
     shoot(u"uploads-1280"_s);
     window->resize(800, 800);

@@ -367,7 +367,7 @@ TEST_F(HomeShellTest, ACreatedCaseWithoutAnIdOpensNoPage)
         const auto *cases = std::get_if<CaseListLoadedState>(&scope->caseListBloc()->state());
         return cases && cases->error && !cases->loading;
     }));
-    settle();
+    settle(); // asserts that nothing is announced or opened
     EXPECT_FALSE(overlay->currentSnackBar() &&
                  overlay->currentSnackBar()->text() == u"A new Case has been added"_s);
     EXPECT_TRUE(received(u"users/{uid}/folders"_s).isEmpty());
@@ -467,7 +467,7 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
     ASSERT_TRUE(test::waitUntil([&] { return home() != nullptr; }));
     // The demo user's pending invitations open their window; the referral pop-up does not come again.
     ASSERT_TRUE(test::waitUntil([&] { return home()->invitationWindow() != nullptr; }));
-    settle(); // asserting that nothing more opens takes a wait
+    settle(); // asserts that nothing more opens
     for (auto *route : window->overlay()->routes())
         EXPECT_FALSE(qobject_cast<NoticeDialog *>(route->content()));
 }
@@ -476,17 +476,17 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
 //     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='HomeShellTest.Screenshots'
 TEST_F(HomeShellTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (shotDir.isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
+    QDir().mkpath(shotDir);
     start(demo);
     ASSERT_TRUE(test::waitUntil([&] { return caseNamed(u"John Carter"_s).has_value(); }));
     window->router()->go(u"/home/cases/"_s + caseNamed(u"John Carter"_s)->id + u"/documents"_s);
     ASSERT_TRUE(test::waitUntil([&] { return !railItems()->selectedCaseName().isEmpty(); }));
     const auto shoot = [&](const QString &name) {
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
-        EXPECT_TRUE(window->grab().save(dir + u'/' + name + u".png"_s));
+        EXPECT_TRUE(test::waitForAnimations(window.get()));
+        EXPECT_TRUE(window->grab().save(shotDir + u'/' + name + u".png"_s));
     };
     shoot(u"home-1280"_s);
     QTest::mouseClick(home()->rail()->expandCollapseButton(), Qt::LeftButton);

@@ -99,9 +99,8 @@ protected:
     {
         ASSERT_TRUE(test::waitUntil([&] {
             return received(kMetaPath).size() >= fetches &&
-                   std::holds_alternative<NotificationLoadedState>(bloc->state());
+                   std::holds_alternative<NotificationLoadedState>(bloc->state()) && bloc->isIdle();
         }));
-        settle();
     }
 
     QStringList bellItems()
@@ -280,8 +279,8 @@ TEST_F(ServiceNoticesTest, MaintenanceTextIsPlainAndAFailedCheckKeepsTheVeil)
     service.injectFault({.path = kMetaPath, .status = 503});
     resumeApplication();
     ASSERT_TRUE(test::waitUntil([&] { return service.faults().pending() == 0; }));
-    settle();
-    EXPECT_EQ(maintenance->route(), route.data()); // the held record still says maintenance
+    ASSERT_TRUE(test::waitUntil([&] { return bloc->isIdle(); })); // the failed check has been handled
+    EXPECT_EQ(maintenance->route(), route.data());                // the held record still says maintenance
     EXPECT_FALSE(route->isFinished());
 }
 

@@ -114,7 +114,7 @@ TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles
     // Coming back later, the report is ready.
     EXPECT_TRUE(waitUntil([&] {
         reports->add(LoadReportsEvent{u"case-carter"_s});
-        waitUntil([&] { return false; }, std::chrono::milliseconds(100)); // gives the reload its turn
+        waitUntil([&] { return reports->isIdle(); }); // the reload has landed
         return screen->listView()->model()->rowCount() == 2 &&
                screen->listView()->model()->reportAt(1).status == u"ready"_s;
     }));

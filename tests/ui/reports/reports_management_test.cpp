@@ -112,7 +112,7 @@ TEST_F(ReportsManagementTest, NotEnoughCreditsTellsAShareeToAskTheAdmin)
     ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
     EXPECT_EQ(notice()->message(), u"Please contact the admin of the organization."_s);
     QTest::mouseClick(notice()->okButton(), Qt::LeftButton);
-    waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserting nothing happens
+    waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserts that nothing happens
     EXPECT_TRUE(navigated.isEmpty());
 }
 

@@ -79,13 +79,12 @@ protected:
 
     void shoot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (shotDir.isEmpty())
             return;
-        QDir().mkpath(dir);
-        waitUntil([] { return false; },
-                  std::chrono::milliseconds(50)); // lets the layout settle for the picture
-        window->window->grab().save(dir + u'/' + name + u".png"_s);
+        QDir().mkpath(shotDir);
+        EXPECT_TRUE(waitForAnimations(window->window.get()));
+        window->window->grab().save(shotDir + u'/' + name + u".png"_s);
     }
 
     std::shared_ptr<AuthRepository> auth;

@@ -64,12 +64,12 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (shotDir.isEmpty())
             return;
-        QDir().mkpath(dir);
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
-        const QString path = dir + u"/settings_%1_%2.png"_s.arg(name).arg(GetParam());
+        QDir().mkpath(shotDir);
+        EXPECT_TRUE(test::waitForAnimations(ui->window.get()));
+        const QString path = shotDir + u"/settings_%1_%2.png"_s.arg(name).arg(GetParam());
         EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
     }
 
@@ -240,7 +240,7 @@ TEST_P(SettingsWindowTest, OutcomesAreAnnouncedOnlyWhileTheWindowIsOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SettingsWindowTest, ::testing::Values(1280, 800),
-                         [](const auto &info) { return std::to_string(info.param); });
+                         [](const auto &instance) { return std::to_string(instance.param); });
 
 TEST(SettingsVersionLine, ReadsVersionPlusBuildOrDashes)
 {

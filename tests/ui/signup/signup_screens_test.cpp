@@ -124,7 +124,7 @@ protected:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(120));
+        EXPECT_TRUE(test::waitForAnimations(ui->window.get()));
         const QString path = folder + u"/signup_%1_%2.png"_s.arg(name).arg(ui->window->width());
         EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
     }

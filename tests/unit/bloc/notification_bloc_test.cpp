@@ -82,7 +82,7 @@ struct Harness {
     {
         const auto before = states.size();
         bloc->add(std::move(event));
-        test::waitUntil([&] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_TRUE(test::waitUntil([&] { return bloc->isIdle(); }));
         settled = states.size() - before;
     }
 

@@ -57,7 +57,7 @@ TEST_F(UIBlocTest, ReferralPopUpIsDueOnceThenPutOffForThirtyDays)
 
     clock->advance(std::chrono::hours(24 * 30) - 1s);
     bloc->add(ResetUIEvent{});
-    test::waitUntil([] { return false; }, 30ms);
+    ASSERT_TRUE(test::waitUntil([&] { return bloc->isIdle(); }));
     EXPECT_EQ(states.size(), 2u) << "not yet due: the same flags are not emitted again";
     clock->advance(2s);
     bloc->add(ResetUIEvent{});

@@ -146,7 +146,7 @@ TEST_F(BlocTest, NothingIsEmittedOrHandledAfterClose)
     ASSERT_TRUE(test::waitUntil([&] { return observer.events.size() == 1; }));
     bloc->close();
     bloc->add(Step{3});
-    test::waitUntil([] { return false; }, 60ms);
+    ASSERT_TRUE(test::waitUntil([&] { return bloc->isIdle(); })) << "the running handler finishes";
     EXPECT_EQ(emissions, 0);
     EXPECT_EQ(bloc->handled, 1) << "the running handler finishes; queued and later events are dropped";
     EXPECT_EQ(observer.closed, 1);
@@ -177,6 +177,7 @@ TEST_F(BlocTest, HolderDroppedBeforeItsFirstEventRanIsFreedQuietly)
         bloc->add(Step{1});
     }
     EXPECT_TRUE(weak.expired());
+    // Asserts that nothing happens: no event is handled once the holder is gone.
     test::waitUntil([] { return false; }, 20ms);
     EXPECT_TRUE(observer.events.isEmpty());
 }

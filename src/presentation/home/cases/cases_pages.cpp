@@ -4,6 +4,7 @@
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
 #include "presentation/home/cases/cases_screen.h"
+#include "presentation/home/documents/documents_pages.h"
 #include "route/route_gates.h"
 
 using namespace Qt::StringLiterals;
@@ -41,13 +42,21 @@ void addCasesPages(PageRegistry &pages)
             return new CasesScreen(makeCasesScreenContext(context.scope, context.router));
         },
     });
-    // The pages of one case have no builders yet: the router shows the plain page that names each.
+    // Apart from its documents, the pages of one case have no builders yet: the router shows the plain
+    // page that names each.
     pages.add({.route = {.pattern = u"/home/cases/:caseId"_s,
                          .shell = ShellKind::home,
                          .gate = &toCaseDocuments,
                          .module = cases}});
-    for (const QString &pattern : {u"/home/cases/:caseId/documents"_s, u"/home/cases/:caseId/reports"_s,
-                                   u"/home/cases/:caseId/contact"_s}) {
+    pages.add({
+        .route = {.pattern = u"/home/cases/:caseId/documents"_s,
+                  .shell = ShellKind::caseDetail,
+                  .module = cases},
+        .onEntry = [](const PageContext &context,
+                      const RouteMatch &match) { checkDocuments(context, match.param(u"caseId"_s)); },
+        .build = &buildCaseDocumentsPage,
+    });
+    for (const QString &pattern : {u"/home/cases/:caseId/reports"_s, u"/home/cases/:caseId/contact"_s}) {
         pages.add({
             .route = {.pattern = pattern, .shell = ShellKind::caseDetail, .module = cases},
             .onEntry = &enterCase,

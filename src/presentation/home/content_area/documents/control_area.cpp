@@ -70,39 +70,39 @@ void ControlArea::rebuild()
     m_scroll->setFixedWidth(columnWidth);
     setFixedWidth(columnWidth + 4);
 
-    struct Spec {
+    struct ControlEntry {
         QString label;
         QString icon;
         void (ControlArea::*action)();
         bool gated;
     };
-    QList<Spec> specs;
+    QList<ControlEntry> specs;
     const auto *state = m_tree ? m_tree->loaded() : nullptr;
     AccessType access = AccessType::none;
     if (state && m_tree->isCaseTree()) {
         access = m_tree->folderAccess();
         if (!state->selectedSourceFile) {
-            specs << Spec{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
-                  << Spec{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
+            specs << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
+                  << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
             if (state->currentFolder)
-                specs << Spec{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
+                specs << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
         } else {
-            specs << Spec{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false}
-                  << Spec{u"Delete File"_s, u"delete"_s, &ControlArea::deleteFile, true};
+            specs << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false}
+                  << ControlEntry{u"Delete File"_s, u"delete"_s, &ControlArea::deleteFile, true};
         }
     } else if (state && state->currentFolder && !m_tree->isAtCasesFolder()) {
         if (state->selectedSourceFile) {
-            specs << Spec{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false};
+            specs << ControlEntry{u"Download File"_s, u"download"_s, &ControlArea::downloadFile, false};
         } else if (m_tree->isAtUserFolder()) {
             access = AccessType::write;
-            specs << Spec{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
+            specs << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
         } else if (m_tree->isAtValidRegularFolder()) {
             access = m_tree->folderAccess();
-            specs << Spec{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
-                  << Spec{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
+            specs << ControlEntry{u"Upload File"_s, u"file_upload"_s, &ControlArea::uploadFile, true}
+                  << ControlEntry{u"New Folder"_s, u"create_new_folder"_s, &ControlArea::newFolder, true};
             // A case's own top folder is deleted with its case, never from here.
             if (!m_tree->isAtCaseFolderRootLevel())
-                specs << Spec{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
+                specs << ControlEntry{u"Delete Folder"_s, u"folder_off"_s, &ControlArea::deleteFolder, true};
         }
     }
 

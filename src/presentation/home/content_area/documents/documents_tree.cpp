@@ -217,3 +217,19 @@ void UserDocumentsTree::send(documents::DocumentsEvent event)
 }
 
 } // namespace vesparo
+
+namespace vesparo {
+
+std::exception_ptr CaseDocumentsTree::errorState() const
+{
+    const auto *state = std::get_if<documents::DocumentsErrorState>(&m_bloc->state());
+    return state ? state->error : nullptr;
+}
+
+std::exception_ptr UserDocumentsTree::errorState() const
+{
+    const auto *state = std::get_if<global_documents::DocumentsErrorState>(&m_bloc->state());
+    return state ? state->error : nullptr;
+}
+
+} // namespace vesparo

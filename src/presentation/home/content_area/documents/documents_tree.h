@@ -5,7 +5,9 @@
 #include "domain/enums/access_type.h"
 
 #include <QObject>
+
 #include <QStringList>
+#include <exception>
 
 #include <functional>
 #include <memory>
@@ -47,6 +49,8 @@ public:
     virtual bool isLoadingState() const = 0;
     // The case of the loaded state (case tree only).
     virtual std::optional<QString> loadedCaseId() const { return std::nullopt; }
+    // The error of the holder's error state; null in any other state.
+    virtual std::exception_ptr errorState() const { return nullptr; }
 
     // Opens a folder (none: the root) of the tree's current case.
     virtual void load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache, bool silent) = 0;
@@ -121,6 +125,7 @@ public:
     const DocumentsTreeFields *loaded() const override;
     bool isLoadingState() const override;
     std::optional<QString> loadedCaseId() const override;
+    std::exception_ptr errorState() const override;
     void load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache, bool silent) override;
     void reloadSilently() override;
     void send(documents::DocumentsEvent event) override;
@@ -147,6 +152,7 @@ public:
 
     const DocumentsTreeFields *loaded() const override;
     bool isLoadingState() const override;
+    std::exception_ptr errorState() const override;
     void load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache, bool silent) override;
     void reloadSilently() override;
     void send(documents::DocumentsEvent event) override;

@@ -349,10 +349,10 @@ bool MultiOrganizeLabelWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
         setHover({});
-        if (const auto *data = qobject_cast<const LabelDragData *>(drop->mimeData())) {
+        if (const auto *dragged = qobject_cast<const LabelDragData *>(drop->mimeData())) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            dropLabel(target, data->label());
+            dropLabel(target, dragged->label());
         } else {
             drop->ignore();
         }

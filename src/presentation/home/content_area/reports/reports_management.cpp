@@ -239,15 +239,15 @@ void ReportsManagement::track(const QString &eventName, bool withReportData)
 {
     if (!m_services.userEvents)
         return;
-    std::optional<JsonMap> data;
+    std::optional<JsonMap> details;
     if (withReportData) {
         const auto *loaded = std::get_if<reports::ReportsLoadedState>(&m_services.reports->state());
         const auto selected = loaded ? loaded->selectedReportTemplate : std::nullopt;
         const auto orUnknown = [](const QString &value) { return value.isEmpty() ? u"Unknown"_s : value; };
-        data = JsonMap{{u"report_type"_s, selected ? orUnknown(selected->reportType) : u"Unknown"_s},
-                       {u"report_name"_s, selected ? orUnknown(selected->name) : u"Unknown"_s}};
+        details = JsonMap{{u"report_type"_s, selected ? orUnknown(selected->reportType) : u"Unknown"_s},
+                          {u"report_name"_s, selected ? orUnknown(selected->name) : u"Unknown"_s}};
     }
-    m_services.userEvents->add(TrackGeneralEvent{m_services.currentPath, eventName, data});
+    m_services.userEvents->add(TrackGeneralEvent{m_services.currentPath, eventName, details});
 }
 
 } // namespace vesparo

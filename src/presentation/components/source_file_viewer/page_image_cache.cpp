@@ -1,0 +1,151 @@
+#include "presentation/components/source_file_viewer/page_image_cache.h"
+
+#include "core/clock.h"
+#include "data/services/dio_client.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+// The page images need no token: a client of their own, like the other absolute addresses.
+struct HttpPageFetcher {
+    std::shared_ptr<QNetworkAccessManager> nam = std::make_shared<QNetworkAccessManager>();
+    std::shared_ptr<DioClient> client = std::make_shared<DioClient>(
+        nam.get(), Clock::system(), QString(), std::chrono::seconds(20), std::chrono::seconds(60), nullptr);
+};
+
+QCoro::Task<> fetchOverHttp(std::shared_ptr<HttpPageFetcher> http, QString url,
+                            std::function<void(std::optional<QByteArray>)> done)
+{
+    std::optional<QByteArray> body;
+    try {
+        DioRequestOptions options;
+        options.path = url;
+        DioResponse response = co_await http->client->fetch(std::move(options));
+        body = std::move(response.rawBody);
+    } catch (...) {
+        body.reset();
+    }
+    done(std::move(body));
+}
+
+PageImageFetcher httpFetcher()
+{
+    auto http = std::make_shared<HttpPageFetcher>();
+    return [http](const QString &url, std::function<void(std::optional<QByteArray>)> done) {
+        fetchOverHttp(http, url, std::move(done));
+    };
+}
+
+PageImageCache *&sharedInstance()
+{
+    static PageImageCache *instance = nullptr;
+    return instance;
+}
+
+} // namespace
+
+PageImageCache::PageImageCache(PageImageFetcher fetcher, qsizetype capBytes, QObject *parent)
+    : QObject(parent)
+    , m_fetcher(fetcher ? std::move(fetcher) : httpFetcher())
+{
+    m_images.setMaxCost(capBytes);
+}
+
+PageImageCache::~PageImageCache() { *m_alive = false; }
+
+PageImageCache *PageImageCache::shared()
+{
+    auto *&instance = sharedInstance();
+    if (!instance)
+        instance = new PageImageCache({}, kDefaultCapBytes, qApp);
+    return instance;
+}
+
+void PageImageCache::setSharedFetcher(PageImageFetcher fetcher)
+{
+    auto *&instance = sharedInstance();
+    delete instance;
+    instance = new PageImageCache(std::move(fetcher), kDefaultCapBytes, qApp);
+}
+
+bool PageImageCache::isFetchableUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == "http"_L1 || scheme == "https"_L1) && !parsed.host().isEmpty();
+}
+
+PageImageCache::Status PageImageCache::status(const QString &url) const
+{
+    if (m_images.contains(url))
+        return Status::ready;
+    if (m_failed.contains(url))
+        return Status::failed;
+    if (m_inFlight.contains(url) || std::find(m_queue.begin(), m_queue.end(), url) != m_queue.end())
+        return Status::loading;
+    return Status::missing;
+}
+
+QImage PageImageCache::image(const QString &url) const
+{
+    const QImage *cached = m_images.object(url);
+    return cached ? *cached : QImage();
+}
+
+void PageImageCache::request(const QString &url)
+{
+    if (status(url) != Status::missing)
+        return;
+    if (!isFetchableUrl(url)) {
+        m_failed.insert(url);
+        Q_EMIT changed(url);
+        return;
+    }
+    m_queue.push_back(url);
+    pump();
+}
+
+void PageImageCache::keepOnly(const QSet<QString> &urls)
+{
+    std::erase_if(m_queue, [&urls](const QString &url) { return !urls.contains(url); });
+}
+
+void PageImageCache::pump()
+{
+    while (!m_queue.empty() && m_inFlight.size() < kMaxInFlight) {
+        const QString url = m_queue.front();
+        m_queue.pop_front();
+        m_inFlight.insert(url);
+        m_fetched.append(url);
+        std::weak_ptr<bool> alive = m_alive;
+        m_fetcher(url, [this, alive, url](std::optional<QByteArray> bytes) {
+            if (alive.lock())
+                finish(url, std::move(bytes));
+        });
+    }
+}
+
+void PageImageCache::finish(const QString &url, std::optional<QByteArray> bytes)
+{
+    m_inFlight.remove(url);
+    QImage decoded;
+    if (bytes && !bytes->isEmpty() && bytes->size() <= kMaxImageBytes)
+        decoded = QImage::fromData(*bytes);
+    if (decoded.isNull()) {
+        m_failed.insert(url);
+    } else {
+        const qsizetype cost = std::max<qsizetype>(1, decoded.sizeInBytes());
+        m_images.insert(url, new QImage(std::move(decoded)), cost);
+    }
+    Q_EMIT changed(url);
+    pump();
+}
+
+} // namespace vesparo

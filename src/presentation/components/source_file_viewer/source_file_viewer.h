@@ -1,0 +1,167 @@
+#pragma once
+
+#include "domain/entities/documents/file_entity.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace vesparo {
+
+class MyLoadingFadingLine;
+class PageImageCache;
+class PageZoomView;
+
+// The scrolling column of page items: every item is exactly `itemExtent` high, so the column places
+// items and finds the page at the top from the offset alone, and paints only the items in view.
+class SourcePageList final : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SourcePageList)
+public:
+    SourcePageList(PageImageCache *cache, QWidget *parent = nullptr);
+    ~SourcePageList() override;
+
+    void setFile(const std::optional<FileEntity> &file);
+    // Fixes the item height and starts at `startOffset`.
+    void setItemExtent(int extent, int startOffset = 0);
+    int itemExtent() const { return m_itemExtent; }
+    int pageCount() const;
+    // The address of page `page`'s image.
+    QString pageUrl(int page) const;
+    // The first and last pages (1-based) whose items show; {0, -1} when none.
+    std::pair<int, int> visiblePages() const;
+    // The rectangle of page `page`'s image in viewport coordinates.
+    QRect imageRect(int page) const;
+
+Q_SIGNALS:
+    void pageClicked(int page);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void updateRange();
+    void requestVisible();
+    void imageChanged(const QString &url);
+
+    PageImageCache *m_cache;
+    std::optional<FileEntity> m_file;
+    int m_itemExtent = 0;
+    // Scaled images of the pages in view, dropped once they leave it.
+    QHash<int, QPixmap> m_scaled;
+};
+
+// The pages of one source file, each under its page number, with the file's name and the caller's
+// close, pop-out and dock-back actions above them when a close action is given. It jumps to a page
+// when its caller gives it another one and reports the page at the top while the user scrolls.
+class SourceFileViewer final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SourceFileViewer)
+public:
+    explicit SourceFileViewer(QWidget *parent = nullptr, PageImageCache *cache = nullptr);
+    ~SourceFileViewer() override;
+
+    // The page for a scroll offset: the whole number nearest to offset / extent, halves away from zero,
+    // plus one, kept within the file. None for a file without pages or an extent not yet known.
+    static std::optional<int> pageForOffset(double offset, double itemExtent, qint64 numOfPages);
+    // The list's index for a page the caller gives: page - 1, or 0 when absent or below 1.
+    static int startIndex(std::optional<int> page);
+
+    void setFile(std::optional<FileEntity> file);
+    void setInitialPage(std::optional<int> page);
+    void setPageHeight(int height);
+    void setLoading(bool loading);
+    void setOnClose(std::function<void()> action);
+    void setOnPopOut(std::function<void()> action);
+    void setOnDockBack(std::function<void()> action);
+    void setOnPageChanged(std::function<void(int)> action) { m_onPageChanged = std::move(action); }
+
+    const std::optional<FileEntity> &file() const { return m_file; }
+    // 1 before the viewer is first shown.
+    int currentPage() const { return m_currentPage; }
+    // 0 until the viewer is first shown with a page height.
+    int itemExtent() const;
+    bool hasHeader() const;
+    bool isShowingLoading() const;
+    QString headerTitle() const;
+    SourcePageList *pageList() const { return m_list; }
+    PageZoomView *zoomView() const { return m_zoom; }
+    // Opens page `page` in the full-window zoom view.
+    void openZoom(int page);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuildHeader();
+    void updateBody();
+    void fixItemExtent();
+    void onScrollChanged();
+    void jumpToIndex(int index);
+
+    PageImageCache *m_cache;
+    std::optional<FileEntity> m_file;
+    std::optional<int> m_initialPage;
+    int m_pageHeight = 0;
+    bool m_loading = false;
+    int m_currentPage = 1;
+    std::function<void()> m_onClose, m_onPopOut, m_onDockBack;
+    std::function<void(int)> m_onPageChanged;
+
+    QWidget *m_header;
+    QLabel *m_title;
+    QToolButton *m_dockBack;
+    QToolButton *m_popOut;
+    QToolButton *m_close;
+    QStackedWidget *m_body;
+    MyLoadingFadingLine *m_loadingLine;
+    SourcePageList *m_list;
+    QPointer<PageZoomView> m_zoom;
+};
+
+// One page image over the whole window, zoomed from 1x to 4x by the wheel or the keys; Escape or the
+// close button closes it.
+class PageZoomView final : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageZoomView)
+public:
+    PageZoomView(QImage image, QString tag, QWidget *window);
+    ~PageZoomView() override;
+
+    static constexpr double kMinZoom = 1.0;
+    static constexpr double kMaxZoom = 4.0;
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    const QString &tag() const { return m_tag; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QSize fittedSize() const;
+    void updateRange();
+
+    QImage m_image;
+    QString m_tag;
+    double m_zoom = 1.0;
+    QToolButton *m_closeButton;
+};
+
+} // namespace vesparo

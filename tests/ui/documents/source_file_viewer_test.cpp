@@ -1,0 +1,294 @@
+#include "presentation/components/source_file_viewer/page_image_cache.h"
+#include "presentation/components/source_file_viewer/source_file_viewer.h"
+#include "presentation/home/content_area/documents/file_view.h"
+
+#include "documents_views_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::test {
+namespace {
+
+// A fetcher the test answers by hand: it records each address and keeps its completion.
+struct ManualFetcher {
+    QStringList urls;
+    QHash<QString, std::function<void(std::optional<QByteArray>)>> pending;
+
+    PageImageFetcher fetcher()
+    {
+        return [this](const QString &url, std::function<void(std::optional<QByteArray>)> done) {
+            urls << url;
+            pending.insert(url, std::move(done));
+        };
+    }
+    void answer(const QString &url, bool ok = true)
+    {
+        auto done = pending.take(url);
+        ASSERT_TRUE(done) << url.toStdString();
+        if (!ok)
+            return done(std::nullopt);
+        QImage image(60, 85, QImage::Format_Grayscale8);
+        image.fill(200);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        done(png);
+    }
+};
+
+FileEntity sourceFile(qint64 pages, QString proxy = u"http://pages.test/f1"_s)
+{
+    FileEntity f;
+    f.id = u"f1"_s;
+    f.name = u"scan.pdf"_s;
+    f.proxy = std::move(proxy);
+    f.numOfPages = pages;
+    return f;
+}
+
+TEST(SourceFileViewer, PageFromOffsetRoundsHalvesUpAndReportsNoPageWithoutPages)
+{
+    struct Row {
+        double offset, extent;
+        qint64 pages;
+        std::optional<int> page;
+    };
+    const Row rows[] = {
+        {0, 1000, 10, 1},
+        {499, 1000, 10, 1},
+        {500, 1000, 10, 2},
+        {1499, 1000, 10, 2},
+        {1500, 1000, 10, 3},
+        {99999, 1000, 10, 10},
+        {-700, 1000, 10, 1},
+        {1500, 1000, 0, std::nullopt},
+        {1500, 1000, -3, std::nullopt},
+        {1500, 0, 10, std::nullopt},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(SourceFileViewer::pageForOffset(row.offset, row.extent, row.pages), row.page)
+            << row.offset << " / " << row.extent << " of " << row.pages;
+
+    EXPECT_EQ(SourceFileViewer::startIndex(std::nullopt), 0);
+    EXPECT_EQ(SourceFileViewer::startIndex(0), 0);
+    EXPECT_EQ(SourceFileViewer::startIndex(-2), 0);
+    EXPECT_EQ(SourceFileViewer::startIndex(4), 3);
+}
+
+struct ViewerFixture : ::testing::Test {
+    UiTestWindow ui{QSize(900, 800)};
+    ManualFetcher fetch;
+    PageImageCache cache{fetch.fetcher()};
+    QList<int> reported;
+
+    SourceFileViewer *makeViewer(std::optional<FileEntity> file, std::optional<int> initialPage,
+                                 int pageHeight = 480)
+    {
+        auto *viewer = new SourceFileViewer(nullptr, &cache);
+        viewer->setFile(std::move(file));
+        viewer->setInitialPage(initialPage);
+        viewer->setPageHeight(pageHeight);
+        viewer->setOnPageChanged([this](int page) { reported << page; });
+        ui.pageLayout->addWidget(viewer);
+        viewer->show();
+        EXPECT_TRUE(waitUntil([viewer] { return viewer->isVisible() && viewer->itemExtent() > 0; }));
+        return viewer;
+    }
+};
+
+TEST_F(ViewerFixture, StartsAtTheGivenPageAndReportsPagesWhileScrolling)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(20), 4);
+    EXPECT_EQ(viewer->itemExtent(), 500);
+    QScrollBar *bar = viewer->pageList()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 1500);
+    EXPECT_EQ(viewer->currentPage(), 4);
+    EXPECT_TRUE(reported.isEmpty());
+
+    bar->setValue(2249); // 4.498 items: still page 5
+    bar->setValue(2250); // 4.5 items: page 6
+    EXPECT_EQ(reported, (QList<int>{5, 6}));
+
+    // The same page again leaves the list where the user scrolled it.
+    viewer->setInitialPage(4);
+    QCoreApplication::processEvents(); // asserting that nothing moves
+    EXPECT_EQ(bar->value(), 2250);
+    viewer->setInitialPage(2);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 500; }));
+    EXPECT_EQ(viewer->currentPage(), 2);
+    EXPECT_EQ(reported, (QList<int>{5, 6})) << "a jump from the caller is not reported back";
+}
+
+TEST_F(ViewerFixture, AbsentOrOutOfRangeInitialPageStartsAtTheTop)
+{
+    for (std::optional<int> page : {std::optional<int>(), std::optional<int>(0), std::optional<int>(-5)}) {
+        SourceFileViewer *viewer = makeViewer(sourceFile(5), page);
+        EXPECT_EQ(viewer->pageList()->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(viewer->currentPage(), 1);
+        delete viewer;
+    }
+}
+
+TEST_F(ViewerFixture, ResizingKeepsTheFirstItemHeight)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(5), 1, 480);
+    viewer->setPageHeight(900);
+    ui.window->resize(1280, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewer->itemExtent(), 500);
+}
+
+TEST_F(ViewerFixture, FetchesOnlyVisiblePagesFromTheProxyAndDropsQueuedOnesScrolledAway)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(1000), 7);
+    // Page 7 and its neighbours, from the proxy followed by "/?page=".
+    EXPECT_TRUE(fetch.urls.contains(u"http://pages.test/f1/?page=7"_s));
+    for (const QString &url : fetch.urls) {
+        const int page = url.section(u'=', -1).toInt();
+        EXPECT_GE(page, 6);
+        EXPECT_LE(page, 9);
+    }
+    fetch.answer(u"http://pages.test/f1/?page=7"_s);
+    EXPECT_EQ(cache.status(u"http://pages.test/f1/?page=7"_s), PageImageCache::Status::ready);
+    fetch.answer(u"http://pages.test/f1/?page=8"_s, false);
+    EXPECT_EQ(cache.status(u"http://pages.test/f1/?page=8"_s), PageImageCache::Status::failed);
+
+    // Jumping far away: nothing near page 7 waits any longer, and no more than a few fetch at once.
+    const qsizetype before = fetch.urls.size();
+    viewer->pageList()->verticalScrollBar()->setValue(900 * 500);
+    EXPECT_LE(cache.inFlight(), PageImageCache::kMaxInFlight);
+    for (qsizetype i = before; i < fetch.urls.size(); ++i)
+        EXPECT_GE(fetch.urls[i].section(u'=', -1).toInt(), 900);
+    EXPECT_LE(fetch.urls.size(), 20);
+}
+
+TEST_F(ViewerFixture, FetchesOnlyWebAddressesAndBoundsItsCache)
+{
+    PageImageCache small(fetch.fetcher(), 60 * 85 * 2);
+    for (const QString &url :
+         {u"file:///etc/passwd/?page=1"_s, u"javascript:alert(1)/?page=1"_s, u"/?page=1"_s}) {
+        small.request(url);
+        EXPECT_EQ(small.status(url), PageImageCache::Status::failed) << url.toStdString();
+    }
+    EXPECT_TRUE(fetch.urls.isEmpty());
+    for (int page = 1; page <= 3; ++page) {
+        const QString url = u"https://pages.test/f/?page="_s + QString::number(page);
+        small.request(url);
+        fetch.answer(url);
+    }
+    EXPECT_LE(small.costBytes(), small.capBytes());
+    EXPECT_EQ(small.status(u"https://pages.test/f/?page=1"_s), PageImageCache::Status::missing);
+}
+
+TEST_F(ViewerFixture, WithoutFileOrWhileLoadingShowsTheLoadingLineAndTheHeaderOnlyWithClose)
+{
+    SourceFileViewer *viewer = makeViewer(std::nullopt, 1);
+    EXPECT_TRUE(viewer->isShowingLoading());
+    EXPECT_FALSE(viewer->hasHeader());
+    viewer->setOnPopOut([] {});
+    viewer->setOnDockBack([] {});
+    EXPECT_FALSE(viewer->hasHeader());
+    viewer->setOnClose([] {});
+    EXPECT_TRUE(viewer->hasHeader());
+    EXPECT_EQ(viewer->headerTitle(), u"--"_s);
+    viewer->setFile(sourceFile(3));
+    EXPECT_FALSE(viewer->isShowingLoading());
+    EXPECT_EQ(viewer->headerTitle(), u"scan.pdf"_s);
+    viewer->setLoading(true);
+    EXPECT_TRUE(viewer->isShowingLoading());
+}
+
+TEST_F(ViewerFixture, AFileWithoutPagesShowsAnEmptyListAndReportsNoPage)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(0), 1);
+    EXPECT_EQ(viewer->pageList()->verticalScrollBar()->maximum(), 0);
+    viewer->pageList()->verticalScrollBar()->setValue(3000);
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_TRUE(fetch.urls.isEmpty());
+}
+
+TEST_F(ViewerFixture, ClickingALoadedPageOpensItZoomable)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(3), 1);
+    fetch.answer(u"http://pages.test/f1/?page=1"_s);
+    viewer->openZoom(1);
+    ASSERT_NE(viewer->zoomView(), nullptr);
+    viewer->zoomView()->setZoom(9);
+    EXPECT_EQ(viewer->zoomView()->zoom(), 4.0);
+    viewer->zoomView()->setZoom(0.2);
+    EXPECT_EQ(viewer->zoomView()->zoom(), 1.0);
+    EXPECT_EQ(viewer->zoomView()->tag(), u"1"_s);
+}
+
+// --- Open file view -----------------------------------------------------------------------------------
+
+struct FileViewFixture : ::testing::Test {
+    UiTestWindow ui{QSize(1280, 900)};
+    ManualFetcher fetch;
+    PageImageCache cache{fetch.fetcher()};
+    FakeTree tree{DocumentsTree::Kind::caseTree};
+
+    FileView *openFile(qint64 pages, int width = 924)
+    {
+        DocumentsTreeFields state = fields({});
+        FileEntity f = sourceFile(pages);
+        state.selectedSourceFile = f;
+        state.selectedPage = 1;
+        tree.setState(state);
+        auto *view = new FileView(&tree, nullptr, &cache);
+        view->setFixedWidth(width);
+        ui.pageLayout->addWidget(view);
+        view->show();
+        EXPECT_TRUE(waitUntil([view] { return view->viewer()->itemExtent() > 0; }));
+        return view;
+    }
+};
+
+TEST_F(FileViewFixture, ListsEveryPageAndAClickStoresAndShowsIt)
+{
+    FileView *view = openFile(12);
+    // 924 wide: 100 for the list, 2 at each side of the viewer, 820 for the viewer.
+    EXPECT_EQ(FileView::pageHeightFor(820), 1062);
+    EXPECT_EQ(view->viewer()->itemExtent(), 1062 + 20);
+    ASSERT_EQ(view->pageList()->model()->rowCount(), 12);
+    EXPECT_EQ(view->pageList()->model()->index(0, 0).data().toString(), u"PAGE 1"_s);
+    EXPECT_EQ(view->pageList()->model()->index(11, 0).data().toString(), u"PAGE 12"_s);
+
+    const QRect row5 = view->pageList()->visualRect(view->pageList()->model()->index(4, 0));
+    QTest::mouseClick(view->pageList()->viewport(), Qt::LeftButton, {}, row5.center());
+    EXPECT_EQ(view->highlightedPage(), 5);
+    ASSERT_EQ(tree.sent<documents::SelectFilePageEvent>().size(), 1);
+    EXPECT_EQ(tree.sent<documents::SelectFilePageEvent>().first().page, 5);
+    // The holder stores the page; the viewer brings it to the top.
+    DocumentsTreeFields state = *tree.state;
+    state.selectedPage = 5;
+    tree.setState(state);
+    EXPECT_TRUE(
+        waitUntil([&] { return view->viewer()->pageList()->verticalScrollBar()->value() == 4 * 1082; }));
+}
+
+TEST_F(FileViewFixture, ScrollingMovesOnlyTheHighlight)
+{
+    FileView *view = openFile(12);
+    view->viewer()->pageList()->verticalScrollBar()->setValue(2 * 1082);
+    EXPECT_EQ(view->highlightedPage(), 3);
+    EXPECT_TRUE(tree.events.isEmpty());
+}
+
+TEST_F(FileViewFixture, ANarrowWindowHasNoPageList)
+{
+    ui.window->resize(420, 800);
+    FileView *view = openFile(12, 400);
+    EXPECT_FALSE(view->pageList()->isVisible());
+    EXPECT_EQ(view->viewer()->itemExtent(), FileView::pageHeightFor(396) + 20);
+}
+
+} // namespace
+} // namespace vesparo::test
