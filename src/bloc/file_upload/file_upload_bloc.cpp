@@ -47,7 +47,7 @@ void FileUploadBloc::onRow(const FileUploadEntity &row)
     updateFiles(row);
     if (row.needReloadFolder && !m_reloadFolderIds.contains(row.folderId))
         m_reloadFolderIds.append(row.folderId);
-    add(RefreshEvent{row.error});
+    add(FileUploadEvent(std::in_place_type<RefreshEvent>, row.error));
 }
 
 std::shared_ptr<UploadProgressChannel> FileUploadBloc::openProgressChannel()
