@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     }
 
     vesparo::local::LocalService service;
+    // A long run (large uploads above all) must not keep every body it received.
+    service.journal().setMaxBodyBytes(64 * 1024);
     const auto error =
         parser.isSet(u"seed"_s) ? service.loadSeed(parser.value(u"seed"_s)) : service.loadSeed(seed);
     if (error) {

@@ -23,6 +23,9 @@ struct Fault {
     // drops before any answer, so failing one of those takes a count of 2 (a POST or a DELETE of the
     // client goes out once).
     bool drop = false;
+    // A reply served as usual, with its entity tag changed: "missing" leaves the ETag header out,
+    // "duplicate" sends it twice, "unquoted" sends the bare value, "wrong" another part's tag.
+    QByteArray etag{};
 };
 
 // The queue of injected failures. A request takes the first fault that matches it and still has

@@ -10,6 +10,8 @@ namespace vesparo::local {
 namespace {
 constexpr char kBufferProperty[] = "vesparo_buffer";
 constexpr char kRefusedProperty[] = "vesparo_refused";
+// The buffer size at which the request under way is complete; its head is not parsed again before.
+constexpr char kNeedProperty[] = "vesparo_need";
 
 // The body's length as the client declared it: absent is none; anything but plain digits (a sign, a
 // fraction, text, two different values) is refused, as it cannot frame the request.
@@ -187,6 +189,12 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
     // every read.
     socket->setProperty(kBufferProperty, QByteArray());
     buffer += socket->readAll();
+    // A large body arrives in many pieces: wait for all of it rather than reading the head each time.
+    if (buffer.size() < socket->property(kNeedProperty).toLongLong()) {
+        socket->setProperty(kBufferProperty, buffer);
+        return;
+    }
+    socket->setProperty(kNeedProperty, QVariant());
     for (;;) {
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0) {
@@ -219,8 +227,10 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
             return refuse(400);
         if (*length > kMaxBodyBytes)
             return refuse(413);
-        if (buffer.size() < headerEnd + 4 + *length)
+        if (buffer.size() < headerEnd + 4 + *length) {
+            socket->setProperty(kNeedProperty, headerEnd + 4 + *length);
             break;
+        }
         request.body = buffer.mid(headerEnd + 4, *length);
         buffer.remove(0, headerEnd + 4 + *length);
 

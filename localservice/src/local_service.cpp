@@ -36,6 +36,31 @@ HttpResponse faultResponse(const Fault &fault)
     response.reason = fault.reason;
     return response;
 }
+
+// Plays a fault of the entity tag on a reply that was served as usual (see `Fault::etag`).
+void changeEtag(HttpResponse &response, const QByteArray &mode)
+{
+    QByteArray tag;
+    for (const auto &[name, value] : std::as_const(response.headers)) {
+        if (name.compare("ETag", Qt::CaseInsensitive) == 0)
+            tag = value;
+    }
+    response.headers.removeIf(
+        [](const auto &h) { return h.first.compare("ETag", Qt::CaseInsensitive) == 0; });
+    using Header = std::pair<QByteArray, QByteArray>;
+    if (mode == "missing")
+        return;
+    if (mode == "duplicate") {
+        response.headers.append(Header("ETag", tag));
+        response.headers.append(Header("ETag", tag));
+    } else if (mode == "unquoted") {
+        response.headers.append(Header("ETag", QByteArray(tag).replace('"', "")));
+    } else if (mode == "wrong") {
+        response.headers.append(Header("ETag", "\"00000000000000000000000000000000\""));
+    } else {
+        response.headers.append(Header("ETag", tag));
+    }
+}
 } // namespace
 
 LocalService::LocalService(QObject *parent)
@@ -142,7 +167,9 @@ void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange
             exchange.drop();
         return;
     }
-    const HttpResponse response = fault->status != 0 ? faultResponse(*fault) : dispatch(request);
+    HttpResponse response = fault->status != 0 ? faultResponse(*fault) : dispatch(request);
+    if (!fault->etag.isEmpty())
+        changeEtag(response, fault->etag);
     if (fault->delayMs > 0)
         QTimer::singleShot(fault->delayMs, this, [exchange, response] { exchange.respond(response); });
     else

@@ -17,8 +17,11 @@ void RequestJournal::record(const HttpRequest &request, const QString &path)
 {
     if (m_requests.size() >= kMaxEntries)
         m_requests.removeFirst();
+    const QByteArray body = m_maxBodyBytes >= 0 && request.body.size() > m_maxBodyBytes
+                                ? request.body.left(m_maxBodyBytes)
+                                : request.body;
     m_requests.append(
-        {request.method, path, request.rawQuery, request.headers, request.body, request.target});
+        {request.method, path, request.rawQuery, request.headers, body, request.target, request.body.size()});
 }
 
 QList<ReceivedRequest> RequestJournal::matching(const QString &pattern, const QByteArray &method) const

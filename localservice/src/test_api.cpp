@@ -33,6 +33,7 @@ void TestApi::registerRoutes(LocalService &service)
         fault.body = o.value(u"body"_s).toString().toUtf8();
         fault.delayMs = o.value(u"delay_ms"_s).toInt(0);
         fault.drop = o.value(u"drop"_s).toBool(false);
+        fault.etag = o.value(u"etag"_s).toString().toLatin1();
         s->injectFault(fault);
         return ok();
     });

@@ -7,7 +7,8 @@ namespace vesparo::local {
 class LocalService;
 
 // The test controls over HTTP, for runs of the program against a service in another process:
-//   POST   __test/faults          {"path", "method", "count", "status", "reason", "body", "delay_ms", "drop"}
+//   POST   __test/faults          {"path", "method", "count", "status", "reason", "body", "delay_ms", "drop",
+//                                  "etag"}
 //   DELETE __test/faults
 //   POST   __test/tokens/expire
 //   GET    __test/requests       [{"method", "path", "query", "headers", "body"}]

@@ -35,6 +35,15 @@ struct FileRecord {
     QString rawText;
     QDateTime created;
     QDateTime updated;
+    // An uploaded file's bytes, its parts in order (shared with the upload, not copied); empty for files
+    // that came with a seed.
+    QList<QByteArray> content;
+};
+
+// One part as the object storage keeps it.
+struct StoredPart {
+    QByteArray bytes;
+    QString etag; // the hex MD5 of the bytes, unquoted
 };
 
 // A multipart upload between its start and its completion into a file.
@@ -43,8 +52,7 @@ struct UploadRecord {
     QString userId;
     QString filename;
     QString path;
-    QMap<qint64, QString> etags; // part number -> entity tag, unquoted
-    QMap<qint64, qint64> sizes;
+    QMap<qint64, StoredPart> parts; // by part number; a part put again replaces the earlier one
 };
 
 // The documents' share of the service's data: both trees (the cases' and each user's own) and the uploads.

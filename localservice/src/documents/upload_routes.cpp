@@ -76,6 +76,19 @@ void installUploadRoutes(RestRoutes &routes)
                       return reply;
                   });
 
+    // An uploaded file's "source_file" address: its bytes as stored.
+    routes.addRaw("GET", u"storage/files/{fileId}"_s, Guard::Open, [](const RestCall &call) {
+        const auto &files = std::as_const(call.store).data().files;
+        const auto it = std::find_if(files.cbegin(), files.cend(),
+                                     [&](const FileRecord &f) { return f.id == call.param(u"fileId"_s); });
+        if (it == files.cend())
+            throw ServiceError(404, u"File not found"_s);
+        HttpResponse reply;
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/octet-stream"));
+        reply.body = UploadStore::contentOf(*it);
+        return reply;
+    });
+
     routes.add(
         "POST", u"users/{uid}/folders/{folderId}/file/s3/multipart/upload_id/{uploadId}/{lastSegment}"_s,
         Guard::User, [](const RestCall &call) {

@@ -5,12 +5,19 @@
 #include "store/store_support.h"
 
 #include <QCryptographicHash>
+#include <QTimer>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo::local {
+
+namespace {
+
+QString partText(qint64 number) { return u"Part "_s + QString::number(number); }
+
+} // namespace
 
 const UploadRecord &UploadStore::startUpload(const QString &userId, const QString &filename)
 {
@@ -39,8 +46,7 @@ QByteArray UploadStore::storePart(const QString &uploadId, qint64 part, const QB
     if (!u)
         throw ServiceError(404, u"Upload not found"_s);
     const QByteArray etag = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
-    u->etags.insert(part, QString::fromLatin1(etag));
-    u->sizes.insert(part, content.size());
+    u->parts.insert(part, StoredPart{content, QString::fromLatin1(etag)});
     return etag;
 }
 
@@ -53,24 +59,53 @@ const FileRecord &UploadStore::completeUpload(const QString &userId, const QStri
     if (path != u.path)
         throw ServiceError(400, u"The upload path does not match"_s);
     const QString caseId = service().documents().requireParent(userId, folderId, u"write"_s);
-    qint64 size = 0;
-    for (const auto &[number, etag] : parts) {
-        if (u.etags.value(number) != etag || !u.etags.contains(number))
-            throw ServiceError(400, u"Part "_s + QString::number(number) + u" was not uploaded"_s);
-        size += u.sizes.value(number);
-    }
     FileRecord file;
+    qint64 size = 0;
+    qint64 previous = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto &[number, given] = parts[i];
+        if (number <= previous)
+            throw ServiceError(400, u"The list of parts was not in ascending order"_s);
+        previous = number;
+        const auto stored = u.parts.constFind(number);
+        if (stored == u.parts.cend())
+            throw ServiceError(400, partText(number) + u" was not uploaded"_s);
+        QString etag = given;
+        etag.remove(u'"');
+        if (etag != stored->etag)
+            throw ServiceError(400,
+                               u"The entity tag of "_s + partText(number).toLower() + u" does not match"_s);
+        if (i + 1 < parts.size() && stored->bytes.size() < kMinPartBytes)
+            throw ServiceError(400,
+                               partText(number) + u" is smaller than the minimum allowed size of 5 MiB"_s);
+        size += stored->bytes.size();
+        file.content.append(stored->bytes);
+    }
     file.id = ServiceStore::newId(u"file"_s);
     file.name = filename.isEmpty() ? u.filename : filename;
     file.ownerId = userId;
     file.parentId = folderId;
     file.caseId = caseId;
     file.size = size;
+    file.status = u"queue"_s;
     file.pages = std::max<qint64>(1, size / 100000);
     file.tokens = size / 4;
     file.created = file.updated = QDateTime::currentDateTimeUtc();
     data().uploads.removeIf([&](const auto &r) { return r.id == uploadId; });
-    return service().documents().addFile(std::move(file));
+    const FileRecord &added = service().documents().addFile(std::move(file));
+    QTimer::singleShot(m_processingDelay, &m_timers, [this, id = added.id] { finishProcessing(id); });
+    return added;
 }
+
+void UploadStore::finishProcessing(const QString &fileId)
+{
+    // The file may have been deleted meanwhile, or the data replaced by a seed.
+    if (auto *file = findById(data().files, fileId); file && file->status == u"queue"_s) {
+        file->status = u"ready"_s;
+        file->updated = QDateTime::currentDateTimeUtc();
+    }
+}
+
+QByteArray UploadStore::contentOf(const FileRecord &file) { return file.content.join(); }
 
 } // namespace vesparo::local

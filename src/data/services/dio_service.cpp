@@ -4,6 +4,7 @@
 #include "data/services/dio_client.h"
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
+#include "data/services/part_upload_transport.h"
 #include "data/services/request_log_format.h"
 
 #include <QNetworkAccessManager>
@@ -24,6 +25,7 @@ DioService::DioService(std::shared_ptr<LogService> log, std::shared_ptr<Clock> c
     : m_log(std::move(log))
     , m_clock(std::move(clock))
     , m_nam(std::make_unique<QNetworkAccessManager>())
+    , m_partUploads(std::make_unique<PartUploadTransport>(m_clock))
 {
     if (!m_log)
         throw std::invalid_argument("DioService needs the log");
@@ -111,7 +113,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
     options.setHeader("Content-Type", "text/plain");
     options.connectTimeout = AppConfig::instance().connectTimeout();
     options.receiveTimeout = receiveTimeout;
-    DioResponse response = co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
+    DioResponse response = co_await self->m_partUploads->send(std::move(options));
     m_log->infoLog([&]() -> QString { return afterLine(u"put"_s, shown, response); });
     co_return response;
 }

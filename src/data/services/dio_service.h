@@ -16,6 +16,7 @@ class QNetworkAccessManager;
 namespace vesparo {
 
 class DioClient;
+class PartUploadTransport;
 class FirebaseProvider;
 class LogService;
 
@@ -49,7 +50,8 @@ public:
                                 std::optional<JsonMap> data = std::nullopt);
 
     // PUTs raw bytes as "text/plain" to an absolute address on a client of its own: no token, the
-    // given receive time-out. Gives the whole reply; the caller reads its headers.
+    // given receive time-out, connections kept for the next part. Gives the whole reply; the caller
+    // reads its headers.
     QCoro::Task<DioResponse> uploadData(QString url, QByteArray bytes, std::chrono::seconds receiveTimeout);
 
     // For tests: the base address of a client.
@@ -62,6 +64,8 @@ private:
     std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    // Upload parts go over connections of their own (see `PartUploadTransport`).
+    std::unique_ptr<PartUploadTransport> m_partUploads;
     std::array<std::unique_ptr<DioClient>, 4> m_clients;
 };
 

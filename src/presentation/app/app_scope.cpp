@@ -4,6 +4,7 @@
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/conversation/conversation_bloc.h"
+#include "bloc/file_upload/file_upload_bloc.h"
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
@@ -13,6 +14,7 @@
 #include "data/repositories/bind_email_repository.h"
 #include "data/repositories/case_list_repository.h"
 #include "data/repositories/conversation_repository.h"
+#include "data/repositories/file_upload_repository.h"
 #include "data/repositories/notification_repository.h"
 #include "data/repositories/signup_repository.h"
 #include "data/repositories/ui_repository.h"
@@ -48,7 +50,8 @@ AppScope::AppScope(AppServices services)
     // UsageRepository
     , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository, m_services.apiProvider,
                                                                 m_services.apiProvider))
-    // FileUploadRepository
+    , m_fileUploadRepository(std::make_shared<FileUploadRepository>(
+          m_services.apiProvider, m_services.firebaseProvider, m_services.logService, m_services.clock))
     , m_bindEmailRepository(std::make_shared<BindEmailRepository>(m_services.apiProvider, m_authRepository))
     , m_notificationRepository(
           std::make_shared<NotificationRepository>(m_services.apiProvider, m_services.apiProvider,
@@ -64,7 +67,8 @@ AppScope::AppScope(AppServices services)
     , m_caseListBloc(
           CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository, m_services.clock))
     , m_uiBloc(UIBloc::create<UIBloc>(m_uiRepository))
-    // FileUploadBloc, ReportDownloadBloc
+    , m_fileUploadBloc(FileUploadBloc::create<FileUploadBloc>(m_fileUploadRepository, m_services.clock))
+    // ReportDownloadBloc
     , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(
           m_bindEmailRepository, m_services.firebaseProvider, m_services.sharedPreferencesProvider,
           m_services.logService, m_services.clock))

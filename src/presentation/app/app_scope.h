@@ -15,6 +15,8 @@ class CaseListRepository;
 class ConversationBloc;
 class ConversationRepository;
 class ErrorHandlingService;
+class FileUploadBloc;
+class FileUploadRepository;
 class LogService;
 class NotificationBloc;
 class NotificationRepository;
@@ -68,6 +70,10 @@ public:
         return m_userSettingsRepository;
     }
     const std::shared_ptr<CaseListRepository> &caseListRepository() const { return m_caseListRepository; }
+    const std::shared_ptr<FileUploadRepository> &fileUploadRepository() const
+    {
+        return m_fileUploadRepository;
+    }
     const std::shared_ptr<BindEmailRepository> &bindEmailRepository() const { return m_bindEmailRepository; }
     const std::shared_ptr<NotificationRepository> &notificationRepository() const
     {
@@ -87,6 +93,7 @@ public:
     const std::shared_ptr<UserSettingsBloc> &userSettingsBloc() const { return m_userSettingsBloc; }
     const std::shared_ptr<CaseListBloc> &caseListBloc() const { return m_caseListBloc; }
     const std::shared_ptr<UIBloc> &uiBloc() const { return m_uiBloc; }
+    const std::shared_ptr<FileUploadBloc> &fileUploadBloc() const { return m_fileUploadBloc; }
     const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
     const std::shared_ptr<NotificationBloc> &notificationBloc() const { return m_notificationBloc; }
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
@@ -102,7 +109,7 @@ private:
     std::shared_ptr<UserSettingsRepository> m_userSettingsRepository;
     // (UsageRepository)
     std::shared_ptr<CaseListRepository> m_caseListRepository;
-    // (FileUploadRepository)
+    std::shared_ptr<FileUploadRepository> m_fileUploadRepository;
     std::shared_ptr<BindEmailRepository> m_bindEmailRepository;
     std::shared_ptr<NotificationRepository> m_notificationRepository;
     std::shared_ptr<UiRepository> m_uiRepository;
@@ -115,7 +122,7 @@ private:
     // (UsageBloc)
     std::shared_ptr<CaseListBloc> m_caseListBloc;
     std::shared_ptr<UIBloc> m_uiBloc;
-    // (FileUploadBloc)
+    std::shared_ptr<FileUploadBloc> m_fileUploadBloc;
     // (ReportDownloadBloc)
     std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
     std::shared_ptr<NotificationBloc> m_notificationBloc;

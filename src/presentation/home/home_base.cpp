@@ -8,6 +8,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/file_upload/file_upload_window.h"
 #include "presentation/home/navigation_area/navigation_area_desktop.h"
 #include "presentation/home/navigation_area/navigation_area_mobile.h"
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
@@ -97,7 +98,10 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
     pageLayout->setSpacing(0);
     body->addWidget(m_pageArea, 1);
     column->addLayout(body, 1);
-    // The floating upload and download windows join the body here, anchored at its bottom right.
+    // The floating upload and download windows, anchored at the shell's bottom right.
+    new FileUploadWindow(
+        scope.fileUploadBloc(), scope.caseListBloc(), scope.uiBloc(), scope.errorHandlingService(),
+        [this](const QString &location) { m_router.go(location); }, this);
 
     // The forced e-mail set-up covers the whole shell, app bar included: it is installed here with
     // setCover().

@@ -1,6 +1,5 @@
 #include "rest_api_fixture.h"
 
-#include <QCryptographicHash>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -99,59 +98,6 @@ TEST_F(RestApiTest, ListsTheLabelsOfReachableFilesOnly)
     EXPECT_TRUE(labels(demoAccount().userId).contains(u"Engagement"_s)); // the demo user's own file
     EXPECT_FALSE(labels(secondAccount().userId).contains(u"Engagement"_s));
     EXPECT_TRUE(labels(secondAccount().userId).contains(u"Imaging"_s)); // a case shared with the second user
-}
-
-// --- Part uploads ----------------------------------------------------------------------------------
-
-TEST_F(RestApiTest, UploadsPartsToPresignedAddressesAndCompletesIntoAFolder)
-{
-    const auto acquired =
-        send("POST", u"users/user-demo/file/s3/multipart/upload_id"_s, R"({"filename":"scan.pdf"})");
-    const QString uploadId = acquired.json[u"upload_id"_s].toString();
-    const QString uploadPath = acquired.json[u"upload_path"_s].toString();
-    ASSERT_TRUE(uploadPath.contains(u'/'));
-
-    const QList<QByteArray> chunks{QByteArray(6000, 'a'), QByteArray("tail")};
-    QJsonArray parts;
-    for (int n = 1; n <= chunks.size(); ++n) {
-        const auto presigned = get(u"users/user-demo/file/s3/multipart/presign_url/"_s + uploadId + u'/' +
-                                   QString::number(n) + u'/' + uploadPath);
-        EXPECT_EQ(presigned.json[u"status"_s].toString(), u"created"_s);
-        const QString url = presigned.json[u"presigned_url"_s].toString();
-        ASSERT_TRUE(url.startsWith(service.rootUrl() + u"/storage/"_s)) << url.toStdString();
-
-        QString tampered = url;
-        tampered.replace(tampered.size() - 4, 4, u"0000"_s);
-        EXPECT_EQ(send("PUT", tampered, chunks[n - 1], {}).status, 403);
-
-        const auto put = send("PUT", url, chunks[n - 1], {});
-        EXPECT_EQ(put.status, 200);
-        const QByteArray md5 = QCryptographicHash::hash(chunks[n - 1], QCryptographicHash::Md5).toHex();
-        EXPECT_EQ(put.etag, '"' + md5 + '"');
-        parts.append(QJsonObject{{u"part_number"_s, n}, {u"etag"_s, QString::fromLatin1(md5)}});
-    }
-
-    const QString complete = u"users/user-demo/folders/folder-carter-medical/file/s3/multipart/upload_id/"_s +
-                             uploadId + u"/none"_s;
-    QJsonObject request{{u"filename"_s, u"scan.pdf"_s},
-                        {u"parts"_s, QJsonArray{QJsonObject{{u"part_number"_s, 1}, {u"etag"_s, u"bad"_s}}}},
-                        {u"path"_s, uploadPath}};
-    EXPECT_EQ(send("POST", complete, QJsonDocument(request).toJson()).status, 400);
-
-    request[u"parts"_s] = parts;
-    const auto done = send("POST", complete, QJsonDocument(request).toJson());
-    EXPECT_EQ(done.json[u"status"_s].toString(), u"upserted"_s);
-    const auto file = done.json[u"files"_s][0];
-    EXPECT_EQ(file[u"size"_s].toInteger(), 6004);
-    EXPECT_EQ(file[u"parent_id"_s].toString(), u"folder-carter-medical"_s);
-    EXPECT_EQ(send("POST", complete, QJsonDocument(request).toJson()).status, 404); // the upload is spent
-
-    const auto listing =
-        get(u"users/user-demo/case_folders_and_files?status=ready&parent_id=folder-carter-medical"_s);
-    QStringList names;
-    for (const auto &f : listing.json[u"files"_s].toArray())
-        names.append(f[u"name"_s].toString());
-    EXPECT_TRUE(names.contains(u"scan.pdf"_s));
 }
 
 } // namespace

@@ -1,0 +1,138 @@
+#include "core/message_error.h"
+#include "data/datasources/local/file_range_reader.h"
+
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + i / 7) & 0xFF);
+    return bytes;
+}
+
+class FileRangeReaderTest : public ::testing::Test {
+protected:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Every chunk until the end, or the failure's text.
+    static std::pair<QList<QByteArray>, QString> readAll(ChunkSource &source)
+    {
+        QList<QByteArray> chunks;
+        try {
+            for (;;) {
+                QByteArray chunk = test::await(source.next());
+                if (chunk.isEmpty())
+                    return {chunks, {}};
+                chunks << chunk;
+            }
+        } catch (const MessageError &e) {
+            return {chunks, e.text()};
+        }
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FileRangeReaderTest, DeliversTheFileInOrderedRangesOfOneMebibyte)
+{
+    const QByteArray bytes = pattern(3'500'000);
+    const PickedFile picked = FileRangeReader::pickedFile(write(u"scan 1.pdf"_s, bytes));
+    EXPECT_EQ(picked.name, u"scan 1.pdf"_s);
+    EXPECT_EQ(picked.size, 3'500'000);
+    const auto [chunks, error] = readAll(*picked.stream);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    QList<qsizetype> sizes;
+    for (const auto &chunk : chunks)
+        sizes << chunk.size();
+    EXPECT_EQ(sizes, (QList<qsizetype>{1'048'576, 1'048'576, 1'048'576, 354'272}));
+    EXPECT_EQ(chunks.join(), bytes);
+}
+
+TEST_F(FileRangeReaderTest, AnEmptyFileYieldsNoChunk)
+{
+    const PickedFile picked = FileRangeReader::pickedFile(write(u"empty.txt"_s, {}));
+    EXPECT_EQ(picked.size, 0);
+    const auto [chunks, error] = readAll(*picked.stream);
+    EXPECT_TRUE(chunks.isEmpty());
+    EXPECT_TRUE(error.isEmpty());
+}
+
+// The service would otherwise store a file of another size than the one the user picked and was told of.
+TEST_F(FileRangeReaderTest, AFileThatChangesWhileItIsReadFails)
+{
+    const QString path = write(u"notes.txt"_s, pattern(2'500'000));
+    {
+        // Cut short after it was picked.
+        const PickedFile picked = FileRangeReader::pickedFile(path);
+        QFile::resize(path, 1'500'000);
+        const auto [chunks, error] = readAll(*picked.stream);
+        EXPECT_TRUE(chunks.isEmpty());
+        EXPECT_EQ(error, FileRangeReader::changedText(u"notes.txt"_s));
+    }
+    {
+        // Grown while it was read: the picked length is read, then the difference shows.
+        const PickedFile picked = FileRangeReader::pickedFile(path);
+        EXPECT_EQ(test::await(picked.stream->next()).size(), 1'048'576);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("more");
+        file.close();
+        const auto [chunks, error] = readAll(*picked.stream);
+        EXPECT_EQ(chunks.size(), 1);
+        EXPECT_EQ(error, FileRangeReader::changedText(u"notes.txt"_s));
+    }
+}
+
+TEST_F(FileRangeReaderTest, NamesComeFromTheFileNotThePath)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Client Smith/Medical"_s));
+    const QString path = dir.filePath(u"Client Smith/Medical/report.docx"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    EXPECT_EQ(FileRangeReader::pickedFile(path).name, u"report.docx"_s);
+}
+
+TEST_F(FileRangeReaderTest, WhatIsNotAReadableFileIsRefusedWhenPicked)
+{
+    EXPECT_THROW(FileRangeReader::pickedFile(dir.filePath(u"missing.pdf"_s)), MessageError);
+    EXPECT_THROW(FileRangeReader::pickedFile(dir.path()), MessageError);
+}
+
+TEST_F(FileRangeReaderTest, ACancelledReaderEnds)
+{
+    const PickedFile picked = FileRangeReader::pickedFile(write(u"a.pdf"_s, pattern(3'000'000)));
+    EXPECT_EQ(test::await(picked.stream->next()).size(), 1'048'576);
+    picked.stream->cancel();
+    EXPECT_TRUE(test::await(picked.stream->next()).isEmpty());
+}
+
+TEST(MemoryChunkSource, HandsOutChunksOfTheChosenSize)
+{
+    MemoryChunkSource source(QByteArray(10, 'x'), 4);
+    QList<qsizetype> sizes;
+    for (QByteArray chunk = test::await(source.next()); !chunk.isEmpty(); chunk = test::await(source.next()))
+        sizes << chunk.size();
+    EXPECT_EQ(sizes, (QList<qsizetype>{4, 4, 2}));
+}
+
+} // namespace
+} // namespace vesparo
