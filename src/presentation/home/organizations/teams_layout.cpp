@@ -253,7 +253,6 @@ QWidget *TeamsLayout::buildDetailsPanel()
     }
     column->addLayout(header);
     m_pageHolder = new QWidget(m_details);
-    m_pageHolder->setStyleSheet(u"border: none;"_s);
     auto *pageLayout = new QVBoxLayout(m_pageHolder);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_pageHolder, 1);
