@@ -257,17 +257,26 @@ TEST_F(OrganizationsScreenTest, CrossingTheNarrowWidthDropsTheSelectionAndLoadsA
 
     // Narrow: the details take the list's place, without the title bar; back returns to the list.
     tapCard(u"Whitfield & Ortega LLP"_s);
-    ASSERT_TRUE(test::waitUntil([&] { return layout()->details() == TeamsLayout::Details::team; }));
+    ASSERT_TRUE(test::waitUntil([&] { return layout()->details() == TeamsLayout::Details::team && idle(); }));
     EXPECT_FALSE(layout()->actionsBar()->isVisible());
     EXPECT_FALSE(layout()->cardList()->isVisible());
+    // Renaming from the narrow header: the new name shows.
+    QTest::mouseClick(layout()->editIcon(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return top<TeamNameWindow>() != nullptr; }));
+    top<TeamNameWindow>()->nameField()->setText(u"Whitfield LLP"_s);
+    QTest::mouseClick(top<TeamNameWindow>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return idle() && layout()->detailsName()->text() == u"Whitfield LLP"_s; }));
+    EXPECT_EQ(layout()->selectedId(), u"org-demo"_s);
     QTest::mouseClick(layout()->backButton(), Qt::LeftButton);
     EXPECT_EQ(layout()->details(), TeamsLayout::Details::none);
     EXPECT_TRUE(layout()->cardList()->isVisible());
 
+    const qsizetype narrowLoads = organizationLoads();
     ui->window->resize(1280, 800);
     ASSERT_TRUE(test::waitUntil([&] { return !layout()->isNarrow(); }));
     EXPECT_EQ(layout()->details(), TeamsLayout::Details::noSelection);
-    ASSERT_TRUE(test::waitUntil([&] { return organizationLoads() == loads + 2 && idle(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return organizationLoads() == narrowLoads + 1 && idle(); }));
 }
 
 } // namespace
