@@ -180,6 +180,7 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
     m_historyLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(m_historyLink, &QLabel::linkActivated, this, &ReferralWindow::showHistory);
     stepsLayout->addWidget(m_historyLink);
+    stepsLayout->addStretch(1);
     scroll->setWidget(steps);
     programmeLayout->addWidget(scroll, 1);
 

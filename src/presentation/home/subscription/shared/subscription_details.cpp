@@ -1,7 +1,6 @@
 #include "presentation/home/subscription/shared/subscription_details.h"
 
 #include "bloc/usage/usage_bloc.h"
-#include "presentation/components/flow_layout.h"
 #include "presentation/home/subscription/shared/billing_link.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -97,25 +96,22 @@ SubscriptionDetails::SubscriptionDetails(std::shared_ptr<UsageBloc> usage, std::
     grid->setContentsMargins(24, 20, 24, 20);
     grid->setSpacing(18);
 
-    auto *planRow = new QWidget(card);
-    auto *planFlow = new FlowLayout(planRow, 12);
-    planFlow->setContentsMargins(0, 0, 0, 0);
-    auto *planText = new QWidget(planRow);
-    auto *planTextLayout = new QHBoxLayout(planText);
-    planTextLayout->setContentsMargins(0, 0, 0, 0);
-    planTextLayout->addWidget(caption(u"Current Subscription:"_s, planText));
-    m_plan->setParent(planText);
-    planTextLayout->addWidget(m_plan);
-    planFlow->addWidget(planText);
+    auto *planRow = new QHBoxLayout;
+    planRow->setSpacing(8);
+    planRow->addWidget(caption(u"Current Subscription:"_s, card));
+    m_plan->setParent(card);
+    planRow->addWidget(m_plan);
+    planRow->addSpacing(16);
     if (m_owner) {
-        m_planButton = actionButton(u"SUBSCRIBE"_s, planRow);
+        m_planButton = actionButton(u"SUBSCRIBE"_s, card);
         connect(m_planButton, &QPushButton::clicked, this, [this] {
             if (!m_loading && m_openPlans)
                 m_openPlans();
         });
-        planFlow->addWidget(m_planButton);
+        planRow->addWidget(m_planButton);
     }
-    grid->addWidget(planRow);
+    planRow->addStretch(1);
+    grid->addLayout(planRow);
 
     const auto row = [&](const QString &text, QLabel *value, QLabel *trailing = nullptr) {
         auto *line = new QHBoxLayout;

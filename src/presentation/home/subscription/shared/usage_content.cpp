@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,6 +129,7 @@ UsageContent::UsageContent(SubscriptionContext context, QString organizationId, 
         u"QHeaderView::section { background: #EAECF0; font-weight: bold; border: 1px solid #D0D5DD;"
         " padding: 4px; }"_s);
     m_table->setStyleSheet(u"QTableView { gridline-color: #D0D5DD; border: 1px solid #D0D5DD; }"_s);
+    m_table->viewport()->installEventFilter(this);
     layout->addWidget(m_table, 1);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setProperty("variant", u"secondary"_s);
@@ -164,6 +166,14 @@ void UsageContent::rebuild()
     m_table->setMaximumHeight(empty ? m_table->horizontalHeader()->sizeHint().height() + 2 : QWIDGETSIZE_MAX);
     m_table->setVerticalScrollBarPolicy(empty ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     fitColumns();
+}
+
+bool UsageContent::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns share the table's width whenever its viewport changes size (also when the tab shows).
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void UsageContent::resizeEvent(QResizeEvent *event)
