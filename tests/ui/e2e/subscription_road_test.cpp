@@ -3,11 +3,14 @@
 // sees the credits and the plan change, builds a report, finds it in the usage history and its CSV, and
 // copies the referral code from the window that the navigation opens.
 #include "billing/billing_store.h"
+#include "bloc/auth/auth_bloc.h"
+#include "bloc/usage/usage_bloc.h"
 #include "core/app_config.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/models/request/create_report_request/create_report_request.h"
 #include "di/locator.h"
 #include "local_service.h"
+#include "presentation/app/app_scope.h"
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
@@ -212,6 +215,14 @@ TEST_F(SubscriptionRoadTest, OwnerBuysAPlanAndFindsTheReportInTheUsage)
     ASSERT_TRUE(test::waitUntil([&] { return referral->copyButton()->property("ready").toBool(); }));
     QTest::mouseClick(referral->copyButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), service.store().billing().referralCode(u"org-demo"_s));
+
+    // Signing out forgets the billing of the previous user.
+    auto *scope = window->appScope();
+    ASSERT_TRUE(std::holds_alternative<UsageLoadedState>(scope->usageBloc()->state()));
+    scope->authBloc()->add(LogoutEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return std::holds_alternative<UsageInitial>(scope->usageBloc()->state()); }));
 }
 
 } // namespace

@@ -145,6 +145,18 @@ TEST_F(SubscriptionScreenTest, FreePlanShowsTheBannerToOwnersOnly)
     EXPECT_TRUE(page->view()->billingLink()->isHidden());
 }
 
+TEST_F(SubscriptionScreenTest, NarrowWindowUsesTheMobileLayout)
+{
+    openPage(demoAccount(), std::nullopt, 560);
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_TRUE(page->isMobile());
+    EXPECT_EQ(page->view()->tabs()->tabText(0), u"Details"_s);
+    EXPECT_EQ(page->view()->tabs()->tabText(1), u"Usage"_s);
+    ui->window->resize(1000, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return page->view() && !page->isMobile(); }));
+    EXPECT_EQ(page->view()->tabs()->tabText(0), u"Subscription Details"_s);
+}
+
 // A checkout with a fake browser and the poll on the fake clock: "complete" brings "Success" once.
 TEST_F(SubscriptionScreenTest, CheckoutCompletesOnceThroughThePoll)
 {
@@ -223,6 +235,22 @@ TEST_F(SubscriptionScreenTest, FailedCheckoutReturnsToThePlans)
     EXPECT_FALSE(plans()->isPolling());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
+}
+
+// The payment page's address comes from the service: only https, or plain http to this machine, is opened.
+TEST_F(SubscriptionScreenTest, CheckoutAddressOfAnotherSchemeIsNotOpened)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
+    openPage(demoAccount());
+    openPlans();
+    service.injectFault({.path = u"users/{uid}/organizations/{orgId}/prices/{priceId}/session"_s,
+                         .status = 200,
+                         .body = R"({"checkout_url":"http://pay.example.com/c/cs_1","session_id":"cs_1"})"});
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(plans()->isWaiting());
+    EXPECT_FALSE(plans()->isPolling());
 }
 
 TEST_F(SubscriptionScreenTest, ChangeHasNoPromotionRowAndSucceeds)
