@@ -107,6 +107,28 @@ TEST_F(ReferralWindowTest, OneCodeIsUsedAtOnceAndOpeningPutsThePopUpOff)
     EXPECT_TRUE(text.endsWith(u"?referral_code=REF-A%26B%201"_s)) << text.toStdString();
 }
 
+TEST_F(ReferralWindowTest, ButtonsDoNothingWhileTheCodesLoad)
+{
+    signInAs(local::demoAccount());
+    startSignedIn();
+    ui = std::make_unique<test::UiTestWindow>();
+    repo->codes = {{u"o1"_s, u"Alpha"_s, u"A1"_s}};
+    auto c = makeReferralWindowContext(*scope);
+    c.makeRepository = [this] { return repo; };
+    c.openUrl = [this](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    ReferralWindow::show(ui->page, std::move(c));
+    auto *w = qobject_cast<ReferralWindow *>(ui->host->topRoute()->content());
+    QApplication::clipboard()->setText(u"before"_s);
+    w->pressShare(ReferralShareTarget::facebook);
+    w->pressCopy();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
+    EXPECT_FALSE(w->copyButton()->property("ready").toBool());
+}
+
 TEST_F(ReferralWindowTest, SeveralCodesOpenAMenuOfOrganizations)
 {
     repo->codes = {

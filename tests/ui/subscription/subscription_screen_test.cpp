@@ -339,6 +339,13 @@ TEST_F(UsageHistoryTest, TableCopyAndSavedBytes)
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.contains("Zo\xC3\xAB"));
     EXPECT_TRUE(bytes.contains("\xE5\xBC\xA0\xE4\xBC\x9F"));
+
+    // A path that cannot be written is told, not announced as saved.
+    saveTo = dir.path();
+    ui->host->clearSnackBars();
+    QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Failed to download CSV file"_s);
+    EXPECT_EQ(ui->host->currentSnackBar()->style(), SnackBarStyle::Error);
 }
 
 TEST_F(UsageHistoryTest, EmptyHistoryOffersNothingAndDatesOutsideTheFrameAreIgnored)
