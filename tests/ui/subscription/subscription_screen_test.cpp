@@ -417,7 +417,7 @@ TEST_P(SubscriptionShots, Screens)
                       u"Medical Chronology"_s, 10});
     billing().charge(billing().account(u"org-demo"_s),
                      {u"org-demo"_s, when.addDays(2), u"Sam Ortega"_s, u"Emma Stone"_s, u"pi"_s,
-                      u"Personal Injury Summary, Part 2"_s, 20});
+                      u"Personal Injury Summary, Volume 2"_s, 20});
     billing().setSubscriptionStatus(u"org-demo"_s, u"past_due"_s);
     openPage(local::secondAccount(), u"org-demo"_s, GetParam());
     ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
