@@ -236,6 +236,8 @@ void BuildReportWindow::render()
             onClick = [this, n] { navigateToStep(n); };
         auto *dot = new StepperIndicator(n <= index, onClick, m_stepper);
         m_stepperLayout->addWidget(dot);
+        // Shown now, not from the next turn of the event loop: a repaint in between would miss it.
+        dot->show();
         m_dots.push_back(dot);
     }
     if (stepChanged)
@@ -351,6 +353,7 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
     m_page = page;
     // The page height rule: 550 on a window at least 870 wide and 690 high, otherwise what is left.
     m_layout->addWidget(page, 1);
+    page->show();
 }
 
 void BuildReportWindow::submitReport()

@@ -295,6 +295,8 @@ FileListTitleArea::FileListTitleArea(std::shared_ptr<DirectoryBloc> directory, Q
     m_selectAll->setFlat(true);
     m_selectAll->setCursor(Qt::PointingHandCursor);
     m_selectAll->setProperty("variant", u"text"_s);
+    m_selectAll->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 4px 8px; }"_s.arg(
+        kMyLightTheme.color(kMyLightTheme.primary).name()));
     row->addWidget(m_selectAll);
 
     auto *wide = new QHBoxLayout(m_wide);

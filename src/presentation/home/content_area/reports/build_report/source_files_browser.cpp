@@ -100,15 +100,18 @@ void FilePathArea::update()
             chevron->setPixmap(
                 icon(u"chevron_right", kMyLightTheme.color(kMyLightTheme.secondaryText)).pixmap(20, 20));
             m_flow->addWidget(chevron);
+            chevron->show();
         }
         auto *entry = new QPushButton(names[i], this);
         entry->setFlat(true);
         entry->setFont(font);
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(u"QPushButton { border: none; padding: 2px 4px; color: %1; }"_s.arg(
+        entry->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 2px 4px; color: %1; }"_s.arg(
             kMyLightTheme.color(kMyLightTheme.text).name()));
         connect(entry, &QPushButton::clicked, this, [this, i] { press(i); });
         m_flow->addWidget(entry);
+        // Shown at once, so that the bar has its height in this very layout pass.
+        entry->show();
     }
     m_flow->invalidate();
     updateGeometry();
@@ -188,6 +191,7 @@ void FoldersView::update()
                 directory->add(directory::LoadDirectoryEvent{std::nullopt, entry, false, false});
         });
         m_flow->addWidget(tile);
+        tile->show();
     }
     m_flow->invalidate();
 }
