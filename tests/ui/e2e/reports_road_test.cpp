@@ -130,7 +130,8 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CaseDetailShell::reportsTab).center());
         ASSERT_TRUE(test::waitUntil([&] {
             return location() == u"/home/cases/"_s + caseId + u"/reports"_s && reportsPage() &&
-                   reportsPage()->isVisible() && list()->model()->allReports().size() == count;
+                   reportsPage()->isVisible() && list()->isVisible() &&
+                   list()->model()->allReports().size() == count;
         }));
     }
     BuildReportWindow *wizard() const

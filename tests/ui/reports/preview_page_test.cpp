@@ -1,5 +1,6 @@
 #include "reports_ui_fixture.h"
 
+#include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/home/content_area/reports/build_report/preview_failed_dialog.h"
 #include "presentation/home/content_area/reports/build_report/preview_page.h"
 #include "presentation/home/content_area/reports/build_report/preview_poller.h"
@@ -178,6 +179,8 @@ TEST(PreviewSectionNavigator, NamesEmptyHeadersByPositionAndStandsInForEmptyText
     // Raw HTML stays text.
     auto *content = navigator->content();
     ASSERT_TRUE(content);
+    // The shared markdown view, which never opens a link by itself.
+    ASSERT_TRUE(qobject_cast<MarkdownView *>(content));
     const QString plain = content->property("plainText").toString();
     EXPECT_TRUE(plain.contains(u"<b>raw</b>"_s)) << plain.toStdString();
 }

@@ -247,6 +247,8 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
                 m_onChoice(*first);
         });
         m_tileRow->layout()->addWidget(tile);
+        // Shown at once: the row is rebuilt on every state and must not paint empty in between.
+        tile->show();
         m_tiles.push_back(tile);
     }
 

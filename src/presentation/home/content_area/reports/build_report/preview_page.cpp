@@ -1,11 +1,11 @@
 #include "presentation/home/content_area/reports/build_report/preview_page.h"
 
 #include "bloc/reports/reports_bloc.h"
+#include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 #include "presentation/home/content_area/reports/build_report/preview_failed_dialog.h"
 #include "presentation/home/content_area/reports/build_report/preview_poller.h"
-#include "presentation/home/content_area/reports/build_report/service_markdown.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
@@ -111,7 +111,13 @@ void PreviewSectionNavigator::select(int index)
         m_content = centred(m_shownText, kMyLightTheme.color(kMyLightTheme.secondaryText), m_contentArea);
     } else {
         m_shownText = markdown;
-        m_content = makeServiceMarkdownView(markdown, m_contentArea);
+        // AI output: no raw HTML, and no link opens by itself.
+        auto *view = new MarkdownView(m_contentArea);
+        view->setObjectName(u"previewMarkdown"_s);
+        view->setFrameShape(QFrame::NoFrame);
+        view->document()->setDocumentMargin(16);
+        view->setMarkdown(markdown);
+        m_content = view;
     }
     m_contentArea->layout()->addWidget(m_content);
 }

@@ -71,9 +71,10 @@ QPushButton *sortHeader(const QString &text, QWidget *parent)
     font.setBold(true);
     button->setFont(font);
     button->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
-    button->setStyleSheet(
-        u"QPushButton { color: %1; padding: 4px 8px; text-align: left; border: none; }"_s.arg(
-            kMyLightTheme.color(kMyLightTheme.strongText).name()));
+    button->setStyleSheet(u"QPushButton { color: %1; background: transparent; padding: 4px 8px; text-align: "
+                          u"left; border: none; }"
+                          u"QPushButton:hover { background: #F2F4F7; border-radius: 6px; }"_s.arg(
+                              kMyLightTheme.color(kMyLightTheme.strongText).name()));
     return button;
 }
 
@@ -295,8 +296,9 @@ FileListTitleArea::FileListTitleArea(std::shared_ptr<DirectoryBloc> directory, Q
     m_selectAll->setFlat(true);
     m_selectAll->setCursor(Qt::PointingHandCursor);
     m_selectAll->setProperty("variant", u"text"_s);
-    m_selectAll->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 4px 8px; }"_s.arg(
-        kMyLightTheme.color(kMyLightTheme.primary).name()));
+    m_selectAll->setStyleSheet(
+        u"QPushButton { color: %1; background: transparent; border: none; padding: 4px 8px; }"_s.arg(
+            kMyLightTheme.color(kMyLightTheme.primary).name()));
     row->addWidget(m_selectAll);
 
     auto *wide = new QHBoxLayout(m_wide);

@@ -106,8 +106,9 @@ void FilePathArea::update()
         entry->setFlat(true);
         entry->setFont(font);
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 2px 4px; color: %1; }"_s.arg(
-            kMyLightTheme.color(kMyLightTheme.text).name()));
+        entry->setStyleSheet(
+            u"QPushButton { border: none; background: transparent; padding: 2px 4px; color: %1; }"_s.arg(
+                kMyLightTheme.color(kMyLightTheme.text).name()));
         connect(entry, &QPushButton::clicked, this, [this, i] { press(i); });
         m_flow->addWidget(entry);
         // Shown at once, so that the bar has its height in this very layout pass.

@@ -97,9 +97,10 @@ RebuildReportWindow::RebuildReportWindow(ReportEntity report, RebuildSubmit onSu
     auto *row = new QHBoxLayout;
     m_cancel->setIcon(icon(u"cancel", kMyLightTheme.color(kMyLightTheme.secondaryText)));
     m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(u"QPushButton { background: transparent; border: none; color: %1; padding: 0 8px; }"
-                            u"QPushButton:hover { background: #F2F4F7; border-radius: 8px; }"_s.arg(
-                                kMyLightTheme.color(kMyLightTheme.text).name()));
+    m_cancel->setStyleSheet(
+        u"QPushButton { background: transparent; border: none; color: %1; padding: 0 8px; }"
+        u"QPushButton:hover { background: #F2F4F7; border-radius: 8px; }"_s.arg(
+            kMyLightTheme.color(kMyLightTheme.text).name()));
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setFixedHeight(40);
     row->addWidget(m_cancel);
