@@ -249,6 +249,10 @@ TEST_F(ReportsRoadTest, BuildsFromAReadOnlyTemplateAndSeesItQueuedThenReady)
     EXPECT_EQ(listLoads(u"case-carter"_s), 1);
     shoot(u"road_reports_tab"_s);
     // Repaints and resizes never reload the list: it is asked for on entry to the route only.
+    window->resize(800, 700);
+    window->resize(1280, 800);
+    reportsPage()->repaint();
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserts that nothing happens
     EXPECT_EQ(listLoads(u"case-carter"_s), 1);
 
     chooseTemplate(u"Medical Chronology"_s);

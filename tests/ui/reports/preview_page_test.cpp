@@ -146,6 +146,26 @@ TEST_F(PreviewPageTest, ReadyWithoutItsBodyKeepsNextDisabledWhileThePollGoesOn)
     EXPECT_EQ(service.store().data().failingTemplateDataReads, 0);
 }
 
+TEST_F(PreviewPageTest, TicksWhileARequestIsUnansweredSendNothingMore)
+{
+    service.store().data().templateGenerationReads = 1000;
+    generate(u"Spine only"_s);
+    ASSERT_TRUE(waitUntil([&] { return reports->isIdle() && loaded() && loaded()->customReportTemplate; }));
+    service.injectFault(
+        {.path = u"api/v1/report-template/{id}"_s, .method = "GET", .count = 1, .delayMs = 600});
+    show(20ms);
+    int ticks = 0;
+    QObject::connect(page->poller(), &PreviewPoller::ticked, page, [&] { ++ticks; });
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 10; }));
+    EXPECT_EQ(statusReads(), 1) << "one request in flight";
+    ASSERT_TRUE(waitUntil([&] { return statusReads() >= 2; }));
+    const int ticksAtAnswer = ticks;
+    // Ticks of the slow answer queued nothing: the asking goes on at one request per tick from here.
+    waitUntil([] { return false; }, 60ms); // asserts that nothing happens
+    EXPECT_LE(statusReads(), 2 + (ticks - ticksAtAnswer) + 1);
+    EXPECT_LT(statusReads() + 10, ticks);
+}
+
 TEST_F(PreviewPageTest, LeavingThePageStopsTheAsking)
 {
     service.store().data().templateGenerationReads = 1000;

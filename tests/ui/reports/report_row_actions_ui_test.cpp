@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,6 +161,29 @@ TEST_F(ReportRowActionsTest, RebuildIsInertWithoutSelectionWhileLoadingAndOnErro
     QTest::mouseClick(form()->rebuildButton(), Qt::LeftButton);
     settle(); // asserts that nothing happens
     EXPECT_EQ(builds(), 0);
+}
+
+TEST_F(ReportRowActionsTest, WithoutASelectedCaseTheDialogClosesItself)
+{
+    signInAs(local::demoAccount());
+    caseList->add(case_list::LoadCaseListEvent{});
+    ASSERT_TRUE(
+        waitUntil([&] { return std::holds_alternative<case_list::CaseListLoadedState>(caseList->state()); }));
+    ReportEntity report;
+    report.id = kChronology;
+    report.fileIds = u"file-mri"_s;
+    bool submitted = false;
+    int made = 0;
+    RebuildReportDialog dialog(report, [&](QString, QList<QString>) { submitted = true; },
+                               {caseList, [&] {
+                                    ++made;
+                                    return std::shared_ptr<DirectoryBloc>();
+                                }});
+    QSignalSpy closed(&dialog, &RebuildReportDialog::closeRequested);
+    EXPECT_TRUE(waitUntil([&] { return closed.size() == 1; })) << "a loaded list without a selected case";
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(dialog.form());
+    EXPECT_FALSE(submitted);
 }
 
 TEST_F(ReportRowActionsTest, AtTheLimitTheNoticeOffersTheSupportDesk)
