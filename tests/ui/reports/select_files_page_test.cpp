@@ -210,6 +210,27 @@ TEST_F(SelectFilesPageTest, ProtectedFilesStopTheStepWithExactlyThoseFiles)
     EXPECT_EQ(loaded()->selectedFileIds.size(), 5) << "and the selection too";
 }
 
+TEST_F(SelectFilesPageTest, AFailedLoadIsToldOnceAndLeavesOnlyGoBack)
+{
+    service.injectFault({.path = u"users/{uid}/case_folders_and_files"_s, .count = 2, .status = 500});
+    signInAs(local::demoAccount());
+    window = std::make_unique<test::UiTestWindow>();
+    directory = DirectoryBloc::create<DirectoryBloc>(std::make_shared<DocumentsRepository>(api, provider));
+    directory->add(directory::LoadDirectoryEvent{u"case-carter"_s, std::nullopt, true, false});
+    page = new SelectFilesPage(
+        directory, [this] { ++forwards; }, [this] { ++backs; }, [this](std::exception_ptr) { ++errors; });
+    window->pageLayout->addWidget(page);
+    ASSERT_TRUE(waitUntil([&] { return errors == 1; }));
+    window->window->resize(800, 700);
+    page->update();
+    settle(); // asserts that nothing happens
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(page->browser()->showsList() || page->browser()->showsTiles() ||
+                 page->browser()->showsLoading());
+    EXPECT_EQ(page->leftButton()->text(), u"Go Back"_s);
+    EXPECT_FALSE(page->selectButton()->isVisibleTo(page));
+}
+
 TEST_F(SelectFilesPageTest, AFolderOfFoldersShowsTilesAndTheWidthRulesHold)
 {
     open(u"case-lopez"_s);
