@@ -17,6 +17,8 @@ class CaseApi;
 class Clock;
 class ContactInfoBloc;
 class ContactInfoRepository;
+class DocumentsBloc;
+class DocumentsRepository;
 class FirebaseProvider;
 class ReportApi;
 class ReportsBloc;
@@ -48,9 +50,11 @@ public:
     };
 
     CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
-                    std::shared_ptr<Clock> clock, QWidget *parent = nullptr);
+                    std::shared_ptr<Clock> clock, std::shared_ptr<DocumentsRepository> documents,
+                    QWidget *parent = nullptr);
     CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
-                    std::shared_ptr<Clock> clock, ReportsServices reports, QWidget *parent = nullptr);
+                    std::shared_ptr<Clock> clock, std::shared_ptr<DocumentsRepository> documents,
+                    ReportsServices reports, QWidget *parent = nullptr);
     ~CaseDetailShell() override;
 
     QString caseId() const { return m_caseId; }
@@ -62,6 +66,8 @@ public:
         return m_contactInfoRepository;
     }
     const std::shared_ptr<ContactInfoBloc> &contactInfoBloc() const { return m_contactInfoBloc; }
+    const std::shared_ptr<DocumentsRepository> &documentsRepository() const { return m_documentsRepository; }
+    const std::shared_ptr<DocumentsBloc> &documentsBloc() const { return m_documentsBloc; }
     // The case's reports and the build-report wizard's state; null without a reports gateway.
     const std::shared_ptr<ReportsRepository> &reportsRepository() const { return m_reportsRepository; }
     const std::shared_ptr<ReportsBloc> &reportsBloc() const { return m_reportsBloc; }
@@ -87,6 +93,8 @@ private:
 
     std::shared_ptr<ContactInfoRepository> m_contactInfoRepository;
     std::shared_ptr<ContactInfoBloc> m_contactInfoBloc;
+    std::shared_ptr<DocumentsRepository> m_documentsRepository;
+    std::shared_ptr<DocumentsBloc> m_documentsBloc;
     std::shared_ptr<ReportsRepository> m_reportsRepository;
     std::shared_ptr<ReportsBloc> m_reportsBloc;
 };

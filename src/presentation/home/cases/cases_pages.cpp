@@ -96,6 +96,7 @@ void addCasesPages(PageRegistry &pages)
     // pages share.
     pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
         return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(), c.scope.clock(),
+                                   makeDocumentsRepository(c.scope),
                                    {c.scope.apiProvider(), c.scope.services().firebaseProvider});
     });
     pages.add({
