@@ -38,4 +38,20 @@ QJsonArray demoReports(const QString &caseId)
     return {};
 }
 
+QJsonArray demoTemplates(const QString &demoUserId, const QString &secondUserId)
+{
+    return {QJsonObject{{u"id"_s, u"tpl-demo-spine"_s},
+                        {u"name"_s, u"Spine Injury Outline"_s},
+                        {u"description"_s, u"Our outline for spinal injuries."_s},
+                        {u"report_type"_s, u"pi"_s},
+                        {u"created_by"_s, demoUserId},
+                        {u"request"_s, u"Outline the spinal injuries and their treatment."_s}},
+            QJsonObject{{u"id"_s, u"tpl-second-timeline"_s},
+                        {u"name"_s, u"Short Timeline"_s},
+                        {u"description"_s, u"A one-page timeline."_s},
+                        {u"report_type"_s, u"medical"_s},
+                        {u"created_by"_s, secondUserId},
+                        {u"request"_s, u"A one-page timeline of the treatment."_s}}};
+}
+
 } // namespace vesparo::local

@@ -130,8 +130,13 @@ void installReportRoutes(RestRoutes &routes)
         return QJsonObject{{u"list"_s, list}, {u"total"_s, list.size()}};
     });
     routes.addEnveloped("GET", u"report-template/{templateId}"_s, [](const RestCall &call) {
+        const bool withData = call.query(u"data"_s) == u"true";
+        if (auto &failing = call.store.data().failingTemplateDataReads; withData && failing > 0) {
+            --failing;
+            throw ServiceError(500, u"The template body could not be read"_s);
+        }
         return wire::reportTemplate(
-            call.store.reports().reportTemplate(call.userId, call.param(u"templateId"_s)),
+            call.store.reports().readTemplateStatus(call.userId, call.param(u"templateId"_s)),
             call.query(u"data"_s) == u"true");
     });
     routes.addEnveloped("POST", u"report-template"_s,

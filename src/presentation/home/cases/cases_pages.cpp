@@ -9,6 +9,7 @@
 #include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/content_area/contact/contact_management.h"
+#include "presentation/home/content_area/reports/reports_pages.h"
 #include "presentation/home/documents/documents_pages.h"
 #include "route/route_gates.h"
 
@@ -95,7 +96,8 @@ void addCasesPages(PageRegistry &pages)
     // pages share.
     pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
         return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(), c.scope.clock(),
-                                   makeDocumentsRepository(c.scope));
+                                   makeDocumentsRepository(c.scope),
+                                   {c.scope.apiProvider(), c.scope.services().firebaseProvider});
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/documents"_s,
@@ -112,8 +114,9 @@ void addCasesPages(PageRegistry &pages)
         .route = {.pattern = u"/home/cases/:caseId/reports"_s,
                   .shell = ShellKind::caseDetail,
                   .module = cases},
-        .onEntry = &selectCase,
-        .build = placeholderFor(FeatureType::report),
+        .onEntry = &checkReports,
+        .build = &buildReportsPage,
+        .arguments = &reportsPageArguments,
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/reports/:reportId"_s,
