@@ -1,0 +1,59 @@
+#pragma once
+
+#include "domain/entities/report/markdown_section.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QTextBrowser;
+
+namespace vesparo {
+
+class MyCircleLoading;
+class MyLoadingFadingLine;
+
+// What a followed citation passes on: the file id, the page as written, and the file's name and the
+// quoted passage when the link carries them.
+using SourceFileCallback =
+    std::function<void(const QString &fileId, const QString &page, const std::optional<QString> &fileName,
+                       const std::optional<QString> &snippet)>;
+
+// The rendered text of the selected section, selectable for copying, with its citations clickable. A
+// section being rebuilt shows a grey bar at its left and "Rebuilding Section..." above its text; while
+// its own save or delete runs, a white veil with the loading line covers it.
+class ReportContentSection final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportContentSection)
+public:
+    explicit ReportContentSection(SourceFileCallback onClickSourceFile, QWidget *parent = nullptr);
+    ~ReportContentSection() override;
+
+    // Renders `section` unless it is the one shown already (the same key and text).
+    void setSection(const MarkdownSection &section, int key);
+    void clear();
+    // The header whose save or delete runs, if any.
+    void setBusyHeader(const std::optional<QString> &header);
+
+    const std::optional<MarkdownSection> &section() const { return m_section; }
+    QTextBrowser *markdownView() const { return m_view; }
+    bool isPendingShown() const;
+    bool isBusyShown() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    SourceFileCallback m_onClickSourceFile;
+    std::optional<MarkdownSection> m_section;
+    int m_key = -1;
+    QWidget *m_pending;
+    QTextBrowser *m_view;
+    QWidget *m_veil;
+};
+
+} // namespace vesparo
