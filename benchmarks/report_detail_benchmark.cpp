@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "data/models/response/report_response/report_response.h"
 #include "data/repositories/report_detail_repository.h"
+#include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/home/content_area/report_detail/report_content_section.h"
 #include "presentation/home/content_area/report_detail/report_detail_view.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"

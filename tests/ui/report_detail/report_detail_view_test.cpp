@@ -1,5 +1,7 @@
 #include "ui/report_detail/report_detail_ui_fixture.h"
 
+#include "presentation/components/markdown_view/markdown_view.h"
+#include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/home/content_area/report_detail/action_bar.h"
 #include "presentation/home/content_area/report_detail/report_content_section.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace vesparo {
@@ -38,6 +41,28 @@ protected:
                           at.isNull() ? rect.center() : at);
     }
     int selected() const { return loaded()->selectedSectionIndex.value_or(-1); }
+
+    // Clicks the middle of the first link in the shown section whose text is `text`.
+    void clickLink(const QString &text)
+    {
+        auto *markdown = view->contentSection()->markdownView();
+        ASSERT_TRUE(test::waitForAnimations(window->window.get()));
+        const int at = int(markdown->document()->toPlainText().indexOf(text));
+        ASSERT_GE(at, 0) << text.toStdString();
+        QTextCursor cursor(markdown->document());
+        cursor.setPosition(at + int(text.size() / 2));
+        markdown->setTextCursor(cursor);
+        markdown->ensureCursorVisible();
+        const QPoint point = markdown->cursorRect(cursor).center();
+        ASSERT_FALSE(markdown->anchorAt(point).isEmpty()) << text.toStdString();
+        QTest::mouseClick(markdown->viewport(), Qt::LeftButton, {}, point);
+    }
+    bool sourceOpenAt(const QString &fileId, int page) const
+    {
+        const auto *s = loaded();
+        return s && s->sourceFile && s->sourceFile->id == fileId && s->sourceFilePage == page &&
+               bloc->isIdle();
+    }
 };
 
 TEST_F(ReportDetailViewTest, ShowsTheReportWithItsFirstSectionAndMovesBetweenSections)
@@ -83,11 +108,12 @@ TEST_F(ReportDetailViewTest, CopiesAtOnceUpToTwoHundredThousandCharactersAndAsks
     signInAs(local::demoAccount());
     const QString viewer = AppConfig::instance().documentViewerUrl();
     const QString link = u"[p1]("_s + viewer + u"file-mri/1#file_id=file-mri&file_name=MRI.pdf&page=1)"_s;
-    // Short lines of words, as text reads, to the exact length.
+    // One paragraph of words to the exact length.
     const auto filled = [&](qsizetype size, QChar letter) {
         QString text = link;
+        text.reserve(size);
         while (text.size() < size)
-            text += text.size() % 60 == 59 ? QChar(u'\n') : (text.size() % 6 == 5 ? QChar(u' ') : letter);
+            text += text.size() % 6 == 5 ? QChar(u' ') : letter;
         return text;
     };
     storedReport().sections[0].markdown = filled(200000, u'a');
@@ -221,8 +247,41 @@ TEST_F(ReportDetailViewTest, DeleteAsksFirstAndReorderDragsRowsByTheirHandles)
     QTest::mouseClick(view->reorderSaveButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil(
         [&] { return idle() && !loaded()->isReordering && storedHeaders().first() == u"Providers"_s; }));
-    EXPECT_TRUE(test::waitUntil([&] { return snackText() == u"The order has been saved."_s; }) ||
-                window->host->pendingSnackBars() > 0);
+    // The snack bars before it have their 3 s each.
+    EXPECT_TRUE(test::waitUntil([&] {
+        if (snackText() == u"The order has been saved."_s)
+            return true;
+        window->clock->advance(std::chrono::seconds(3));
+        return false;
+    }));
+}
+
+TEST_F(ReportDetailViewTest, ACitationOpensItsFileAtItsPageBesideTheReportOrInASheet)
+{
+    openChronology(1280);
+    // With its quoted passage, then without one.
+    clickLink(u"ER p.3"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return sourceOpenAt(u"file-er-visit"_s, 3); }));
+    ASSERT_TRUE(test::waitUntil([&] { return view->sourcePanel()->isVisible(); }));
+    EXPECT_EQ(view->sourcePanel()->width(), ReportDetailView::kSidePanelWidth);
+    EXPECT_EQ(view->sourceViewer()->file()->name, u"ER Visit 2021-04-02.pdf"_s);
+    EXPECT_TRUE(test::waitUntil([&] { return view->sourceViewer()->currentPage() == 3; }));
+    EXPECT_FALSE(view->sourceSheetRoute());
+    clickLink(u"MRI p.2"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return sourceOpenAt(u"file-mri"_s, 2); }));
+    EXPECT_TRUE(test::waitUntil([&] { return view->sourceViewer()->currentPage() == 2; }));
+    shoot(u"report_detail_citation_1280"_s);
+
+    // 870 is not wide: the file opens in a sheet, and closing the sheet closes the file.
+    window->window->resize(870, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return !view->sourcePanel()->isVisible(); }));
+    view->chooseSection(1);
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && selected() == 1; }));
+    clickLink(u"MRI p.1"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return view->sourceSheetRoute() && sourceOpenAt(u"file-mri"_s, 1); }));
+    shoot(u"report_detail_citation_sheet_870"_s);
+    view->sourceSheetRoute()->pop(true);
+    EXPECT_TRUE(test::waitUntil([&] { return idle() && !loaded()->sourceFile; }));
 }
 
 TEST_F(ReportDetailViewTest, ReadAccessShowsTheWritesInertWhileCopyStillWorks)
@@ -250,6 +309,9 @@ TEST_F(ReportDetailViewTest, ReadAccessShowsTheWritesInertWhileCopyStillWorks)
     EXPECT_TRUE(test::waitUntil([&] { return snackText() == u"The message is copied to clipboard"_s; }));
     view->chooseSection(1);
     EXPECT_TRUE(test::waitUntil([&] { return idle() && selected() == 1; }));
+    clickLink(u"ER p.1"_s);
+    EXPECT_TRUE(test::waitUntil([&] { return sourceOpenAt(u"file-er-visit"_s, 1); }));
+    shoot(u"report_detail_read_access_1280"_s);
 }
 
 TEST_F(ReportDetailViewTest, AnErrorIsShownAndLeavesForTheReportList)

@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/report_detail/report_content_section.h"
 
+#include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "utils/my_light_theme.h"
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +42,7 @@ ReportContentSection::ReportContentSection(SourceFileCallback onClickSourceFile,
     : QWidget(parent)
     , m_onClickSourceFile(std::move(onClickSourceFile))
     , m_pending(new QWidget(this))
-    , m_view(new QTextBrowser(this))
+    , m_view(new MarkdownView(this))
     , m_veil(new Veil(this))
 {
     setObjectName(u"reportContentSection"_s);
@@ -68,9 +68,12 @@ ReportContentSection::ReportContentSection(SourceFileCallback onClickSourceFile,
 
     m_view->setObjectName(u"sectionMarkdown"_s);
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setOpenLinks(false);
-    m_view->setOpenExternalLinks(false);
-    m_view->document()->setDocumentMargin(20);
+    connect(m_view, &MarkdownView::sourceFileClicked, this,
+            [this](const QString &fileId, const QString &page, const std::optional<QString> &fileName,
+                   const std::optional<QString> &snippet) {
+                if (m_onClickSourceFile)
+                    m_onClickSourceFile(fileId, page, fileName, snippet);
+            });
     column->addWidget(m_view, 1);
     m_veil->hide();
 }
@@ -91,6 +94,7 @@ void ReportContentSection::setSection(const MarkdownSection &section, int key)
     layout()->setContentsMargins(pending ? kPendingBar : 0, 0, 0, 0);
     m_pending->layout()->setContentsMargins(20, 20, 20, 0);
     m_view->setMarkdown(section.markdown);
+    m_view->document()->setDocumentMargin(20);
     update();
 }
 
@@ -99,7 +103,7 @@ void ReportContentSection::clear()
     m_section.reset();
     m_key = -1;
     m_pending->hide();
-    m_view->clear();
+    m_view->setMarkdown(QString());
     setBusyHeader(std::nullopt);
     update();
 }

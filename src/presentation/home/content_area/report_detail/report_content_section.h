@@ -9,10 +9,10 @@
 #include <optional>
 
 class QLabel;
-class QTextBrowser;
 
 namespace vesparo {
 
+class MarkdownView;
 class MyCircleLoading;
 class MyLoadingFadingLine;
 
@@ -39,7 +39,7 @@ public:
     void setBusyHeader(const std::optional<QString> &header);
 
     const std::optional<MarkdownSection> &section() const { return m_section; }
-    QTextBrowser *markdownView() const { return m_view; }
+    MarkdownView *markdownView() const { return m_view; }
     bool isPendingShown() const;
     bool isBusyShown() const;
 
@@ -52,7 +52,7 @@ private:
     std::optional<MarkdownSection> m_section;
     int m_key = -1;
     QWidget *m_pending;
-    QTextBrowser *m_view;
+    MarkdownView *m_view;
     QWidget *m_veil;
 };
 
