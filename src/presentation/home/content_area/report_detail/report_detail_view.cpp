@@ -264,6 +264,7 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     readOnlyAdd->setEnabled(false);
     readOnlyLayout->addWidget(readOnlyAdd);
     auto *inputArea = new QWidget(m_sectionPanel);
+    m_inputArea = inputArea;
     auto *inputColumn = new QVBoxLayout(inputArea);
     inputColumn->setContentsMargins(12, 8, 8, 0);
     inputColumn->setSpacing(2);
@@ -460,10 +461,11 @@ void ReportDetailView::rebuild(const ReportDetailLoadedState &state)
                         state.markdownSections.at(i).status != u"pending"_s);
     m_sectionPanel->setVisible(!narrow);
     m_list->sectionModel()->setRows(m_workingHeaders, editable, state.selectedSectionIndex);
+    m_list->viewport()->update();
     m_list->setMode(state.isReordering, state.savingSectionOrder, access);
     m_panelHead->setCurrentIndex(state.isReordering ? (state.savingSectionOrder ? 2 : 1) : 0);
     m_reorder->setEnabled(!state.isEditing);
-    m_newSectionRow->parentWidget()->parentWidget()->setVisible(!state.isReordering);
+    m_inputArea->setVisible(!state.isReordering);
 
     const MarkdownSection *section = state.selectedSection();
     if (section) {

@@ -141,6 +141,7 @@ private:
     QLabel *m_savingOrder;
     ReportSectionList *m_list;
     QWidget *m_newSectionRow;
+    QWidget *m_inputArea = nullptr;
     QLineEdit *m_newSection;
     QToolButton *m_add;
     QLabel *m_newSectionError;

@@ -168,6 +168,7 @@ ReportSectionList::ReportSectionList(QWidget *parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
