@@ -338,3 +338,24 @@ TEST_F(ReportDetailViewTest, AnErrorIsShownAndLeavesForTheReportList)
 
 } // namespace
 } // namespace vesparo
+
+namespace vesparo {
+namespace {
+
+TEST(ReportContentSectionParts, ALongTextIsCutOnlyBetweenBlocksAndJoinsBackWhole)
+{
+    QString text = u"# Title\n\n"_s;
+    for (int i = 0; i < 40; ++i)
+        text += u"Paragraph "_s + QString::number(i) +
+                u" with some words.\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n"_s
+                u"- one\n\n- two\n\n```\ncode\n\nmore code\n```\n\n"_s;
+    const QStringList parts = ReportContentSection::splitIntoParts(text, 200);
+    EXPECT_GT(parts.size(), 10);
+    EXPECT_EQ(parts.join(QString()), text);
+    for (const auto &part : parts.mid(1))
+        EXPECT_TRUE(part.startsWith(u"Paragraph"_s)) << part.left(30).toStdString();
+    EXPECT_EQ(ReportContentSection::splitIntoParts(u"short"_s, 200), QStringList{u"short"_s});
+}
+
+} // namespace
+} // namespace vesparo

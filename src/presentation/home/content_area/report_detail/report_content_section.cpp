@@ -8,6 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -93,15 +97,76 @@ void ReportContentSection::setSection(const MarkdownSection &section, int key)
     m_pending->setVisible(pending);
     layout()->setContentsMargins(pending ? kPendingBar : 0, 0, 0, 0);
     m_pending->layout()->setContentsMargins(20, 20, 20, 0);
-    m_view->setMarkdown(section.markdown);
+    // A long section shows its first part at once and the rest part by part from the event loop, so
+    // that choosing it never holds the window for the whole text.
+    m_pendingParts = splitIntoParts(section.markdown, kPartSize);
+    const quint64 generation = ++m_generation;
+    m_view->setMarkdown(m_pendingParts.isEmpty() ? QString() : m_pendingParts.takeFirst());
     m_view->document()->setDocumentMargin(20);
+    if (!m_pendingParts.isEmpty())
+        QTimer::singleShot(0, this, [this, generation] { renderNextPart(generation); });
     update();
+}
+
+void ReportContentSection::renderNextPart(quint64 generation)
+{
+    if (generation != m_generation || m_pendingParts.isEmpty())
+        return;
+    QTextDocument part;
+    MarkdownView::loadMarkdown(part, m_pendingParts.takeFirst());
+    QTextCursor cursor(m_view->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertFragment(QTextDocumentFragment(&part));
+    if (!m_pendingParts.isEmpty())
+        QTimer::singleShot(0, this, [this, generation] { renderNextPart(generation); });
+}
+
+QStringList ReportContentSection::splitIntoParts(const QString &markdown, qsizetype target)
+{
+    if (markdown.size() <= target)
+        return {markdown};
+    QStringList parts;
+    const auto isListOrTable = [](QStringView line) {
+        const QStringView t = line.trimmed();
+        if (t.startsWith(u'|') || t.startsWith(u"- ") || t.startsWith(u"* ") || t.startsWith(u"+ "))
+            return true;
+        qsizetype digits = 0;
+        while (digits < t.size() && t.at(digits).isDigit())
+            ++digits;
+        return digits > 0 && digits < t.size() && (t.at(digits) == u'.' || t.at(digits) == u')');
+    };
+    qsizetype start = 0;
+    qsizetype pos = 0;
+    bool inFence = false;
+    bool previousBlank = false;
+    while (pos < markdown.size()) {
+        qsizetype end = markdown.indexOf(u'\n', pos);
+        if (end < 0)
+            end = markdown.size();
+        const QStringView line = QStringView(markdown).mid(pos, end - pos);
+        const QStringView trimmed = line.trimmed();
+        // A cut goes before a block that starts a new paragraph or heading after a blank line.
+        if (!inFence && previousBlank && pos - start >= target && !trimmed.isEmpty() &&
+            !line.startsWith(u' ') && !line.startsWith(u'\t') && !isListOrTable(line)) {
+            parts << markdown.mid(start, pos - start);
+            start = pos;
+        }
+        if (trimmed.startsWith(u"```") || trimmed.startsWith(u"~~~"))
+            inFence = !inFence;
+        previousBlank = trimmed.isEmpty();
+        pos = end + 1;
+    }
+    parts << markdown.mid(start);
+    return parts;
 }
 
 void ReportContentSection::clear()
 {
     m_section.reset();
     m_key = -1;
+    m_pendingParts.clear();
+    ++m_generation;
     m_pending->hide();
     m_view->setMarkdown(QString());
     setBusyHeader(std::nullopt);

@@ -39,6 +39,13 @@ public:
     void setBusyHeader(const std::optional<QString> &header);
 
     const std::optional<MarkdownSection> &section() const { return m_section; }
+    // Whether the whole section text has been rendered (a long one is rendered in parts).
+    bool isComplete() const { return m_pendingParts.isEmpty(); }
+
+    // Splits markdown into parts of about `target` characters at blank lines between blocks, never inside
+    // a code fence, a table or a list, so that each part renders as it would in the whole.
+    static QStringList splitIntoParts(const QString &markdown, qsizetype target);
+    static constexpr qsizetype kPartSize = 8 * 1024;
     MarkdownView *markdownView() const { return m_view; }
     bool isPendingShown() const;
     bool isBusyShown() const;
@@ -48,7 +55,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void renderNextPart(quint64 generation);
+
     SourceFileCallback m_onClickSourceFile;
+    QStringList m_pendingParts;
+    quint64 m_generation = 0;
     std::optional<MarkdownSection> m_section;
     int m_key = -1;
     QWidget *m_pending;

@@ -217,8 +217,15 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     normalRow->addWidget(sectionsLabel, 1);
     auto *reorderReadOnly = iconButton(u"reorderReadOnly"_s, u"swap_vert"_s, QString(), normalHead,
                                        kMyLightTheme.color(kMyLightTheme.disabledGrey));
-    normalRow->addWidget(new CaseActionAccessShield(m_services.caseList, FeatureType::report, m_reorder,
-                                                    reorderReadOnly, normalHead));
+    // Without a case list (a view on its own) the writes are open.
+    const auto shielded = [this](QWidget *child, QWidget *readOnlyChild, QWidget *holder) -> QWidget * {
+        if (m_services.caseList)
+            return new CaseActionAccessShield(m_services.caseList, FeatureType::report, child, readOnlyChild,
+                                              holder);
+        readOnlyChild->hide();
+        return child;
+    };
+    normalRow->addWidget(shielded(m_reorder, reorderReadOnly, normalHead));
     m_panelHead->addWidget(normalHead);
     auto *reorderHead = new QWidget(m_sectionPanel);
     auto *reorderRow = new QHBoxLayout(reorderHead);
@@ -268,8 +275,7 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     auto *inputColumn = new QVBoxLayout(inputArea);
     inputColumn->setContentsMargins(12, 8, 8, 0);
     inputColumn->setSpacing(2);
-    inputColumn->addWidget(new CaseActionAccessShield(m_services.caseList, FeatureType::report,
-                                                      m_newSectionRow, readOnlyRow, inputArea));
+    inputColumn->addWidget(shielded(m_newSectionRow, readOnlyRow, inputArea));
     m_newSectionError->setObjectName(u"newSectionError"_s);
     m_newSectionError->setWordWrap(true);
     m_newSectionError->setMaximumHeight(m_newSectionError->fontMetrics().lineSpacing() * 2 + 2);
