@@ -95,8 +95,8 @@ void addCasesPages(PageRegistry &pages)
     // The pages of one case, in the case shell. The shell is a composition root: it makes the holders its
     // pages share.
     pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
-        auto *shell =
-            new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(), c.scope.clock());
+        auto *shell = new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(),
+                                          c.scope.clock(), makeDocumentsRepository(c.scope));
         attachReportDetailHolder(shell, c.scope);
         return shell;
     });
