@@ -89,6 +89,8 @@ TEST_F(ReportDetailViewTest, ShowsTheReportWithItsFirstSectionAndMovesBetweenSec
     EXPECT_FALSE(delegate->actionsShownFor(view->sectionList()->sectionModel()->index(2)));
     EXPECT_TRUE(delegate->actionsShownFor(view->sectionList()->sectionModel()->index(0)) == false)
         << "not selected and not hovered";
+    // From elsewhere first: a move to where the pointer already is sends nothing.
+    QTest::mouseMove(view->sectionList()->viewport(), rowRect(1).center());
     QTest::mouseMove(view->sectionList()->viewport(), rowRect(0).center());
     EXPECT_TRUE(test::waitUntil(
         [&] { return delegate->actionsShownFor(view->sectionList()->sectionModel()->index(0)); }));
