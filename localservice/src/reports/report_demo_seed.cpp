@@ -1,3 +1,4 @@
+#include "report_detail/report_detail_demo_seed.h"
 #include "store/demo_seed_parts.h"
 
 using namespace Qt::StringLiterals;
@@ -16,18 +17,12 @@ QJsonObject section(const QString &header, const QString &markdown)
 QJsonArray demoReports(const QString &caseId)
 {
     if (caseId == u"case-carter")
-        return {QJsonObject{
-            {u"id"_s, u"report-carter-chronology"_s},
-            {u"name"_s, u"Medical Chronology"_s},
-            {u"workflow"_s, u"medical_report"_s},
-            {u"instruction"_s, u"Focus on the lumbar injury."_s},
-            {u"file_ids"_s, QJsonArray{u"file-er-visit"_s, u"file-mri"_s}},
-            {u"markdown"_s,
-             QJsonArray{
-                 section(u"Summary"_s, u"John Carter was treated for a **lumbar strain** after a fall."_s),
-                 section(u"Treatment Timeline"_s,
-                         u"| Date | Event |\n|---|---|\n| 2021-04-02 | ER visit |\n| 2021-04-20 | MRI |"_s),
-                 section(u"Providers"_s, u"- Springfield General Hospital\n- Midwest Imaging"_s)}}}};
+        return {QJsonObject{{u"id"_s, u"report-carter-chronology"_s},
+                            {u"name"_s, u"Medical Chronology"_s},
+                            {u"workflow"_s, u"medical_report"_s},
+                            {u"instruction"_s, u"Focus on the lumbar injury."_s},
+                            {u"file_ids"_s, QJsonArray{u"file-er-visit"_s, u"file-mri"_s}},
+                            {u"markdown"_s, demoChronologySections()}}};
     if (caseId == u"case-stone")
         return {QJsonObject{
             {u"id"_s, u"report-stone-summary"_s},

@@ -21,9 +21,12 @@ void readReportSeed(SeedReader &seed, const QJsonObject &r, const CaseRecord &re
     if (!seed.text(r, u"status"_s).isEmpty())
         report.status = seed.text(r, u"status"_s);
     report.fileIds = seed.texts(r, u"file_ids"_s);
-    for (const auto &s : r.value(u"markdown"_s).toArray())
-        report.sections.append(
-            {seed.text(s.toObject(), u"header"_s), seed.text(s.toObject(), u"markdown"_s)});
+    for (const auto &s : r.value(u"markdown"_s).toArray()) {
+        SectionRecord section{seed.text(s.toObject(), u"header"_s), seed.text(s.toObject(), u"markdown"_s)};
+        if (!seed.text(s.toObject(), u"status"_s).isEmpty())
+            section.status = seed.text(s.toObject(), u"status"_s);
+        report.sections.append(std::move(section));
+    }
     report.created = created;
     seed.data().reports.append(std::move(report));
 }
