@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -414,12 +415,48 @@ TEST_F(CreateReportScreensTest, ThePagesAtBothWidths)
         delay->setHeld(false);
         ASSERT_TRUE(test::waitUntil([&] { return idle() && !state()->isUploading; }));
         shoot(u"upload_done"_s);
+        // Files dragged over the area.
+        {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file(u"more.pdf"_s))});
+            QDragEnterEvent enter(uploads->dropArea()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QCoreApplication::sendEvent(uploads->dropArea(), &enter);
+            ASSERT_TRUE(uploads->dropArea()->isHighlighted());
+            EXPECT_EQ(uploads->dropArea()->dropLine()->text(), u"Release to upload files"_s);
+            if (!qEnvironmentVariableIsEmpty("VESPARO_SCREENSHOT_DIR"))
+                test::waitUntil([] { return false; }, std::chrono::milliseconds(300)); // the 200 ms ease-in
+            shoot(u"upload_dragging"_s);
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(uploads->dropArea(), &leave);
+            EXPECT_FALSE(uploads->dropArea()->isHighlighted());
+        }
+        // A file whose parts are refused keeps a failed row.
+        local::Fault refused;
+        refused.path = u"users/{uid}/file/s3/multipart/presign_url/*"_s;
+        refused.status = 500;
+        refused.count = 3;
+        service.injectFault(refused);
+        uploads->handlePickedPaths({file(u"scan.tif"_s)});
+        ASSERT_TRUE(test::waitUntil([&] {
+            return idle() && state()->uploadedFiles.size() == 3 &&
+                   state()->uploadedFiles.last().status == FileUploadStatus::error;
+        }));
+        shoot(u"upload_failed_row"_s);
         click(uploads->frame()->closeButton());
         ASSERT_TRUE(test::waitUntil([&] { return dialog<SkipCaseSetupDialog>() != nullptr; }));
         shoot(u"skip_dialog"_s);
         click(dialog<SkipCaseSetupDialog>()->cancelButton());
         ASSERT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
+        // The service takes its time with the report: the page says it is being built.
+        local::Fault slow;
+        slow.path = u"users/{uid}/case/{caseId}/report"_s;
+        slow.delayMs = 400;
+        service.injectFault(slow);
         click(uploads->buildButton());
+        ASSERT_TRUE(test::waitUntil([&] { return state()->creatingReport; }));
+        EXPECT_TRUE(uploads->buildingView()->isVisible());
+        shoot(u"building"_s);
         ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
         shoot(u"report_created"_s);
         ui.reset();
