@@ -1,6 +1,7 @@
 #include "conversations/chat_socket_service.h"
 
 #include "conversations/conversation_store.h"
+#include "conversations/report_chat.h"
 #include "documents/document_store.h"
 #include "identity_service.h"
 #include "store/service_error.h"
@@ -191,7 +192,7 @@ QList<ChatStep> ChatSocketService::generated(const QString &userId, const QJsonO
 {
     QStringList names;
     QJsonArray references;
-    for (const auto &id : payload.value(u"file_ids"_s).toArray()) {
+    for (const auto &id : questionFileIds(m_store, userId, payload)) {
         try {
             const auto &file = m_store.documents().file(userId, id.toString());
             names << file.name;

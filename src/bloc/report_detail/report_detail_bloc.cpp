@@ -1,7 +1,13 @@
 #include "bloc/report_detail/report_detail_bloc.h"
 
 #include "core/clock.h"
+#include "core/json.h"
+#include "core/message_error.h"
+#include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "data/datasources/remote/chat_socket/chat_socket_channel.h"
 #include "data/repositories/report_detail_repository.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +22,8 @@ namespace {
 
 // The pause before a chosen section shows, so that the content area can show its busy veil first.
 constexpr std::chrono::milliseconds kSelectPause{50};
+
+QString now() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
 
 bool isPermutationOf(QList<QString> a, QList<QString> b)
 {
@@ -58,6 +66,18 @@ std::optional<int> ReportDetailBloc::selectionAfterDelete(std::optional<int> sel
     if (deletedIndex < *selected)
         return *selected - 1;
     return selected;
+}
+
+QByteArray ReportDetailBloc::questionSizeCheck(const QString &caseId, const QString &reportId,
+                                               const QString &message, const QString &questionId)
+{
+    // Measured with a throw-away conversation id: the real one may not exist yet.
+    return JsonMap{{u"case_id"_s, caseId},
+                   {u"conversation_id"_s, chat::newQuestionId()},
+                   {u"report_id"_s, reportId},
+                   {u"message"_s, message},
+                   {u"question_id"_s, questionId}}
+        .toJson();
 }
 
 QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
@@ -147,7 +167,10 @@ void ReportDetailBloc::clearAll(bool sameReport)
         return;
     m_caseId.reset();
     m_reportId.reset();
+    dropChannel();
+    m_socketOpen = false;
     m_conversationMessages.clear();
+    m_openAnswer.reset();
     m_researchMessage.reset();
     m_isAnswering = false;
     m_isAwaitingAnswer = false;
@@ -192,6 +215,11 @@ QCoro::Task<> ReportDetailBloc::on(LoadReportDetailEvent event)
     if (!m_sections.isEmpty())
         m_selectedIndex = 0;
     emitLoaded();
+    if (!sameReport) {
+        co_await loadReportConversation(event.caseId, event.reportId);
+        if (m_caseId != event.caseId || m_reportId != event.reportId)
+            co_return;
+    }
     auto files = co_await m_repository->getUserAndCaseFiles(event.caseId);
     if (m_caseId != event.caseId || m_reportId != event.reportId)
         co_return;
@@ -350,6 +378,217 @@ QCoro::Task<> ReportDetailBloc::on(SaveChatInputStateEvent event)
     m_chatInputOffset = event.cursorOffset;
     emitLoaded();
     co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::loadReportConversation(QString caseId, QString reportId)
+{
+    const auto conversations = co_await m_repository->getConversations(caseId);
+    if (m_caseId != caseId || m_reportId != reportId)
+        co_return;
+    const auto found = std::find_if(conversations.cbegin(), conversations.cend(),
+                                    [&](const Conversation &c) { return c.reportId == reportId; });
+    if (found == conversations.cend())
+        co_return;
+    m_conversationId = found->conversationId;
+    co_await loadMessages(caseId, found->conversationId);
+}
+
+QCoro::Task<> ReportDetailBloc::loadMessages(QString caseId, QString conversationId)
+{
+    auto messages = co_await m_repository->getChatMessages(caseId, conversationId);
+    // Another report was opened meanwhile: its chat is not this history's.
+    if (m_caseId != caseId)
+        co_return;
+    m_conversationMessages.insert(conversationId, messages);
+    if (messages.isEmpty())
+        co_return;
+    const bool open = messages.last()->kind() == ChatMessage::Kind::Question;
+    m_isAnswering = open;
+    m_isAwaitingAnswer = open;
+}
+
+QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
+{
+    if (!m_reportId || !m_caseId)
+        co_return;
+    const QString caseId = *m_caseId;
+    const QString reportId = *m_reportId;
+    const QString questionId = chat::newQuestionId();
+    if (chat::isTooLarge(questionSizeCheck(caseId, reportId, event.message, questionId)))
+        throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
+    emitLoaded({.connecting = true});
+
+    // A channel the service is closing cannot carry the question, even before its end is reported.
+    if (!m_socketOpen || !m_listened || !m_listened->isOpen())
+        co_await initWebsocketConnection();
+
+    const std::optional<QString> existing = m_conversationId;
+    QString conversationId;
+    if (existing) {
+        conversationId = *existing;
+    } else {
+        const auto created = co_await m_repository->createConversation(
+            caseId, chat::conversationName(event.message, false), reportId);
+        if (!created || created->isEmpty())
+            throw MessageError(u"The conversation could not be created."_s);
+        conversationId = *created;
+    }
+    if (m_caseId != caseId || m_reportId != reportId)
+        co_return;
+
+    m_isAwaitingAnswer = false;
+    m_currentQuestionId = questionId;
+    // Started before the local question is shown and awaited after: a question that never left must not
+    // be shown as being answered.
+    auto sending = m_repository->sendWSMessage(caseId, conversationId, event.message, questionId, reportId);
+    if (const auto question =
+            m_repository->newQuestionMessage(caseId, conversationId, event.message, questionId, reportId))
+        m_conversationMessages[conversationId].append(std::make_shared<QuestionMessage>(*question));
+    m_conversationId = conversationId;
+    m_isAnswering = true;
+    emitLoaded();
+    if (!co_await std::move(sending))
+        throw MessageError(u"The question could not be sent. Please sign in again and retry."_s);
+
+    if (existing)
+        co_await m_repository->updateConversation(caseId, conversationId,
+                                                  chat::conversationName(event.message, false), reportId);
+    m_chatInputText.clear();
+    m_chatInputMentions.clear();
+    m_chatInputOffset = 0;
+    emitLoaded();
+}
+
+QCoro::Task<> ReportDetailBloc::on(StopQuestionEvent event)
+{
+    if (event.questionId)
+        m_stoppedQuestionIds.insert(*event.questionId);
+    m_openAnswer.reset();
+    m_researchMessage.reset();
+    m_isAnswering = false;
+    m_isAwaitingAnswer = false;
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(RestartConversationEvent)
+{
+    m_conversationId.reset();
+    m_openAnswer.reset();
+    m_researchMessage.reset();
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(RefreshEvent event)
+{
+    m_isAnswering = event.isAnswering;
+    emitLoaded({.conversationUpdated = !event.reason.has_value()});
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(PollMessagesEvent)
+{
+    if (m_conversationId && m_caseId)
+        co_await loadMessages(*m_caseId, *m_conversationId);
+    emitLoaded();
+}
+
+void ReportDetailBloc::dropChannel()
+{
+    if (m_listened)
+        m_listened->disconnect(this);
+    m_listened.reset();
+    m_repository->disconnectWS();
+}
+
+QCoro::Task<> ReportDetailBloc::initWebsocketConnection()
+{
+    dropChannel();
+    co_await m_repository->connectWS();
+    m_socketOpen = true;
+    qCDebug(lcChatSocket).noquote() << "ws: connected," << now();
+    m_listened = m_repository->getWSMessages();
+    auto *channel = m_listened.get();
+    connect(channel, &ChatSocketChannel::frameReceived, this, [this](const QString &text) { onFrame(text); });
+    connect(channel, &ChatSocketChannel::failed, this,
+            [this, channel](const QString &error) { onChannelEnded(channel, error); });
+    connect(channel, &ChatSocketChannel::ended, this, [this, channel] { onChannelEnded(channel, {}); });
+}
+
+void ReportDetailBloc::onChannelEnded(ChatSocketChannel *channel, const QString &error)
+{
+    // A replaced channel's late end says nothing about the one held now.
+    if (channel != m_listened.get())
+        return;
+    if (error.isEmpty())
+        qCDebug(lcChatSocket).noquote() << "ws: onDone," << now();
+    else
+        qCDebug(lcChatSocket).noquote() << "ws: onError:" << error + u", "_s + now();
+    m_socketOpen = false;
+}
+
+void ReportDetailBloc::onFrame(const QString &text)
+{
+    // Called from a Qt signal: nothing may escape.
+    try {
+        qCDebug(lcChatFrames).noquote() << "message:" << text;
+        const auto frame = chat::decodeFrame(text);
+        if (!frame)
+            return;
+        const auto route = chat::routeOf(*frame);
+        if (route == chat::FrameRoute::Ignore)
+            return;
+        const QString conversationId = *frame->payload->conversationId;
+        if (route == chat::FrameRoute::Failed) {
+            add(RefreshEvent{conversationId, false, u"received message with failed status"_s});
+            return;
+        }
+        if (conversationId != m_conversationId)
+            return;
+        if (!m_conversationMessages.contains(conversationId))
+            m_conversationMessages.insert(conversationId, {});
+        if (frame->payload->questionId && m_stoppedQuestionIds.contains(*frame->payload->questionId))
+            return;
+        if (route == chat::FrameRoute::Answer) {
+            m_researchMessage.reset();
+            onAnswerChunk(conversationId, *frame);
+        } else {
+            onResearchChunk(conversationId, *frame);
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcChatSocket) << "dropped a chat frame:" << e.what();
+    }
+}
+
+void ReportDetailBloc::onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame)
+{
+    const bool isFinal = frame.isFinal.value_or(false);
+    const QString chunk = frame.payload->message.value_or(QString());
+    if (m_openAnswer) {
+        m_openAnswer->message += chunk;
+        if (isFinal) {
+            m_openAnswer->isFinal = true;
+            m_openAnswer.reset();
+        }
+    } else {
+        auto answer = std::make_shared<AnswerMessage>(AnswerMessage::fromResponse(*frame.payload));
+        answer->isFinal = isFinal;
+        m_conversationMessages[conversationId].append(answer);
+        if (!isFinal)
+            m_openAnswer = answer;
+    }
+    add(RefreshEvent{conversationId, !isFinal, std::nullopt});
+}
+
+void ReportDetailBloc::onResearchChunk(const QString &conversationId, const TallixAiResponse &frame)
+{
+    if (!m_researchMessage)
+        m_researchMessage = std::make_shared<ResearchMessage>(ResearchMessage::fromResponse(*frame.payload));
+    else
+        m_researchMessage = std::make_shared<ResearchMessage>(m_researchMessage->copyWith(
+            m_researchMessage->message + frame.payload->message.value_or(QString())));
+    add(RefreshEvent{conversationId, !frame.isFinal.value_or(false), std::nullopt});
 }
 
 } // namespace vesparo

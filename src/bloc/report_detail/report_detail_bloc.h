@@ -11,8 +11,10 @@
 
 namespace vesparo {
 
+class ChatSocketChannel;
 class Clock;
 class ReportDetailRepository;
+struct TallixAiResponse;
 
 namespace report_detail {
 // The one-shot values of one emission; each unset unless named.
@@ -48,6 +50,9 @@ public:
     static void reorder(int oldIndex, int newIndex, QList<QString> &list);
     // Where the selection goes after the section at `deletedIndex` was deleted, `count` sections remaining.
     static std::optional<int> selectionAfterDelete(std::optional<int> selected, int deletedIndex, int count);
+    // The compact JSON a report question is measured by against the size limit.
+    static QByteArray questionSizeCheck(const QString &caseId, const QString &reportId,
+                                        const QString &message, const QString &questionId);
 
 protected:
     QCoro::Task<> onEvent(report_detail::ReportDetailEvent event) override;
@@ -69,6 +74,20 @@ private:
     QCoro::Task<> on(report_detail::StartTallixEvent event);
     QCoro::Task<> on(report_detail::ExitTallixEvent event);
     QCoro::Task<> on(report_detail::SaveChatInputStateEvent event);
+    QCoro::Task<> on(report_detail::AskQuestionEvent event);
+    QCoro::Task<> on(report_detail::StopQuestionEvent event);
+    QCoro::Task<> on(report_detail::RestartConversationEvent event);
+    QCoro::Task<> on(report_detail::RefreshEvent event);
+    QCoro::Task<> on(report_detail::PollMessagesEvent event);
+
+    QCoro::Task<> loadReportConversation(QString caseId, QString reportId);
+    QCoro::Task<> loadMessages(QString caseId, QString conversationId);
+    QCoro::Task<> initWebsocketConnection();
+    void dropChannel();
+    void onChannelEnded(ChatSocketChannel *channel, const QString &error);
+    void onFrame(const QString &text);
+    void onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame);
+    void onResearchChunk(const QString &conversationId, const TallixAiResponse &frame);
 
     QCoro::Task<std::optional<ReportEntity>> loadReportDetail(bool syncList);
     QList<QString> sectionHeaders() const;
@@ -98,7 +117,11 @@ private:
 
     // The chat's share of the kept fields.
     QHash<QString, QList<ChatMessagePtr>> m_conversationMessages;
-    ChatMessagePtr m_researchMessage;
+    std::shared_ptr<AnswerMessage> m_openAnswer;
+    std::shared_ptr<ResearchMessage> m_researchMessage;
+    bool m_socketOpen = false;
+    // The channel whose frames and end this holder listens to; any other channel's end is stale.
+    std::shared_ptr<ChatSocketChannel> m_listened;
     bool m_isAnswering = false;
     bool m_isAwaitingAnswer = false;
     std::optional<QString> m_conversationId;

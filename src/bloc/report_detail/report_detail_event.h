@@ -97,11 +97,42 @@ struct SaveChatInputStateEvent {
     bool operator==(const SaveChatInputStateEvent &) const = default;
 };
 
+// The chat input's text, its mention comments included.
+struct AskQuestionEvent {
+    QString message;
+    bool operator==(const AskQuestionEvent &) const = default;
+};
+
+// Later chunks of the stopped question are dropped; nothing is sent to the service.
+struct StopQuestionEvent {
+    std::optional<QString> questionId;
+    bool operator==(const StopQuestionEvent &) const = default;
+};
+
+// The next question starts a new conversation; the old one stays on the service.
+struct RestartConversationEvent {
+    bool operator==(const RestartConversationEvent &) const = default;
+};
+
+// Sent by the holder itself for each chunk or failure read from the socket.
+struct RefreshEvent {
+    QString conversationId;
+    bool isAnswering = false;
+    std::optional<QString> reason;
+    bool operator==(const RefreshEvent &) const = default;
+};
+
+// The view's timer while the stored history ends with an unanswered question.
+struct PollMessagesEvent {
+    bool operator==(const PollMessagesEvent &) const = default;
+};
+
 using ReportDetailEvent =
     std::variant<LoadReportDetailEvent, SelectSectionEvent, AddMarkdownSectionEvent, EditMarkdownSectionEvent,
                  FinishEditingMarkdownSectionEvent, CancelEditMarkdownSectionEvent,
                  DeleteMarkdownSectionEvent, StartReorderEvent, ChangeOrderEvent, FinishReorderEvent,
                  CancelReorderEvent, SelectSourceFileEvent, CloseSourceFileEvent, StartTallixEvent,
-                 ExitTallixEvent, SaveChatInputStateEvent>;
+                 ExitTallixEvent, SaveChatInputStateEvent, AskQuestionEvent, StopQuestionEvent,
+                 RestartConversationEvent, RefreshEvent, PollMessagesEvent>;
 
 } // namespace vesparo::report_detail

@@ -1,11 +1,14 @@
 #include "data/repositories/report_detail_repository.h"
 
+#include "core/app_config.h"
 #include "core/message_error.h"
 #include "data/datasources/remote/api/chat_api.h"
 #include "data/datasources/remote/api/document_api.h"
 #include "data/datasources/remote/api/report_api.h"
 #include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "data/datasources/remote/chat_socket/chat_socket_channel.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/models/payload/websocket_message/websocket_message.h"
 #include "data/models/request/delete_report_markdown_section_request/delete_report_markdown_section_request.h"
 #include "data/models/request/update_report_markdwon_section_order_request/update_report_markdwon_section_order_request.h"
 #include "data/models/request/upsert_report_conversation_request/upsert_report_conversation_request.h"
@@ -25,11 +28,67 @@ ReportDetailRepository::ReportDetailRepository(std::shared_ptr<ReportApi> report
                                                std::shared_ptr<DocumentApi> documents,
                                                std::shared_ptr<ChatApi> chat,
                                                std::shared_ptr<FirebaseProvider> firebase)
+    : ReportDetailRepository(std::move(reports), std::move(documents), std::move(chat), std::move(firebase),
+                             QUrl(AppConfig::instance().chatSocketUrl()))
+{}
+
+ReportDetailRepository::ReportDetailRepository(std::shared_ptr<ReportApi> reports,
+                                               std::shared_ptr<DocumentApi> documents,
+                                               std::shared_ptr<ChatApi> chat,
+                                               std::shared_ptr<FirebaseProvider> firebase, QUrl socketUrl,
+                                               std::chrono::milliseconds handshakeTimeout)
     : m_reports(std::move(reports))
     , m_documents(std::move(documents))
     , m_chat(std::move(chat))
     , m_firebase(std::move(firebase))
+    , m_socketUrl(std::move(socketUrl))
+    , m_handshakeTimeout(handshakeTimeout)
 {}
+
+// The connection outlives the state holder but not the repository: nothing would read its frames.
+ReportDetailRepository::~ReportDetailRepository()
+{
+    if (m_channel)
+        m_channel->close();
+}
+
+QCoro::Task<> ReportDetailRepository::connectWS()
+{
+    auto channel = std::make_shared<ChatSocketChannel>(m_socketUrl);
+    m_channel = channel;
+    co_await channel->open(m_handshakeTimeout);
+}
+
+void ReportDetailRepository::disconnectWS()
+{
+    if (!m_channel)
+        return;
+    m_channel->close();
+    m_channel.reset();
+}
+
+std::shared_ptr<ChatSocketChannel> ReportDetailRepository::getWSMessages() const
+{
+    if (!m_channel)
+        throw MessageError(QString::fromLatin1(chat::kNotConnected));
+    return m_channel;
+}
+
+QCoro::Task<bool> ReportDetailRepository::sendWSMessage(QString caseId, QString conversationId,
+                                                        QString message, QString questionId, QString reportId)
+{
+    auto channel = getWSMessages();
+    const auto token = co_await m_firebase->getAccessToken();
+    const auto user = userId();
+    if (!token || token->isEmpty() || !user)
+        co_return false;
+    // The frame carries the token: it is sent, never logged.
+    const WebsocketMessage frame{
+        *token, u"research"_s,
+        ReportTallixConversationPayload{*user, std::move(caseId), std::move(conversationId),
+                                        std::move(reportId), std::move(message), std::move(questionId)}};
+    co_return channel->send(frame.toJson());
+}
 
 QString ReportDetailRepository::notSignedInText() { return u"You are not signed in."_s; }
 

@@ -7,8 +7,10 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,6 +18,7 @@
 namespace vesparo {
 
 class ChatApi;
+class ChatSocketChannel;
 class DocumentApi;
 class FirebaseProvider;
 class ReportApi;
@@ -24,13 +27,19 @@ class ReportApi;
 using MentionFiles = QList<std::pair<QString, QList<FileEntity>>>;
 
 // The report detail's way to the service: one report, its sections, the report's conversations and the
-// files the report chat may mention. Keeps no business data. The user id is read at every call; without
-// one, reads make no request and give their empty result.
+// files the report chat may mention, and the report chat's own socket connection. Keeps no business data. The
+// user id is read at every call; without one, reads make no request and give their empty result.
 class ReportDetailRepository {
 public:
+    // The socket address from the configuration.
     ReportDetailRepository(std::shared_ptr<ReportApi> reports, std::shared_ptr<DocumentApi> documents,
                            std::shared_ptr<ChatApi> chat, std::shared_ptr<FirebaseProvider> firebase);
-    virtual ~ReportDetailRepository() = default;
+    // A handshake that does not complete within `handshakeTimeout` fails the question waiting on it.
+    ReportDetailRepository(std::shared_ptr<ReportApi> reports, std::shared_ptr<DocumentApi> documents,
+                           std::shared_ptr<ChatApi> chat, std::shared_ptr<FirebaseProvider> firebase,
+                           QUrl socketUrl,
+                           std::chrono::milliseconds handshakeTimeout = std::chrono::seconds(30));
+    virtual ~ReportDetailRepository();
 
     virtual QCoro::Task<std::optional<ReportEntity>> getReportDetail(QString caseId, QString reportId);
     // The writes throw without a signed-in user: a change that was never sent must not be reported as made.
@@ -40,21 +49,33 @@ public:
     virtual QCoro::Task<> updateMarkdownSectionOrder(QString caseId, QList<QString> headers,
                                                      QString reportId);
 
-    QCoro::Task<QList<Conversation>> getConversations(QString caseId);
-    QCoro::Task<std::optional<QString>> createConversation(QString caseId, QString name, QString reportId);
-    QCoro::Task<std::optional<QString>> updateConversation(QString caseId, QString conversationId,
-                                                           QString name, QString reportId);
+    virtual QCoro::Task<QList<Conversation>> getConversations(QString caseId);
+    virtual QCoro::Task<std::optional<QString>> createConversation(QString caseId, QString name,
+                                                                   QString reportId);
+    virtual QCoro::Task<std::optional<QString>> updateConversation(QString caseId, QString conversationId,
+                                                                   QString name, QString reportId);
     // Oldest first.
-    QCoro::Task<QList<ChatMessagePtr>> getChatMessages(QString caseId, QString conversationId);
-    std::optional<QuestionMessage> newQuestionMessage(const QString &caseId, const QString &conversationId,
-                                                      const QString &message, const QString &questionId,
-                                                      const QString &reportId) const;
+    virtual QCoro::Task<QList<ChatMessagePtr>> getChatMessages(QString caseId, QString conversationId);
+    virtual std::optional<QuestionMessage>
+    newQuestionMessage(const QString &caseId, const QString &conversationId, const QString &message,
+                       const QString &questionId, const QString &reportId) const;
 
     // The case's folders first, then the user's own; a user folder of a case folder's path takes that
     // folder's place. Folders without ready files are left out. Fails when either request fails.
     virtual QCoro::Task<MentionFiles> getUserAndCaseFiles(QString caseId);
     // Absent unless the file exists and has its raw text.
     virtual QCoro::Task<std::optional<FileEntity>> getSourceFile(QString fileId);
+
+    // Starts a connection, holds it at once and completes when it is ready; a failure throws.
+    virtual QCoro::Task<> connectWS();
+    // Closes the held channel's sending side and forgets it, if any.
+    virtual void disconnectWS();
+    // The held channel; throws "WebSocket is not connected." without one.
+    virtual std::shared_ptr<ChatSocketChannel> getWSMessages() const;
+    // Sends one report question frame. Without a channel it throws; without a token or a user nothing is
+    // sent. True when the frame went out.
+    virtual QCoro::Task<bool> sendWSMessage(QString caseId, QString conversationId, QString message,
+                                            QString questionId, QString reportId);
 
     static QString notSignedInText();
 
@@ -66,6 +87,9 @@ private:
     std::shared_ptr<DocumentApi> m_documents;
     std::shared_ptr<ChatApi> m_chat;
     std::shared_ptr<FirebaseProvider> m_firebase;
+    QUrl m_socketUrl;
+    std::chrono::milliseconds m_handshakeTimeout;
+    std::shared_ptr<ChatSocketChannel> m_channel;
 };
 
 } // namespace vesparo

@@ -1,12 +1,16 @@
 #include "bloc/report_detail/report_detail_bloc.h"
 #include "core/clock.h"
 #include "core/message_error.h"
+#include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "data/datasources/remote/chat_socket/chat_socket_channel.h"
 #include "data/repositories/report_detail_repository.h"
 
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
+
+#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,50 @@ public:
         co_return;
     }
     QCoro::Task<MentionFiles> getUserAndCaseFiles(QString) override { co_return MentionFiles{}; }
+    QCoro::Task<QList<Conversation>> getConversations(QString) override { co_return QList<Conversation>(); }
+    void disconnectWS() override { channel.reset(); }
+    // Channels that never connect: every question opens a new one.
+    QCoro::Task<> connectWS() override
+    {
+        channel = std::make_shared<ChatSocketChannel>(QUrl(u"ws://127.0.0.1:9"_s));
+        channels << channel;
+        co_return;
+    }
+    std::shared_ptr<ChatSocketChannel> getWSMessages() const override
+    {
+        if (!channel)
+            throw MessageError(QString::fromLatin1(chat::kNotConnected));
+        return channel;
+    }
+    QCoro::Task<std::optional<QString>> createConversation(QString, QString name, QString) override
+    {
+        calls << u"create "_s + name;
+        co_return u"conv-1"_s;
+    }
+    QCoro::Task<std::optional<QString>> updateConversation(QString, QString id, QString name,
+                                                           QString) override
+    {
+        calls << u"rename "_s + name;
+        co_return id;
+    }
+    QCoro::Task<bool> sendWSMessage(QString, QString, QString message, QString, QString) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        if (sendThrows)
+            throw MessageError(QString::fromLatin1(chat::kNotConnected));
+        calls << u"send "_s + message;
+        co_return sendResult;
+    }
+    std::optional<QuestionMessage> newQuestionMessage(const QString &, const QString &conversationId,
+                                                      const QString &message, const QString &questionId,
+                                                      const QString &) const override
+    {
+        QuestionMessage question;
+        question.conversationId = conversationId;
+        question.message = message;
+        question.questionId = questionId;
+        return question;
+    }
     QCoro::Task<std::optional<FileEntity>> getSourceFile(QString fileId) override
     {
         // The first file answers late, after the second.
@@ -86,7 +134,11 @@ public:
     QHash<QString, ReportEntity> reports;
     QStringList calls;
     bool failWrites = false;
+    bool sendThrows = false;
+    bool sendResult = true;
     int loads = 0;
+    std::shared_ptr<ChatSocketChannel> channel;
+    QList<std::shared_ptr<ChatSocketChannel>> channels;
 };
 
 class ReportDetailBlocTest : public ::testing::Test {
@@ -376,6 +428,67 @@ TEST_F(ReportDetailBlocTest, ACitationOpensItsFileAtThePageAndTheLaterOfTwoWins)
     run({CloseSourceFileEvent{}});
     EXPECT_FALSE(loaded().sourceFile);
     EXPECT_FALSE(loaded().sourceFilePage);
+}
+
+TEST_F(ReportDetailBlocTest, AQuestionThatWasNotSentEndsAnsweringWithTheErrorAndKeepsTheLocalQuestion)
+{
+    struct Case {
+        bool throws;
+        bool sent;
+        QString error;
+    };
+    const QList<Case> cases{
+        {true, false, QString::fromLatin1(chat::kNotConnected)},
+        // No token or no user: nothing went out.
+        {false, false, u"The question could not be sent. Please sign in again and retry."_s},
+    };
+    for (const auto &c : cases) {
+        open(u"r1"_s);
+        repository->sendThrows = c.throws;
+        repository->sendResult = c.sent;
+        const auto from = states.size();
+        run({AskQuestionEvent{u"Why?"_s}});
+        QStringList errors;
+        for (auto i = from; i < states.size(); ++i) {
+            if (const auto *e = std::get_if<ReportDetailErrorState>(&states[i])) {
+                try {
+                    std::rethrow_exception(e->error);
+                } catch (const std::exception &x) {
+                    errors << QString::fromUtf8(x.what());
+                }
+            }
+        }
+        EXPECT_EQ(errors, QStringList{c.error});
+        EXPECT_FALSE(loaded().isAnswering);
+        ASSERT_EQ(loaded().messages.size(), 1);
+        EXPECT_EQ(loaded().messages.first()->message, u"Why?"_s);
+        // Another report starts the next case without a conversation.
+        open(u"r2"_s);
+    }
+}
+
+TEST_F(ReportDetailBlocTest, OnlyTheHeldSocketsEndIsReported)
+{
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(u"vesparo.chat.socket=true"_s);
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+    open(u"r1"_s);
+    run({AskQuestionEvent{u"One"_s}});
+    run({AskQuestionEvent{u"Two"_s}});
+    ASSERT_EQ(repository->channels.size(), 2);
+    Q_EMIT repository->channels.first()->ended();
+    const bool oldEndLogged = !logged.filter(u"ws: onDone"_s).isEmpty();
+    Q_EMIT repository->channels.last()->ended();
+    const bool heldEndLogged = !logged.filter(u"ws: onDone"_s).isEmpty();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(oldEndLogged);
+    EXPECT_TRUE(heldEndLogged);
+    EXPECT_EQ(repository->calls.filter(u"send"_s), (QStringList{u"send One"_s, u"send Two"_s}));
+    EXPECT_EQ(repository->calls.filter(u"create"_s), QStringList{u"create One"_s});
+    EXPECT_EQ(repository->calls.filter(u"rename"_s), QStringList{u"rename Two"_s});
 }
 
 } // namespace
