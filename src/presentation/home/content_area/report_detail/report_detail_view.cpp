@@ -144,6 +144,9 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     , m_veilLine(new MyLoadingFadingLine(std::chrono::milliseconds(500), this))
     , m_sourcePanel(new QWidget(this))
     , m_sourceViewer(new SourceFileViewer(this))
+    , m_chatTopButton(iconButton(u"chatTopButton"_s, u"chat"_s, u"Report Tallix"_s, this))
+    , m_chatToggle(iconButton(u"chatToggle"_s, u"chat"_s, u"Report Tallix"_s, this))
+    , m_chatSide(new QWidget(this))
 {
     setObjectName(u"ReportDetailView"_s);
     auto *outer = new QVBoxLayout(this);
@@ -163,8 +166,11 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto *main = new QWidget(page);
+    // The side panels must never hold the window wide: it narrows below them and they go.
+    main->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(main, 1);
     row->addWidget(m_sourcePanel);
+    row->addWidget(m_chatSide);
 
     auto *mainColumn = new QVBoxLayout(main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
@@ -190,6 +196,8 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(m_title, 1);
+    top->addWidget(m_chatTopButton);
+    connect(m_chatTopButton, &QToolButton::clicked, this, [this] { toggleChat(true); });
     mainColumn->addWidget(topBar);
     auto *rule = new QFrame(main);
     rule->setProperty("variant", u"divider"_s);
@@ -226,6 +234,9 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
         return child;
     };
     normalRow->addWidget(shielded(m_reorder, reorderReadOnly, normalHead));
+    m_chatToggle->setParent(normalHead);
+    normalRow->addWidget(m_chatToggle);
+    connect(m_chatToggle, &QToolButton::clicked, this, [this] { toggleChat(false); });
     m_panelHead->addWidget(normalHead);
     auto *reorderHead = new QWidget(m_sectionPanel);
     auto *reorderRow = new QHBoxLayout(reorderHead);
@@ -335,6 +346,18 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     m_sourceViewer->setOnPopOut([this] { openSourceSheet(); });
     m_sourcePanel->hide();
 
+    // The chat beside the report on a wide window, rebuilt each time it is shown there.
+    m_chatSide->setObjectName(u"chatSidePanel"_s);
+    m_chatSide->setFixedWidth(kSidePanelWidth);
+    auto *chatLayout = new QHBoxLayout(m_chatSide);
+    chatLayout->setContentsMargins(0, 0, 0, 0);
+    chatLayout->setSpacing(0);
+    auto *chatRule = new QFrame(m_chatSide);
+    chatRule->setFrameShape(QFrame::VLine);
+    chatRule->setStyleSheet(u"color: %1;"_s.arg(kMyLightTheme.color(kMyLightTheme.lightGrey).name()));
+    chatLayout->addWidget(chatRule);
+    m_chatSide->hide();
+
     connect(m_list, &ReportSectionList::rowTapped, this, &ReportDetailView::chooseSection);
     connect(m_list, &ReportSectionList::editClicked, this, &ReportDetailView::editSection);
     connect(m_list, &ReportSectionList::deleteClicked, this, &ReportDetailView::deleteSection);
@@ -377,6 +400,16 @@ ReportDetailView::~ReportDetailView()
         m_editRoute->pop();
     if (m_sourceRoute)
         m_sourceRoute->pop(false);
+    if (m_chatRoute) {
+        // Closing the view leaves the chat open in the holder.
+        m_chatInSheet = false;
+        m_chatRoute->disconnect(this);
+        if (m_sheetChat)
+            m_sheetChat->saveInput();
+        m_chatRoute->pop(false);
+    }
+    if (m_dockedChat)
+        m_dockedChat->saveInput();
 }
 
 void ReportDetailView::setCaseId(const QString &caseId)
@@ -415,7 +448,11 @@ void ReportDetailView::showEvent(QShowEvent *event)
     if (!m_viewedTracked) {
         m_viewedTracked = true;
         // After the first frame.
-        QTimer::singleShot(0, this, [this] { track(u"vs_user_report-detail_viewed"_s); });
+        QTimer::singleShot(0, this, [this] {
+            track(u"vs_user_report-detail_viewed"_s);
+            if (windowWidth() > kWideAbove)
+                m_services.bloc->add(StartTallixEvent{});
+        });
     }
 }
 
@@ -496,6 +533,7 @@ void ReportDetailView::rebuild(const ReportDetailLoadedState &state)
     m_veilLine->setVisible(state.addingMarkdownSection);
     static_cast<ContentArea *>(m_contentArea)->place();
     updateSourcePanel(state);
+    updateChatPanel(state);
 }
 
 void ReportDetailView::updateSourcePanel(const ReportDetailLoadedState &state)
@@ -510,16 +548,203 @@ void ReportDetailView::updateSourcePanel(const ReportDetailLoadedState &state)
         m_sourceViewer->setLoading(state.loadingSourceFile);
     }
     m_sourcePanel->setVisible(panel);
-    if (m_sheetViewer) {
-        if (m_sheetViewer->file() != state.sourceFile)
-            m_sheetViewer->setFile(state.sourceFile);
-        m_sheetViewer->setInitialPage(state.sourceFilePage);
-        m_sheetViewer->setLoading(!state.sourceFile);
+    if (state.loadingSourceFile)
+        m_sheetFetchPending = false;
+    // A fetch that ended without a file (none, or one without its text) shows "--", not a loading line
+    // that would never end.
+    const bool sheetLoading = state.loadingSourceFile || (!state.sourceFile && m_sheetFetchPending);
+    const std::optional<FileEntity> sheetFile =
+        state.sourceFile ? state.sourceFile : (sheetLoading ? std::nullopt : std::optional(FileEntity{}));
+    for (SourceFileViewer *viewer : {m_sheetViewer.data(), m_chatSheetViewer.data()}) {
+        if (!viewer)
+            continue;
+        if (viewer == m_chatSheetViewer)
+            viewer->setVisible(open);
+        if (viewer->file() != sheetFile)
+            viewer->setFile(sheetFile);
+        viewer->setInitialPage(state.sourceFilePage);
+        viewer->setLoading(sheetLoading);
     }
+}
+
+SourceFileViewer *ReportDetailView::chatSheetSourceViewer() const { return m_chatSheetViewer; }
+
+void ReportDetailView::updateChatPanel(const ReportDetailLoadedState &state)
+{
+    const bool wide = windowWidth() > kWideAbove;
+    const bool docked = wide && state.showTallix && !m_chatInSheet;
+    if (docked && !m_dockedChat) {
+        m_dockedChat =
+            new ReportChatroom(m_services.bloc, chatCallbacks(QString()), takeCarriedInput(), m_chatSide);
+        m_chatSide->layout()->addWidget(m_dockedChat);
+    } else if (!docked && m_dockedChat) {
+        carryInput(m_dockedChat);
+        // It may be the sender of the click that moves it.
+        m_dockedChat->hide();
+        m_dockedChat->deleteLater();
+        m_dockedChat = nullptr;
+    }
+    m_chatSide->setVisible(docked);
+    m_chatTopButton->setVisible(!wide);
+    m_chatTopButton->setEnabled(!state.isEditing);
+    m_chatToggle->setEnabled(!state.isEditing);
+}
+
+void ReportDetailView::carryInput(ReportChatroom *chat)
+{
+    if (!chat)
+        return;
+    m_carriedInput = chat->currentInput();
+    chat->saveInput();
+}
+
+std::optional<ReportChatroom::Input> ReportDetailView::takeCarriedInput()
+{
+    auto input = std::move(m_carriedInput);
+    m_carriedInput.reset();
+    return input;
+}
+
+ReportChatroom::Callbacks ReportDetailView::chatCallbacks(const QString &page)
+{
+    // In a sheet the usage events keep the path the sheet was opened on.
+    const auto record = [this, page](const QString &name) {
+        if (!m_services.userEvents)
+            return;
+        const QString path = page.isNull() && m_services.currentPath ? m_services.currentPath() : page;
+        m_services.userEvents->add(TrackGeneralEvent{path, name, std::nullopt});
+    };
+    ReportChatroom::Callbacks callbacks;
+    callbacks.onClickSourceFile = [this](const QString &fileId, const QString &pageText) {
+        followCitation(fileId, pageText);
+    };
+    callbacks.onNewChat = [record] { record(u"vs_user_report-tallix-new-conversation-button_clicked"_s); };
+    callbacks.onCopied = [record] { record(u"vs_user_report-tallix-message_copied"_s); };
+    callbacks.onMessageToNewSection = [record] {
+        record(u"vs_user_report-tallix-message-to-new-section-button_clicked"_s);
+    };
+    callbacks.onMessageSent = [record] { record(u"vs_user_report-tallix-message_sent"_s); };
+    callbacks.onMessageStopped = [record] { record(u"vs_user_report-tallix-message_stopped"_s); };
+    callbacks.onMentionsChanged = [record] { record(u"vs_user_report-tallix-mentions_changed"_s); };
+    if (page.isNull()) {
+        callbacks.onPopOut = [this] { popOutChat(); };
+        callbacks.onExit = [this, record] {
+            record(u"vs_user_report-tallix-close-button_clicked"_s);
+            m_services.bloc->add(ExitTallixEvent{});
+        };
+    }
+    return callbacks;
+}
+
+void ReportDetailView::toggleChat(bool fromTopBar)
+{
+    const auto *s = loaded();
+    if (!s || s->isEditing)
+        return;
+    track(u"vs_user_report-detail-report-tallix-button_clicked"_s);
+    if (s->showTallix) {
+        m_services.bloc->add(ExitTallixEvent{});
+        return;
+    }
+    m_services.bloc->add(StartTallixEvent{});
+    if (fromTopBar)
+        openChatSheet();
+}
+
+void ReportDetailView::popOutChat()
+{
+    track(u"vs_user_report-tallix-pop-out-button_clicked"_s);
+    openChatSheet();
+}
+
+void ReportDetailView::openChatSheet()
+{
+    auto *host = OverlayHost::of(this);
+    if (!host || m_chatRoute)
+        return;
+    const bool wideAtOpening = windowWidth() > kWideAbove;
+    const QString openedOn = m_services.currentPath ? m_services.currentPath() : u""_s;
+    m_chatInSheet = true;
+    if (const auto *s = loaded())
+        updateChatPanel(*s);
+
+    auto *sheet = new QWidget;
+    sheet->setObjectName(u"reportChatSheet"_s);
+    sheet->setMinimumHeight(window() ? window()->height() - 60 : 400);
+    auto *sheetRow = new QHBoxLayout(sheet);
+    sheetRow->setContentsMargins(0, 0, 0, 0);
+    sheetRow->setSpacing(0);
+    if (wideAtOpening) {
+        auto *viewer = new SourceFileViewer(sheet);
+        viewer->setObjectName(u"chatSheetSourceViewer"_s);
+        viewer->setPageHeight(std::max(200, (window() ? window()->height() : 600) - 140));
+        viewer->setOnClose([this] { m_services.bloc->add(CloseSourceFileEvent{}); });
+        viewer->hide();
+        m_chatSheetViewer = viewer;
+        sheetRow->addWidget(viewer, 1);
+        auto *rule = new QFrame(sheet);
+        rule->setFrameShape(QFrame::VLine);
+        sheetRow->addWidget(rule);
+    }
+    auto callbacks = chatCallbacks(openedOn);
+    const auto record = [this, openedOn](const QString &name) {
+        if (m_services.userEvents)
+            m_services.userEvents->add(TrackGeneralEvent{openedOn, name, std::nullopt});
+    };
+    QPointer<OverlayRoute> *routeSlot = &m_chatRoute;
+    callbacks.onExit = [this, record, routeSlot] {
+        record(u"vs_user_report-tallix-close-button_clicked"_s);
+        if (*routeSlot)
+            (*routeSlot)->pop(true);
+        Q_UNUSED(this);
+    };
+    if (wideAtOpening)
+        callbacks.onDockBack = [record, routeSlot] {
+            record(u"vs_user_report-tallix-dock-back-button_clicked"_s);
+            if (*routeSlot)
+                (*routeSlot)->pop(false);
+        };
+    auto *chat = new ReportChatroom(m_services.bloc, std::move(callbacks), takeCarriedInput(), sheet);
+    m_sheetChat = chat;
+    sheetRow->addWidget(chat, 2);
+    m_chatRoute = host->showBottomSheet(sheet, OverlayOptions{.dismissible = true, .scrollControlled = true});
+    connect(m_chatRoute, &OverlayRoute::finished, this, [this](const QVariant &result) {
+        carryInput(m_sheetChat);
+        // Dragged down or tapped away counts as closed.
+        if (!result.isValid() || result.toBool())
+            m_services.bloc->add(ExitTallixEvent{});
+        m_chatInSheet = false;
+        m_sheetChat = nullptr;
+        m_chatSheetViewer = nullptr;
+        if (const auto *s = loaded())
+            updateChatPanel(*s);
+    });
+    if (const auto *s = loaded())
+        updateSourcePanel(*s);
+}
+
+void ReportDetailView::updatePolling(const ReportDetailLoadedState &state)
+{
+    if (state.isAwaitingAnswer) {
+        if (m_pollTimer)
+            return;
+        m_pollTimer = new QTimer(this);
+        m_pollTimer->setObjectName(u"chatPollTimer"_s);
+        m_pollTimer->setInterval(kPollIntervalMs);
+        connect(m_pollTimer, &QTimer::timeout, this, [this] {
+            if (isVisible())
+                m_services.bloc->add(PollMessagesEvent{});
+        });
+        m_pollTimer->start();
+        return;
+    }
+    delete m_pollTimer;
+    m_pollTimer = nullptr;
 }
 
 void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
 {
+    updatePolling(state);
     auto *host = OverlayHost::of(this);
     const auto snack = [host](const QString &text) {
         if (host)
@@ -551,6 +776,8 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
                          state.deletedMarkdownSection || state.addedMarkdownSection;
     if (changed && state.report && m_services.reportChanged)
         m_services.reportChanged(state.report->id);
+    if (state.conversationUpdated)
+        track(u"vs_user_report-tallix-message_received"_s);
 }
 
 QCoro::Task<> ReportDetailView::showError(std::exception_ptr error)
@@ -697,8 +924,10 @@ void ReportDetailView::followCitation(const QString &fileId, const QString &page
     if (!ok)
         return;
     m_services.bloc->add(SelectSourceFileEvent{fileId, number});
-    if (windowWidth() <= kWideAbove)
+    if (windowWidth() <= kWideAbove) {
+        m_sheetFetchPending = true;
         openSourceSheet();
+    }
 }
 
 void ReportDetailView::openSourceSheet()

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "domain/enums/access_type.h"
+#include "presentation/home/content_area/report_detail/report_chatroom.h"
 #include "presentation/overlay/overlay_route.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace vesparo {
@@ -60,8 +62,10 @@ public:
 
     // Below this window width the section list is left out.
     static constexpr int kNarrowBelow = 600;
-    // Above this window width the source file shows beside the report.
+    // Above this window width the source file and the chat show beside the report.
     static constexpr int kWideAbove = 870;
+    // While the stored chat history ends with an unanswered question.
+    static constexpr int kPollIntervalMs = 5000;
     static constexpr int kSectionListWidth = 275;
     static constexpr int kSidePanelWidth = 315;
     // Longer sections are copied only after a warning.
@@ -93,6 +97,14 @@ public:
     OverlayRoute *editRoute() const { return m_editRoute; }
     OverlayRoute *sourceSheetRoute() const { return m_sourceRoute; }
     const QList<QString> &workingHeaders() const { return m_workingHeaders; }
+    QWidget *chatPanel() const { return m_chatSide; }
+    ReportChatroom *dockedChat() const { return m_dockedChat; }
+    ReportChatroom *sheetChat() const { return m_sheetChat; }
+    SourceFileViewer *chatSheetSourceViewer() const;
+    OverlayRoute *chatSheetRoute() const { return m_chatRoute; }
+    QToolButton *chatTopButton() const { return m_chatTopButton; }
+    QToolButton *chatToggle() const { return m_chatToggle; }
+    QTimer *pollTimer() const { return m_pollTimer; }
 
     // What the controls do, callable from tests as a click would.
     void chooseSection(int index);
@@ -103,6 +115,8 @@ public:
     void dropSection(int from, int to);
     // A followed citation, the page as written.
     void followCitation(const QString &fileId, const QString &page);
+    // The docked chat's Pop Out.
+    void popOutChat();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,6 +128,14 @@ private:
     void reactTo(const report_detail::ReportDetailLoadedState &state);
     void updateSourcePanel(const report_detail::ReportDetailLoadedState &state);
     void openSourceSheet();
+    void updateChatPanel(const report_detail::ReportDetailLoadedState &state);
+    void updatePolling(const report_detail::ReportDetailLoadedState &state);
+    void openChatSheet();
+    void toggleChat(bool fromTopBar);
+    ReportChatroom::Callbacks chatCallbacks(const QString &page);
+    // What the chat panel torn down last held, for the one built next.
+    std::optional<ReportChatroom::Input> takeCarriedInput();
+    void carryInput(ReportChatroom *chat);
     QCoro::Task<> showError(std::exception_ptr error);
     QCoro::Task<> confirmCopy(QString markdown);
     QCoro::Task<> confirmDelete(QString header);
@@ -160,6 +182,17 @@ private:
     QPointer<OverlayRoute> m_sourceRoute;
     QPointer<SourceFileViewer> m_sheetViewer;
     QPointer<OverlayRoute> m_errorRoute;
+    QToolButton *m_chatTopButton;
+    QToolButton *m_chatToggle;
+    QWidget *m_chatSide;
+    QPointer<ReportChatroom> m_dockedChat;
+    bool m_chatInSheet = false;
+    QPointer<OverlayRoute> m_chatRoute;
+    QPointer<ReportChatroom> m_sheetChat;
+    QPointer<SourceFileViewer> m_chatSheetViewer;
+    QTimer *m_pollTimer = nullptr;
+    std::optional<ReportChatroom::Input> m_carriedInput;
+    bool m_sheetFetchPending = false;
 };
 
 } // namespace vesparo
