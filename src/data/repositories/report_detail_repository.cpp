@@ -287,7 +287,8 @@ QCoro::Task<std::optional<FileEntity>> ReportDetailRepository::getSourceFile(QSt
     if (!user)
         co_return std::nullopt;
     const auto answer = co_await m_documents->getFile(std::move(fileId), *user);
-    if (!answer.file || !answer.file->rawText)
+    // An empty text is no text: there is nothing to show at any page.
+    if (!answer.file || !answer.file->rawText || answer.file->rawText->isEmpty())
         co_return std::nullopt;
     co_return FileEntity::fromResponse(*answer.file);
 }
