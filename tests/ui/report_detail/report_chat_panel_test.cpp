@@ -144,6 +144,7 @@ TEST_F(ReportChatPanelTest, ASourceFileWithoutTextShowsDashesInItsSheet)
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(test::waitUntil([&] { return viewer->isShowingNoSource(); }));
     EXPECT_FALSE(viewer->isShowingLoading());
+    shoot(u"report_source_without_text_800"_s);
     view->sourceSheetRoute()->pop(true);
     ASSERT_TRUE(test::waitUntil([&] { return !view->sourceSheetRoute(); }));
 

@@ -136,7 +136,7 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     , m_bloc(std::move(bloc))
     , m_callbacks(std::move(callbacks))
     , m_newChat(headerButton(u"newChatButton"_s, u"edit"_s, u"New Chat"_s, this))
-    , m_dockBack(headerButton(u"dockBackButton"_s, u"dock_to_right"_s, u"Dock Back"_s, this))
+    , m_dockBack(headerButton(u"dockBackButton"_s, u"fullscreen_exit"_s, u"Dock Back"_s, this))
     , m_popOut(headerButton(u"popOutButton"_s, u"open_in_new"_s, u"Pop Out"_s, this))
     , m_exit(headerButton(u"exitButton"_s, u"close"_s, u"Exit"_s, this))
     , m_body(new QStackedWidget(this))
@@ -188,6 +188,8 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     m_list->setObjectName(u"reportChatMessages"_s);
     m_list->setModel(m_model);
     m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setTextElideMode(Qt::ElideNone);
     m_list->setUniformItemSizes(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -553,8 +553,11 @@ void ReportDetailView::updateSourcePanel(const ReportDetailLoadedState &state)
     // A fetch that ended without a file (none, or one without its text) shows "--", not a loading line
     // that would never end.
     const bool sheetLoading = state.loadingSourceFile || (!state.sourceFile && m_sheetFetchPending);
-    const std::optional<FileEntity> sheetFile =
-        state.sourceFile ? state.sourceFile : (sheetLoading ? std::nullopt : std::optional(FileEntity{}));
+    std::optional<FileEntity> sheetFile = state.sourceFile;
+    if (!sheetFile && !sheetLoading) {
+        sheetFile = FileEntity{};
+        sheetFile->name = u"--"_s;
+    }
     for (SourceFileViewer *viewer : {m_sheetViewer.data(), m_chatSheetViewer.data()}) {
         if (!viewer)
             continue;
@@ -670,6 +673,9 @@ void ReportDetailView::openChatSheet()
 
     auto *sheet = new QWidget;
     sheet->setObjectName(u"reportChatSheet"_s);
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(u"#reportChatSheet { background: white; border-top-left-radius: 12px; "
+                         u"border-top-right-radius: 12px; }"_s);
     sheet->setMinimumHeight(window() ? window()->height() - 60 : 400);
     auto *sheetRow = new QHBoxLayout(sheet);
     sheetRow->setContentsMargins(0, 0, 0, 0);
