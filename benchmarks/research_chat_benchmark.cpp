@@ -8,14 +8,18 @@
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "utils/my_light_theme.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -55,11 +59,45 @@ QString longAnswer(qsizetype size)
     return out.left(size);
 }
 
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Times every event the loop delivers (nested deliveries count with the outer one).
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!measuring || depth > 0) {
+            ++depth;
+            const bool result = QApplication::notify(receiver, event);
+            --depth;
+            return result;
+        }
+        // Thread CPU time: on a loaded machine the wall time of an event also counts other processes.
+        const qint64 start = threadCpuNs();
+        ++depth;
+        const bool result = QApplication::notify(receiver, event);
+        --depth;
+        longestNs = std::max(longestNs, threadCpuNs() - start);
+        ++events;
+        return result;
+    }
+    bool measuring = false;
+    int depth = 0;
+    qint64 longestNs = 0;
+    qint64 events = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     int chunk = 10;
     int every = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -94,47 +132,49 @@ int main(int argc, char **argv)
 
     const QString answer = longAnswer(20000);
     const qint64 before = residentKb();
+    // Busy: the UI thread's CPU time over the streaming time. A tick: one event delivered from the loop.
     QElapsedTimer clock;
-    clock.start();
-    qint64 busyNs = 0;
-    qint64 longestNs = 0;
-    qint64 turns = 0;
-    qsizetype received = 0;
-    qint64 nextChunk = 0;
+    app.longestNs = 0;
+    app.events = 0;
     rows << ChatRowData{ChatRowData::Kind::Answer, &ids[201], QString(), true, false};
     rows << ChatRowData{ChatRowData::Kind::Replying, nullptr, QString()};
-    bool finished = false;
+    qsizetype received = 0;
     qint64 streamEndMs = 0;
-    while (true) {
-        const qint64 now = clock.elapsed();
-        QElapsedTimer turn;
-        turn.start();
-        if (!finished && now >= nextChunk) {
-            // One state of the chat engine: the rows are rebuilt from the messages, as the chat room does.
-            received = std::min(answer.size(), received + chunk);
-            finished = received == answer.size();
-            QList<ChatRowData> next = rows;
-            next[next.size() - 2].text = answer.left(received);
-            next[next.size() - 2].isStreaming = !finished;
-            next[next.size() - 2].showActions = finished;
-            if (finished)
-                next.removeLast();
-            list->setRows(next);
-            nextChunk += every;
-            if (finished)
-                streamEndMs = now;
+    QEventLoop loop;
+    QTimer chunks;
+    chunks.setTimerType(Qt::PreciseTimer);
+    chunks.setInterval(every);
+    QObject::connect(&chunks, &QTimer::timeout, [&] {
+        // One state of the chat engine: the rows are rebuilt from the messages, as the chat room does.
+        received = std::min(answer.size(), received + chunk);
+        const bool finished = received == answer.size();
+        QList<ChatRowData> next = rows;
+        next[next.size() - 2].text = answer.left(received);
+        next[next.size() - 2].isStreaming = !finished;
+        next[next.size() - 2].showActions = finished;
+        if (finished) {
+            next.removeLast();
+            chunks.stop();
+            streamEndMs = clock.elapsed();
         }
-        QApplication::processEvents();
-        const qint64 spent = turn.nsecsElapsed();
-        busyNs += spent;
-        longestNs = std::max(longestNs, spent);
-        ++turns;
-        if (finished && !list->isAnimating())
-            break;
-        const qint64 wait = std::min<qint64>(nextChunk, clock.elapsed() + 2) - clock.elapsed();
-        if (wait > 0)
-            QThread::msleep(quint64(wait));
-    }
+        list->setRows(next);
+    });
+    QTimer done;
+    done.setInterval(50);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        if (!chunks.isActive() && !list->isAnimating())
+            loop.quit();
+    });
+    clock.start();
+    const qint64 cpuBefore = threadCpuNs();
+    app.measuring = true;
+    chunks.start();
+    done.start();
+    loop.exec();
+    app.measuring = false;
+    const qint64 busyNs = threadCpuNs() - cpuBefore;
+    const qint64 longestNs = app.longestNs;
+    const qint64 turns = app.events;
     const qint64 streamingMs = clock.elapsed();
     const qint64 after = residentKb();
     QElapsedTimer idle;
@@ -147,10 +187,10 @@ int main(int argc, char **argv)
 
     std::printf("answer: %lld characters in chunks of %d every %d ms under %lld messages\n",
                 static_cast<long long>(answer.size()), chunk, every, static_cast<long long>(rows.size() - 2));
-    std::printf("streaming: %lld ms (last chunk at %lld ms), %lld event-loop turns\n",
+    std::printf("streaming: %lld ms (last chunk at %lld ms), %lld events delivered\n",
                 static_cast<long long>(streamingMs), static_cast<long long>(streamEndMs),
                 static_cast<long long>(turns));
-    std::printf("UI thread busy: %.2f %% of the streaming time, longest turn %.2f ms\n",
+    std::printf("UI thread busy: %.2f %% of the streaming time, longest single event %.2f ms of CPU\n",
                 100.0 * double(busyNs) / (double(streamingMs) * 1e6), double(longestNs) / 1e6);
     std::printf("resident memory: %lld kB before, %lld kB at the end, %lld kB 3 s later\n",
                 static_cast<long long>(before), static_cast<long long>(after),

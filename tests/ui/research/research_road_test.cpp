@@ -134,6 +134,8 @@ protected:
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);
+        // Other features' pop-ups (the demo user's invitations) stay out of the pictures.
+        window->overlay()->closeAll();
         for (const int width : {1280, 1000, 800}) {
             window->resize(width, 800);
             test::waitUntil([&] { return window->width() == width; });

@@ -28,12 +28,21 @@ void AnswerMessageItem::setMessage(const QString &message, bool isStreaming)
     m_streaming = isStreaming;
     m_reveal.setTarget(message, isStreaming);
     m_pendingMs = 0;
-    sync();
+    // While it streams, the painted text follows at the list's next frame: chunks may come faster.
+    if (isStreaming && m_width >= 0)
+        m_syncPending = true;
+    else
+        sync();
 }
 
 void AnswerMessageItem::setOptions(Options options) { m_options = options; }
 
-void AnswerMessageItem::sync() { m_markdown.setText(m_reveal.shownText()); }
+void AnswerMessageItem::sync()
+{
+    m_syncPending = false;
+    m_syncedCount = m_reveal.shownCount();
+    m_markdown.setText(m_reveal.shownText());
+}
 
 int AnswerMessageItem::actionsHeight() const { return m_options.showActions ? kActionSize + 6 : 0; }
 

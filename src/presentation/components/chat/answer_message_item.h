@@ -26,9 +26,14 @@ public:
     void paint(QPainter &painter, const QRect &rect, const QRect &clip) override;
     HitResult hitAt(const QRect &rect, QPoint position) override;
     bool step(int elapsedMs) override;
-    bool isAnimating() const override { return m_reveal.isRunning(); }
+    bool isAnimating() const override { return m_reveal.isRunning() || m_syncPending; }
     // Brings the painted markdown up to the revealed text (done lazily, at most once per frame).
     void sync();
+    bool isSyncPending() const { return m_syncPending; }
+    // The painted text is behind the revealed one (the reveal's last step).
+    bool isRevealStale() const { return m_syncedCount != m_reveal.shownCount(); }
+    // Where, from the item's top, the last sync changed what is painted.
+    int changedTop() const { return int(m_markdown.changedTop()); }
 
     static constexpr int kActionSize = 28;
     static constexpr int kActionGap = 8;
@@ -44,6 +49,8 @@ private:
     bool m_streaming = false;
     int m_width = -1;
     int m_pendingMs = 0;
+    bool m_syncPending = false;
+    qsizetype m_syncedCount = -1;
 };
 
 } // namespace vesparo

@@ -151,12 +151,13 @@ void ChatInputField::updateButtons()
 
 void ChatInputField::updateHeight()
 {
+    // The plain-text layout measures its document in lines, wrapped ones included.
+    const int lines = int(m_text->document()->documentLayout()->documentSize().height());
+    const int shown = std::clamp(lines, 1, kMaxLines);
+    m_text->setVerticalScrollBarPolicy(lines > kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QFontMetrics metrics(m_text->font());
-    const int lines = std::clamp(int(m_text->document()->documentLayout()->documentSize().height() /
-                                         std::max(1, metrics.lineSpacing()) +
-                                     0.5),
-                                 1, kMaxLines);
-    const int height = lines * metrics.lineSpacing() + 2 * int(m_text->document()->documentMargin()) + 4;
+    const int height = shown * metrics.lineSpacing() + 2 * int(m_text->document()->documentMargin()) +
+                       2 * m_text->frameWidth() + 6;
     if (m_text->height() != height)
         m_text->setFixedHeight(height);
 }

@@ -54,11 +54,14 @@ void ChatMarkdown::setText(const QString &markdown)
     const auto sources = splitBlocks(markdown);
     QList<std::shared_ptr<Block>> next;
     next.reserve(sources.size());
+    qsizetype firstNew = -1;
     for (qsizetype i = 0; i < sources.size(); ++i) {
         if (i < m_blocks.size() && m_blocks.at(i)->source == sources.at(i)) {
             next << m_blocks.at(i);
             continue;
         }
+        if (firstNew < 0)
+            firstNew = i;
         auto block = std::make_shared<Block>();
         block->source = sources.at(i);
         block->document = parse(block->source);
@@ -66,6 +69,9 @@ void ChatMarkdown::setText(const QString &markdown)
     }
     m_blocks = std::move(next);
     relayout();
+    if (firstNew < 0)
+        firstNew = std::max<qsizetype>(0, m_blocks.size() - 1);
+    m_changedTop = firstNew < m_blocks.size() ? m_blocks.at(firstNew)->top : m_height;
 }
 
 std::unique_ptr<QTextDocument> ChatMarkdown::parse(const QString &source)

@@ -34,6 +34,8 @@ public:
     void setFont(const QFont &font);
     void setColor(const QColor &color);
     qreal height() const;
+    // The top of the first block the last `setText` parsed anew; the blocks above it did not change.
+    qreal changedTop() const { return m_changedTop; }
     // Paints with the top-left corner at `origin`; only blocks meeting `clip` are drawn.
     void paint(QPainter &painter, QPointF origin, const QRectF &clip) const;
     // The link under `position` (relative to the top-left corner), or an empty text.
@@ -57,6 +59,7 @@ private:
     QFont m_font;
     QColor m_color;
     int m_parses = 0;
+    qreal m_changedTop = 0;
 };
 
 // A citation link of an answer: the document viewer's address, then the file id and the page, with the

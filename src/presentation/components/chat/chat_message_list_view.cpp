@@ -38,11 +38,39 @@ ChatMessageListView::~ChatMessageListView() = default;
 void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
 {
     const bool stick = isAtBottom();
+    // Rows keep their place as a rule; the map is built only when they do not.
     QHash<const void *, std::shared_ptr<ChatMessageItem>> kept;
-    for (const auto &entry : std::as_const(m_entries))
-        kept.insert(entry.data.identity, entry.item);
+    bool keptBuilt = false;
+    const auto keptItem = [&](qsizetype index, const void *identity) -> std::shared_ptr<ChatMessageItem> {
+        if (index < m_entries.size() && m_entries.at(index).data.identity == identity)
+            return m_entries.at(index).item;
+        if (!keptBuilt) {
+            for (const auto &entry : std::as_const(m_entries))
+                kept.insert(entry.data.identity, entry.item);
+            keptBuilt = true;
+        }
+        return kept.value(identity);
+    };
     QList<Entry> next;
     next.reserve(rows.size());
+    // Rows up to the first change keep their place: only the rest is painted again.
+    qsizetype firstChanged = std::min(rows.size(), m_rows.size());
+    for (qsizetype i = 0; i < firstChanged; ++i) {
+        const auto &now = rows.at(i);
+        const auto &was = m_rows.at(i);
+        if (now == was)
+            continue;
+        // A streaming answer that only grew is painted at the next frame, with its reveal.
+        const bool grew = now.kind == ChatRowData::Kind::Answer && was.kind == now.kind &&
+                          now.identity == was.identity && now.isStreaming && was.isStreaming &&
+                          now.showActions == was.showActions;
+        if (!grew) {
+            firstChanged = i;
+            break;
+        }
+    }
+    if (rows.size() != m_rows.size() && firstChanged == std::min(rows.size(), m_rows.size()))
+        firstChanged = std::max<qsizetype>(0, firstChanged - 1);
     for (auto row : rows) {
         if (row.kind == ChatRowData::Kind::Research)
             row.identity = &kResearchIdentity;
@@ -50,7 +78,7 @@ void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
             row.identity = &kReplyingIdentity;
         Entry entry;
         entry.data = row;
-        entry.item = kept.value(row.identity);
+        entry.item = keptItem(next.size(), row.identity);
         switch (row.kind) {
         case ChatRowData::Kind::Question:
             if (!dynamic_cast<QuestionMessageItem *>(entry.item.get()) ||
@@ -67,6 +95,7 @@ void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
             options.showActions = row.showActions;
             answer->setOptions(options);
             answer->setMessage(row.text, row.isStreaming);
+            m_dirtyText = m_dirtyText || answer->isSyncPending();
             break;
         }
         case ChatRowData::Kind::Research: {
@@ -87,11 +116,35 @@ void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
     }
     m_entries = std::move(next);
     m_rows = rows;
+    const int before = m_contentHeight;
     relayout();
     if (stick)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     updateTimer();
-    viewport()->update();
+    if (before != m_contentHeight && !stick)
+        viewport()->update();
+    else
+        updateFrom(firstChanged);
+}
+
+void ChatMessageListView::updateFrom(qsizetype row, int offset)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    const QRect from = rowRect(row);
+    const int top = std::max(0, from.top() + offset);
+    viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
+void ChatMessageListView::scrollContentsBy(int dx, int dy)
+{
+    Q_UNUSED(dx);
+    // Short content sits at the bottom, so a scroll only moves what is drawn when the content is taller
+    // than the view: then the pixels are moved and only the uncovered strip is painted.
+    if (m_contentHeight > viewport()->height())
+        viewport()->scroll(0, dy);
+    else
+        viewport()->update();
 }
 
 ChatMessageItem *ChatMessageListView::item(qsizetype row) const
@@ -200,6 +253,9 @@ void ChatMessageListView::advanceAnimations(int elapsedMs)
         auto &entry = m_entries[i];
         if (!entry.item->isAnimating())
             continue;
+        if (auto *answer = dynamic_cast<AnswerMessageItem *>(entry.item.get());
+            answer && answer->isSyncPending())
+            m_dirtyText = true;
         if (entry.item->step(elapsedMs)) {
             if (dynamic_cast<AnswerMessageItem *>(entry.item.get()))
                 m_dirtyText = true;
@@ -209,24 +265,36 @@ void ChatMessageListView::advanceAnimations(int elapsedMs)
     }
     const qint64 now = m_clock.elapsed();
     const bool revealDone = std::none_of(m_entries.cbegin(), m_entries.cend(), [](const Entry &e) {
-        return dynamic_cast<AnswerMessageItem *>(e.item.get()) && e.item->isAnimating();
+        const auto *answer = dynamic_cast<AnswerMessageItem *>(e.item.get());
+        return answer && answer->reveal().isRunning();
     });
     if (m_dirtyText && (!m_timerEnabled || revealDone || now - m_lastFrame >= kFrameMs)) {
         m_dirtyText = false;
         m_lastFrame = now;
         const bool stick = isAtBottom();
-        for (auto &entry : m_entries) {
-            if (auto *answer = dynamic_cast<AnswerMessageItem *>(entry.item.get()))
-                answer->sync();
+        // Only answers whose revealed text moved on are laid out again.
+        qsizetype first = m_entries.size();
+        int offset = 0;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            auto *answer = dynamic_cast<AnswerMessageItem *>(m_entries.at(i).item.get());
+            if (!answer ||
+                !(answer->isSyncPending() || answer->reveal().isRunning() || answer->isRevealStale()))
+                continue;
+            answer->sync();
+            if (first == m_entries.size()) {
+                first = i;
+                offset = answer->changedTop();
+            }
         }
-        const int before = m_contentHeight;
         relayout();
         if (stick)
             verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-        if (before != m_contentHeight)
-            viewport()->update();
+        // The blocks of the answer that changed and whatever stands under them: the rest was moved by the
+        // scroll, not painted again.
+        if (first < m_entries.size())
+            updateFrom(first, offset);
         else
-            dirty = viewport()->rect();
+            updateFrom(std::max<qsizetype>(0, m_entries.size() - 2));
     }
     if (!dirty.isEmpty())
         viewport()->update(dirty);

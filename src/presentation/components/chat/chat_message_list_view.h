@@ -33,8 +33,8 @@ class ChatMessageListView final : public QAbstractScrollArea {
     Q_DISABLE_COPY_MOVE(ChatMessageListView)
 public:
     static constexpr int kMaxColumnWidth = 870;
-    // Reveals step every 10 ms; the painted text follows at most once per frame.
-    static constexpr int kFrameMs = 16;
+    // Reveals step every 10 ms; the painted text follows at most once per frame (30 a second).
+    static constexpr int kFrameMs = 33;
 
     explicit ChatMessageListView(QWidget *parent = nullptr);
     ~ChatMessageListView() override;
@@ -71,6 +71,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     struct Entry {
@@ -82,6 +83,7 @@ private:
     QRect columnRect() const;
     void relayout();
     void updateTimer();
+    void updateFrom(qsizetype row, int offset = 0);
     void onTimer();
     std::optional<std::pair<qsizetype, ChatMessageItem::HitResult>> hitAt(QPoint position) const;
     int contentTop() const;

@@ -186,6 +186,7 @@ NewChatPage::NewChatPage(const ResearchContext &context, QWidget *parent)
     narrowLayout->setContentsMargins(20, 6, 20, 0);
     m_sourceFiles->setIcon(icon(u"folder", kMyLightTheme.color(kMyLightTheme.primary)));
     m_sourceFiles->setFlat(true);
+    m_sourceFiles->setStyleSheet(u"QPushButton { border: none; background: transparent; color: #183F73; }"_s);
     m_sourceFiles->setCursor(Qt::PointingHandCursor);
     narrowLayout->addWidget(m_sourceFiles);
     narrowLayout->addWidget(m_check);

@@ -148,7 +148,7 @@ void FilePathArea::setPath(const QList<std::optional<DocumentEntity>> &path)
         font.setBold(true);
         button->setFont(font);
         button->setStyleSheet(
-            u"QPushButton { border: none; padding: 2px; color: #183F73; text-align: left; }"_s);
+            u"QPushButton { border: none; background: transparent; padding: 2px; color: #183F73; text-align: left; }"_s);
         m_flow->addWidget(button);
         return button;
     };
@@ -190,7 +190,7 @@ FileListTitleArea::FileListTitleArea(const ResearchContext &context, QWidget *pa
     m_selectAll->setFont(bold);
     m_selectAll->setFlat(true);
     m_selectAll->setCursor(Qt::PointingHandCursor);
-    m_selectAll->setStyleSheet(u"QPushButton { border: none; color: #183F73; padding: 0 4px; }"_s);
+    m_selectAll->setStyleSheet(u"QPushButton { border: none; background: transparent; color: #183F73; padding: 0 4px; }"_s);
     connect(m_box, &QCheckBox::clicked, this, &FileListTitleArea::toggleAll);
     connect(m_selectAll, &QPushButton::clicked, this, &FileListTitleArea::toggleAll);
 
