@@ -238,7 +238,8 @@ QJsonObject demoSeed()
             {u"cases"_s, QJsonArray{withParts(carter), withParts(lopez), withParts(kim), withParts(stone),
                                     withParts(patel), withParts(nguyen)}},
             {u"conversations"_s, demoConversations()},
-            {u"usage"_s, demoUsage()}};
+            {u"usage"_s, demoUsage()},
+            {u"referrals"_s, demoReferrals()}};
 }
 
 void seedDemo(ServiceStore &store) { applySeed(store, demoSeed()); }

@@ -17,5 +17,7 @@ QJsonArray demoReports(const QString &caseId);
 QJsonArray demoConversations();
 // The demo organizations' credit usage (billing/billing_demo_seed.cpp).
 QJsonArray demoUsage();
+// The people the demo organizations referred (billing/billing_demo_seed.cpp).
+QJsonArray demoReferrals();
 
 } // namespace vesparo::local

@@ -46,5 +46,8 @@ void readReportSeed(SeedReader &seed, const QJsonObject &report, const CaseRecor
                     const QDateTime &created);
 void readConversationSeed(SeedReader &seed, const QJsonObject &conversation);
 void readUsageSeed(SeedReader &seed, const QJsonObject &entry);
+// An organization's credits and plan (billing/billing_seed.cpp), read from its "organizations" entry.
+void readBillingAccountSeed(SeedReader &seed, const QJsonObject &organization);
+void readReferralSeed(SeedReader &seed, const QJsonObject &entry);
 
 } // namespace vesparo::local
