@@ -9,8 +9,8 @@
 #include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/chat/answer_message_item.h"
 #include "presentation/components/chat/chat_input_field.h"
-#include "presentation/components/chat/chat_markdown.h"
 #include "presentation/components/chat/chat_message_list_view.h"
+#include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/home/navigation_area/nav_button.h"
@@ -235,14 +235,15 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
     const auto at = list->findHit(answerRow, ChatMessageItem::Hit::Link, viewerBase);
     ASSERT_TRUE(at.has_value());
     const auto hit = list->item(answerRow)->hitAt(list->rowRect(answerRow), *at);
-    const auto citation = parseCitation(hit.href, viewerBase);
-    ASSERT_TRUE(citation);
+    const auto citation = parseCitationLink(hit.href, viewerBase);
+    ASSERT_EQ(citation.kind, LinkTarget::Kind::Citation);
+    EXPECT_FALSE(hit.tooltip.isEmpty()) << "citations show their source on hover";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, *at);
     ASSERT_TRUE(test::waitUntil([&] {
         return screen()->isShowingSource() && screen()->viewer()->file() &&
-               screen()->viewer()->file()->id == citation->fileId;
+               screen()->viewer()->file()->id == citation.fileId;
     }));
-    ASSERT_TRUE(test::waitUntil([&] { return screen()->viewer()->currentPage() == citation->page.toInt(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return screen()->viewer()->currentPage() == citation.page.toInt(); }));
     EXPECT_EQ(screen()->conversationList()->targetWidth(), 0);
     shoot(u"research_citation"_s);
     // Closing the viewer brings back the list and the panels.
@@ -291,6 +292,24 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
     ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->currentSnackBar() != nullptr; }));
     EXPECT_EQ(window->overlay()->currentSnackBar()->text(), u"The conversation has been deleted"_s);
     ASSERT_TRUE(test::waitUntil([&] { return conversations->model()->rowCount() == before - 1; }));
+
+    // The narrow window's sheets, for a look by eye.
+    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window->overlay()->closeAll();
+        window->resize(800, 800);
+        ASSERT_TRUE(test::waitUntil([&] { return chatroom->topBar()->isVisible(); }));
+        for (auto *button :
+             {chatroom->topBar()->conversationsButton(), chatroom->topBar()->sourceFilesButton()}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() != nullptr; }));
+            QTest::qWait(400); // the sheet slides in
+            window->grab().save(dir + u"/research_sheet_"_s + button->toolTip().replace(u' ', u'_') +
+                                u"_800.png"_s);
+            window->overlay()->closeAll();
+            ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() == nullptr; }));
+        }
+    }
 }
 
 } // namespace

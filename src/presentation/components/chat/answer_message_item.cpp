@@ -1,5 +1,7 @@
 #include "presentation/components/chat/answer_message_item.h"
 
+#include "presentation/components/markdown_view/citation_link.h"
+#include "presentation/components/markdown_view/markdown_view.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -95,7 +97,9 @@ ChatMessageItem::HitResult AnswerMessageItem::hitAt(const QRect &rect, QPoint po
     const QString href = m_markdown.anchorAt(position - rect.topLeft());
     if (href.isEmpty())
         return {};
-    return {Hit::Link, href, {}};
+    const LinkTarget target = parseCitationLink(href);
+    return {Hit::Link, href,
+            target.kind == LinkTarget::Kind::Citation ? MarkdownView::citationToolTip(target) : QString()};
 }
 
 bool AnswerMessageItem::step(int elapsedMs)

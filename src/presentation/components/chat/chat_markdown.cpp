@@ -1,5 +1,7 @@
 #include "presentation/components/chat/chat_markdown.h"
 
+#include "presentation/components/markdown_view/markdown_view.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
@@ -10,9 +12,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-// Qt 6.4's GitHub dialect reads "_x_" as underline (0x4000); the service means emphasis.
-constexpr auto kDialect = QTextDocument::MarkdownFeatures(
-    (int(QTextDocument::MarkdownDialectGitHub) & ~0x4000) | int(QTextDocument::MarkdownNoHTML));
 constexpr qreal kBlockGap = 8;
 // Outside text: parsing is bounded by a size limit per block (a reply without blank lines).
 constexpr qsizetype kMaxBlock = 200000;
@@ -83,10 +82,8 @@ std::unique_ptr<QTextDocument> ChatMarkdown::parse(const QString &source)
     if (m_font != QFont())
         document->setDefaultFont(m_font);
     if (m_color.isValid())
-        document->setDefaultStyleSheet(u"body { color: %1; } a { color: #183F73; }"_s.arg(m_color.name()));
-    else
-        document->setDefaultStyleSheet(u"a { color: #183F73; }"_s);
-    document->setMarkdown(source.left(kMaxBlock), kDialect);
+        document->setDefaultStyleSheet(u"body { color: %1; }"_s.arg(m_color.name()));
+    MarkdownView::loadMarkdown(*document, source.left(kMaxBlock));
     document->setTextWidth(m_width);
     return document;
 }
@@ -153,36 +150,5 @@ QString ChatMarkdown::anchorAt(QPointF position) const
 }
 
 int ChatMarkdown::takeParseCount() { return std::exchange(m_parses, 0); }
-
-std::optional<Citation> parseCitation(const QString &href, const QString &viewerBaseUrl)
-{
-    if (viewerBaseUrl.isEmpty() || !href.startsWith(viewerBaseUrl) || href.size() == viewerBaseUrl.size())
-        return std::nullopt;
-    const QString rest = href.mid(viewerBaseUrl.size());
-    const qsizetype hash = rest.indexOf(u'#');
-    const QString path = hash < 0 ? rest : rest.left(hash);
-    const QString fragment = hash < 0 ? QString() : rest.mid(hash + 1);
-    const auto param = [&](QStringView name) -> std::optional<QString> {
-        for (const auto piece : QStringView(fragment).split(u'&')) {
-            const auto parts = piece.split(u'=');
-            if (parts.size() == 2 && parts.at(0) == name)
-                return parts.at(1).toString();
-        }
-        return std::nullopt;
-    };
-    const auto segments = path.split(u'/', Qt::SkipEmptyParts);
-    Citation out;
-    if (const auto id = param(u"file_id"))
-        out.fileId = QUrl::fromPercentEncoding(id->toUtf8());
-    else if (segments.size() >= 2)
-        out.fileId = QUrl::fromPercentEncoding(segments.at(0).toUtf8());
-    if (const auto page = param(u"page"))
-        out.page = *page;
-    else if (segments.size() >= 2)
-        out.page = segments.at(1);
-    if (out.fileId.isEmpty() || out.page.isEmpty())
-        return std::nullopt;
-    return out;
-}
 
 } // namespace vesparo

@@ -14,7 +14,8 @@ class QTextDocument;
 
 namespace vesparo {
 
-// Markdown from the AI service, laid out for painting: no raw HTML, and nothing opens by itself. The
+// Markdown from the AI service, laid out for painting with the markdown view's loading rules (no raw HTML,
+// no images fetched, links in blue); nothing opens by itself. The
 // text is cut into blocks at blank lines outside code fences and each block is its own document, so a
 // growing answer re-parses only the blocks that changed (as a rule the last one) instead of the whole
 // text on every step of its reveal.
@@ -61,13 +62,5 @@ private:
     int m_parses = 0;
     qreal m_changedTop = 0;
 };
-
-// A citation link of an answer: the document viewer's address, then the file id and the page, with the
-// same values in the fragment ("#file_id=…&file_name=…&page=…").
-struct Citation {
-    QString fileId;
-    QString page;
-};
-std::optional<Citation> parseCitation(const QString &href, const QString &viewerBaseUrl);
 
 } // namespace vesparo

@@ -4,9 +4,9 @@
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "bloc/user_event/user_event_names.h"
 #include "presentation/components/chat/chat_input_field.h"
-#include "presentation/components/chat/chat_markdown.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/icon_view.h"
+#include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/home/research/ui_fuctions.h"
@@ -371,18 +371,21 @@ void Chatroom::syncInput()
 
 void Chatroom::openLink(const QString &href)
 {
-    if (const auto citation = parseCitation(href, m_context.viewerBaseUrl)) {
-        // A page that is not a whole number opens the file at the page it starts with.
+    const LinkTarget target = m_context.viewerBaseUrl.isEmpty()
+                                  ? parseCitationLink(href)
+                                  : parseCitationLink(href, m_context.viewerBaseUrl);
+    if (target.kind != LinkTarget::Kind::External) {
+        // A page that is not a whole number opens the file at its first page.
         bool ok = false;
-        const double page = citation->page.toDouble(&ok);
+        const double page = target.page.toDouble(&ok);
         const qint64 number = ok && std::isfinite(page) && page >= 1 && page < 1e9 ? qint64(page) : 1;
-        m_context.conversations->add(SelectSourceFileEvent{citation->fileId, number});
+        m_context.conversations->add(SelectSourceFileEvent{target.fileId, number});
         if (m_narrow)
             showSourceFileBottomSheet();
         return;
     }
     // Any other link opens in the browser, and only over http(s).
-    const QUrl url(href);
+    const QUrl url(href, QUrl::StrictMode);
     if (url.scheme() == u"http"_s || url.scheme() == u"https"_s)
         openExternalUrl(url);
 }

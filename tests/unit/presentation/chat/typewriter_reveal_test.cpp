@@ -71,35 +71,20 @@ TEST(ChatMarkdown, GrowingTextReparsesOnlyTheChangedBlocks)
     EXPECT_GT(markdown.height(), 0);
 }
 
-TEST(ChatMarkdown, RawHtmlStaysTextAndCitationsAreRecognised)
+TEST(ChatMarkdown, RawHtmlStaysTextAndLinksAreAnchors)
 {
     ChatMarkdown markdown;
     markdown.setTextWidth(600);
     markdown.setText(u"<b>bold</b> [x](https://viewer.test/f1/3#file_id=f1&file_name=A%20B.pdf&page=3)"_s);
     EXPECT_GT(markdown.height(), 0);
 
-    const QString base = u"https://viewer.test/"_s;
-    struct Case {
-        QString href;
-        std::optional<std::pair<QString, QString>> citation;
-    };
-    const std::vector<Case> cases = {
-        {base + u"f1/3#file_id=f1&file_name=A%20B.pdf&page=3"_s, std::pair{u"f1"_s, u"3"_s}},
-        {base + u"f2/7#"_s, std::pair{u"f2"_s, u"7"_s}},
-        {base + u"f3#page=2"_s, std::nullopt},
-        {base + u"only"_s, std::nullopt},
-        {u"https://elsewhere.test/f1/3"_s, std::nullopt},
-        {u"javascript:alert(1)"_s, std::nullopt},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.href.toStdString());
-        const auto citation = parseCitation(c.href, base);
-        ASSERT_EQ(citation.has_value(), c.citation.has_value());
-        if (citation) {
-            EXPECT_EQ(citation->fileId, c.citation->first);
-            EXPECT_EQ(citation->page, c.citation->second);
-        }
-    }
+    // Links take the markdown view's loading rules: they are anchors a click hands on, in blue.
+    const QString href = u"https://viewer.test/f1/3#file_id=f1&file_name=A%20B.pdf&page=3"_s;
+    bool found = false;
+    for (int y = 0; y < int(markdown.height()) && !found; y += 2)
+        for (int x = 0; x < 600 && !found; x += 4)
+            found = markdown.anchorAt(QPointF(x, y)) == href;
+    EXPECT_TRUE(found);
 }
 
 } // namespace
