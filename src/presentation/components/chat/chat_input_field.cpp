@@ -152,7 +152,7 @@ void ChatInputField::updateButtons()
 void ChatInputField::updateHeight()
 {
     // The plain-text layout measures its document in lines, wrapped ones included.
-    const int lines = int(m_text->document()->documentLayout()->documentSize().height());
+    const int lines = std::max(1, m_text->document()->lineCount());
     const int shown = std::clamp(lines, 1, kMaxLines);
     m_text->setVerticalScrollBarPolicy(lines > kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QFontMetrics metrics(m_text->font());

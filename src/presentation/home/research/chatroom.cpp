@@ -192,11 +192,13 @@ NewChatPage::NewChatPage(const ResearchContext &context, QWidget *parent)
     narrowLayout->addWidget(m_check);
     narrowLayout->addStretch();
     layout->addWidget(m_narrowRow);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
+    // At most 600 px wide, centred: the stretches take what the column may not.
+    auto *centre = new QHBoxLayout();
+    centre->addStretch(1);
+    centre->addWidget(column, 1000);
+    centre->addStretch(1);
+    outer->addLayout(centre);
     outer->addStretch(1);
-    column->setMinimumWidth(0);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    outer->setAlignment(column, Qt::AlignHCenter);
 
     connect(m_sourceFiles, &QPushButton::clicked, this,
             [this] { UiFuctions::showSourceFileBottomSheet(this, m_context); });
@@ -277,8 +279,11 @@ Chatroom::Chatroom(const ResearchContext &context, QWidget *parent)
     setForeground(hintText, kMyLightTheme.color(kMyLightTheme.secondaryText));
     hintRow->addWidget(hintText, 1);
     inputLayout->addWidget(hint);
-    column->addWidget(inputColumn, 0, Qt::AlignHCenter);
-    inputColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *centre = new QHBoxLayout();
+    centre->addStretch(1);
+    centre->addWidget(inputColumn, 1000);
+    centre->addStretch(1);
+    column->addLayout(centre);
     m_stack->addWidget(new QWidget());
     m_stack->addWidget(loading);
     m_stack->addWidget(m_newChat);
