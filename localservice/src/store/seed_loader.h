@@ -24,7 +24,7 @@ class ServiceStore;
 //   "cases":         [{"id", "name", "owner_id", "organization_id", "date_created", "contact": {...},
 //                      "contact_spouse": {...}, "grants": [grant], "files": [file], "folders": [folder],
 //                      "reports": [{"id", "name", "workflow", "instruction", "status", "file_ids",
-//                                   "markdown": [{"header", "markdown"}]}]}]
+//                                   "markdown": [{"header", "markdown", "status"}]}]}]
 //       grant:       {"id", "user_id" or "email" or "group_id", "status" ("active"|"pending"), "access",
 //                     "token", "expires_in_days"}
 //       folder:      {"id", "name", "files": [file], "folders": [folder],

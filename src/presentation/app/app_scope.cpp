@@ -89,8 +89,14 @@ AppScope::~AppScope() = default;
 
 std::shared_ptr<SignupRepository> AppScope::makeSignupRepository() const
 {
-    return std::make_shared<SignupRepository>(m_services.apiProvider, m_services.apiProvider,
-                                              m_services.sharedPreferencesProvider);
+    return std::make_shared<SignupRepository>(
+        m_services.apiProvider, m_services.apiProvider, m_services.sharedPreferencesProvider,
+        SignupRepository::FirstReportApis{.cases = m_services.apiProvider,
+                                          .documents = m_services.apiProvider,
+                                          .reports = m_services.apiProvider,
+                                          .log = m_services.logService,
+                                          .clock = m_services.clock,
+                                          .delay = {}});
 }
 
 } // namespace vesparo

@@ -88,7 +88,7 @@ public:
     {
         return m_conversationRepository;
     }
-    // A new repository for a sign-up wizard: each wizard has its own for as long as it is shown.
+    // A new repository for a sign-up wizard or a first-report flow: each has its own while it is shown.
     std::shared_ptr<SignupRepository> makeSignupRepository() const;
 
     // State holders.
