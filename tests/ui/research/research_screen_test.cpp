@@ -7,6 +7,7 @@
 #include "presentation/home/research/source_files_area.h"
 #include "presentation/home/research/source_files_explorer.h"
 #include "presentation/overlay/overlay_route.h"
+#include "utils/url_launcher.h"
 
 #include "ui/research/research_fixture.h"
 
@@ -300,6 +301,32 @@ TEST_F(ResearchScreenTest, NarrowWindowOpensTheListAndThePanelsAsSheets)
     ASSERT_TRUE(test::waitUntil([&] { return loaded() && loaded()->selectedConversationId == id; }));
     ASSERT_TRUE(test::waitUntil([&] { return window->host->topRoute() == nullptr; }))
         << "choosing closes the sheet";
+}
+
+TEST_F(ResearchScreenTest, AnswerLinksOpenCitationsInTheViewerAndOtherAddressesOnlyOverHttp)
+{
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    openPage();
+    auto *room = screen()->chatroom();
+    for (const auto *href : {"javascript:alert(1)", "file:///etc/passwd", "mailto:someone@example.com"})
+        room->openLink(QString::fromLatin1(href));
+    room->openLink(u"https://example.com/guide"_s);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/guide"_s)});
+    setExternalUrlOpener({});
+
+    // A citation whose page is not a whole number opens the file at its first page.
+    const QString viewer = AppConfig::instance().documentViewerUrl();
+    room->openLink(viewer +
+                   u"file-retainer/x#file_id=file-retainer&file_name=Retainer%20Agreement.pdf&page=x"_s);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return loaded() && loaded()->sourceFile && loaded()->sourceFile->id == u"file-retainer"_s; }));
+    EXPECT_EQ(loaded()->sourcePage, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return screen()->isShowingSource(); }));
+    EXPECT_EQ(screen()->conversationList()->targetWidth(), 0);
 }
 
 } // namespace
