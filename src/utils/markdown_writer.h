@@ -1,14 +1,11 @@
 #pragma once
 
+#include "utils/markdown_features.h"
+
 #include <QString>
 #include <QTextDocument>
 
 namespace vesparo {
-
-// How every markdown in the program is read: GitHub's features without the underline flag, which would
-// load `_em_` as underline and save `__strong__` back as `_x_`.
-inline constexpr QTextDocument::MarkdownFeatures kMarkdownFeatures =
-    QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub & ~0x4000);
 
 // Writes a document back as markdown that reads into the same document, for text a user edited.
 // Qt's own export wraps lines at 80 columns (a wrapped line can start with "# " and change meaning),

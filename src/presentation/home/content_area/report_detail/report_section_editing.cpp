@@ -56,6 +56,15 @@ private:
 
 namespace {
 
+// Section text may name images anywhere (local files, devices): none is ever loaded.
+class SectionDocument final : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
 bool isBlank(QStringView line) { return line.trimmed().isEmpty(); }
 
 // The fence a line opens or closes: its character and length, or none.
@@ -205,6 +214,7 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     m_chunks = splitMarkdownIntoChunks(m_section.markdown, kChunkLimit, &m_joins);
 
     m_editor = new SectionTextEdit(this);
+    m_editor->setDocument(new SectionDocument(m_editor));
     m_editor->setObjectName(u"sectionEditor"_s);
 
     m_loadingRow = new QWidget(this);
