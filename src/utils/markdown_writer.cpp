@@ -175,40 +175,29 @@ private:
         while (qsizetype(m_open.size()) > depth) {
             const Marker m = m_open.back();
             m_open.pop_back();
-            switch (m.kind) {
-            case Marker::Link:
-                write(u"](" + linkDestination(m.href) + u')');
-                break;
-            case Marker::Bold:
-                write(u"**"_s);
-                break;
-            case Marker::Italic:
-                write(u"*"_s);
-                break;
-            case Marker::Strike:
-                write(u"~~"_s);
-                break;
-            }
+            write(m.kind == Marker::Link ? u"](" + linkDestination(m.href) + u')' : delimiter(m.kind));
         }
     }
 
     void open(const Marker &m)
     {
         m_open.push_back(m);
-        switch (m.kind) {
-        case Marker::Link:
-            write(u"["_s);
-            break;
+        write(m.kind == Marker::Link ? u"["_s : delimiter(m.kind));
+    }
+
+    static QString delimiter(Marker::Kind kind)
+    {
+        switch (kind) {
         case Marker::Bold:
-            write(u"**"_s);
-            break;
+            return u"**"_s;
         case Marker::Italic:
-            write(u"*"_s);
-            break;
+            return u"*"_s;
         case Marker::Strike:
-            write(u"~~"_s);
+            return u"~~"_s;
+        case Marker::Link:
             break;
         }
+        return {};
     }
 
     void blanks(const QString &text)
