@@ -1,6 +1,7 @@
 #include "accounts/signup_store.h"
 
 #include "accounts/account_store.h"
+#include "billing/billing_store.h"
 #include "store/service_store.h"
 #include "store/store_support.h"
 #include "teams/invitation_store.h"
@@ -61,6 +62,8 @@ QJsonObject SignupStore::importSignupProfile(const QString &userId, const QStrin
     if (!firm.isEmpty() && teams.activeMemberships(userId, TeamKind::Organization).isEmpty()) {
         organizationId = teams.upsertTeam(userId, TeamKind::Organization, {}, firm);
         organizationName = firm;
+        // A new firm gets the credits of its free first report.
+        service().billing().account(organizationId.toString()).availableCredits = kFirstReportCredits;
     }
     return {{u"status"_s, u"success"_s},
             {u"user_id"_s, userId},

@@ -1,7 +1,10 @@
 #include "presentation/home/case_detail/case_detail_shell.h"
 
 #include "bloc/contact_info/contact_info_bloc.h"
+#include "bloc/documents/documents_bloc.h"
+#include "bloc/reports/reports_bloc.h"
 #include "data/repositories/contact_info_repository.h"
+#include "data/repositories/reports_repository.h"
 #include "route/app_router.h"
 
 #include <QFrame>
@@ -41,6 +44,14 @@ std::optional<CaseDetailShell::Tab> CaseDetailShell::tabForPath(const QString &p
 
 CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth,
                                  std::shared_ptr<CaseApi> cases, std::shared_ptr<Clock> clock,
+                                 std::shared_ptr<DocumentsRepository> documents, QWidget *parent)
+    : CaseDetailShell(router, std::move(auth), std::move(cases), std::move(clock), std::move(documents),
+                      ReportsServices{}, parent)
+{}
+
+CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth,
+                                 std::shared_ptr<CaseApi> cases, std::shared_ptr<Clock> clock,
+                                 std::shared_ptr<DocumentsRepository> documents, ReportsServices reports,
                                  QWidget *parent)
     : RouteShell(parent)
     , m_router(router)
@@ -50,7 +61,14 @@ CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthReposito
     , m_contactInfoRepository(std::make_shared<ContactInfoRepository>(auth, std::move(cases)))
     , m_contactInfoBloc(ContactInfoBloc::create<ContactInfoBloc>(std::move(auth), m_contactInfoRepository,
                                                                  std::move(clock)))
+    , m_documentsRepository(std::move(documents))
+    , m_documentsBloc(DocumentsBloc::create<DocumentsBloc>(m_documentsRepository))
 {
+    if (reports.api) {
+        m_reportsRepository =
+            std::make_shared<ReportsRepository>(std::move(reports.api), std::move(reports.firebase));
+        m_reportsBloc = ReportsBloc::create<ReportsBloc>(m_reportsRepository);
+    }
     setObjectName(u"CaseDetailShell"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(2, 0, 0, 0);
@@ -84,6 +102,9 @@ CaseDetailShell::~CaseDetailShell()
 {
     // The pages' holders go with the shell; a handler still running finishes on its own.
     m_contactInfoBloc->close();
+    m_documentsBloc->close();
+    if (m_reportsBloc)
+        m_reportsBloc->close();
 }
 
 QVBoxLayout *CaseDetailShell::contentLayout() { return m_pageLayout; }

@@ -8,7 +8,10 @@
 #include "data/services/error_handling_service.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/components/warning_dialog.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
+#include "presentation/home/content_area/reports/rebuild_report/rebuild_report_dialog.h"
+#include "presentation/home/content_area/reports/rebuild_report/rebuild_report_logic.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
@@ -83,6 +86,8 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
         if (m_services.navigate)
             m_services.navigate(reportPath(report));
     });
+    connect(m_list, &ReportListView::rebuildReport, this, &ReportsManagement::rebuildReport);
+    connect(m_list, &ReportListView::deleteReport, this, &ReportsManagement::deleteReport);
 
     if (m_services.caseList)
         connect(m_services.caseList.get(), &BlocBase::stateChanged, this,
@@ -127,6 +132,7 @@ void ReportsManagement::refresh()
     }
     m_list->setAccess(case_list::selectedCaseAccess(m_services.caseList->state(), FeatureType::report));
     m_list->setCaseListLoaded(true);
+    m_list->setHasSelectedCase(cases->selectedCase.has_value());
     const auto &state = m_services.reports->state();
     if (std::holds_alternative<reports::ReportsLoadingState>(state)) {
         m_stack->setCurrentWidget(m_loading);
@@ -207,7 +213,7 @@ void ReportsManagement::showNotEnoughCredits()
 void ReportsManagement::openBuildReportWindow(bool unmarkOnClose)
 {
     auto *host = OverlayHost::of(this);
-    if (!host || m_buildRoute || !m_services.buildReportWindow)
+    if (!host || (m_buildRoute && !m_buildRoute->isFinished()) || !m_services.buildReportWindow)
         return;
     auto *content = m_services.buildReportWindow();
     if (!content)
@@ -233,6 +239,66 @@ void ReportsManagement::openBuildReportWindow(bool unmarkOnClose)
                 ui->add(ui::UnmarkShowBuildReportWindowEvent{});
         });
     }
+}
+
+OverlayRoute *ReportsManagement::rebuildRoute() const { return m_rebuildRoute; }
+
+void ReportsManagement::rebuildReport(const ReportEntity &report)
+{
+    track(u"vs_user_report-list-rebuild-report-button_clicked"_s);
+    auto *host = OverlayHost::of(this);
+    // One rebuild window at a time.
+    if (!host || (m_rebuildRoute && !m_rebuildRoute->isFinished()))
+        return;
+    if (rebuild_report::opensLimitWindow(report)) {
+        auto *notice = new RebuildReportLimitWindow(report.version, m_services.supportEmail);
+        m_rebuildRoute = host->showDialog(notice);
+        QPointer<OverlayRoute> route = m_rebuildRoute;
+        connect(notice, &RebuildReportLimitWindow::closeRequested, notice, [route] {
+            if (route)
+                route->pop();
+        });
+        return;
+    }
+    auto route = std::make_shared<QPointer<OverlayRoute>>();
+    std::weak_ptr<ReportsBloc> weakReports = m_services.reports;
+    RebuildSubmit submit = [weakReports, report, route](QString instruction, QList<QString> fileIds) {
+        if (auto bloc = weakReports.lock())
+            bloc->add(
+                reports::CreateReportEvent{rebuild_report::rebuildRequest(report, instruction, fileIds)});
+        if (*route)
+            (*route)->pop();
+    };
+    auto *dialog =
+        new RebuildReportDialog(report, std::move(submit), {m_services.caseList, m_services.makeDirectory});
+    *route = host->showDialog(dialog);
+    m_rebuildRoute = *route;
+    connect(dialog, &RebuildReportDialog::closeRequested, dialog, [route] {
+        if (*route)
+            (*route)->pop();
+    });
+}
+
+void ReportsManagement::deleteReport(const ReportEntity &report)
+{
+    track(u"vs_user_report-list-delete-report-button_clicked"_s);
+    auto *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    auto route = std::make_shared<QPointer<OverlayRoute>>();
+    std::weak_ptr<ReportsBloc> weakReports = m_services.reports;
+    const QString reportId = report.id;
+    auto close = [route] {
+        if (*route)
+            (*route)->pop();
+    };
+    auto *dialog = new WarningDialog(u"Are you sure you want to delete this report?"_s, close,
+                                     [weakReports, reportId, close] {
+                                         if (auto bloc = weakReports.lock())
+                                             bloc->add(reports::DeleteReportEvent{reportId});
+                                         close();
+                                     });
+    *route = host->showDialog(dialog);
 }
 
 void ReportsManagement::track(const QString &eventName, bool withReportData)

@@ -11,6 +11,7 @@ class QStackedWidget;
 namespace vesparo {
 
 class CaseListBloc;
+class DirectoryBloc;
 class ErrorHandlingService;
 class MyCircleLoading;
 class OverlayRoute;
@@ -35,6 +36,10 @@ public:
         std::shared_ptr<ErrorHandlingService> errors; // optional
         // Makes the build-report window's content; the screen shows it as a dialog.
         std::function<QWidget *()> buildReportWindow;
+        // Makes the rebuild form's own file selection.
+        std::function<std::shared_ptr<DirectoryBloc>()> makeDirectory;
+        // Where "Message Us" of the rebuild limit notice writes to.
+        QString supportEmail;
         // Goes to a route ("/home/subscription", a report's detail).
         std::function<void(const QString &)> navigate;
         QString currentPath;
@@ -49,6 +54,12 @@ public:
 
     // The detail route of a report; the case id comes from the report.
     static QString reportPath(const ReportEntity &report);
+
+    // A row's rebuild and delete buttons.
+    void rebuildReport(const ReportEntity &report);
+    void deleteReport(const ReportEntity &report);
+    // The open rebuild form or limit notice, if any.
+    OverlayRoute *rebuildRoute() const;
 
 private:
     void onCaseListChanged();
@@ -68,6 +79,7 @@ private:
     ReportListView *m_list;
     QWidget *m_veil;
     QPointer<OverlayRoute> m_buildRoute;
+    QPointer<OverlayRoute> m_rebuildRoute;
 };
 
 } // namespace vesparo
