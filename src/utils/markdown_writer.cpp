@@ -473,18 +473,14 @@ private:
         QStringList delimiters;
         const int sample = t->rows() > 1 ? 1 : 0;
         for (int col = 0; col < t->columns(); ++col) {
+            // Qt reads "---" and ":--" alike, as left: the plain form is the one written.
             const Qt::Alignment a = t->cellAt(sample, col).firstCursorPosition().blockFormat().alignment();
-            if (!t->cellAt(sample, col)
-                     .firstCursorPosition()
-                     .blockFormat()
-                     .hasProperty(QTextFormat::BlockAlignment))
-                delimiters << u"---"_s;
-            else if (a & Qt::AlignHCenter)
+            if (a & Qt::AlignHCenter)
                 delimiters << u":-:"_s;
             else if (a & Qt::AlignRight)
                 delimiters << u"--:"_s;
             else
-                delimiters << u":--"_s;
+                delimiters << u"---"_s;
         }
         lines << u"| "_s + delimiters.join(u" | "_s) + u" |"_s;
         for (int row = 1; row < t->rows(); ++row)

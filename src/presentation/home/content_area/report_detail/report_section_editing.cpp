@@ -233,13 +233,13 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
 
     auto *bar = new QHBoxLayout;
     bar->addStretch();
-    auto *cancelButton = new QPushButton(u"Cancel"_s, this);
-    cancelButton->setProperty("variant", u"text"_s);
-    auto *saveButton = new QPushButton(u"Save"_s, this);
-    bar->addWidget(cancelButton);
-    bar->addWidget(saveButton);
-    connect(cancelButton, &QPushButton::clicked, this, &ReportSectionEditing::cancel);
-    connect(saveButton, &QPushButton::clicked, this, &ReportSectionEditing::save);
+    m_cancelButton = new QPushButton(u"Cancel"_s, this);
+    m_cancelButton->setProperty("variant", u"text"_s);
+    m_saveButton = new QPushButton(u"Save"_s, this);
+    bar->addWidget(m_cancelButton);
+    bar->addWidget(m_saveButton);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ReportSectionEditing::cancel);
+    connect(m_saveButton, &QPushButton::clicked, this, &ReportSectionEditing::save);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);

@@ -51,6 +51,8 @@ public:
     int loadedChunks() const { return m_index + 1; }
     bool hasMoreChunks() const { return m_hasMore; }
     QTextEdit *editor() const;
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
 public Q_SLOTS:
     // The covering veil shows while the holder saves this section.
@@ -92,6 +94,8 @@ private:
     QWidget *m_loadingRow = nullptr;
     QWidget *m_veil = nullptr;
     QComboBox *m_headingPicker = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     QTimer *m_loadTimer = nullptr;
 };
 
