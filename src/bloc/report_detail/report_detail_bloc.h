@@ -128,7 +128,7 @@ private:
     std::optional<QString> m_currentQuestionId;
     QSet<QString> m_stoppedQuestionIds;
     QString m_chatInputText;
-    QList<MentionOption> m_chatInputMentions;
+    QList<report_detail::ChatInputMention> m_chatInputMentions;
     int m_chatInputOffset = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "domain/entities/conversation/user_message.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -10,6 +11,15 @@
 
 // The research chat and the referral holder have events of the same names.
 namespace vesparo::report_detail {
+
+// A mention placed in the saved chat input: its place in the text in UTF-16 units and the data it carries.
+struct ChatInputMention {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString text;
+    QJsonObject data;
+    bool operator==(const ChatInputMention &) const = default;
+};
 
 // Sent by the report route each time its page is built.
 struct LoadReportDetailEvent {
@@ -92,7 +102,7 @@ struct ExitTallixEvent {
 // The chat input as the user left it, kept while the same report is shown.
 struct SaveChatInputStateEvent {
     QString text;
-    QList<MentionOption> mentions;
+    QList<ChatInputMention> mentions;
     int cursorOffset = 0;
     bool operator==(const SaveChatInputStateEvent &) const = default;
 };

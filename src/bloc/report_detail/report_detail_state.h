@@ -64,7 +64,7 @@ struct ReportDetailLoadedState {
     QDateTime timestamp;
     quint64 serial = 0;
     QString chatInputText;
-    QList<MentionOption> chatInputMentions;
+    QList<ChatInputMention> chatInputMentions;
     int chatInputOffset = 0;
 
     // The selected section, when the selection points at one.

@@ -1,5 +1,7 @@
 #include "conversations/conversation_store.h"
 #include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "presentation/components/chat/chat_input_field.h"
+#include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
@@ -182,25 +184,29 @@ TEST_F(ReportChatPanelTest, AskAnswerCopyShortAndAddTheAnswerAsASectionWithFullL
         EXPECT_TRUE(options.at(i).data.contains(u"file_id"_s)) << options.at(i).label.toStdString();
 
     type(chat->input(), u"What did the MRI show?"_s);
-    QTest::mouseClick(chat->sendButton(), Qt::LeftButton);
+    QTest::keyClick(chat->input(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([&] { return loaded()->researchMessage != nullptr; }));
-    EXPECT_FALSE(chat->input()->isEnabled());
+    EXPECT_TRUE(chat->input()->isReadOnly());
+    EXPECT_TRUE(chat->inputField()->stopButton()->isVisible());
     EXPECT_TRUE(chat->newChatButton()->isEnabled());
     shoot(u"report_chat_answering_1280"_s);
     service.chat().release();
     ASSERT_TRUE(
-        test::waitUntil([&] { return idle() && !loaded()->isAnswering && chat->input()->isEnabled(); }));
-    const int answerRow = chat->model()->rowCount() - 1;
+        test::waitUntil([&] { return idle() && !loaded()->isAnswering && !chat->input()->isReadOnly(); }));
     const QString full = u"A disc bulge, see "_s + link + u"."_s;
-    ASSERT_EQ(chat->model()->finalAnswerAt(answerRow), full);
+    ASSERT_FALSE(chat->messageList()->rows().isEmpty());
+    const auto answerRow = chat->messageList()->rows().last();
+    EXPECT_EQ(answerRow.kind, ChatRowData::Kind::Answer);
+    EXPECT_TRUE(answerRow.showActions);
+    ASSERT_EQ(answerRow.text, full);
     shoot(u"report_chat_answered_1280"_s);
 
-    chat->copyAnswer(answerRow);
+    chat->copyAnswer(answerRow.text);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), StringFunctions::simplifySourceLink(full));
     EXPECT_NE(QGuiApplication::clipboard()->text(), full);
     EXPECT_TRUE(test::waitUntil([&] { return snackText() == u"The message is copied to clipboard"_s; }));
 
-    chat->addAnswerToNewSection(answerRow);
+    chat->addAnswerToNewSection(answerRow.text);
     auto *sectionWindow = topDialog<AddMarkdownSectionWindow>();
     ASSERT_TRUE(sectionWindow);
     sectionWindow->field()->setText(u"MRI Findings"_s);
@@ -222,14 +228,22 @@ TEST_F(ReportChatPanelTest, AskAnswerCopyShortAndAddTheAnswerAsASectionWithFullL
 
 TEST_F(ReportChatPanelTest, TheInputWaitsForTheReportToLoad)
 {
-    bloc->add(LoadReportDetailEvent{kCarter, kChronology});
     window = std::make_unique<test::UiTestWindow>(QSize{600, 600});
     auto *chat = new ReportChatroom(bloc, {});
     window->pageLayout->addWidget(chat);
-    EXPECT_FALSE(chat->input()->isEnabled());
-    EXPECT_TRUE(chat->isShowingLoading());
+    // Checked after the panel's own update of each state.
+    int loadingStates = 0;
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, chat, [&] {
+        if (const auto *s = loaded(); s && s->isLoading) {
+            ++loadingStates;
+            EXPECT_TRUE(chat->input()->isReadOnly());
+            EXPECT_TRUE(chat->isShowingLoading());
+        }
+    });
+    bloc->add(LoadReportDetailEvent{kCarter, kChronology});
     ASSERT_TRUE(waitIdle());
-    EXPECT_TRUE(chat->input()->isEnabled());
+    EXPECT_GT(loadingStates, 0);
+    EXPECT_FALSE(chat->input()->isReadOnly());
     EXPECT_FALSE(chat->isShowingLoading());
 }
 

@@ -1,6 +1,9 @@
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
 
 #include "bloc/report_detail/report_detail_bloc.h"
+#include "presentation/components/chat/chat_input_field.h"
+#include "presentation/components/chat/chat_message_list_view.h"
+#include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
 #include "presentation/overlay/overlay_dialogs.h"
@@ -8,15 +11,14 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/string_functions.h"
+#include "utils/url_launcher.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -29,6 +31,22 @@ namespace vesparo {
 using namespace report_detail;
 
 namespace {
+
+QList<MentionData> toMentionData(const QList<ChatInputMention> &saved)
+{
+    QList<MentionData> out;
+    for (const auto &m : saved)
+        out.append(MentionData{m.start, m.end, m.text, m.data});
+    return out;
+}
+
+QList<ChatInputMention> toSaved(const QList<MentionData> &mentions)
+{
+    QList<ChatInputMention> out;
+    for (const auto &m : mentions)
+        out.append(ChatInputMention{m.start, m.end, m.text, m.data});
+    return out;
+}
 
 QToolButton *headerButton(const QString &name, const QString &iconName, const QString &tip, QWidget *parent)
 {
@@ -44,92 +62,6 @@ QToolButton *headerButton(const QString &name, const QString &iconName, const QS
 
 } // namespace
 
-int ReportChatModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant ReportChatModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const Row &row = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (row.kind) {
-        case RowKind::Question:
-            return QString(u"You: "_s + row.text);
-        case RowKind::Answer:
-            return StringFunctions::simplifySourceLink(row.text);
-        case RowKind::Progress:
-            return row.text;
-        case RowKind::Replying:
-            return u"..."_s;
-        }
-        return {};
-    case Qt::TextAlignmentRole:
-        return row.kind == RowKind::Question ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    case Qt::ForegroundRole:
-        return row.kind == RowKind::Progress || row.kind == RowKind::Replying
-                   ? QVariant(kMyLightTheme.color(kMyLightTheme.secondaryText))
-                   : QVariant();
-    case KindRole:
-        return int(row.kind);
-    case FinalRole:
-        return row.isFinal;
-    default:
-        return {};
-    }
-}
-
-void ReportChatModel::setConversation(QList<ChatMessagePtr> messages, ChatMessagePtr progress, bool answering)
-{
-    QList<Row> rows;
-    for (const auto &message : messages) {
-        if (!message)
-            continue;
-        if (message->kind() == ChatMessage::Kind::Question)
-            rows.append({RowKind::Question, message->message});
-        else if (message->kind() == ChatMessage::Kind::Answer)
-            rows.append(
-                {RowKind::Answer, message->message, static_cast<const AnswerMessage &>(*message).isFinal});
-    }
-    if (progress)
-        rows.append({RowKind::Progress, progress->message});
-    if (answering)
-        rows.append({RowKind::Replying, QString()});
-    // Rows only grow while an answer streams; a new conversation replaces them.
-    const bool sameStart = rows.size() >= m_rows.size();
-    if (!sameStart || m_rows.isEmpty()) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    const int oldCount = int(m_rows.size());
-    const QList<Row> tail = rows.mid(oldCount);
-    for (int i = 0; i < oldCount; ++i) {
-        const Row &next = rows.at(i);
-        Row &current = m_rows[i];
-        if (current.kind != next.kind || current.text != next.text || current.isFinal != next.isFinal) {
-            current = next;
-            Q_EMIT dataChanged(index(i), index(i));
-        }
-    }
-    if (!tail.isEmpty()) {
-        beginInsertRows({}, oldCount, oldCount + int(tail.size()) - 1);
-        m_rows.append(tail);
-        endInsertRows();
-    }
-}
-
-std::optional<QString> ReportChatModel::finalAnswerAt(int row) const
-{
-    if (row < 0 || row >= m_rows.size() || m_rows.at(row).kind != RowKind::Answer || !m_rows.at(row).isFinal)
-        return std::nullopt;
-    return m_rows.at(row).text;
-}
-
 ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks callbacks,
                                std::optional<Input> initial, QWidget *parent)
     : QWidget(parent)
@@ -140,11 +72,9 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     , m_popOut(headerButton(u"popOutButton"_s, u"open_in_new"_s, u"Pop Out"_s, this))
     , m_exit(headerButton(u"exitButton"_s, u"close"_s, u"Exit"_s, this))
     , m_body(new QStackedWidget(this))
-    , m_list(new QListView(this))
-    , m_model(new ReportChatModel(this))
+    , m_list(new ChatMessageListView(this))
     , m_connecting(new MyLoadingFadingLine(std::chrono::milliseconds(500), this))
-    , m_input(new QPlainTextEdit(this))
-    , m_send(headerButton(u"sendButton"_s, u"send"_s, u"Send"_s, this))
+    , m_input(nullptr)
 {
     setObjectName(u"ReportChatroom"_s);
     auto *column = new QVBoxLayout(this);
@@ -186,38 +116,23 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     listLayout->addWidget(m_connecting);
     m_connecting->hide();
     m_list->setObjectName(u"reportChatMessages"_s);
-    m_list->setModel(m_model);
-    m_list->setWordWrap(true);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setTextElideMode(Qt::ElideNone);
-    m_list->setUniformItemSizes(false);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSpacing(6);
+    m_list->setAnswerOptions({.showActions = true, .offerAddToNewSection = true});
     listLayout->addWidget(m_list, 1);
     m_body->addWidget(listPage);
     column->addWidget(m_body, 1);
 
-    // The answer actions act on the chosen answer.
-    auto *actions = new QWidget(this);
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(20, 0, 20, 0);
-    auto *copy = headerButton(u"copyAnswerButton"_s, u"content_copy"_s, u"Copy"_s, actions);
-    auto *toSection =
-        headerButton(u"addToNewSectionButton"_s, u"playlist_add"_s, u"Add To New Section"_s, actions);
-    actionRow->addStretch(1);
-    actionRow->addWidget(copy);
-    actionRow->addWidget(toSection);
-    column->addWidget(actions);
-
+    const Input start = initial ? *initial : [this] {
+        const auto *s = loaded();
+        return s ? Input{s->chatInputText, toMentionData(s->chatInputMentions), s->chatInputOffset} : Input{};
+    }();
+    m_input = new ChatInputField(
+        ChatInputField::Initial{start.text, start.mentions, start.cursorOffset, bool(m_callbacks.onDockBack)},
+        this);
+    m_input->setObjectName(u"reportChatInput"_s);
+    m_input->setHintText(u"Ask questions about your report"_s);
     auto *inputRow = new QHBoxLayout;
     inputRow->setContentsMargins(12, 10, 12, 10);
-    m_input->setObjectName(u"reportChatInput"_s);
-    m_input->setPlaceholderText(u"Ask questions about your report"_s);
-    m_input->setFixedHeight(64);
     inputRow->addWidget(m_input, 1);
-    inputRow->addWidget(m_send);
     column->addLayout(inputRow);
 
     auto *tip = new QWidget(this);
@@ -230,17 +145,6 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     tipText->setStyleSheet(u"color: %1;"_s.arg(kMyLightTheme.color(kMyLightTheme.secondaryText).name()));
     tipRow->addWidget(tipText, 1);
     column->addWidget(tip);
-
-    const Input start = initial ? *initial : [this] {
-        const auto *s = loaded();
-        return s ? Input{s->chatInputText, s->chatInputMentions, s->chatInputOffset} : Input{};
-    }();
-    m_input->setPlainText(start.text);
-    QTextCursor cursor = m_input->textCursor();
-    cursor.setPosition(std::clamp(start.cursorOffset, 0, int(start.text.size())));
-    m_input->setTextCursor(cursor);
-    m_mentions = start.mentions;
-    m_savedMentionCount = int(start.mentions.size());
 
     connect(m_newChat, &QToolButton::clicked, this, [this] { newChat(); });
     connect(m_dockBack, &QToolButton::clicked, this, [this] {
@@ -255,17 +159,13 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
         if (m_callbacks.onExit)
             m_callbacks.onExit();
     });
-    connect(m_send, &QToolButton::clicked, this, [this] {
-        const auto *s = loaded();
-        if (s && s->isAnswering)
-            stop();
-        else
-            send();
-    });
-    connect(copy, &QToolButton::clicked, this, [this] { copyAnswer(m_list->currentIndex().row()); });
-    connect(toSection, &QToolButton::clicked, this,
-            [this] { addAnswerToNewSection(m_list->currentIndex().row()); });
-    connect(m_input, &QPlainTextEdit::textChanged, this, &ReportChatroom::onTextChanged);
+    m_list->setOnLink([this](const QString &href) { openLink(href); });
+    m_list->setOnCopy([this](const QString &text) { copyAnswer(text); });
+    m_list->setOnAddToNewSection([this](const QString &text) { addAnswerToNewSection(text); });
+    m_input->setOnSend([this](const UserMessage &message) { send(message); });
+    m_input->setOnStop([this] { stop(); });
+    m_input->setOnChanged([this](const QString &text, const QList<MentionData> &mentions,
+                                 qsizetype cursorOffset) { onInputChanged(text, mentions, cursorOffset); });
     connect(m_bloc.get(), &BlocBase::stateChanged, this, &ReportChatroom::onState);
     onState();
 }
@@ -281,35 +181,53 @@ QList<MentionOption> ReportChatroom::mentionOptions(const ReportDetailLoadedStat
 {
     QList<MentionOption> options;
     for (const auto &section : state.markdownSections)
-        options.append({section.header, QJsonObject{{u"section"_s, section.header}}});
+        options.append({section.header, QJsonObject{{u"section"_s, section.header}}, u"notes"_s});
     for (const auto &[folder, files] : state.mentionFiles) {
         for (const auto &file : files)
-            options.append({folder + u"/"_s + file.name, QJsonObject{{u"file_id"_s, file.id}}});
+            options.append(
+                {folder + u"/"_s + file.name, QJsonObject{{u"file_id"_s, file.id}}, u"description"_s});
     }
     return options;
 }
 
+QList<ChatRowData> ReportChatroom::rowsOf(const ReportDetailLoadedState &state)
+{
+    QList<ChatRowData> rows;
+    for (const auto &message : state.messages) {
+        if (!message)
+            continue;
+        if (message->kind() == ChatMessage::Kind::Question) {
+            rows << ChatRowData{ChatRowData::Kind::Question, message.get(), message->message};
+        } else if (message->kind() == ChatMessage::Kind::Answer) {
+            const auto *answer = static_cast<const AnswerMessage *>(message.get());
+            rows << ChatRowData{ChatRowData::Kind::Answer, message.get(), answer->message, !answer->isFinal,
+                                answer->isFinal};
+        }
+    }
+    if (state.messages.isEmpty())
+        return rows;
+    if (state.researchMessage)
+        rows << ChatRowData{ChatRowData::Kind::Research, nullptr, state.researchMessage->message};
+    if (state.isAnswering)
+        rows << ChatRowData{ChatRowData::Kind::Replying, nullptr, {}};
+    return rows;
+}
+
+QPlainTextEdit *ReportChatroom::input() const { return m_input->textArea(); }
+
 ReportChatroom::Input ReportChatroom::currentInput() const
 {
-    return {m_input->toPlainText(), m_mentions, m_input->textCursor().position()};
+    return {m_input->textArea()->toPlainText(), m_input->placedMentions(),
+            m_input->textArea()->textCursor().position()};
 }
 
 void ReportChatroom::saveInput()
 {
     const Input input = currentInput();
-    m_bloc->add(SaveChatInputStateEvent{input.text, input.mentions, input.cursorOffset});
+    m_bloc->add(SaveChatInputStateEvent{input.text, toSaved(input.mentions), input.cursorOffset});
 }
 
 bool ReportChatroom::isShowingLoading() const { return m_body->currentIndex() == 0; }
-
-void ReportChatroom::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_callbacks.onDockBack && !m_focused) {
-        m_focused = true;
-        m_input->setFocus();
-    }
-}
 
 void ReportChatroom::onState()
 {
@@ -323,41 +241,34 @@ void ReportChatroom::onState()
     m_newChat->setEnabled(!s->messages.isEmpty());
     m_body->setCurrentIndex(s->isLoading ? 0 : 1);
     m_connecting->setVisible(s->connecting);
-    const bool atBottom = m_list->verticalScrollBar() == nullptr ||
-                          m_list->verticalScrollBar()->value() >= m_list->verticalScrollBar()->maximum() - 4;
-    m_model->setConversation(s->messages, s->researchMessage, s->isAnswering);
-    if (atBottom)
-        m_list->scrollToBottom();
-    m_input->setReadOnly(s->isAnswering || s->isLoading);
-    m_input->setEnabled(!s->isAnswering && !s->isLoading);
-    m_send->setIcon(
-        icon(s->isAnswering ? u"stop_circle"_s : u"send"_s, kMyLightTheme.color(kMyLightTheme.primary)));
-    m_send->setToolTip(s->isAnswering ? u"Stop"_s : u"Send"_s);
-    m_send->setEnabled(s->isAnswering || !s->isLoading);
+    m_list->setRows(rowsOf(*s));
+    m_input->setMentionOptions(m_options);
+    m_input->setAnswering(s->isAnswering);
+    const bool open = !s->isAnswering && !s->isLoading;
+    m_input->setCanSend(open);
+    m_input->textArea()->setReadOnly(!open);
 }
 
-void ReportChatroom::onTextChanged()
+void ReportChatroom::onInputChanged(const QString &text, const QList<MentionData> &mentions,
+                                    qsizetype cursorOffset)
 {
-    // The holder keeps the input only when its mentions change; the rest is saved when the panel goes.
-    if (m_mentions.size() == m_savedMentionCount)
+    // The holder keeps the input when its mentions change; the rest is saved when the panel goes.
+    const auto *s = loaded();
+    if (!s || mentions.size() == s->chatInputMentions.size())
         return;
-    m_savedMentionCount = int(m_mentions.size());
     if (m_callbacks.onMentionsChanged)
         m_callbacks.onMentionsChanged();
-    saveInput();
+    m_bloc->add(SaveChatInputStateEvent{text, toSaved(mentions), int(cursorOffset)});
 }
 
-void ReportChatroom::send()
+void ReportChatroom::send(const UserMessage &message)
 {
     const auto *s = loaded();
-    const QString text = m_input->toPlainText();
-    if (!s || s->isAnswering || s->isLoading || text.trimmed().isEmpty())
+    if (!s || s->isAnswering || s->isLoading || message.message.trimmed().isEmpty())
         return;
     if (m_callbacks.onMessageSent)
         m_callbacks.onMessageSent();
-    m_bloc->add(AskQuestionEvent{text});
-    m_input->clear();
-    m_mentions.clear();
+    m_bloc->add(AskQuestionEvent{message.message});
 }
 
 void ReportChatroom::stop()
@@ -381,24 +292,34 @@ QCoro::Task<> ReportChatroom::newChat()
     m_bloc->add(RestartConversationEvent{});
 }
 
-void ReportChatroom::copyAnswer(int row)
+void ReportChatroom::openLink(const QString &href)
 {
-    const auto answer = m_model->finalAnswerAt(row);
-    if (!answer)
+    const LinkTarget target = parseCitationLink(href);
+    if (target.kind != LinkTarget::Kind::External) {
+        if (m_callbacks.onClickSourceFile)
+            m_callbacks.onClickSourceFile(target.fileId, target.page);
         return;
+    }
+    // Any other link opens in the browser, and only over http(s).
+    const QUrl url(href, QUrl::StrictMode);
+    if (url.scheme() == u"http"_s || url.scheme() == u"https"_s)
+        openExternalUrl(url);
+}
+
+void ReportChatroom::copyAnswer(const QString &answer)
+{
     if (m_callbacks.onCopied)
         m_callbacks.onCopied();
-    QGuiApplication::clipboard()->setText(StringFunctions::simplifySourceLink(*answer));
+    QGuiApplication::clipboard()->setText(StringFunctions::simplifySourceLink(answer));
     if (auto *host = OverlayHost::of(this))
         host->showSnackBar(u"The message is copied to clipboard"_s);
 }
 
-void ReportChatroom::addAnswerToNewSection(int row)
+void ReportChatroom::addAnswerToNewSection(const QString &answer)
 {
-    const auto answer = m_model->finalAnswerAt(row);
     const auto *s = loaded();
     auto *host = OverlayHost::of(this);
-    if (!answer || !s || !host || m_sectionWindow)
+    if (!s || !host || m_sectionWindow)
         return;
     if (m_callbacks.onMessageToNewSection)
         m_callbacks.onMessageToNewSection();
@@ -407,9 +328,8 @@ void ReportChatroom::addAnswerToNewSection(int row)
         headers.insert(section.header);
     // The section keeps the answer's citations in full.
     auto bloc = m_bloc;
-    const QString content = *answer;
-    auto *window = new AddMarkdownSectionWindow(headers, [bloc, content](const QString &header) {
-        bloc->add(AddMarkdownSectionEvent{header, content});
+    auto *window = new AddMarkdownSectionWindow(headers, [bloc, answer](const QString &header) {
+        bloc->add(AddMarkdownSectionEvent{header, answer});
     });
     window->setObjectName(u"chatAddSectionWindow"_s);
     m_sectionWindow = window;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/entities/conversation/chat_message.h"
+#include "domain/entities/conversation/mention_span.h"
 #include "domain/entities/conversation/user_message.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -13,40 +13,20 @@
 #include <optional>
 
 class QLabel;
-class QListView;
 class QPlainTextEdit;
 class QStackedWidget;
 class QToolButton;
 
 namespace vesparo {
 
+class ChatInputField;
+class ChatMessageListView;
 class ReportDetailBloc;
+struct ChatRowData;
 
 namespace report_detail {
 struct ReportDetailLoadedState;
 }
-
-// The conversation as rows: each question and answer, then the progress text and the replying line.
-class ReportChatModel final : public QAbstractListModel {
-public:
-    enum Role { KindRole = Qt::UserRole + 1, FinalRole };
-    enum class RowKind { Question, Answer, Progress, Replying };
-
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    void setConversation(QList<ChatMessagePtr> messages, ChatMessagePtr progress, bool answering);
-    // The answer text of the row, when it is a finished answer.
-    std::optional<QString> finalAnswerAt(int row) const;
-
-private:
-    struct Row {
-        RowKind kind;
-        QString text;
-        bool isFinal = true;
-    };
-    QList<Row> m_rows;
-};
 
 // The report chat: header buttons, the conversation, the input with its mention options and the tip line.
 // Everything shown comes from the report detail holder's latest loaded state; the panel is rebuilt when it
@@ -71,7 +51,7 @@ public:
     // Input to start from instead of the state's saved one (what the panel torn down just before held).
     struct Input {
         QString text;
-        QList<MentionOption> mentions;
+        QList<MentionData> mentions;
         int cursorOffset = 0;
     };
 
@@ -81,53 +61,46 @@ public:
 
     // The report's sections in report order, then every mention file folder by folder.
     static QList<MentionOption> mentionOptions(const report_detail::ReportDetailLoadedState &state);
+    static QList<ChatRowData> rowsOf(const report_detail::ReportDetailLoadedState &state);
 
     Input currentInput() const;
     // Keeps the input in the holder, for the panel built next.
     void saveInput();
 
     // What the controls do, callable from tests as a click would.
-    void send();
+    void send(const UserMessage &message);
     void stop();
     QCoro::Task<> newChat();
-    void copyAnswer(int row);
-    void addAnswerToNewSection(int row);
+    void copyAnswer(const QString &answer);
+    void addAnswerToNewSection(const QString &answer);
+    void openLink(const QString &href);
 
     QToolButton *newChatButton() const { return m_newChat; }
     QToolButton *dockBackButton() const { return m_dockBack; }
     QToolButton *popOutButton() const { return m_popOut; }
     QToolButton *exitButton() const { return m_exit; }
-    QToolButton *sendButton() const { return m_send; }
-    QPlainTextEdit *input() const { return m_input; }
-    QListView *messageList() const { return m_list; }
-    ReportChatModel *model() const { return m_model; }
+    ChatInputField *inputField() const { return m_input; }
+    QPlainTextEdit *input() const;
+    ChatMessageListView *messageList() const { return m_list; }
     QList<MentionOption> offeredMentions() const { return m_options; }
     bool isShowingLoading() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void onState();
-    void onTextChanged();
+    void onInputChanged(const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset);
     const report_detail::ReportDetailLoadedState *loaded() const;
 
     std::shared_ptr<ReportDetailBloc> m_bloc;
     Callbacks m_callbacks;
     QList<MentionOption> m_options;
-    QList<MentionOption> m_mentions;
-    int m_savedMentionCount = 0;
-    bool m_focused = false;
     QToolButton *m_newChat;
     QToolButton *m_dockBack;
     QToolButton *m_popOut;
     QToolButton *m_exit;
     QStackedWidget *m_body;
-    QListView *m_list;
-    ReportChatModel *m_model;
+    ChatMessageListView *m_list;
     QWidget *m_connecting;
-    QPlainTextEdit *m_input;
-    QToolButton *m_send;
+    ChatInputField *m_input;
     QPointer<QWidget> m_sectionWindow;
 };
 
