@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -183,6 +184,11 @@ TEST_F(ReportChatPanelTest, AskAnswerCopyShortAndAddTheAnswerAsASectionWithFullL
     for (qsizetype i = 3; i < options.size(); ++i)
         EXPECT_TRUE(options.at(i).data.contains(u"file_id"_s)) << options.at(i).label.toStdString();
 
+    // Typing "@" offers the sections before any file.
+    type(chat->input(), u"@"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return chat->inputField()->suggestionList() != nullptr; }));
+    EXPECT_EQ(chat->inputField()->suggestionList()->item(0)->text(), u"Summary"_s);
+    QTest::keyClick(chat->input(), Qt::Key_Backspace);
     type(chat->input(), u"What did the MRI show?"_s);
     QTest::keyClick(chat->input(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([&] { return loaded()->researchMessage != nullptr; }));
