@@ -40,12 +40,14 @@ QString DownloadReportEvent::toString() const
                                              {u"url", maskedQuery(url)}});
 }
 
-ReportDownloadBloc::ReportDownloadBloc(std::shared_ptr<ReportApi> api, std::shared_ptr<FirebaseProvider> firebase,
+ReportDownloadBloc::ReportDownloadBloc(std::shared_ptr<ReportApi> api,
+                                       std::shared_ptr<FirebaseProvider> firebase,
                                        std::shared_ptr<Clock> clock, ReportDownloadIntervals intervals)
     : ReportDownloadBloc(
-          [api = std::move(api), firebase = std::move(firebase)](const QString &caseId,
-                                                                 const QString &reportId) -> ReportStatusFetcher {
-              return [api, firebase, caseId, reportId] { return fetchStatus(api, firebase, caseId, reportId); };
+          [api = std::move(api), firebase = std::move(firebase)](
+              const QString &caseId, const QString &reportId) -> ReportStatusFetcher {
+              return
+                  [api, firebase, caseId, reportId] { return fetchStatus(api, firebase, caseId, reportId); };
           },
           std::move(clock), intervals)
 {}
@@ -103,9 +105,9 @@ void ReportDownloadBloc::onDownloadReport(const DownloadReportEvent &event)
     const auto marked = m_recentUpdateTimes.constFind(event.reportId);
     const bool delay = marked != m_recentUpdateTimes.cend() &&
                        now < marked->addMSecs(m_intervals.recentUpdateWindow.count());
-    auto entry = std::make_shared<ReportDownloadEntity>(event.reportId, event.name, event.type, event.url, delay,
-                                                        now, m_fetchers(event.caseId, event.reportId), m_clock,
-                                                        m_intervals);
+    auto entry = std::make_shared<ReportDownloadEntity>(event.reportId, event.name, event.type, event.url,
+                                                        delay, now, m_fetchers(event.caseId, event.reportId),
+                                                        m_clock, m_intervals);
     entry->start();
     m_downloads->removeIf([&](const std::shared_ptr<ReportDownloadEntity> &old) {
         if (old->reportId != event.reportId || old->downloadType != event.type)

@@ -28,7 +28,8 @@ public:
 
     // Over the gateway, for the signed-in user; a check made while nobody is signed in fails.
     ReportDownloadBloc(std::shared_ptr<ReportApi> api, std::shared_ptr<FirebaseProvider> firebase,
-                       std::shared_ptr<Clock> clock = Clock::system(), ReportDownloadIntervals intervals = {});
+                       std::shared_ptr<Clock> clock = Clock::system(),
+                       ReportDownloadIntervals intervals = {});
     explicit ReportDownloadBloc(FetcherFactory fetchers, std::shared_ptr<Clock> clock = Clock::system(),
                                 ReportDownloadIntervals intervals = {});
     ~ReportDownloadBloc() override;
@@ -43,7 +44,8 @@ private:
     void handle(const report_download::ReportDownloadEvent &event);
     void onDownloadReport(const report_download::DownloadReportEvent &event);
     void stopAll();
-    report_download::ReportDownloadLoadedState loaded(bool hidden = false, std::exception_ptr error = nullptr);
+    report_download::ReportDownloadLoadedState loaded(bool hidden = false,
+                                                      std::exception_ptr error = nullptr);
 
     FetcherFactory m_fetchers;
     std::shared_ptr<Clock> m_clock;

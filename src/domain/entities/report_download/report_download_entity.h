@@ -38,8 +38,9 @@ public:
     static constexpr double kMaxPreparingProgress = 0.99;
 
     ReportDownloadEntity(QString reportId, QString name, QString downloadType, QString downloadUrl,
-                         bool shouldDelayStatusCheck, QDateTime createdTime, ReportStatusFetcher statusFetcher,
-                         std::shared_ptr<Clock> clock, ReportDownloadIntervals intervals = {});
+                         bool shouldDelayStatusCheck, QDateTime createdTime,
+                         ReportStatusFetcher statusFetcher, std::shared_ptr<Clock> clock,
+                         ReportDownloadIntervals intervals = {});
     ~ReportDownloadEntity();
     ReportDownloadEntity(const ReportDownloadEntity &) = delete;
     ReportDownloadEntity &operator=(const ReportDownloadEntity &) = delete;
