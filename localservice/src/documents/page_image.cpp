@@ -13,8 +13,10 @@ namespace vesparo::local {
 
 namespace {
 
-// 5 × 7 digits, one row of five bits per byte.
-constexpr std::array<std::array<quint8, 7>, 10> kDigits{{
+// 5 × 7 glyphs, one row of five bits per byte: digits, capitals (small letters are drawn as capitals)
+// and a few marks; any other character is drawn as "?".
+using Glyph = std::array<quint8, 7>;
+constexpr std::array<Glyph, 10> kDigits{{
     {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
     {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
     {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
@@ -26,6 +28,46 @@ constexpr std::array<std::array<quint8, 7>, 10> kDigits{{
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 }};
+constexpr std::array<Glyph, 26> kLetters{{
+    {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E},
+    {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C},
+    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10},
+    {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},
+    {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C},
+    {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F},
+    {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11},
+    {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},
+    {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},
+    {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04},
+    {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04},
+    {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11},
+    {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F},
+}};
+
+Glyph glyphOf(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    if (u >= u'0' && u <= u'9')
+        return kDigits[size_t(u - u'0')];
+    if (u >= u'A' && u <= u'Z')
+        return kLetters[size_t(u - u'A')];
+    switch (u) {
+    case u' ':
+        return {};
+    case u'.':
+        return {0, 0, 0, 0, 0, 0x0C, 0x0C};
+    case u'-':
+        return {0, 0, 0, 0x1F, 0, 0, 0};
+    case u'_':
+        return {0, 0, 0, 0, 0, 0, 0x1F};
+    case u'(':
+        return {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02};
+    case u')':
+        return {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08};
+    default:
+        return {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04};
+    }
+}
 
 quint32 crc32(const QByteArray &data)
 {
@@ -88,7 +130,7 @@ QByteArray zlibStored(const QByteArray &raw)
 
 } // namespace
 
-QByteArray pageImagePng(qint64 page, int width)
+QByteArray pageImagePng(qint64 page, const QString &name, int width)
 {
     const int height = int(width * 1.41421356 + 0.5);
     QByteArray pixels(qsizetype(width) * height, char(0xFF));
@@ -115,21 +157,29 @@ QByteArray pageImagePng(qint64 page, int width)
             for (int t = 0; t < 3; ++t)
                 set(x, y + t, 0xD8);
     }
-    const QByteArray digits = QByteArray::number(page);
+    // One line of text, centred, each glyph cell 6 × 8 units of `scale` pixels.
+    const auto drawText = [&](const QString &text, int top, int scale) {
+        int left = (width - int(text.size()) * 6 * scale + scale) / 2;
+        for (const QChar c : text) {
+            const Glyph glyph = glyphOf(c);
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (glyph[size_t(row)] & (0x10 >> col))
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                set(left + col * scale + dx, top + row * scale + dy, 0x30);
+            left += 6 * scale;
+        }
+    };
     const int scale = std::max(2, width / 30);
-    const int textWidth = int(digits.size()) * 6 * scale - scale;
-    int left = (width - textWidth) / 2;
-    const int top = (height - 7 * scale) / 2;
-    for (const char digit : digits) {
-        const auto &glyph = kDigits[size_t(digit - '0')];
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (glyph[size_t(row)] & (0x10 >> col))
-                    for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx)
-                            set(left + col * scale + dx, top + row * scale + dy, 0x30);
-        left += 6 * scale;
-    }
+    drawText(QString::number(page), (height - 7 * scale) / 2, scale);
+    // The file's name above the lines, cut to what fits.
+    const int nameScale = std::max(1, width / 150);
+    const int fits = std::max(3, (width - margin) / (6 * nameScale));
+    QString shownName = name.simplified();
+    if (shownName.size() > fits)
+        shownName = shownName.left(fits - 2) + u".."_s;
+    drawText(shownName, std::max(2, (margin - 7 * nameScale) / 2), nameScale);
 
     QByteArray raw;
     raw.reserve(pixels.size() + height);
@@ -164,7 +214,7 @@ void installPageImageRoutes(RestRoutes &routes)
         HttpResponse reply;
         reply.status = 200;
         reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "image/png"));
-        reply.body = pageImagePng(page);
+        reply.body = pageImagePng(page, it->name);
         return reply;
     });
 }

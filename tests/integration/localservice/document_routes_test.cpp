@@ -1,3 +1,4 @@
+#include "documents/page_image.h"
 #include "rest_api_fixture.h"
 
 #include <QtEndian>
@@ -122,6 +123,16 @@ TEST_F(RestApiTest, ServesPageImagesAtTheFilesProxyWithinItsPages)
     const quint32 width = bigEndian(16), height = bigEndian(20);
     EXPECT_NEAR(double(height) / width, 1.414, 0.01); // A4
     EXPECT_NE(page.body, send("GET", proxy + u"/?page=3"_s, {}, {}).body);
+    // The file's name is drawn on its pages.
+    const QByteArray named = page.body;
+    file.name = u"Another Name.pdf"_s;
+    EXPECT_NE(send("GET", proxy + u"/?page=2"_s, {}, {}).body, named);
+    EXPECT_EQ(local::pageImagePng(2, u"a"_s), local::pageImagePng(2, u"A"_s)) << "drawn in capitals";
+    // The delay for tests applies to the page addresses only.
+    EXPECT_TRUE(local::FaultInjector::matches(local::pageImageDelay(std::chrono::milliseconds(50)).path,
+                                              u"storage/pages/"_s + file.id + u'/'));
+    EXPECT_FALSE(local::FaultInjector::matches(local::pageImageDelay(std::chrono::milliseconds(50)).path,
+                                               u"storage/files/"_s + file.id));
 
     for (const QString &query : {u"0"_s, u"4"_s, u"x"_s, u"-1"_s})
         EXPECT_EQ(send("GET", proxy + u"/?page="_s + query, {}, {}).status, 404) << query.toStdString();

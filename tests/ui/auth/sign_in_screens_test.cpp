@@ -30,6 +30,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -79,8 +81,26 @@ protected:
         if (!signedOut)
             return;
         ASSERT_EQ(location(), u"/auth"_s);
-        ASSERT_TRUE(test::waitForAnimations(window.get())); // the page's layout
+        ASSERT_TRUE(test::waitForAnimations(window.get()));
+        // The page's layout settles over a few turns of the event loop (the window's first show, then
+        // the page's): wait until both buttons stand at their size in the middle.
+        ASSERT_TRUE(test::waitUntil([&] { return choiceLaidOut(); }));
         service.journal().clear();
+    }
+
+    bool choiceLaidOut() const
+    {
+        AuthChoiceScreen *screen = choice();
+        if (!screen)
+            return false;
+        for (QPushButton *button : {screen->signUpButton(), screen->signInButton()}) {
+            const QPoint centre = button->mapTo(window.get(), button->rect().center());
+            if (!button->isVisible() ||
+                button->size() != QSize(AuthChoiceScreen::kButtonWidth, AuthChoiceScreen::kButtonHeight) ||
+                std::abs(centre.x() - width() / 2) > 1)
+                return false;
+        }
+        return true;
     }
 
     QString location() const { return window->router()->location(); }

@@ -317,7 +317,7 @@ TEST(ControlArea, UploadChecksTypesAndTheTotalBeforeQueueing)
     QStringList picked;
     QList<QPair<QStringList, QString>> uploads;
     tree.setUploads(
-        {.pickFiles = [&] { return picked; },
+        {.pickFiles = [&](QWidget *, const std::function<void(const QStringList &)> &done) { done(picked); },
          .uploadFiles = [&](const QStringList &p, const QString &id) { uploads << qMakePair(p, id); }});
     ControlArea area(&tree, w.page);
     auto *upload = area.buttons()[0];

@@ -203,6 +203,14 @@ TEST_F(ViewerFixture, WithoutFileOrWhileLoadingShowsTheLoadingLineAndTheHeaderOn
     EXPECT_EQ(viewer->headerTitle(), u"scan.pdf"_s);
     viewer->setLoading(true);
     EXPECT_TRUE(viewer->isShowingLoading());
+
+    // A file whose pages do not exist yet says so instead of loading for ever, and fetches nothing.
+    fetch.urls.clear();
+    viewer->setLoading(false);
+    viewer->setFile(sourceFile(3, u""_s));
+    EXPECT_TRUE(viewer->isShowingNoSource());
+    EXPECT_FALSE(viewer->isShowingLoading());
+    EXPECT_TRUE(fetch.urls.isEmpty());
 }
 
 TEST_F(ViewerFixture, AFileWithoutPagesShowsAnEmptyListAndReportsNoPage)

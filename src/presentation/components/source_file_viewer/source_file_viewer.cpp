@@ -303,8 +303,12 @@ SourceFileViewer::SourceFileViewer(QWidget *parent, PageImageCache *cache)
 
     m_body = new QStackedWidget(this);
     m_loadingLine = new MyLoadingFadingLine(std::chrono::milliseconds(500), m_body);
+    m_noSource = new QLabel(u"--"_s, m_body);
+    m_noSource->setAlignment(Qt::AlignCenter);
+    setForeground(m_noSource, QColor::fromRgba(kMyLightTheme.secondaryText));
     m_list = new SourcePageList(m_cache, m_body);
     m_body->addWidget(m_loadingLine);
+    m_body->addWidget(m_noSource);
     m_body->addWidget(m_list);
     layout->addWidget(m_body, 1);
 
@@ -394,6 +398,8 @@ bool SourceFileViewer::hasHeader() const { return bool(m_onClose); }
 
 bool SourceFileViewer::isShowingLoading() const { return m_body->currentWidget() == m_loadingLine; }
 
+bool SourceFileViewer::isShowingNoSource() const { return m_body->currentWidget() == m_noSource; }
+
 QString SourceFileViewer::headerTitle() const { return m_title->text(); }
 
 void SourceFileViewer::rebuildHeader()
@@ -406,7 +412,13 @@ void SourceFileViewer::rebuildHeader()
 
 void SourceFileViewer::updateBody()
 {
-    m_body->setCurrentWidget(m_loading || !m_file ? static_cast<QWidget *>(m_loadingLine) : m_list);
+    QWidget *shown = m_list;
+    if (m_loading || !m_file)
+        shown = m_loadingLine;
+    // Its pages would never arrive: the loading line would run for ever.
+    else if (m_file->proxy.trimmed().isEmpty())
+        shown = m_noSource;
+    m_body->setCurrentWidget(shown);
 }
 
 void SourceFileViewer::showEvent(QShowEvent *event)

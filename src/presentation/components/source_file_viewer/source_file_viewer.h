@@ -95,6 +95,8 @@ public:
     int itemExtent() const;
     bool hasHeader() const;
     bool isShowingLoading() const;
+    // A file whose page images do not exist yet (no proxy address) shows "--" in place of the pages.
+    bool isShowingNoSource() const;
     QString headerTitle() const;
     SourcePageList *pageList() const { return m_list; }
     PageZoomView *zoomView() const { return m_zoom; }
@@ -128,6 +130,7 @@ private:
     QToolButton *m_close;
     QStackedWidget *m_body;
     MyLoadingFadingLine *m_loadingLine;
+    QLabel *m_noSource;
     SourcePageList *m_list;
     QPointer<PageZoomView> m_zoom;
 };

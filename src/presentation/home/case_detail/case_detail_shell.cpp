@@ -1,6 +1,7 @@
 #include "presentation/home/case_detail/case_detail_shell.h"
 
 #include "bloc/contact_info/contact_info_bloc.h"
+#include "bloc/documents/documents_bloc.h"
 #include "data/repositories/contact_info_repository.h"
 #include "route/app_router.h"
 
@@ -41,7 +42,7 @@ std::optional<CaseDetailShell::Tab> CaseDetailShell::tabForPath(const QString &p
 
 CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth,
                                  std::shared_ptr<CaseApi> cases, std::shared_ptr<Clock> clock,
-                                 QWidget *parent)
+                                 std::shared_ptr<DocumentsRepository> documents, QWidget *parent)
     : RouteShell(parent)
     , m_router(router)
     , m_tabs(new QTabBar(this))
@@ -50,6 +51,8 @@ CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthReposito
     , m_contactInfoRepository(std::make_shared<ContactInfoRepository>(auth, std::move(cases)))
     , m_contactInfoBloc(ContactInfoBloc::create<ContactInfoBloc>(std::move(auth), m_contactInfoRepository,
                                                                  std::move(clock)))
+    , m_documentsRepository(std::move(documents))
+    , m_documentsBloc(DocumentsBloc::create<DocumentsBloc>(m_documentsRepository))
 {
     setObjectName(u"CaseDetailShell"_s);
     auto *column = new QVBoxLayout(this);
@@ -84,6 +87,7 @@ CaseDetailShell::~CaseDetailShell()
 {
     // The pages' holders go with the shell; a handler still running finishes on its own.
     m_contactInfoBloc->close();
+    m_documentsBloc->close();
 }
 
 QVBoxLayout *CaseDetailShell::contentLayout() { return m_pageLayout; }

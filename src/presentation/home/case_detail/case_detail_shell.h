@@ -17,6 +17,8 @@ class CaseApi;
 class Clock;
 class ContactInfoBloc;
 class ContactInfoRepository;
+class DocumentsBloc;
+class DocumentsRepository;
 
 // The frame around the pages of one case: the tabs "Documents", "Reports" and "Contact" above the page
 // the route selects, kept in step with the route. It provides the case pages with one set of holders,
@@ -38,7 +40,8 @@ public:
     static std::optional<Tab> tabForPath(const QString &path);
 
     CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
-                    std::shared_ptr<Clock> clock, QWidget *parent = nullptr);
+                    std::shared_ptr<Clock> clock, std::shared_ptr<DocumentsRepository> documents,
+                    QWidget *parent = nullptr);
     ~CaseDetailShell() override;
 
     QString caseId() const { return m_caseId; }
@@ -50,6 +53,8 @@ public:
         return m_contactInfoRepository;
     }
     const std::shared_ptr<ContactInfoBloc> &contactInfoBloc() const { return m_contactInfoBloc; }
+    const std::shared_ptr<DocumentsRepository> &documentsRepository() const { return m_documentsRepository; }
+    const std::shared_ptr<DocumentsBloc> &documentsBloc() const { return m_documentsBloc; }
 
     void routeChanged(const RouteMatch &match) override;
 
@@ -72,6 +77,8 @@ private:
 
     std::shared_ptr<ContactInfoRepository> m_contactInfoRepository;
     std::shared_ptr<ContactInfoBloc> m_contactInfoBloc;
+    std::shared_ptr<DocumentsRepository> m_documentsRepository;
+    std::shared_ptr<DocumentsBloc> m_documentsBloc;
 };
 
 } // namespace vesparo

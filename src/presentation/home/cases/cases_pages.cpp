@@ -94,8 +94,8 @@ void addCasesPages(PageRegistry &pages)
     // The pages of one case, in the case shell. The shell is a composition root: it makes the holders its
     // pages share.
     pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
-        return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(),
-                                   c.scope.clock());
+        return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(), c.scope.clock(),
+                                   makeDocumentsRepository(c.scope));
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/documents"_s,

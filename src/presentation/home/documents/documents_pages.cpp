@@ -8,11 +8,16 @@
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
+#include "presentation/file_upload/file_upload_utils.h"
+#include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/content_area/documents/documents_management.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/content_area/documents/upload_queue_reload_set.h"
 #include "presentation/home/documents/global_documents_management.h"
 #include "route/app_router.h"
 #include "route/route_gates.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -35,58 +40,68 @@ DocumentsErrorHandler errorHandler(const AppScope &scope)
     };
 }
 
-// Keeps the case tab's documents holder for as long as the window's router lives, so that leaving the
-// tab for another tab of the case and coming back finds the folder and the open file as they were.
-class CaseDocumentsHolder final : public QObject {
-public:
-    CaseDocumentsHolder(const AppScope &scope, QObject *parent)
-        : QObject(parent)
-        , bloc(DocumentsBloc::create<DocumentsBloc>(documentsRepository(scope)))
-    {
-        setObjectName(u"caseDocumentsHolder"_s);
-    }
-    ~CaseDocumentsHolder() override { bloc->close(); }
-    std::shared_ptr<DocumentsBloc> bloc;
-};
+// Uploads of the documents screens go to the application's queue; a file that cannot be read is told
+// over the page, while it is still there.
+DocumentsUploadSeam uploadSeam(const AppScope &scope, QWidget *page)
+{
+    std::shared_ptr<FileUploadBloc> queue = scope.fileUploadBloc();
+    return DocumentsUploadSeam{
+        .pickFiles = {},
+        .uploadFiles =
+            [queue, guard = QPointer<QWidget>(page)](const QStringList &paths, const QString &folderId) {
+                for (const QString &path : paths)
+                    FileUploadUtils::processDroppedFileAsync(guard, path, folderId, queue);
+            },
+    };
+}
+
+CaseDetailShell *caseShellOf(const PageContext &context)
+{
+    return qobject_cast<CaseDetailShell *>(context.shell);
+}
 
 } // namespace
 
-std::shared_ptr<DocumentsBloc> caseDocumentsBloc(const PageContext &context)
+std::shared_ptr<DocumentsRepository> makeDocumentsRepository(const AppScope &scope)
 {
-    auto *holder =
-        context.router.findChild<CaseDocumentsHolder *>(u"caseDocumentsHolder"_s, Qt::FindDirectChildrenOnly);
-    if (!holder)
-        holder = new CaseDocumentsHolder(context.scope, &context.router);
-    return holder->bloc;
+    return documentsRepository(scope);
 }
 
 void checkDocuments(const PageContext &context, const QString &caseId)
 {
-    const auto bloc = caseDocumentsBloc(context);
-    const auto *loaded = std::get_if<documents::DocumentsLoadedState>(&bloc->state());
-    if (!loaded || loaded->caseId != caseId)
-        bloc->add(documents::LoadDocumentsEvent{.caseId = caseId,
-                                                .folder = std::nullopt,
-                                                .fullLoading = true,
-                                                .useCache = false,
-                                                .silent = false});
+    if (auto *shell = caseShellOf(context)) {
+        const auto &bloc = shell->documentsBloc();
+        const auto *loaded = std::get_if<documents::DocumentsLoadedState>(&bloc->state());
+        if (!loaded || loaded->caseId != caseId)
+            bloc->add(documents::LoadDocumentsEvent{.caseId = caseId,
+                                                    .folder = std::nullopt,
+                                                    .fullLoading = true,
+                                                    .useCache = false,
+                                                    .silent = false});
+    }
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
 }
 
 QWidget *buildCaseDocumentsPage(const PageContext &context, const RouteMatch &match)
 {
-    const QString caseId = match.param(u"caseId"_s);
+    auto *shell = caseShellOf(context);
+    if (!shell)
+        return nullptr;
     std::shared_ptr<CaseListBloc> caseList = context.scope.caseListBloc();
-    auto *tree = new CaseDocumentsTree(caseDocumentsBloc(context), caseList);
+    auto *tree = new CaseDocumentsTree(shell->documentsBloc(), caseList);
+    auto *uploads = new UploadQueueReloadSet(context.scope.fileUploadBloc());
     auto *page = new DocumentsManagement(
-        caseId, tree,
+        match.param(u"caseId"_s), tree,
         [caseList]() -> std::optional<bool> {
             const auto *state = std::get_if<case_list::CaseListLoadedState>(&caseList->state());
             return state ? std::optional(state->loading) : std::nullopt;
         },
-        nullptr, errorHandler(context.scope));
+        uploads, errorHandler(context.scope));
     tree->setParent(page);
+    uploads->setParent(page);
+    tree->setUploads(uploadSeam(context.scope, page));
     QObject::connect(caseList.get(), &BlocBase::stateChanged, page, &DocumentsManagement::caseListChanged);
+    QObject::connect(shell, &CaseDetailShell::caseIdChanged, page, &DocumentsManagement::setCaseId);
     return page;
 }
 
@@ -99,9 +114,13 @@ void addDocumentsPages(PageRegistry &pages)
         .onEntry = &PageEntries::loggedWithCampaign,
         .build = [](const PageContext &context, const RouteMatch &) -> QWidget * {
             const auto &auth = context.scope.services().firebaseProvider->authInfo();
-            return new GlobalDocumentsManagement(documentsRepository(context.scope),
-                                                 auth ? auth->localId : QString(), nullptr,
-                                                 errorHandler(context.scope));
+            auto *uploads = new UploadQueueReloadSet(context.scope.fileUploadBloc());
+            auto *page = new GlobalDocumentsManagement(documentsRepository(context.scope),
+                                                       auth ? auth->localId : QString(), uploads,
+                                                       errorHandler(context.scope));
+            uploads->setParent(page);
+            page->tree()->setUploads(uploadSeam(context.scope, page));
+            return page;
         },
     });
 }

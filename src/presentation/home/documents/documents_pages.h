@@ -8,7 +8,8 @@ class QWidget;
 
 namespace vesparo {
 
-class DocumentsBloc;
+class AppScope;
+class DocumentsRepository;
 class PageRegistry;
 struct PageContext;
 struct RouteMatch;
@@ -16,10 +17,10 @@ struct RouteMatch;
 // The user's documents at /home/documents.
 void addDocumentsPages(PageRegistry &pages);
 
-// The documents holder of the case tab, kept while the window's router lives.
-std::shared_ptr<DocumentsBloc> caseDocumentsBloc(const PageContext &context);
-// The case tab's loads on entry: the case's root unless its tree is already loaded, then the case's
-// selection in the case list.
+// A repository for a case shell's documents holder.
+std::shared_ptr<DocumentsRepository> makeDocumentsRepository(const AppScope &scope);
+// The case tab's loads on entry: the case's root into the shell's holder unless that holder already
+// holds the case, then the case's selection in the case list.
 void checkDocuments(const PageContext &context, const QString &caseId);
 // The case tab "Documents".
 QWidget *buildCaseDocumentsPage(const PageContext &context, const RouteMatch &match);

@@ -1,18 +1,11 @@
 #include "presentation/home/content_area/documents/document_upload.h"
 
-#include "core/app_config.h"
-#include "presentation/components/alert_dialog_frame.h"
+#include "presentation/file_upload/file_upload_utils.h"
+#include "presentation/home/content_area/documents/documents_file_dialog.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
-#include "presentation/overlay/overlay_host.h"
-#include "utils/my_light_theme.h"
-#include "utils/url_launcher.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QUrl>
-#include <QVBoxLayout>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -38,50 +31,7 @@ QString documentsNameFilter()
     return u"Documents ("_s + patterns.join(u' ') + u')';
 }
 
-namespace {
-
-class FileTooLargeDialog final : public AlertDialogFrame {
-public:
-    FileTooLargeDialog()
-    {
-        const auto &t = kMyLightTheme;
-        auto *title = new QLabel(u"File Upload Error"_s);
-        title->setFont(t.dialogTitle());
-        setTitle(title);
-        auto *body = new QWidget;
-        body->setMaximumWidth(350);
-        auto *column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(new QLabel(u"The file size should be less than 2 GB."_s));
-        auto *support = new QWidget;
-        auto *row = new QHBoxLayout(support);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QLabel(u"If you need any support,"_s));
-        auto *contact = new QPushButton(u"Contact Us"_s);
-        contact->setObjectName(u"ContactUs"_s);
-        contact->setFlat(true);
-        contact->setCursor(Qt::PointingHandCursor);
-        connect(contact, &QPushButton::clicked, this,
-                [] { openExternalUrl(QUrl(u"mailto:"_s + AppConfig::instance().supportEmail())); });
-        row->addWidget(contact);
-        row->addStretch(1);
-        column->addWidget(support);
-        setContent(body);
-        auto *ok = addButton(u"OK"_s);
-        connect(ok, &QPushButton::clicked, this, [this] {
-            if (auto *route = OverlayRoute::of(this))
-                route->pop();
-        });
-    }
-};
-
-} // namespace
-
-void showFileTooLargePopup(QWidget *context)
-{
-    if (auto *host = OverlayHost::of(context))
-        host->showDialog(new FileTooLargeDialog);
-}
+void showFileTooLargePopup(QWidget *context) { FileUploadUtils::showFileTooLargePopup(context); }
 
 QStringList checkDocumentsForUpload(QWidget *context, const QStringList &paths)
 {
@@ -104,13 +54,19 @@ QStringList checkDocumentsForUpload(QWidget *context, const QStringList &paths)
 
 void uploadDocuments(QWidget *context, DocumentsTree &tree, const QString &folderId)
 {
-    auto &seam = tree.uploads();
-    if (!seam.pickFiles)
+    const auto upload = tree.uploads().uploadFiles;
+    if (!upload)
         return;
-    const auto files = checkDocumentsForUpload(context, seam.pickFiles());
-    if (files.isEmpty() || !seam.uploadFiles)
-        return;
-    seam.uploadFiles(files, folderId);
+    // The target was decided at the press; the dialog may outlive the screen that opened it.
+    FilesChosen done = [guard = QPointer<QWidget>(context), upload, folderId](const QStringList &paths) {
+        const auto files = checkDocumentsForUpload(guard, paths);
+        if (!files.isEmpty())
+            upload(files, folderId);
+    };
+    if (const auto &pick = tree.uploads().pickFiles)
+        pick(context, std::move(done));
+    else
+        openFilesDialog(context, documentsNameFilter(), std::move(done));
 }
 
 } // namespace vesparo

@@ -32,6 +32,14 @@ DocumentsManagement::~DocumentsManagement() = default;
 
 void DocumentsManagement::caseListChanged() { redraw(); }
 
+void DocumentsManagement::setCaseId(const QString &caseId)
+{
+    if (caseId == m_caseId)
+        return;
+    m_caseId = caseId;
+    redraw();
+}
+
 void DocumentsManagement::redraw()
 {
     using Shown = DocumentsScreenBody::Shown;

@@ -31,6 +31,8 @@ public:
     ~DocumentsManagement() override;
 
     const QString &caseId() const { return m_caseId; }
+    // The page stays when the route moves to another case; it then waits for that case's tree.
+    void setCaseId(const QString &caseId);
     DocumentsScreenBody *body() const { return m_body; }
     void caseListChanged();
 

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 #include <QStringList>
 #include <exception>
 
@@ -19,10 +21,11 @@ class CaseListBloc;
 class DocumentsBloc;
 class GlobalDocumentsBloc;
 
-// Where the documents views hand their uploads. The pick opens the file dialog (tests give a list);
-// the upload queues the chosen local files into a folder; both are set by whoever builds the screen.
+// Where the documents views hand their uploads. The pick asks for files over a widget and calls back with
+// them (unset: the platform's file dialog); the upload queues the chosen local files into a folder and is
+// set by whoever builds the screen.
 struct DocumentsUploadSeam {
-    std::function<QStringList()> pickFiles;
+    std::function<void(QWidget *context, std::function<void(const QStringList &paths)> done)> pickFiles;
     std::function<void(const QStringList &paths, const QString &folderId)> uploadFiles;
 };
 

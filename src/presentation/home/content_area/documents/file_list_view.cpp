@@ -76,6 +76,13 @@ void FileListView::syncFromState()
 
 bool FileListView::isPolling() const { return m_timer && m_timer->isActive(); }
 
+void FileListView::setPollInterval(std::chrono::milliseconds interval)
+{
+    m_pollInterval = interval;
+    if (m_timer)
+        updatePollingTimer();
+}
+
 bool FileListView::hasQueueStatus(const QList<DocumentEntity> &documents)
 {
     return std::any_of(documents.begin(), documents.end(), [](const DocumentEntity &entry) {

@@ -39,6 +39,8 @@ public:
 
     // Whether the queue poll runs.
     bool isPolling() const;
+    // Changes the poll's period; a running poll starts over with it.
+    void setPollInterval(std::chrono::milliseconds interval);
     // A shown file has the status "queue", in any letter case; folders never count.
     static bool hasQueueStatus(const QList<DocumentEntity> &documents);
     // Whether a new list differs for the poll: another length, another id at a place, or another status

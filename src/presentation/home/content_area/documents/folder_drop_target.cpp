@@ -1,7 +1,7 @@
 #include "presentation/home/content_area/documents/folder_drop_target.h"
 
+#include "presentation/file_upload/file_upload_utils.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
-#include "presentation/home/content_area/documents/document_upload.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 
 #include <QAbstractItemView>
@@ -113,9 +113,20 @@ void FolderDropTarget::handleFilesDropped(QWidget *context, DocumentsTree &tree,
     if (!tree.loaded())
         return;
     const auto target = hoveredFolderId.isEmpty() ? tree.folderKey() : hoveredFolderId;
-    const auto files = checkDocumentsForUpload(context, paths);
-    if (!files.isEmpty() && tree.uploads().uploadFiles)
-        tree.uploads().uploadFiles(files, target);
+    const QStringList kinds = FileUploadUtils::documentExtensions();
+    const auto check = FileUploadUtils::checkFiles(paths, kinds);
+    switch (check.outcome) {
+    case FileUploadUtils::DropCheck::Outcome::unsupportedType:
+        FileUploadUtils::showUnsupportedFileTypePopup(context, kinds);
+        return;
+    case FileUploadUtils::DropCheck::Outcome::tooLarge:
+        FileUploadUtils::showFileTooLargePopup(context);
+        return;
+    case FileUploadUtils::DropCheck::Outcome::accepted:
+        break;
+    }
+    if (tree.uploads().uploadFiles)
+        tree.uploads().uploadFiles(check.kept, target);
 }
 
 } // namespace vesparo

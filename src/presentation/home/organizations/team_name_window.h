@@ -1,0 +1,57 @@
+#pragma once
+
+#include "presentation/home/organizations/team_screen_kind.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vesparo {
+
+// The 340 px window that names a new organization or group, or renames one. The name is checked only
+// when the confirming button is pressed: a blank name shows the kind's message under the field; a
+// valid one is handed over trimmed and the window closes. The group's edit window also deletes the
+// group, at once and without a question.
+class TeamNameWindow final : public QFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TeamNameWindow)
+public:
+    static constexpr int kWidth = 340;
+    using OnName = std::function<void(const QString &name)>;
+
+    // "New Organization" with "Cancel" and "Create", or "New Group" with "Create" alone.
+    static TeamNameWindow *forCreate(TeamKind kind, OnName onCreate, QWidget *parent = nullptr);
+    // "Edit Organization" or "Edit Group", filled with the current name; `onDelete` only for groups.
+    static TeamNameWindow *forEdit(TeamKind kind, const QString &currentName, OnName onUpdate,
+                                   std::function<void()> onDelete = {}, QWidget *parent = nullptr);
+    ~TeamNameWindow() override;
+
+    QLineEdit *nameField() const { return m_field; }
+    QLabel *errorLabel() const { return m_error; }
+    QPushButton *confirmButton() const { return m_confirm; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *deleteButton() const { return m_delete; }
+
+    QSize sizeHint() const override;
+
+private:
+    TeamNameWindow(const QString &title, const QString &hint, const QString &blank, const QString &confirm,
+                   bool withCancel, bool withDelete, QWidget *parent);
+    void submit();
+    void close();
+
+    QString m_blank;
+    OnName m_onName;
+    std::function<void()> m_onDelete;
+    QLineEdit *m_field;
+    QLabel *m_error;
+    QPushButton *m_confirm;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_delete = nullptr;
+};
+
+} // namespace vesparo
