@@ -2,7 +2,6 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/report_download/report_download_bloc.h"
-#include "presentation/components/safe_popup_menu_button.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -84,27 +83,55 @@ void DownloadMenuButton::onCaseListState()
     setVisible(loaded && loaded->selectedCaseId && !loaded->selectedCaseId->isEmpty());
 }
 
-QList<std::pair<QString, QString>> DownloadMenuButton::items() const
+QList<std::pair<QString, QString>> DownloadMenuButton::items() const { return exportItems(m_report); }
+
+QList<std::pair<QString, QString>> DownloadMenuButton::exportItems(const ReportEntity &report)
 {
     QList<std::pair<QString, QString>> out;
-    if (!m_report.downloadLink.isEmpty())
+    if (!report.downloadLink.isEmpty())
         out.append({u"Pdf"_s, kPdf});
-    if (!m_report.downloadLinkDocx.isEmpty())
+    if (!report.downloadLinkDocx.isEmpty())
         out.append({u"Docx"_s, kDocx});
-    if (!m_report.downloadLinkCsv.isEmpty())
+    if (!report.downloadLinkCsv.isEmpty())
         out.append({u"Csv"_s, kCsv});
     return out;
 }
 
 void DownloadMenuButton::choose(const QString &type)
 {
-    const QString url = exportUrl(m_report, type, m_options.sectionHeader);
-    if (url.isEmpty())
-        return;
-    m_downloads->add(
-        report_download::DownloadReportEvent{m_report.caseId, m_report.id, m_report.name, type, url});
-    if (m_options.onSelected)
+    if (startExport(m_report, *m_downloads, type, m_options.sectionHeader) && m_options.onSelected)
         m_options.onSelected();
+}
+
+bool DownloadMenuButton::startExport(const ReportEntity &report, ReportDownloadBloc &downloads,
+                                     const QString &type, const std::optional<QString> &sectionHeader)
+{
+    const QString url = exportUrl(report, type, sectionHeader);
+    if (url.isEmpty())
+        return false;
+    downloads.add(report_download::DownloadReportEvent{report.caseId, report.id, report.name, type, url});
+    return true;
+}
+
+SafePopupMenuButton::Config DownloadMenuButton::menuConfig(ReportEntity report,
+                                                           std::shared_ptr<ReportDownloadBloc> downloads,
+                                                           std::optional<QString> sectionHeader,
+                                                           std::function<void()> onSelected)
+{
+    SafePopupMenuButton::Config config;
+    config.tooltip = sectionHeader ? u"Export Section"_s : u"Export Report"_s;
+    config.itemBuilder = [report] {
+        QList<PopupMenuEntry> entries;
+        for (const auto &[text, value] : exportItems(report))
+            entries.append(PopupMenuItem{.value = value, .text = text});
+        return entries;
+    };
+    config.onSelected = [report, downloads = std::move(downloads), sectionHeader,
+                         onSelected = std::move(onSelected)](const QVariant &value) {
+        if (downloads && startExport(report, *downloads, value.toString(), sectionHeader) && onSelected)
+            onSelected();
+    };
+    return config;
 }
 
 QString DownloadMenuButton::encodeUriComponent(const QString &text)

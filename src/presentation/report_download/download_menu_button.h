@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/entities/report/report_entity.h"
+#include "presentation/components/safe_popup_menu_button.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@ namespace vesparo {
 
 class CaseListBloc;
 class ReportDownloadBloc;
-class SafePopupMenuButton;
 
 // The export menu of a report, or of one of its sections: the formats whose links the report has. A
 // choice forms the file's address and hands the export to the tracker, which follows it until the file
@@ -45,6 +45,17 @@ public:
     QList<std::pair<QString, QString>> items() const;
     // What choosing the format `type` does.
     void choose(const QString &type);
+
+    // The same menu for a report drawn by a delegate, to open with `PopupMenuAnchor` under its slot.
+    static SafePopupMenuButton::Config menuConfig(ReportEntity report,
+                                                  std::shared_ptr<ReportDownloadBloc> downloads,
+                                                  std::optional<QString> sectionHeader = std::nullopt,
+                                                  std::function<void()> onSelected = {});
+    // The formats the report offers, as (text, value), in menu order.
+    static QList<std::pair<QString, QString>> exportItems(const ReportEntity &report);
+    // Hands the export of `type` to the tracker; false when the report has no link for it.
+    static bool startExport(const ReportEntity &report, ReportDownloadBloc &downloads, const QString &type,
+                            const std::optional<QString> &sectionHeader);
 
     // The address of an export of `type` ("pdf", "docx", "csv") from its link.
     static QString exportUrl(const ReportEntity &report, const QString &type,

@@ -1,4 +1,5 @@
 #include "bloc/report_download/report_download_bloc.h"
+#include "presentation/components/popup_menu_anchor.h"
 #include "presentation/components/safe_popup_menu_button.h"
 #include "presentation/report_download/download_menu_button.h"
 #include "presentation/report_download/report_download_item.h"
@@ -230,6 +231,33 @@ TEST_F(ReportDownloadWindowTest, DownloadOpensOnlyWebAddresses)
     window->download(1);
     window->download(2);
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(ReportDownloadWindowTest, ARowMenuOffersTheFormatsTheReportHas)
+{
+    ReportEntity none = report(u"r0"_s, u"Empty"_s);
+    none.downloadLink.clear();
+    none.downloadLinkDocx.clear();
+    none.downloadLinkCsv.clear();
+    EXPECT_TRUE(DownloadMenuButton::menuConfig(none, downloads).itemBuilder().isEmpty());
+    ReportEntity docxOnly = none;
+    docxOnly.downloadLinkDocx = u"https://files.test/r0.docx"_s;
+    EXPECT_EQ(DownloadMenuButton::menuConfig(docxOnly, downloads).itemBuilder().size(), 1);
+
+    // Opened under a painted slot, the menu starts the export and then runs the caller's action.
+    PopupMenuAnchor anchor;
+    anchor.open(w.page, QRect(20, 20, 40, 40),
+                DownloadMenuButton::menuConfig(report(u"r1"_s, u"Medical Chronology"_s), downloads,
+                                               std::nullopt, [this] { ++selected; }));
+    ASSERT_TRUE(anchor.isOpen());
+    const auto items = anchor.menu()->findChildren<QAbstractButton *>();
+    const auto csv = std::find_if(items.cbegin(), items.cend(),
+                                  [](const QAbstractButton *b) { return b->text() == u"Csv"; });
+    ASSERT_NE(csv, items.cend());
+    QTest::mouseClick(*csv, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(rowTitle(0), u"(csv) Medical Chronology");
 }
 
 TEST_F(ReportDownloadWindowTest, StandsLeftOfTheUploadWindowWhenItShows)
