@@ -26,6 +26,12 @@ constexpr Default kDefaults[] = {
     {u"privacy_policy_url", u"https://vesparo.com/privacy-policy"},
     {u"support_email", u"support@vesparo.com"},
     {u"community_invitation_url", u"https://community.vesparo.com/invite"},
+    {u"billing_portal_url", u"https://billing.vesparo.com/p/login/vesparo"},
+    {u"website_url", u"https://vesparo.com"},
+    // Already percent-encoded; the referral code follows it.
+    {u"referral_message", u"I%27ve%20been%20using%20Vesparo%20to%20review%20medical%20records%20and%20I%"
+                          u"20think%20you%27ll%20love%20it"
+                          u".%20Sign%20up%20with%20my%20referral%20code%20"},
     {u"firebase_api_key", u"AIzaSyVesparoDesktopClientKey000000000"},
     {u"firebase_app_id", u"1:000000000000:web:vesparodesktop"},
     {u"firebase_messaging_sender_id", u"000000000000"},

@@ -180,6 +180,7 @@ QFrame[variant="divider"] { background: %LIGHT%; border: none; min-height: 1px; 
 QFrame[variant="emailBox"] { background: white; border: 1px solid %DISABLED%; border-radius: 4px; }
 QFrame[variant="snackBar"] { background: %SNACK%; border-radius: 4px; }
 QFrame[variant="snackBar"][error="true"] { background: %ERROR%; }
+QFrame[variant="snackBar"][warning="true"] { background: #DC6803; }
 QLabel[variant="snackBarText"] { color: white; }
 QFrame[variant="hint"] { background: %SNACK%; border-radius: 4px; }
 QLabel[variant="secondary"] { color: %SECONDARY%; }

@@ -61,6 +61,9 @@ QJsonObject SignupStore::importSignupProfile(const QString &userId, const QStrin
     if (!firm.isEmpty() && teams.activeMemberships(userId, TeamKind::Organization).isEmpty()) {
         organizationId = teams.upsertTeam(userId, TeamKind::Organization, {}, firm);
         organizationName = firm;
+        // A new firm gets the credits of its free first report.
+        if (auto *organization = teams.findOrganization(organizationId.toString()))
+            organization->availableCredits = kFirstReportCredits;
     }
     return {{u"status"_s, u"success"_s},
             {u"user_id"_s, userId},

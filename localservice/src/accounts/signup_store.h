@@ -12,6 +12,9 @@ public:
         : FeatureStore(service)
     {}
 
+    // What the firm that an import creates starts with: enough for any public template's report.
+    static constexpr qint64 kFirstReportCredits = 20;
+
     SignupProfileRecord &signupProfile(const QString &profileId); // 404 when unknown
     // A new profile when `profileId` is empty; otherwise the profile's keys updated from `fields`.
     SignupProfileRecord &saveSignupProfile(const QString &profileId, const QJsonObject &fields);

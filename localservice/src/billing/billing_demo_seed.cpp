@@ -25,4 +25,22 @@ QJsonArray demoUsage()
     };
 }
 
+QJsonArray demoReferrals()
+{
+    const auto row = [](const QString &organizationId, const QString &invitee, const QString &date,
+                        const QString &status, const QString &note) {
+        return QJsonObject{{u"organization_id"_s, organizationId},
+                           {u"invitee_name"_s, invitee},
+                           {u"date_referred"_s, date},
+                           {u"status"_s, status},
+                           {u"note"_s, note}};
+    };
+    return {row(u"org-demo"_s, u"Jordan Blake"_s, u"2024-03-02T15:20:00.000Z"_s, u"completed"_s,
+                u"$100 off earned"_s),
+            row(u"org-demo"_s, u"Priya Shah"_s, u"2024-04-18T10:05:00.000Z"_s, u"pending"_s,
+                u"Waiting for the first subscription"_s),
+            row(u"org-harbor"_s, u"Sam Okafor"_s, u"2024-02-11T09:00:00.000Z"_s, u"completed"_s,
+                u"$100 off earned"_s)};
+}
+
 } // namespace vesparo::local

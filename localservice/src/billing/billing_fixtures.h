@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -16,9 +15,8 @@ struct PriceFixture {
     QString billingCycle;
 };
 
+// The plans every organization is offered, monthly and yearly, single and multi-unit.
 const QList<PriceFixture> &priceList();
 const PriceFixture *findPrice(const QString &priceId);
-// A referral history for one organization of the user.
-QJsonArray referralHistory(const QString &organizationId, const QString &organizationName);
 
 } // namespace vesparo::local

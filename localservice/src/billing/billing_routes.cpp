@@ -12,7 +12,7 @@ namespace vesparo::local {
 namespace {
 
 // The organization of the path, when the user is one of its members.
-OrganizationRecord &organizationOf(const RestCall &call)
+const OrganizationRecord &organizationOf(const RestCall &call)
 {
     return call.store.billing().organization(call.userId, call.param(u"orgId"_s));
 }
@@ -38,6 +38,58 @@ QString checkoutUrl(const RestCall &call, const CheckoutSession &session)
     return call.rootUrl + u"/checkout/"_s + session.id;
 }
 
+QJsonObject subscriptionJson(const SubscriptionRecord &s)
+{
+    const auto *price = findPrice(s.priceId);
+    return {{u"id"_s, s.id},
+            {u"billing_cycle"_s, price ? price->billingCycle : QString()},
+            {u"current_period_start"_s, wire::iso(s.periodStart)},
+            {u"current_period_end"_s, wire::iso(s.periodEnd)},
+            {u"credits"_s, price ? price->credits : 0},
+            {u"price"_s, price ? price->price : 0.0},
+            {u"status"_s, s.status},
+            {u"quantity"_s, s.quantity}};
+}
+
+QByteArray escapeHtml(const QString &text) { return text.toHtmlEscaped().toUtf8(); }
+
+// The payment page a browser shows: what is bought, and "Pay" and "Cancel" as plain form posts so that it
+// works without scripts.
+HttpResponse checkoutPage(const CheckoutSession &session, const QByteArray &message)
+{
+    const auto *price = findPrice(session.priceId);
+    QByteArray body = "<!doctype html><html><head><meta charset=\"utf-8\"><title>Vesparo checkout</title>"
+                      "<style>body{font-family:sans-serif;max-width:480px;margin:64px auto;color:#101828}"
+                      "button{font-size:16px;padding:10px 28px;margin-right:12px;border-radius:4px;"
+                      "border:none;cursor:pointer}.pay{background:#183F73;color:white}"
+                      ".cancel{background:#EAECF0}</style></head><body><h1>Checkout</h1>";
+    if (price) {
+        body += "<p>" + QByteArray::number(price->credits * session.quantity) + " credits / " +
+                escapeHtml(price->billingCycle) + " &mdash; " + QByteArray::number(session.quantity) +
+                " &times; " + QByteArray::number(price->price) + " " + escapeHtml(price->currency.toUpper()) +
+                "</p>";
+    }
+    if (!message.isEmpty()) {
+        body += "<p><strong>" + message + "</strong> You can close this window.</p>";
+    } else if (session.status == u"open") {
+        const QByteArray path = "/checkout/" + QUrl::toPercentEncoding(session.id);
+        body += "<form method=\"post\" action=\"" + path +
+                "/pay\" style=\"display:inline\">"
+                "<button class=\"pay\" type=\"submit\">Pay</button></form>"
+                "<form method=\"post\" action=\"" +
+                path +
+                "/cancel\" style=\"display:inline\">"
+                "<button class=\"cancel\" type=\"submit\">Cancel</button></form>";
+    } else {
+        body += "<p>This checkout is " + escapeHtml(session.status) + ".</p>";
+    }
+    body += "</body></html>";
+    HttpResponse page;
+    page.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/html; charset=utf-8"));
+    page.body = body;
+    return page;
+}
+
 } // namespace
 
 void installBillingRoutes(RestRoutes &routes)
@@ -46,31 +98,20 @@ void installBillingRoutes(RestRoutes &routes)
 
     routes.add("GET", org + u"/subscriptions"_s, Guard::User, [](const RestCall &call) {
         const auto &o = organizationOf(call);
-        const auto *price = findPrice(o.priceId);
-        if (!price)
-            return QJsonObject{{u"subscriptions"_s, QJsonArray()}};
-        const QDate today = QDate::currentDate();
-        const QDateTime start(QDate(today.year(), price->billingCycle == u"year" ? 1 : today.month(), 1),
-                              QTime(), Qt::UTC);
-        const QDateTime end = price->billingCycle == u"year" ? start.addYears(1) : start.addMonths(1);
-        return QJsonObject{
-            {u"subscriptions"_s, QJsonArray{QJsonObject{{u"id"_s, QString(u"sub-"_s + o.id)},
-                                                        {u"billing_cycle"_s, price->billingCycle},
-                                                        {u"current_period_start"_s, wire::iso(start)},
-                                                        {u"current_period_end"_s, wire::iso(end)},
-                                                        {u"credits"_s, price->credits},
-                                                        {u"price"_s, price->price},
-                                                        {u"status"_s, u"active"_s},
-                                                        {u"quantity"_s, o.quantity}}}}};
+        QJsonArray list;
+        // The newest first, as the payment processor lists them.
+        const auto &subscriptions = call.store.billing().account(o.id).subscriptions;
+        for (auto it = subscriptions.crbegin(); it != subscriptions.crend(); ++it)
+            list.append(subscriptionJson(*it));
+        return QJsonObject{{u"subscriptions"_s, list}};
     });
     routes.add("POST", org + u"/subscriptions/{subscriptionId}"_s, Guard::User, [](const RestCall &call) {
-        auto &o = organizationOf(call);
+        const auto &o = organizationOf(call);
         call.store.billing().requireOwner(call.userId, o);
-        if (call.param(u"subscriptionId"_s) != u"sub-"_s + o.id)
-            throw ServiceError(404, u"Subscription not found"_s);
         const auto body = call.body();
         const auto &price = priceOf(body.value(u"price_id"_s).toString());
-        call.store.billing().changePlan(o, price, body.value(u"quantity"_s).toInteger());
+        call.store.billing().changePlan(o.id, call.param(u"subscriptionId"_s), price,
+                                        body.value(u"quantity"_s).toInteger());
         return success();
     });
     routes.add("GET", org + u"/prices"_s, Guard::User, [](const RestCall &call) {
@@ -90,8 +131,9 @@ void installBillingRoutes(RestRoutes &routes)
         const auto &o = organizationOf(call);
         call.store.billing().requireOwner(call.userId, o);
         const auto &price = priceOf(call.param(u"priceId"_s));
-        const auto &session =
-            call.store.billing().startCheckout(o, price, call.body().value(u"quantity"_s).toInteger(1));
+        const auto body = call.body();
+        const auto &session = call.store.billing().startCheckout(
+            o.id, price, body.value(u"quantity"_s).toInteger(1), body.value(u"promo_code"_s).toString());
         return QJsonObject{{u"checkout_url"_s, checkoutUrl(call, session)}, {u"session_id"_s, session.id}};
     });
     routes.add("GET", org + u"/sessions/{sessionId}"_s, Guard::User, [](const RestCall &call) {
@@ -105,8 +147,9 @@ void installBillingRoutes(RestRoutes &routes)
     });
     routes.add("GET", org + u"/credits"_s, Guard::User, [](const RestCall &call) {
         const auto &o = organizationOf(call);
-        return QJsonObject{{u"available_credits"_s, o.availableCredits},
-                           {u"monthly_credits"_s, o.monthlyCredits}};
+        const auto &account = call.store.billing().account(o.id);
+        return QJsonObject{{u"available_credits"_s, account.availableCredits},
+                           {u"monthly_credits"_s, account.monthlyCredits}};
     });
     routes.add("GET", org + u"/usage"_s, Guard::User, [](const RestCall &call) {
         const auto &o = organizationOf(call);
@@ -139,7 +182,7 @@ void installBillingRoutes(RestRoutes &routes)
             codes.append(
                 QJsonObject{{u"organization_id"_s, m->teamId},
                             {u"organization_name"_s, teams.teamName(TeamKind::Organization, m->teamId)},
-                            {u"code"_s, QString(u"REF-"_s + m->teamId.right(6).toUpper())}});
+                            {u"code"_s, call.store.billing().referralCode(m->teamId)}});
         }
         return QJsonObject{{u"codes"_s, codes}};
     });
@@ -147,25 +190,51 @@ void installBillingRoutes(RestRoutes &routes)
         const auto &teams = call.store.teams();
         QJsonArray history;
         for (const auto *m : teams.activeMemberships(call.userId, TeamKind::Organization)) {
-            if (m->role != u"owner")
-                continue;
-            for (const auto &row :
-                 referralHistory(m->teamId, teams.teamName(TeamKind::Organization, m->teamId)))
-                history.append(row);
+            const QString name = teams.teamName(TeamKind::Organization, m->teamId);
+            for (const auto *r : call.store.billing().referrals(m->teamId)) {
+                history.append(QJsonObject{{u"organization_id"_s, r->organizationId},
+                                           {u"organization_name"_s, name},
+                                           {u"invitee_name"_s, r->inviteeName},
+                                           {u"date_referred"_s, wire::iso(r->dateReferred)},
+                                           {u"status"_s, r->status},
+                                           {u"note"_s, r->note}});
+            }
         }
         return QJsonObject{{u"history"_s, history}};
     });
 
-    // The hosted checkout page the browser opens: visiting it completes the payment.
+    // The hosted payment page that the browser opens, and its two buttons.
     routes.addRaw("GET", u"checkout/{sessionId}"_s, Guard::Open, [](const RestCall &call) {
+        return checkoutPage(call.store.billing().checkoutSession(call.param(u"sessionId"_s)), {});
+    });
+    routes.addRaw("POST", u"checkout/{sessionId}/pay"_s, Guard::Open, [](const RestCall &call) {
+        auto &session = call.store.billing().checkoutSession(call.param(u"sessionId"_s));
+        call.store.billing().completeCheckout(session);
+        return checkoutPage(session, session.status == u"complete" ? "Payment complete."
+                                                                   : "This checkout can no longer be paid.");
+    });
+    routes.addRaw("POST", u"checkout/{sessionId}/cancel"_s, Guard::Open, [](const RestCall &call) {
+        auto &session = call.store.billing().checkoutSession(call.param(u"sessionId"_s));
+        call.store.billing().expireCheckout(session);
+        return checkoutPage(session, "Checkout canceled.");
+    });
+
+    // Test controls: end a checkout without a browser, and put a subscription into another status.
+    routes.addRaw("POST", u"__test/checkout/{sessionId}/complete"_s, Guard::Open, [](const RestCall &call) {
         call.store.billing().completeCheckout(
             call.store.billing().checkoutSession(call.param(u"sessionId"_s)));
-        HttpResponse page;
-        page.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/html; charset=utf-8"));
-        page.body =
-            "<!doctype html><title>Payment complete</title><p>Payment complete. You can close this window.";
-        return page;
+        return jsonReply(200, success());
     });
+    routes.addRaw("POST", u"__test/checkout/{sessionId}/expire"_s, Guard::Open, [](const RestCall &call) {
+        call.store.billing().expireCheckout(call.store.billing().checkoutSession(call.param(u"sessionId"_s)));
+        return jsonReply(200, success());
+    });
+    routes.addRaw("POST", u"__test/organizations/{orgId}/subscription"_s, Guard::Open,
+                  [](const RestCall &call) {
+                      call.store.billing().setSubscriptionStatus(call.param(u"orgId"_s),
+                                                                 call.body().value(u"status"_s).toString());
+                      return jsonReply(200, success());
+                  });
 }
 
 } // namespace vesparo::local

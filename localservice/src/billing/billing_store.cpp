@@ -11,12 +11,27 @@ namespace vesparo::local {
 
 bool sellsQuantity(const PriceFixture &price, qint64 quantity)
 {
-    return quantity >= 1 && (quantity == 1 || price.allowMultipleQuantity);
+    return quantity >= 1 && quantity <= 99 && (quantity == 1 || price.allowMultipleQuantity);
 }
 
-OrganizationRecord &BillingStore::organization(const QString &userId, const QString &organizationId)
+namespace {
+
+SubscriptionRecord newSubscription(const PriceFixture &price, qint64 quantity)
 {
-    auto *o = service().teams().findOrganization(organizationId);
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    return {ServiceStore::newId(u"sub"_s),
+            price.id,
+            quantity,
+            u"active"_s,
+            start,
+            price.billingCycle == u"year" ? start.addYears(1) : start.addMonths(1)};
+}
+
+} // namespace
+
+const OrganizationRecord &BillingStore::organization(const QString &userId, const QString &organizationId)
+{
+    const auto *o = service().teams().findOrganization(organizationId);
     if (!o)
         throw ServiceError(404, u"Organization not found"_s);
     if (!service().teams().membership(userId, TeamKind::Organization, o->id))
@@ -31,22 +46,53 @@ void BillingStore::requireOwner(const QString &userId, const OrganizationRecord 
         throw ServiceError(403, u"Only the owner may do this"_s);
 }
 
-void BillingStore::changePlan(OrganizationRecord &organization, const PriceFixture &price, qint64 quantity)
+BillingAccount &BillingStore::account(const QString &organizationId)
+{
+    auto &accounts = data().billingAccounts;
+    auto it = accounts.find(organizationId);
+    if (it == accounts.end())
+        it = accounts.insert(organizationId, {organizationId, kFreeCredits, 0, {}});
+    return *it;
+}
+
+const SubscriptionRecord *BillingStore::currentSubscription(const QString &organizationId) const
+{
+    const auto it = data().billingAccounts.constFind(organizationId);
+    if (it == data().billingAccounts.cend() || it->subscriptions.isEmpty())
+        return nullptr;
+    return &it->subscriptions.last();
+}
+
+void BillingStore::setSubscriptionStatus(const QString &organizationId, const QString &status)
+{
+    auto &a = account(organizationId);
+    if (a.subscriptions.isEmpty())
+        throw ServiceError(404, u"Subscription not found"_s);
+    a.subscriptions.last().status = status;
+}
+
+void BillingStore::changePlan(const QString &organizationId, const QString &subscriptionId,
+                              const PriceFixture &price, qint64 quantity)
 {
     if (!sellsQuantity(price, quantity))
         throw ServiceError(400, u"This quantity cannot be bought"_s);
-    organization.priceId = price.id;
-    organization.quantity = quantity;
-    organization.monthlyCredits = price.credits * quantity;
+    auto &a = account(organizationId);
+    if (a.subscriptions.isEmpty() || a.subscriptions.last().id != subscriptionId ||
+        a.subscriptions.last().status != u"active")
+        throw ServiceError(404, u"Subscription not found"_s);
+    auto &s = a.subscriptions.last();
+    s.priceId = price.id;
+    s.quantity = quantity;
+    a.monthlyCredits = price.credits * quantity;
 }
 
-CheckoutSession &BillingStore::startCheckout(const OrganizationRecord &organization,
-                                             const PriceFixture &price, qint64 quantity)
+CheckoutSession &BillingStore::startCheckout(const QString &organizationId, const PriceFixture &price,
+                                             qint64 quantity, const QString &promoCode)
 {
     if (!sellsQuantity(price, quantity))
         throw ServiceError(400, u"This quantity cannot be bought"_s);
     data().checkoutSessions.append(
-        {ServiceStore::newId(u"cs"_s), organization.id, price.id, quantity, u"open"_s});
+        {ServiceStore::newId(u"cs"_s), organizationId, price.id, quantity, u"open"_s, promoCode});
     return data().checkoutSessions.last();
 }
 
@@ -61,28 +107,40 @@ void BillingStore::completeCheckout(CheckoutSession &session)
 {
     if (session.status != u"open")
         return;
-    session.status = u"complete"_s;
     const auto *price = findPrice(session.priceId);
-    auto *organization = service().teams().findOrganization(session.organizationId);
-    if (!price || !organization)
+    if (!price)
         return;
-    organization->priceId = price->id;
-    organization->quantity = session.quantity;
-    organization->monthlyCredits = price->credits * session.quantity;
-    organization->availableCredits += organization->monthlyCredits;
+    session.status = u"complete"_s;
+    auto &a = account(session.organizationId);
+    // A purchase replaces whatever subscription the organization had.
+    for (auto &s : a.subscriptions) {
+        if (s.status == u"active" || s.status == u"past_due")
+            s.status = u"canceled"_s;
+    }
+    a.subscriptions.append(newSubscription(*price, session.quantity));
+    a.monthlyCredits = price->credits * session.quantity;
+    a.availableCredits += a.monthlyCredits;
 }
 
-OrganizationRecord &BillingStore::organizationToCharge(const QString &organizationId, qint64 cost)
+void BillingStore::expireCheckout(CheckoutSession &session)
 {
-    auto *o = service().teams().findOrganization(organizationId);
-    if (!o || o->availableCredits < cost)
+    if (session.status == u"open")
+        session.status = u"expired"_s;
+}
+
+BillingAccount &BillingStore::organizationToCharge(const QString &organizationId, qint64 cost)
+{
+    if (organizationId.isEmpty() || !service().teams().findOrganization(organizationId))
         throw ServiceError(402, u"The case's organization has not enough credits"_s);
-    return *o;
+    auto &a = account(organizationId);
+    if (a.availableCredits < cost)
+        throw ServiceError(402, u"The case's organization has not enough credits"_s);
+    return a;
 }
 
-void BillingStore::charge(OrganizationRecord &organization, UsageEntry entry)
+void BillingStore::charge(BillingAccount &account, UsageEntry entry)
 {
-    organization.availableCredits -= entry.credits;
+    account.availableCredits -= entry.credits;
     data().usage.append(std::move(entry));
 }
 
@@ -93,6 +151,25 @@ QList<const UsageEntry *> BillingStore::usage(const QString &organizationId, con
     for (const auto &e : data().usage) {
         if (e.organizationId == organizationId && e.date >= start && e.date < end)
             out.append(&e);
+    }
+    return out;
+}
+
+QString BillingStore::referralCode(const QString &organizationId)
+{
+    auto &codes = data().referralCodes;
+    auto it = codes.find(organizationId);
+    if (it == codes.end())
+        it = codes.insert(organizationId, u"REF-"_s + organizationId.right(6).toUpper());
+    return *it;
+}
+
+QList<const ReferralRecord *> BillingStore::referrals(const QString &organizationId) const
+{
+    QList<const ReferralRecord *> out;
+    for (const auto &r : data().referrals) {
+        if (r.organizationId == organizationId)
+            out.append(&r);
     }
     return out;
 }

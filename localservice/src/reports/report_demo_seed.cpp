@@ -1,3 +1,4 @@
+#include "report_detail/report_detail_demo_seed.h"
 #include "store/demo_seed_parts.h"
 
 using namespace Qt::StringLiterals;
@@ -16,18 +17,12 @@ QJsonObject section(const QString &header, const QString &markdown)
 QJsonArray demoReports(const QString &caseId)
 {
     if (caseId == u"case-carter")
-        return {QJsonObject{
-            {u"id"_s, u"report-carter-chronology"_s},
-            {u"name"_s, u"Medical Chronology"_s},
-            {u"workflow"_s, u"medical_report"_s},
-            {u"instruction"_s, u"Focus on the lumbar injury."_s},
-            {u"file_ids"_s, QJsonArray{u"file-er-visit"_s, u"file-mri"_s}},
-            {u"markdown"_s,
-             QJsonArray{
-                 section(u"Summary"_s, u"John Carter was treated for a **lumbar strain** after a fall."_s),
-                 section(u"Treatment Timeline"_s,
-                         u"| Date | Event |\n|---|---|\n| 2021-04-02 | ER visit |\n| 2021-04-20 | MRI |"_s),
-                 section(u"Providers"_s, u"- Springfield General Hospital\n- Midwest Imaging"_s)}}}};
+        return {QJsonObject{{u"id"_s, u"report-carter-chronology"_s},
+                            {u"name"_s, u"Medical Chronology"_s},
+                            {u"workflow"_s, u"medical_report"_s},
+                            {u"instruction"_s, u"Focus on the lumbar injury."_s},
+                            {u"file_ids"_s, QJsonArray{u"file-er-visit"_s, u"file-mri"_s}},
+                            {u"markdown"_s, demoChronologySections()}}};
     if (caseId == u"case-stone")
         return {QJsonObject{
             {u"id"_s, u"report-stone-summary"_s},
@@ -36,6 +31,22 @@ QJsonArray demoReports(const QString &caseId)
             {u"file_ids"_s, QJsonArray{u"file-discharge"_s}},
             {u"markdown"_s, QJsonArray{section(u"Summary"_s, u"Discharged in stable condition."_s)}}}};
     return {};
+}
+
+QJsonArray demoTemplates(const QString &demoUserId, const QString &secondUserId)
+{
+    return {QJsonObject{{u"id"_s, u"tpl-demo-spine"_s},
+                        {u"name"_s, u"Spine Injury Outline"_s},
+                        {u"description"_s, u"Our outline for spinal injuries."_s},
+                        {u"report_type"_s, u"pi"_s},
+                        {u"created_by"_s, demoUserId},
+                        {u"request"_s, u"Outline the spinal injuries and their treatment."_s}},
+            QJsonObject{{u"id"_s, u"tpl-second-timeline"_s},
+                        {u"name"_s, u"Short Timeline"_s},
+                        {u"description"_s, u"A one-page timeline."_s},
+                        {u"report_type"_s, u"medical"_s},
+                        {u"created_by"_s, secondUserId},
+                        {u"request"_s, u"A one-page timeline of the treatment."_s}}};
 }
 
 } // namespace vesparo::local

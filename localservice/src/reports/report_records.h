@@ -50,6 +50,8 @@ struct TemplateRecord {
     QList<SectionRecord> preview;
     QDateTime created;
     QDateTime updated;
+    // A generated template reads "pending" for this many more status reads, then "ready" (or "failed").
+    int pendingReads = 0;
 };
 
 // The reports' share of the service's data: the cases' reports and the report templates.
@@ -58,6 +60,14 @@ struct ReportData {
     QList<TemplateRecord> templates;
     // How long a new or rebuilt report stays "queue".
     qint64 reportBuildMs = 3000;
+    // How many status reads a custom template's generation takes.
+    int templateGenerationReads = 2;
+    // A generation whose request holds this text ends "failed".
+    QString failingGenerationMark = QStringLiteral("[fail]");
+    // This many reads of a template's body fail with 500 (a test's fault on the body alone).
+    int failingTemplateDataReads = 0;
+    // A report is rebuilt until its version reaches this.
+    qint64 rebuildLimit = 3;
 };
 
 } // namespace vesparo::local

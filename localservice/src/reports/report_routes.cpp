@@ -73,47 +73,6 @@ void installReportRoutes(RestRoutes &routes)
                                                      call.param(u"reportId"_s));
                    return success();
                });
-    routes.add("PUT", u"users/{uid}/case/{caseId}/report/{reportId}/section"_s, Guard::User,
-               [](const RestCall &call) {
-                   auto &report = reportOf(call, u"write"_s);
-                   const auto body = call.body();
-                   const QString header = body.value(u"header"_s).toString();
-                   if (header.trimmed().isEmpty())
-                       throw ServiceError(400, u"A section header is required"_s);
-                   const auto it = std::find_if(report.sections.begin(), report.sections.end(),
-                                                [&](const auto &s) { return s.header == header; });
-                   if (it != report.sections.end())
-                       it->markdown = body.value(u"markdown"_s).toString();
-                   else
-                       report.sections.append({header, body.value(u"markdown"_s).toString()});
-                   return success();
-               });
-    routes.add("DELETE", u"users/{uid}/case/{caseId}/report/{reportId}/section"_s, Guard::User,
-               [](const RestCall &call) {
-                   auto &report = reportOf(call, u"write"_s);
-                   const QString header = call.body().value(u"header"_s).toString();
-                   if (!report.sections.removeIf([&](const auto &s) { return s.header == header; }))
-                       throw ServiceError(404, u"Section not found"_s);
-                   return success();
-               });
-    routes.add("PUT", u"users/{uid}/case/{caseId}/report/{reportId}/order"_s, Guard::User,
-               [](const RestCall &call) {
-                   auto &report = reportOf(call, u"write"_s);
-                   QList<SectionRecord> ordered;
-                   for (const auto &v : call.body().value(u"markdown"_s).toArray()) {
-                       const QString header = v.toObject().value(u"header"_s).toString();
-                       const auto it = std::find_if(report.sections.cbegin(), report.sections.cend(),
-                                                    [&](const auto &s) { return s.header == header; });
-                       if (it == report.sections.cend())
-                           throw ServiceError(400, u"Unknown section \""_s + header + u'"');
-                       ordered.append(*it);
-                   }
-                   if (ordered.size() != report.sections.size())
-                       throw ServiceError(400, u"The order must name every section once"_s);
-                   report.sections = ordered;
-                   return success();
-               });
-
     routes.addEnveloped("GET", u"report-template"_s, [](const RestCall &call) {
         const QString status = call.query(u"status"_s);
         QJsonArray list;
@@ -124,8 +83,13 @@ void installReportRoutes(RestRoutes &routes)
         return QJsonObject{{u"list"_s, list}, {u"total"_s, list.size()}};
     });
     routes.addEnveloped("GET", u"report-template/{templateId}"_s, [](const RestCall &call) {
+        const bool withData = call.query(u"data"_s) == u"true";
+        if (auto &failing = call.store.data().failingTemplateDataReads; withData && failing > 0) {
+            --failing;
+            throw ServiceError(500, u"The template body could not be read"_s);
+        }
         return wire::reportTemplate(
-            call.store.reports().reportTemplate(call.userId, call.param(u"templateId"_s)),
+            call.store.reports().readTemplateStatus(call.userId, call.param(u"templateId"_s)),
             call.query(u"data"_s) == u"true");
     });
     routes.addEnveloped("POST", u"report-template"_s,

@@ -41,6 +41,8 @@ const ReportRecord &ReportStore::buildReport(const QString &userId, const QStrin
         if (it == reports.end())
             throw ServiceError(404, u"Report not found"_s);
         report = &*it;
+        if (report->version >= data().rebuildLimit)
+            throw ServiceError(400, u"The report has no rebuild left"_s);
         ++report->version;
     } else {
         ReportRecord fresh;
@@ -101,6 +103,18 @@ bool ReportStore::isVisible(const QString &userId, const TemplateRecord &t) cons
             service().teams().membership(userId, TeamKind::Organization, t.organizationId));
 }
 
+TemplateRecord &ReportStore::readTemplateStatus(const QString &userId, const QString &templateId)
+{
+    auto &t = reportTemplate(userId, templateId);
+    if (t.status == u"pending" && --t.pendingReads <= 0) {
+        const QString &mark = data().failingGenerationMark;
+        t.status = !mark.isEmpty() && t.request.contains(mark) ? u"failed"_s : u"ready"_s;
+        if (t.status == u"failed")
+            t.preview.clear();
+    }
+    return t;
+}
+
 TemplateRecord &ReportStore::reportTemplate(const QString &userId, const QString &templateId)
 {
     for (auto &t : data().templates) {
@@ -146,6 +160,9 @@ const TemplateRecord &ReportStore::saveCustomTemplate(const QString &userId, con
     custom.request = request;
     custom.instruction = request;
     custom.updated = QDateTime::currentDateTimeUtc();
+    // Generation runs in the background: the status moves on as the client reads it.
+    custom.status = u"pending"_s;
+    custom.pendingReads = data().templateGenerationReads;
     if (existing) {
         *existing = std::move(custom);
         return *existing;

@@ -35,6 +35,8 @@ public:
 
     bool isVisible(const QString &userId, const TemplateRecord &reportTemplate) const;
     TemplateRecord &reportTemplate(const QString &userId, const QString &templateId); // 404 unless visible
+    // The template as a status read sees it: a pending generation moves one read on.
+    TemplateRecord &readTemplateStatus(const QString &userId, const QString &templateId);
     const TemplateRecord *templateForWorkflow(const QString &workflow) const;
     // A custom template of the user, made from the public template of `reportType`: a new one, or
     // `existing` regenerated.

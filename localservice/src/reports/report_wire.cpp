@@ -1,5 +1,6 @@
 #include "reports/report_wire.h"
 
+#include "report_detail/report_detail_demo_seed.h"
 #include "rest/wire_shapes.h"
 
 #include <QJsonArray>
@@ -8,9 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo::local::wire {
 
-QJsonObject section(const SectionRecord &s, qint64 sort)
+QJsonObject section(const SectionRecord &s, qint64 sort, const QString &rootUrl)
 {
-    return {{u"header"_s, s.header}, {u"markdown"_s, s.markdown}, {u"sort"_s, sort}, {u"status"_s, s.status}};
+    return {{u"header"_s, s.header},
+            {u"markdown"_s, withViewerAddress(s.markdown, rootUrl)},
+            {u"sort"_s, sort},
+            {u"status"_s, s.status}};
 }
 
 QJsonObject report(const ReportRecord &r, const QString &rootUrl)
@@ -18,7 +22,7 @@ QJsonObject report(const ReportRecord &r, const QString &rootUrl)
     const QString link = rootUrl + u"/storage/reports/"_s + r.id;
     QJsonArray sections;
     for (qsizetype i = 0; i < r.sections.size(); ++i)
-        sections.append(section(r.sections[i], i + 1));
+        sections.append(section(r.sections[i], i + 1, rootUrl));
     const bool ready = r.status == u"ready";
     return {{u"case_id"_s, r.caseId},
             {u"date_created"_s, iso(r.created)},
@@ -58,7 +62,7 @@ QJsonObject reportTemplate(const TemplateRecord &t, bool withData)
     if (withData) {
         QJsonArray preview;
         for (qsizetype i = 0; i < t.preview.size(); ++i)
-            preview.append(section(t.preview[i], i + 1));
+            preview.append(section(t.preview[i], i + 1, {}));
         out.insert(u"data"_s, QJsonObject{{u"id"_s, QString(t.id + u"-data"_s)},
                                           {u"instruction"_s, t.instruction},
                                           {u"preview"_s, preview},

@@ -6,7 +6,7 @@
 
 namespace vesparo::local::wire {
 
-QJsonObject section(const SectionRecord &section, qint64 sort);
+QJsonObject section(const SectionRecord &section, qint64 sort, const QString &rootUrl);
 QJsonObject report(const ReportRecord &report, const QString &rootUrl);
 QJsonObject reportTemplate(const TemplateRecord &record, bool withData);
 

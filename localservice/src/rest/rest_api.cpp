@@ -14,6 +14,7 @@ void installRestApi(LocalService &service, ServiceStore &store, Authenticator au
     installUploadRoutes(routes);
     installReportRoutes(routes);
     installExportRoutes(routes);
+    installReportDetailRoutes(routes);
     installConversationRoutes(routes);
     installTeamRoutes(routes);
     installInvitationRoutes(routes);

@@ -237,8 +237,10 @@ QJsonObject demoSeed()
             {u"groups"_s, groups},
             {u"cases"_s, QJsonArray{withParts(carter), withParts(lopez), withParts(kim), withParts(stone),
                                     withParts(patel), withParts(nguyen)}},
+            {u"templates"_s, demoTemplates(demo.userId, secondAccount().userId)},
             {u"conversations"_s, demoConversations()},
-            {u"usage"_s, demoUsage()}};
+            {u"usage"_s, demoUsage()},
+            {u"referrals"_s, demoReferrals()}};
 }
 
 void seedDemo(ServiceStore &store) { applySeed(store, demoSeed()); }

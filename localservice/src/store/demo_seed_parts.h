@@ -13,9 +13,13 @@ namespace vesparo::local {
 QJsonObject demoDocuments(const QString &rootId);
 // The reports of a case of the demo seed (reports/report_demo_seed.cpp).
 QJsonArray demoReports(const QString &caseId);
+// The users' own report templates of the demo seed (reports/report_demo_seed.cpp).
+QJsonArray demoTemplates(const QString &demoUserId, const QString &secondUserId);
 // The demo seed's conversations (conversations/conversation_demo_seed.cpp).
 QJsonArray demoConversations();
 // The demo organizations' credit usage (billing/billing_demo_seed.cpp).
 QJsonArray demoUsage();
+// The people the demo organizations referred (billing/billing_demo_seed.cpp).
+QJsonArray demoReferrals();
 
 } // namespace vesparo::local

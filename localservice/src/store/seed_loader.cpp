@@ -26,11 +26,14 @@ void readSeed(SeedReader &reader, const QJsonObject &seed)
     reader.data().templates = publicTemplates();
     each(u"users"_s, [&](const QJsonObject &o) { readUserSeed(reader, o); });
     each(u"organizations"_s, [&](const QJsonObject &o) { readTeamSeed(reader, o, TeamKind::Organization); });
+    each(u"organizations"_s, [&](const QJsonObject &o) { readBillingAccountSeed(reader, o); });
     each(u"groups"_s, [&](const QJsonObject &o) { readTeamSeed(reader, o, TeamKind::Group); });
     each(u"cases"_s, [&](const QJsonObject &o) { readCaseSeed(reader, o); });
     each(u"all_cases_grants"_s, [&](const QJsonObject &o) { readAllCasesGrantSeed(reader, o); });
+    each(u"templates"_s, [&](const QJsonObject &o) { readTemplateSeed(reader, o); });
     each(u"conversations"_s, [&](const QJsonObject &o) { readConversationSeed(reader, o); });
     each(u"usage"_s, [&](const QJsonObject &o) { readUsageSeed(reader, o); });
+    each(u"referrals"_s, [&](const QJsonObject &o) { readReferralSeed(reader, o); });
 }
 
 } // namespace

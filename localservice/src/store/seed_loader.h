@@ -14,7 +14,9 @@ class ServiceStore;
 //   "users":         [{"id", "phone", "sms_code", "name", "email", "plan", "modules": {...},
 //                      "profile": {sign-up profile keys}, "files": [file], "folders": [folder]}]
 //                                                                  (files and folders: the user's own tree)
-//   "organizations": [{"id", "name", "available_credits", "monthly_credits", "members": [member]}]
+//   "organizations": [{"id", "name", "available_credits", "monthly_credits", "members": [member],
+//                      "price_id" (the plan; the starter plan when left out, the free plan when ""),
+//                      "quantity", "subscription_status" ("active"|"past_due"|"canceled"), "referral_code"}]
 //   "groups":        [{"id", "name", "members": [member]}]
 //       member:      {"id", "user_id" or "email", "role" ("owner"|"member"), "status" ("active"|"pending"),
 //                     "token" (the invitation link's token of a pending one),
@@ -22,7 +24,7 @@ class ServiceStore;
 //   "cases":         [{"id", "name", "owner_id", "organization_id", "date_created", "contact": {...},
 //                      "contact_spouse": {...}, "grants": [grant], "files": [file], "folders": [folder],
 //                      "reports": [{"id", "name", "workflow", "instruction", "status", "file_ids",
-//                                   "markdown": [{"header", "markdown"}]}]}]
+//                                   "markdown": [{"header", "markdown", "status"}]}]}]
 //       grant:       {"id", "user_id" or "email" or "group_id", "status" ("active"|"pending"), "access",
 //                     "token", "expires_in_days"}
 //       folder:      {"id", "name", "files": [file], "folders": [folder],
@@ -32,6 +34,7 @@ class ServiceStore;
 //   "conversations": [{"id", "owner_id", "name", "case_id", "report_id", "file_ids",
 //                      "messages": [{"type", "message", "references"}]}]   (oldest first)
 //   "usage":         [{"organization_id", "date", "user", "case", "report_type", "report_name", "credits"}]
+//   "referrals":     [{"organization_id", "invitee_name", "date_referred", "status", "note"}]
 // The public report templates are always there. Throws std::runtime_error naming what is wrong.
 void applySeed(ServiceStore &store, const QJsonObject &seed);
 

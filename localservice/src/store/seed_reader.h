@@ -44,7 +44,12 @@ void readDocumentSeed(SeedReader &seed, const QJsonObject &root, const QString &
                       const QString &rootId, const QString &caseId, const QDateTime &created);
 void readReportSeed(SeedReader &seed, const QJsonObject &report, const CaseRecord &record,
                     const QDateTime &created);
+// A user's custom report template (after the public ones).
+void readTemplateSeed(SeedReader &seed, const QJsonObject &reportTemplate);
 void readConversationSeed(SeedReader &seed, const QJsonObject &conversation);
 void readUsageSeed(SeedReader &seed, const QJsonObject &entry);
+// An organization's credits and plan (billing/billing_seed.cpp), read from its "organizations" entry.
+void readBillingAccountSeed(SeedReader &seed, const QJsonObject &organization);
+void readReferralSeed(SeedReader &seed, const QJsonObject &entry);
 
 } // namespace vesparo::local

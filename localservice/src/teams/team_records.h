@@ -11,10 +11,6 @@ enum class TeamKind { Organization, Group };
 struct OrganizationRecord {
     QString id;
     QString name;
-    qint64 availableCredits = 0;
-    qint64 monthlyCredits = 0;
-    QString priceId;
-    qint64 quantity = 1;
 };
 
 struct GroupRecord {

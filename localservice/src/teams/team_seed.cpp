@@ -12,9 +12,7 @@ void readTeamSeed(SeedReader &seed, const QJsonObject &o, TeamKind kind)
 {
     const QString id = seed.idOr(o, kind == TeamKind::Organization ? u"org"_s : u"group"_s);
     if (kind == TeamKind::Organization) {
-        seed.data().organizations.append(
-            {id, seed.text(o, u"name"_s), o.value(u"available_credits"_s).toInteger(100),
-             o.value(u"monthly_credits"_s).toInteger(100), u"price-starter-month"_s, 1});
+        seed.data().organizations.append({id, seed.text(o, u"name"_s)});
     } else {
         seed.data().groups.append({id, seed.text(o, u"name"_s)});
     }

@@ -87,7 +87,7 @@ QString TeamStore::upsertTeam(const QString &userId, TeamKind kind, const QStrin
     QString id;
     if (kind == TeamKind::Organization) {
         id = ServiceStore::newId(u"org"_s);
-        data().organizations.append({id, name.trimmed(), 100, 100, u"price-starter-month"_s, 1});
+        data().organizations.append({id, name.trimmed()});
     } else {
         id = ServiceStore::newId(u"group"_s);
         data().groups.append({id, name.trimmed()});

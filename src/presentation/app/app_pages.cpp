@@ -6,6 +6,7 @@
 #include "presentation/bind_email/bind_email_pages.h"
 #include "presentation/create_report/create_report_pages.h"
 #include "presentation/home/cases/cases_pages.h"
+#include "presentation/home/content_area/report_detail/report_detail_pages.h"
 #include "presentation/home/documents/documents_pages.h"
 #include "presentation/home/groups/groups_pages.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
@@ -33,6 +34,7 @@ void addAppPages(PageRegistry &pages)
     addBindEmailPages(pages);
     addHomePages(pages);
     addCasesPages(pages);
+    addReportDetailPages(pages);
     addDocumentsPages(pages);
     addResearchPages(pages);
     addGroupsPages(pages);

@@ -8,6 +8,7 @@
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/report_download/report_download_bloc.h"
 #include "bloc/ui/ui_bloc.h"
+#include "bloc/usage/usage_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/datasources/remote/api/api_provider.h"
@@ -19,6 +20,7 @@
 #include "data/repositories/notification_repository.h"
 #include "data/repositories/signup_repository.h"
 #include "data/repositories/ui_repository.h"
+#include "data/repositories/usage_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/repositories/user_settings_repository.h"
 #include "data/services/error_handling_service.h"
@@ -48,7 +50,7 @@ AppScope::AppScope(AppServices services)
           std::make_shared<AuthRepository>(m_services.firebaseProvider, m_services.phoneValidationService))
     , m_userSettingsRepository(std::make_shared<UserSettingsRepository>(
           m_authRepository, m_services.apiProvider, m_services.apiProvider, m_services.firebaseProvider))
-    // UsageRepository
+    , m_usageRepository(std::make_shared<UsageRepository>(m_services.apiProvider, m_authRepository))
     , m_caseListRepository(std::make_shared<CaseListRepository>(m_authRepository, m_services.apiProvider,
                                                                 m_services.apiProvider))
     , m_fileUploadRepository(std::make_shared<FileUploadRepository>(
@@ -64,7 +66,7 @@ AppScope::AppScope(AppServices services)
           m_services.apiProvider, m_services.apiProvider, m_services.firebaseProvider))
     , m_authBloc(AuthBloc::create<AuthBloc>(m_authRepository, m_services.logService))
     , m_userSettingsBloc(UserSettingsBloc::create<UserSettingsBloc>(m_userSettingsRepository))
-    // UsageBloc
+    , m_usageBloc(UsageBloc::create<UsageBloc>(m_usageRepository, m_services.clock))
     , m_caseListBloc(
           CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository, m_services.clock))
     , m_uiBloc(UIBloc::create<UIBloc>(m_uiRepository))
@@ -90,8 +92,14 @@ AppScope::~AppScope() = default;
 
 std::shared_ptr<SignupRepository> AppScope::makeSignupRepository() const
 {
-    return std::make_shared<SignupRepository>(m_services.apiProvider, m_services.apiProvider,
-                                              m_services.sharedPreferencesProvider);
+    return std::make_shared<SignupRepository>(
+        m_services.apiProvider, m_services.apiProvider, m_services.sharedPreferencesProvider,
+        SignupRepository::FirstReportApis{.cases = m_services.apiProvider,
+                                          .documents = m_services.apiProvider,
+                                          .reports = m_services.apiProvider,
+                                          .log = m_services.logService,
+                                          .clock = m_services.clock,
+                                          .delay = {}});
 }
 
 } // namespace vesparo

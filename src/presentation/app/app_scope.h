@@ -23,6 +23,8 @@ class NotificationRepository;
 class ReportDownloadBloc;
 class SignupRepository;
 class UIBloc;
+class UsageBloc;
+class UsageRepository;
 class UiRepository;
 class UserEventBloc;
 class UserEventRepository;
@@ -70,6 +72,7 @@ public:
     {
         return m_userSettingsRepository;
     }
+    const std::shared_ptr<UsageRepository> &usageRepository() const { return m_usageRepository; }
     const std::shared_ptr<CaseListRepository> &caseListRepository() const { return m_caseListRepository; }
     const std::shared_ptr<FileUploadRepository> &fileUploadRepository() const
     {
@@ -86,12 +89,13 @@ public:
     {
         return m_conversationRepository;
     }
-    // A new repository for a sign-up wizard: each wizard has its own for as long as it is shown.
+    // A new repository for a sign-up wizard or a first-report flow: each has its own while it is shown.
     std::shared_ptr<SignupRepository> makeSignupRepository() const;
 
     // State holders.
     const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc; }
     const std::shared_ptr<UserSettingsBloc> &userSettingsBloc() const { return m_userSettingsBloc; }
+    const std::shared_ptr<UsageBloc> &usageBloc() const { return m_usageBloc; }
     const std::shared_ptr<CaseListBloc> &caseListBloc() const { return m_caseListBloc; }
     const std::shared_ptr<UIBloc> &uiBloc() const { return m_uiBloc; }
     const std::shared_ptr<FileUploadBloc> &fileUploadBloc() const { return m_fileUploadBloc; }
@@ -105,11 +109,11 @@ private:
     AppServices m_services;
 
     // Repositories, in creation order. Those of other features join at their place in the order:
-    // UsageRepository and CaseListRepository after UserSettingsRepository, then FileUploadRepository;
+    // CaseListRepository after UsageRepository, then FileUploadRepository;
     // NotificationRepository after BindEmailRepository; ConversationRepository last.
     std::shared_ptr<AuthRepository> m_authRepository;
     std::shared_ptr<UserSettingsRepository> m_userSettingsRepository;
-    // (UsageRepository)
+    std::shared_ptr<UsageRepository> m_usageRepository;
     std::shared_ptr<CaseListRepository> m_caseListRepository;
     std::shared_ptr<FileUploadRepository> m_fileUploadRepository;
     std::shared_ptr<BindEmailRepository> m_bindEmailRepository;
@@ -121,7 +125,7 @@ private:
     // State holders, in creation order, likewise.
     std::shared_ptr<AuthBloc> m_authBloc;
     std::shared_ptr<UserSettingsBloc> m_userSettingsBloc;
-    // (UsageBloc)
+    std::shared_ptr<UsageBloc> m_usageBloc;
     std::shared_ptr<CaseListBloc> m_caseListBloc;
     std::shared_ptr<UIBloc> m_uiBloc;
     std::shared_ptr<FileUploadBloc> m_fileUploadBloc;

@@ -6,6 +6,7 @@
 #include "bloc/file_upload/file_upload_bloc.h"
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/report_download/report_download_bloc.h"
+#include "bloc/usage/usage_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/error_handling_service.h"
@@ -76,6 +77,7 @@ void ScreenBase::onAuthState()
     m_scope.fileUploadBloc()->add(file_upload::ClearAllEvent{});
     m_scope.reportDownloadBloc()->add(report_download::ClearAllDownloadsEvent{});
     m_scope.userSettingsBloc()->add(ClearUserSettingsEvent{});
+    m_scope.usageBloc()->add(ClearAllUsageEvent{});
     m_scope.notificationBloc()->add(ClearNotificationsEvent{});
     m_scope.conversationBloc()->add(ClearConversationEvent{});
     // Nothing of the previous user may stay on screen: close every dialog, sheet and menu.

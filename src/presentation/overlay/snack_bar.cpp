@@ -21,6 +21,7 @@ SnackBar::SnackBar(const QString &text, SnackBarStyle style, QWidget *parent)
     setObjectName(u"SnackBar"_s);
     setProperty("variant", u"snackBar"_s);
     setProperty("error", style == SnackBarStyle::Error);
+    setProperty("warning", style == SnackBarStyle::Warning);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     m_label->setProperty("variant", u"snackBarText"_s);

@@ -6,7 +6,7 @@ class QLabel;
 
 namespace vesparo {
 
-enum class SnackBarStyle { Normal, Error };
+enum class SnackBarStyle { Normal, Error, Warning };
 
 // The short message at the bottom of the window. Shown and timed by `OverlayHost`; it takes no input.
 class SnackBar final : public QFrame {

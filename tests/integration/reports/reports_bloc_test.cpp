@@ -126,7 +126,11 @@ TEST_F(ReportsBlocTest, TemplatesComeInTheirTypeOrderAndBodiesAreFetchedOncePerW
     run({GetReportTemplatesEvent{}});
     EXPECT_EQ(loaded().reportTemplatesMap.keys(),
               (QList<QString>{u"medical"_s, u"medmal"_s, u"pi"_s, u"ssdi"_s, u"va"_s, u"mt"_s, u"wc"_s}));
-    EXPECT_EQ(loaded().reportTemplatesMap.value(u"pi"_s).size(), 1) << "the inactive one is dropped";
+    QStringList pi;
+    for (const auto &t : loaded().reportTemplatesMap.value(u"pi"_s))
+        pi << t.id;
+    // The inactive one is dropped; the user's own template of the type is offered beside the public one.
+    EXPECT_EQ(pi, (QStringList{u"tpl-pi"_s, u"tpl-demo-spine"_s}));
     EXPECT_EQ(loaded().selectedReportTemplate->id, u"tpl-medical"_s);
 
     const auto medical = templateNamed(u"tpl-medical"_s);

@@ -7,6 +7,7 @@
 #include "presentation/app/my_app.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/home_base.h"
+#include "presentation/home/home_menu/referral/referral_window.h"
 #include "presentation/home/navigation_area/expand_collapse_button.h"
 #include "presentation/home/navigation_area/nav_button.h"
 #include "presentation/home/navigation_area/navigation_area_desktop.h"
@@ -452,8 +453,8 @@ TEST_F(HomeShellTest, SupportDocumentationAndLogOut)
 TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
 {
     start(demo, 1280, true);
-    ASSERT_TRUE(test::waitUntil([&] { return topDialog<NoticeDialog>() != nullptr; }));
-    EXPECT_EQ(topDialog<NoticeDialog>()->title(), u"Referral Program"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return topDialog<ReferralWindow>() != nullptr; }));
+    EXPECT_EQ(topDialog<ReferralWindow>()->title()->text(), u"Referral Program"_s);
     ASSERT_TRUE(test::waitUntil([&] { return !scope->uiBloc()->flags().shouldPopupReferral; }));
     const auto next = preferences->getNextReferralPopupTime();
     ASSERT_TRUE(next);
@@ -469,7 +470,7 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
     ASSERT_TRUE(test::waitUntil([&] { return home()->invitationWindow() != nullptr; }));
     settle(); // asserts that nothing more opens
     for (auto *route : window->overlay()->routes())
-        EXPECT_FALSE(qobject_cast<NoticeDialog *>(route->content()));
+        EXPECT_FALSE(qobject_cast<ReferralWindow *>(route->content()));
 }
 
 // The home page at both widths, for a look by eye:

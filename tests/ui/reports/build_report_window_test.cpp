@@ -2,6 +2,7 @@
 
 #include "bloc/directory/directory_bloc.h"
 #include "data/repositories/documents_repository.h"
+#include "domain/entities/report/report_templates_map.h"
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
@@ -168,6 +169,24 @@ TEST_F(BuildReportWindowTest, WithoutASelectedCaseTheWindowClosesItself)
     QObject::connect(lonely, &BuildReportWindow::closeRequested, [&] { closed = true; });
     EXPECT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_TRUE(received(u"api/v1/*"_s).isEmpty()) << "no templates were asked for";
+}
+
+} // namespace
+} // namespace vesparo
+
+namespace vesparo {
+namespace {
+
+TEST(CustomizeReportPageAlone, WithoutTemplatesItSaysSoInsteadOfSpinning)
+{
+    test::UiTestWindow window;
+    auto *page = new CustomizeReportPage([](ReportTemplate) {}, [] {}, [](ReportTemplate) {});
+    window.pageLayout->addWidget(page);
+    // A failed or empty list: the five main types without a template, nothing selected.
+    page->setState(ReportTemplatesMap::withMainTypes(), std::nullopt, false);
+    EXPECT_TRUE(page->noTemplatesLabel()->isVisibleTo(page));
+    EXPECT_EQ(page->noTemplatesLabel()->text(), u"No report templates available"_s);
+    EXPECT_FALSE(page->nextButton()->isVisibleTo(page));
 }
 
 } // namespace

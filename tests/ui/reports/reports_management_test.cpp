@@ -104,8 +104,8 @@ TEST_F(ReportsManagementTest, NotEnoughCreditsTellsTheOwnerToUpgradeAndGoesToThe
 
 TEST_F(ReportsManagementTest, NotEnoughCreditsTellsAShareeToAskTheAdmin)
 {
-    for (auto &organization : service.store().data().organizations)
-        organization.availableCredits = 0;
+    for (auto &account : service.store().data().billingAccounts)
+        account.availableCredits = 0;
     signInAs(local::secondAccount());
     openReportsTab(u"case-lopez"_s); // shared through a group with report write access
     reports->add(CreateReportEvent{request()});

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "bloc/case_list/case_list_bloc.h"
+#include "bloc/directory/directory_bloc.h"
 #include "bloc/reports/reports_bloc.h"
 #include "data/repositories/case_list_repository.h"
+#include "data/repositories/documents_repository.h"
 #include "data/repositories/reports_repository.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/content_area/reports/reports_management.h"
@@ -58,6 +60,10 @@ protected:
         services.caseList = caseList;
         services.buildReportWindow = [this]() -> QWidget * { return buildWindow ? buildWindow() : nullptr; };
         services.navigate = [this](const QString &path) { navigated << path; };
+        services.makeDirectory = [this] {
+            return DirectoryBloc::create<DirectoryBloc>(std::make_shared<DocumentsRepository>(api, provider));
+        };
+        services.supportEmail = u"support@vesparo.test"_s;
         services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;
         screen = new ReportsManagement(caseId, services);
         window->pageLayout->addWidget(screen);

@@ -2,7 +2,9 @@
 
 #include "bloc/contact_info/contact_info_bloc.h"
 #include "bloc/documents/documents_bloc.h"
+#include "bloc/reports/reports_bloc.h"
 #include "data/repositories/contact_info_repository.h"
+#include "data/repositories/reports_repository.h"
 #include "route/app_router.h"
 
 #include <QFrame>
@@ -43,6 +45,14 @@ std::optional<CaseDetailShell::Tab> CaseDetailShell::tabForPath(const QString &p
 CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth,
                                  std::shared_ptr<CaseApi> cases, std::shared_ptr<Clock> clock,
                                  std::shared_ptr<DocumentsRepository> documents, QWidget *parent)
+    : CaseDetailShell(router, std::move(auth), std::move(cases), std::move(clock), std::move(documents),
+                      ReportsServices{}, parent)
+{}
+
+CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth,
+                                 std::shared_ptr<CaseApi> cases, std::shared_ptr<Clock> clock,
+                                 std::shared_ptr<DocumentsRepository> documents, ReportsServices reports,
+                                 QWidget *parent)
     : RouteShell(parent)
     , m_router(router)
     , m_tabs(new QTabBar(this))
@@ -54,6 +64,11 @@ CaseDetailShell::CaseDetailShell(AppRouter &router, std::shared_ptr<AuthReposito
     , m_documentsRepository(std::move(documents))
     , m_documentsBloc(DocumentsBloc::create<DocumentsBloc>(m_documentsRepository))
 {
+    if (reports.api) {
+        m_reportsRepository =
+            std::make_shared<ReportsRepository>(std::move(reports.api), std::move(reports.firebase));
+        m_reportsBloc = ReportsBloc::create<ReportsBloc>(m_reportsRepository);
+    }
     setObjectName(u"CaseDetailShell"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(2, 0, 0, 0);
@@ -88,6 +103,8 @@ CaseDetailShell::~CaseDetailShell()
     // The pages' holders go with the shell; a handler still running finishes on its own.
     m_contactInfoBloc->close();
     m_documentsBloc->close();
+    if (m_reportsBloc)
+        m_reportsBloc->close();
 }
 
 QVBoxLayout *CaseDetailShell::contentLayout() { return m_pageLayout; }

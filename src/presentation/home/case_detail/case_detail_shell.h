@@ -19,6 +19,10 @@ class ContactInfoBloc;
 class ContactInfoRepository;
 class DocumentsBloc;
 class DocumentsRepository;
+class FirebaseProvider;
+class ReportApi;
+class ReportsBloc;
+class ReportsRepository;
 
 // The frame around the pages of one case: the tabs "Documents", "Reports" and "Contact" above the page
 // the route selects, kept in step with the route. It provides the case pages with one set of holders,
@@ -39,9 +43,18 @@ public:
     // The tab a path names; none for a path that names no tab (it keeps the current one).
     static std::optional<Tab> tabForPath(const QString &path);
 
+    // The gateway's reports part and the signed-in session feed the reports holder.
+    struct ReportsServices {
+        std::shared_ptr<ReportApi> api;
+        std::shared_ptr<FirebaseProvider> firebase;
+    };
+
     CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
                     std::shared_ptr<Clock> clock, std::shared_ptr<DocumentsRepository> documents,
                     QWidget *parent = nullptr);
+    CaseDetailShell(AppRouter &router, std::shared_ptr<AuthRepository> auth, std::shared_ptr<CaseApi> cases,
+                    std::shared_ptr<Clock> clock, std::shared_ptr<DocumentsRepository> documents,
+                    ReportsServices reports, QWidget *parent = nullptr);
     ~CaseDetailShell() override;
 
     QString caseId() const { return m_caseId; }
@@ -55,6 +68,9 @@ public:
     const std::shared_ptr<ContactInfoBloc> &contactInfoBloc() const { return m_contactInfoBloc; }
     const std::shared_ptr<DocumentsRepository> &documentsRepository() const { return m_documentsRepository; }
     const std::shared_ptr<DocumentsBloc> &documentsBloc() const { return m_documentsBloc; }
+    // The case's reports and the build-report wizard's state; null without a reports gateway.
+    const std::shared_ptr<ReportsRepository> &reportsRepository() const { return m_reportsRepository; }
+    const std::shared_ptr<ReportsBloc> &reportsBloc() const { return m_reportsBloc; }
 
     void routeChanged(const RouteMatch &match) override;
 
@@ -79,6 +95,8 @@ private:
     std::shared_ptr<ContactInfoBloc> m_contactInfoBloc;
     std::shared_ptr<DocumentsRepository> m_documentsRepository;
     std::shared_ptr<DocumentsBloc> m_documentsBloc;
+    std::shared_ptr<ReportsRepository> m_reportsRepository;
+    std::shared_ptr<ReportsBloc> m_reportsBloc;
 };
 
 } // namespace vesparo

@@ -9,6 +9,8 @@
 #include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/content_area/contact/contact_management.h"
+#include "presentation/home/content_area/report_detail/report_detail_pages.h"
+#include "presentation/home/content_area/reports/reports_pages.h"
 #include "presentation/home/documents/documents_pages.h"
 #include "route/route_gates.h"
 
@@ -94,8 +96,11 @@ void addCasesPages(PageRegistry &pages)
     // The pages of one case, in the case shell. The shell is a composition root: it makes the holders its
     // pages share.
     pages.setShell(ShellKind::caseDetail, [](const PageContext &c) -> RouteShell * {
-        return new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(), c.scope.clock(),
-                                   makeDocumentsRepository(c.scope));
+        auto *shell = new CaseDetailShell(c.router, c.scope.authRepository(), c.scope.apiProvider(),
+                                          c.scope.clock(), makeDocumentsRepository(c.scope),
+                                          {c.scope.apiProvider(), c.scope.services().firebaseProvider});
+        attachReportDetailHolder(shell, c.scope);
+        return shell;
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/documents"_s,
@@ -112,16 +117,9 @@ void addCasesPages(PageRegistry &pages)
         .route = {.pattern = u"/home/cases/:caseId/reports"_s,
                   .shell = ShellKind::caseDetail,
                   .module = cases},
-        .onEntry = &selectCase,
-        .build = placeholderFor(FeatureType::report),
-    });
-    pages.add({
-        .route = {.pattern = u"/home/cases/:caseId/reports/:reportId"_s,
-                  .name = u"reportDetail"_s,
-                  .shell = ShellKind::caseDetail,
-                  .module = cases},
-        .onEntry = &selectCase,
-        .build = placeholderFor(FeatureType::report),
+        .onEntry = &checkReports,
+        .build = &buildReportsPage,
+        .arguments = &reportsPageArguments,
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/contact"_s,

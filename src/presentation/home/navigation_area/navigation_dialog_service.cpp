@@ -1,9 +1,9 @@
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
 
-#include "bloc/ui/ui_bloc.h"
 #include "core/app_config.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/home/home_menu/referral/referral_window.h"
 #include "presentation/home/navigation_area/support_dialog.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/url_launcher.h"
@@ -42,8 +42,8 @@ void NavigationDialogService::showSupportDialog(QWidget *context)
 
 void NavigationDialogService::showReferralDialog(QWidget *context, AppScope &scope)
 {
-    showComingLater(context, u"Referral Program"_s);
-    scope.uiBloc()->add(ui::SetNextReferralPopupTimeEvent{});
+    // The window itself moves the next timed pop-up when it opens.
+    ReferralWindow::show(context, makeReferralWindowContext(scope));
 }
 
 void NavigationDialogService::showSettingsDialog(QWidget *context, AppScope &scope)

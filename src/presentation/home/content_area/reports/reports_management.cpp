@@ -4,15 +4,22 @@
 #include "bloc/reports/reports_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
 #include "data/services/dio_exception.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/components/popup_menu_anchor.h"
+#include "presentation/components/warning_dialog.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
+#include "presentation/home/content_area/reports/rebuild_report/rebuild_report_dialog.h"
+#include "presentation/home/content_area/reports/rebuild_report/rebuild_report_logic.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
+#include "presentation/report_download/download_menu_button.h"
 
+#include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -60,6 +67,7 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
     , m_loading(new MyCircleLoading(this))
     , m_listPage(new QWidget(this))
     , m_list(new ReportListView(m_listPage))
+    , m_exportMenu(new PopupMenuAnchor(this))
     , m_veil(new Veil(m_listPage))
 {
     auto *pageLayout = new QVBoxLayout(m_listPage);
@@ -83,6 +91,9 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
         if (m_services.navigate)
             m_services.navigate(reportPath(report));
     });
+    connect(m_list, &ReportListView::rebuildReport, this, &ReportsManagement::rebuildReport);
+    connect(m_list, &ReportListView::deleteReport, this, &ReportsManagement::deleteReport);
+    connect(m_list, &ReportListView::exportReport, this, &ReportsManagement::openExportMenu);
 
     if (m_services.caseList)
         connect(m_services.caseList.get(), &BlocBase::stateChanged, this,
@@ -101,6 +112,16 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
 }
 
 ReportsManagement::~ReportsManagement() = default;
+
+void ReportsManagement::openExportMenu(const ReportEntity &report, const QRect &slotRect)
+{
+    if (!m_services.downloads)
+        return;
+    m_exportMenu->open(m_list->listView()->viewport(), slotRect,
+                       DownloadMenuButton::menuConfig(report, m_services.downloads, std::nullopt, [this] {
+                           track(user_event_names::kReportListExportButtonClicked.toString());
+                       }));
+}
 
 QString ReportsManagement::reportPath(const ReportEntity &report)
 {
@@ -127,6 +148,7 @@ void ReportsManagement::refresh()
     }
     m_list->setAccess(case_list::selectedCaseAccess(m_services.caseList->state(), FeatureType::report));
     m_list->setCaseListLoaded(true);
+    m_list->setHasSelectedCase(cases->selectedCase.has_value());
     const auto &state = m_services.reports->state();
     if (std::holds_alternative<reports::ReportsLoadingState>(state)) {
         m_stack->setCurrentWidget(m_loading);
@@ -207,7 +229,7 @@ void ReportsManagement::showNotEnoughCredits()
 void ReportsManagement::openBuildReportWindow(bool unmarkOnClose)
 {
     auto *host = OverlayHost::of(this);
-    if (!host || m_buildRoute || !m_services.buildReportWindow)
+    if (!host || (m_buildRoute && !m_buildRoute->isFinished()) || !m_services.buildReportWindow)
         return;
     auto *content = m_services.buildReportWindow();
     if (!content)
@@ -233,6 +255,66 @@ void ReportsManagement::openBuildReportWindow(bool unmarkOnClose)
                 ui->add(ui::UnmarkShowBuildReportWindowEvent{});
         });
     }
+}
+
+OverlayRoute *ReportsManagement::rebuildRoute() const { return m_rebuildRoute; }
+
+void ReportsManagement::rebuildReport(const ReportEntity &report)
+{
+    track(u"vs_user_report-list-rebuild-report-button_clicked"_s);
+    auto *host = OverlayHost::of(this);
+    // One rebuild window at a time.
+    if (!host || (m_rebuildRoute && !m_rebuildRoute->isFinished()))
+        return;
+    if (rebuild_report::opensLimitWindow(report)) {
+        auto *notice = new RebuildReportLimitWindow(report.version, m_services.supportEmail);
+        m_rebuildRoute = host->showDialog(notice);
+        QPointer<OverlayRoute> route = m_rebuildRoute;
+        connect(notice, &RebuildReportLimitWindow::closeRequested, notice, [route] {
+            if (route)
+                route->pop();
+        });
+        return;
+    }
+    auto route = std::make_shared<QPointer<OverlayRoute>>();
+    std::weak_ptr<ReportsBloc> weakReports = m_services.reports;
+    RebuildSubmit submit = [weakReports, report, route](QString instruction, QList<QString> fileIds) {
+        if (auto bloc = weakReports.lock())
+            bloc->add(
+                reports::CreateReportEvent{rebuild_report::rebuildRequest(report, instruction, fileIds)});
+        if (*route)
+            (*route)->pop();
+    };
+    auto *dialog =
+        new RebuildReportDialog(report, std::move(submit), {m_services.caseList, m_services.makeDirectory});
+    *route = host->showDialog(dialog);
+    m_rebuildRoute = *route;
+    connect(dialog, &RebuildReportDialog::closeRequested, dialog, [route] {
+        if (*route)
+            (*route)->pop();
+    });
+}
+
+void ReportsManagement::deleteReport(const ReportEntity &report)
+{
+    track(u"vs_user_report-list-delete-report-button_clicked"_s);
+    auto *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    auto route = std::make_shared<QPointer<OverlayRoute>>();
+    std::weak_ptr<ReportsBloc> weakReports = m_services.reports;
+    const QString reportId = report.id;
+    auto close = [route] {
+        if (*route)
+            (*route)->pop();
+    };
+    auto *dialog = new WarningDialog(u"Are you sure you want to delete this report?"_s, close,
+                                     [weakReports, reportId, close] {
+                                         if (auto bloc = weakReports.lock())
+                                             bloc->add(reports::DeleteReportEvent{reportId});
+                                         close();
+                                     });
+    *route = host->showDialog(dialog);
 }
 
 void ReportsManagement::track(const QString &eventName, bool withReportData)

@@ -11,9 +11,12 @@ class QStackedWidget;
 namespace vesparo {
 
 class CaseListBloc;
+class DirectoryBloc;
 class ErrorHandlingService;
 class MyCircleLoading;
 class OverlayRoute;
+class PopupMenuAnchor;
+class ReportDownloadBloc;
 class ReportListView;
 class ReportsBloc;
 class UIBloc;
@@ -33,8 +36,14 @@ public:
         std::shared_ptr<UIBloc> ui;                   // optional
         std::shared_ptr<UserEventBloc> userEvents;    // optional
         std::shared_ptr<ErrorHandlingService> errors; // optional
+        // Follows the rows' exports; without it the export buttons do nothing.
+        std::shared_ptr<ReportDownloadBloc> downloads = {};
         // Makes the build-report window's content; the screen shows it as a dialog.
         std::function<QWidget *()> buildReportWindow;
+        // Makes the rebuild form's own file selection.
+        std::function<std::shared_ptr<DirectoryBloc>()> makeDirectory;
+        // Where "Message Us" of the rebuild limit notice writes to.
+        QString supportEmail;
         // Goes to a route ("/home/subscription", a report's detail).
         std::function<void(const QString &)> navigate;
         QString currentPath;
@@ -49,6 +58,15 @@ public:
 
     // The detail route of a report; the case id comes from the report.
     static QString reportPath(const ReportEntity &report);
+
+    // A row's rebuild and delete buttons.
+    void rebuildReport(const ReportEntity &report);
+    void deleteReport(const ReportEntity &report);
+    // A row's export menu, opened under its button; open while a menu shows.
+    void openExportMenu(const ReportEntity &report, const QRect &slotRect);
+    PopupMenuAnchor *exportMenu() const { return m_exportMenu; }
+    // The open rebuild form or limit notice, if any.
+    OverlayRoute *rebuildRoute() const;
 
 private:
     void onCaseListChanged();
@@ -66,8 +84,10 @@ private:
     MyCircleLoading *m_loading;
     QWidget *m_listPage;
     ReportListView *m_list;
+    PopupMenuAnchor *m_exportMenu;
     QWidget *m_veil;
     QPointer<OverlayRoute> m_buildRoute;
+    QPointer<OverlayRoute> m_rebuildRoute;
 };
 
 } // namespace vesparo

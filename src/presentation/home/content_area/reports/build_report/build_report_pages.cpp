@@ -120,9 +120,15 @@ BuildReportHomePage::BuildReportHomePage(std::function<void()> forward, std::fun
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setMaximumWidth(450);
+    // Centred by stretches, not by an alignment flag: an aligned item gets its one-line size hint and
+    // the wrapped lines are cut off.
+    auto *textRow = new QHBoxLayout;
+    textRow->addStretch();
+    textRow->addWidget(text, 100);
+    textRow->addStretch();
     layout->addStretch();
     layout->addWidget(picture, 0, Qt::AlignCenter);
-    layout->addWidget(text, 0, Qt::AlignCenter);
+    layout->addLayout(textRow);
     layout->addWidget(m_build, 0, Qt::AlignCenter);
     layout->addStretch();
     connect(m_build, &QPushButton::clicked, this, [forward] { forward(); });
@@ -241,6 +247,8 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
                 m_onChoice(*first);
         });
         m_tileRow->layout()->addWidget(tile);
+        // Shown at once: the row is rebuilt on every state and must not paint empty in between.
+        tile->show();
         m_tiles.push_back(tile);
     }
 

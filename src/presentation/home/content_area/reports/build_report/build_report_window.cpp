@@ -9,6 +9,8 @@
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/content_area/reports/build_report/build_report_logic.h"
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
+#include "presentation/home/content_area/reports/build_report/preview_page.h"
+#include "presentation/home/content_area/reports/build_report/select_files_page.h"
 #include "presentation/home/content_area/reports/build_report/step_flow_manager.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
@@ -66,32 +68,6 @@ private:
     bool m_reached;
     std::function<void()> m_onClick;
 };
-
-QWidget *placeholderPage(const QString &titleText, const QString &text, std::function<void()> back,
-                         std::function<void()> forward, bool forwardEnabled, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(titleText, page);
-    title->setFont(kMyLightTheme.titleLarge());
-    layout->addWidget(title);
-    auto *body = new QLabel(text, page);
-    body->setWordWrap(true);
-    layout->addWidget(body);
-    layout->addStretch();
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    auto *goBack = wizardButton(u"Go Back"_s, page);
-    auto *next = wizardButton(u"Next Step"_s, page);
-    setWizardButtonEnabled(next, forwardEnabled);
-    row->addWidget(goBack);
-    row->addSpacing(16);
-    row->addWidget(next);
-    layout->addLayout(row);
-    QObject::connect(goBack, &QPushButton::clicked, page, [back] { back(); });
-    QObject::connect(next, &QPushButton::clicked, page, [forward] { forward(); });
-    return page;
-}
 
 } // namespace
 
@@ -162,10 +138,8 @@ BuildReportWindow::BuildReportWindow(Services services, QWidget *parent)
         m_directory = m_services.makeDirectory();
     if (m_directory) {
         m_directory->add(directory::LoadDirectoryEvent{m_caseId, std::nullopt, true, false});
-        connect(m_directory.get(), &BlocBase::stateChanged, this, [this] {
-            m_pageKind = -1; // the file-dependent pages follow the selection
-            render();
-        });
+        // The review follows the selection; the file page follows it by itself.
+        connect(m_directory.get(), &BlocBase::stateChanged, this, [this] { render(); });
     }
 
     connect(m_services.reports.get(), &BlocBase::stateChanged, this, [this] {
@@ -262,6 +236,8 @@ void BuildReportWindow::render()
             onClick = [this, n] { navigateToStep(n); };
         auto *dot = new StepperIndicator(n <= index, onClick, m_stepper);
         m_stepperLayout->addWidget(dot);
+        // Shown now, not from the next turn of the event loop: a repaint in between would miss it.
+        dot->show();
         m_dots.push_back(dot);
     }
     if (stepChanged)
@@ -274,8 +250,11 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
     const auto &loaded = std::get<reports::ReportsLoadedState>(m_services.reports->state());
     const auto type = steps[m_index].type;
     const int i = m_index;
-    // Pages that keep typed text are built once per visit; the others follow every state.
-    if (type == StepType::customInstruction && m_pageKind == int(type) && m_page)
+    // Pages that keep typed text or follow their holders themselves are built once per visit; the others
+    // follow every state.
+    const bool selfUpdating =
+        type == StepType::customInstruction || type == StepType::preview || type == StepType::selectFiles;
+    if (selfUpdating && m_pageKind == int(type) && m_page)
         return;
     if (m_page) {
         if (type == StepType::home && m_pageKind == int(type)) {
@@ -336,26 +315,20 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
             },
             [this, i] { navigateToStep(i - 1); }, this);
         break;
-    case StepType::preview: {
-        const bool ready = loaded.customReportTemplateData.has_value();
-        page = placeholderPage(
-            u"Preview"_s,
-            ready ? u"Your custom template is ready."_s : u"Your custom template is being generated..."_s,
-            [this, i] { navigateToStep(i - 1); }, [this, i] { navigateToStep(i + 1); }, true, this);
-        if (!ready && m_services.reports)
-            QTimer::singleShot(0, this,
-                               [this] { m_services.reports->add(reports::GetCustomTemplateEvent{}); });
+    case StepType::preview:
+        page = new build_report::PreviewPage(
+            m_services.reports, [this, i] { navigateToStep(i + 1); }, [this, i] { navigateToStep(i - 1); },
+            m_services.previewPollInterval, this);
         break;
-    }
-    case StepType::selectFiles: {
-        const auto *dir =
-            m_directory ? std::get_if<directory::DirectoryLoadedState>(&m_directory->state()) : nullptr;
-        const int count = dir ? int(dir->selectedFiles.size()) : 0;
-        page = placeholderPage(
-            u"Select Source Files"_s, QString::number(count) + u" file(s) selected."_s,
-            [this, i] { navigateToStep(i - 1); }, [this, i] { navigateToStep(i + 1); }, count > 0, this);
+    case StepType::selectFiles:
+        if (!m_directory) {
+            page = new QWidget(this);
+            break;
+        }
+        page = new build_report::SelectFilesPage(
+            m_directory, [this, i] { navigateToStep(i + 1); }, [this, i] { navigateToStep(i - 1); },
+            m_services.handleError, this);
         break;
-    }
     case StepType::review: {
         if (!loaded.selectedReportTemplate) {
             auto *none = new QLabel(u"No Report Selected"_s, this);
@@ -380,6 +353,7 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
     m_page = page;
     // The page height rule: 550 on a window at least 870 wide and 690 high, otherwise what is left.
     m_layout->addWidget(page, 1);
+    page->show();
 }
 
 void BuildReportWindow::submitReport()

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,10 @@ public:
         std::function<std::shared_ptr<DirectoryBloc>()> makeDirectory;
         std::shared_ptr<Clock> clock; // names the report; the system clock when unset
         QString currentUrl;
+        // Shows a failed folder load (the error dialog); optional.
+        std::function<void(std::exception_ptr)> handleError;
+        // How often the preview asks for the custom template's status.
+        std::chrono::milliseconds previewPollInterval{5000};
     };
 
     explicit BuildReportWindow(Services services, QWidget *parent = nullptr);

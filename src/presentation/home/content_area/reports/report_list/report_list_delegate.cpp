@@ -40,6 +40,45 @@ ReportListDelegate::ReportListDelegate(const ReportListModel *model, QObject *pa
 
 ReportListDelegate::~ReportListDelegate() = default;
 
+QList<ReportListDelegate::PlacedSlot> ReportListDelegate::placedSlots(const QRect &r,
+                                                                      const ReportEntity &report) const
+{
+    QList<PlacedSlot> placed;
+    if (m_narrow) {
+        // Ready rows carry their buttons at the right; the others have none (every action needs "ready").
+        const bool ready = report.status == u"ready";
+        const auto slots =
+            ReportActions::buildActionButtons(ready, report, m_access, m_hasSelectedCase, false);
+        const QRect area(r.left(), r.center().y(), r.width() - 16, r.height() / 2);
+        const auto rects = ReportActions::slotRects(area, slots.size(), true);
+        for (qsizetype i = 0; i < slots.size(); ++i)
+            placed.append({slots[i], rects[i]});
+        return placed;
+    }
+    if (m_windowWidth < 600)
+        return placed;
+    const auto slots = ReportActions::buildActionButtons(true, report, m_access, m_hasSelectedCase, true);
+    const QRect area(r.right() - kActionsWidth + 1, r.top(), kActionsWidth, r.height());
+    const auto rects = ReportActions::slotRects(area, slots.size(), false);
+    for (qsizetype i = 0; i < slots.size(); ++i)
+        placed.append({slots[i], rects[i]});
+    return placed;
+}
+
+void ReportListDelegate::paintSlots(QPainter *painter, const QRect &row, const ReportEntity &report,
+                                    bool hovered) const
+{
+    Q_UNUSED(hovered);
+    for (const auto &[slot, rect] : placedSlots(row, report)) {
+        if (!slot.shown)
+            continue;
+        const QColor colour =
+            slot.active ? kMyLightTheme.color(kMyLightTheme.primary) : QColor::fromRgba(0xFF7F8896);
+        paintMaterialIcon(*painter, QRectF(rect.center().x() - 10.5, rect.center().y() - 10.5, 22, 22),
+                          slot.icon, colour);
+    }
+}
+
 int ReportListDelegate::statusWidth() const { return isNarrowWidth(m_windowWidth) ? 120 : 160; }
 
 QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -89,6 +128,7 @@ void ReportListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(theme.color(theme.secondaryText));
         painter->drawText(QRect(inner.left(), inner.center().y(), inner.width(), inner.height() / 2),
                           Qt::AlignLeft | Qt::AlignVCenter, status);
+        paintSlots(painter, r, report, hovered);
         // Separators inset 16 px on both sides.
         painter->setPen(theme.color(theme.lightGrey));
         painter->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
@@ -129,7 +169,8 @@ void ReportListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillPath(path, colours.background);
     painter->setPen(colours.text);
     painter->drawText(chip, Qt::AlignCenter, status);
-    Q_UNUSED(showActions);
+    if (showActions)
+        paintSlots(painter, r, report, hovered);
 
     painter->setPen(theme.color(theme.lightGrey));
     painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "domain/enums/access_type.h"
+#include "presentation/home/content_area/reports/report_list/report_actions.h"
+
 #include <QStyledItemDelegate>
 
 namespace vesparo {
@@ -23,6 +26,15 @@ public:
     void setWindowWidth(int width) { m_windowWidth = width; }
     // 160 from 870 px of window width, else 120.
     int statusWidth() const;
+    void setAccess(AccessType access) { m_access = access; }
+    void setHasSelectedCase(bool has) { m_hasSelectedCase = has; }
+
+    // A row's action slots and where they sit.
+    struct PlacedSlot {
+        ReportActionSlot slot;
+        QRect rect;
+    };
+    QList<PlacedSlot> placedSlots(const QRect &row, const ReportEntity &report) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -30,8 +42,12 @@ public:
 
 private:
     const ReportListModel *m_model;
+    void paintSlots(QPainter *painter, const QRect &row, const ReportEntity &report, bool hovered) const;
+
     bool m_narrow = false;
     int m_windowWidth = 1280;
+    AccessType m_access = AccessType::write;
+    bool m_hasSelectedCase = true;
 };
 
 } // namespace vesparo

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -106,13 +107,6 @@ ReportListView::ReportListView(QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->viewport()->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (!index.isValid())
-            return;
-        const auto report = m_model->reportAt(index.row());
-        if (isOpenable(report))
-            Q_EMIT openReport(report);
-    });
 
     // No reports at all.
     auto *empty = new QVBoxLayout(m_empty);
@@ -173,6 +167,7 @@ void ReportListView::setReports(QList<ReportEntity> reports)
 void ReportListView::setAccess(AccessType access)
 {
     m_access = access;
+    m_delegate->setAccess(access);
     applyAccess();
 }
 
@@ -180,6 +175,42 @@ void ReportListView::setCaseListLoaded(bool loaded)
 {
     m_caseListLoaded = loaded;
     relayout();
+}
+
+void ReportListView::setHasSelectedCase(bool has)
+{
+    m_delegate->setHasSelectedCase(has);
+    m_list->viewport()->update();
+}
+
+void ReportListView::pressAt(const QPoint &pos)
+{
+    const auto index = m_list->indexAt(pos);
+    if (!index.isValid())
+        return;
+    const auto report = m_model->reportAt(index.row());
+    for (const auto &[slot, rect] : m_delegate->placedSlots(m_list->visualRect(index), report)) {
+        if (!rect.contains(pos))
+            continue;
+        if (!slot.shown || !slot.active)
+            return; // a blank or a look-alike: nothing, not even the row's own tap
+        switch (slot.kind) {
+        case ReportActionSlot::Kind::exportMenu:
+            Q_EMIT exportReport(report, rect);
+            return;
+        case ReportActionSlot::Kind::open:
+            Q_EMIT openReport(report);
+            return;
+        case ReportActionSlot::Kind::rebuild:
+            Q_EMIT rebuildReport(report);
+            return;
+        case ReportActionSlot::Kind::remove:
+            Q_EMIT deleteReport(report);
+            return;
+        }
+    }
+    if (isOpenable(report))
+        Q_EMIT openReport(report);
 }
 
 void ReportListView::applyAccess()
@@ -201,6 +232,24 @@ void ReportListView::resizeEvent(QResizeEvent *event)
 
 bool ReportListView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            pressAt(mouse->position().toPoint());
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const auto index = m_list->indexAt(help->pos());
+        if (index.isValid()) {
+            for (const auto &[slot, rect] :
+                 m_delegate->placedSlots(m_list->visualRect(index), m_model->reportAt(index.row()))) {
+                if (slot.shown && rect.contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), slot.tooltip, m_list->viewport(), rect);
+                    return true;
+                }
+            }
+        }
+    }
     // Hover repaints the row under the pointer.
     if (watched == m_list->viewport() &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {

@@ -33,6 +33,9 @@ public:
     void setAccess(AccessType access);
     // The search bars are shown only with the case list loaded.
     void setCaseListLoaded(bool loaded);
+    // Without a selected case the rows offer no open button.
+    void setHasSelectedCase(bool has);
+    ReportListDelegate *delegate() const { return m_delegate; }
 
     bool isNarrow() const { return m_narrow; }
     ReportListModel *model() const { return m_model; }
@@ -48,6 +51,11 @@ Q_SIGNALS:
     // From the search bar's button (recorded as a usage event) or from "Build a New Report".
     void buildReportRequested(bool fromSearchBar);
     void openReport(const vesparo::ReportEntity &report);
+    // A row's rebuild and delete buttons (with write access only).
+    void rebuildReport(const vesparo::ReportEntity &report);
+    void deleteReport(const vesparo::ReportEntity &report);
+    // A row's export button, with where it sits in the list's viewport (for the menu to open under).
+    void exportReport(const vesparo::ReportEntity &report, const QRect &slotRect);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -56,6 +64,8 @@ protected:
 private:
     void relayout();
     void applyAccess();
+    // A click at `pos` of the list: a row's action, or the row itself.
+    void pressAt(const QPoint &pos);
 
     ReportListModel *m_model;
     ReportListDelegate *m_delegate;

@@ -1,0 +1,355 @@
+#include "bloc/report_detail/report_detail_bloc.h"
+
+#include "core/clock.h"
+#include "data/repositories/report_detail_repository.h"
+
+#include <algorithm>
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+using namespace report_detail;
+
+namespace {
+
+// The pause before a chosen section shows, so that the content area can show its busy veil first.
+constexpr std::chrono::milliseconds kSelectPause{50};
+
+bool isPermutationOf(QList<QString> a, QList<QString> b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+} // namespace
+
+ReportDetailBloc::ReportDetailBloc(std::shared_ptr<ReportDetailRepository> repository,
+                                   std::shared_ptr<Clock> clock)
+    : Bloc(u"ReportDetailBloc"_s, ReportDetailInitial{}, EventOrder::Concurrent)
+    , m_repository(std::move(repository))
+    , m_clock(std::move(clock))
+{}
+
+QString ReportDetailBloc::newSectionContent() { return u"New section content"_s; }
+
+void ReportDetailBloc::reorder(int oldIndex, int newIndex, QList<QString> &list)
+{
+    const auto size = list.size();
+    if (oldIndex < 0 || oldIndex >= size || newIndex < 0 || newIndex > size)
+        return;
+    const QString moved = list.takeAt(oldIndex);
+    list.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, moved);
+}
+
+std::optional<int> ReportDetailBloc::selectionAfterDelete(std::optional<int> selected, int deletedIndex,
+                                                          int count)
+{
+    if (count <= 0)
+        return std::nullopt;
+    if (!selected)
+        return selected;
+    if (deletedIndex == *selected)
+        return *selected < count ? std::max(*selected - 1, 0) : count - 1;
+    if (deletedIndex < *selected)
+        return *selected - 1;
+    return selected;
+}
+
+QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::visit([this](auto &e) { return on(std::move(e)); }, event);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    m_isAnswering = false;
+    emit(ReportDetailErrorState{failure});
+    // The screens go back to the report as the failure left it.
+    emitLoaded();
+}
+
+QList<QString> ReportDetailBloc::sectionHeaders() const
+{
+    QList<QString> headers;
+    headers.reserve(m_sections.size());
+    for (const auto &section : m_sections)
+        headers.append(section.header);
+    return headers;
+}
+
+QList<QString> ReportDetailBloc::displayedHeaderList() const
+{
+    return m_isReordering ? m_reorderList : sectionHeaders();
+}
+
+ReportDetailLoadedState ReportDetailBloc::currentLoadedState(OneShot oneShot)
+{
+    ReportDetailLoadedState state;
+    state.mentionFiles = m_mentionFiles;
+    state.report = m_report;
+    state.markdownSections = m_sections;
+    state.displayedHeaders = displayedHeaderList();
+    state.selectedSectionIndex = m_selectedIndex;
+    state.sourceFile = m_sourceFile;
+    state.isEditing = m_isEditing;
+    state.sourceFilePage = m_sourceFilePage;
+    state.isReordering = m_isReordering;
+    state.showTallix = m_showTallix;
+    if (m_conversationId)
+        state.messages = m_conversationMessages.value(*m_conversationId);
+    state.researchMessage = m_researchMessage;
+    state.currentQuestionId = m_currentQuestionId;
+    state.loadingReportDetail = std::move(oneShot.loadingReportDetail);
+    state.loadingSourceFile = oneShot.loadingSourceFile;
+    state.finishedMarkdownUpdate = oneShot.finishedMarkdownUpdate;
+    state.savingSectionOrder = oneShot.savingSectionOrder;
+    state.finishedSectionReorder = oneShot.finishedSectionReorder;
+    state.deletedMarkdownSection = oneShot.deletedMarkdownSection;
+    state.markdownSectionBusy = oneShot.markdownSectionBusy;
+    state.addingMarkdownSection = oneShot.addingMarkdownSection;
+    state.addedMarkdownSection = oneShot.addedMarkdownSection;
+    state.updatingHeader = std::move(oneShot.updatingHeader);
+    state.deletingHeader = std::move(oneShot.deletingHeader);
+    state.isAnswering = m_isAnswering;
+    state.isAwaitingAnswer = m_isAwaitingAnswer;
+    state.isLoading = m_isLoading;
+    state.connecting = oneShot.connecting;
+    state.conversationUpdated = oneShot.conversationUpdated;
+    state.timestamp = m_clock->now();
+    state.serial = ++m_serial;
+    state.chatInputText = m_chatInputText;
+    state.chatInputMentions = m_chatInputMentions;
+    state.chatInputOffset = m_chatInputOffset;
+    return state;
+}
+
+void ReportDetailBloc::clearAll(bool sameReport)
+{
+    m_report.reset();
+    m_sections.clear();
+    m_reorderList.clear();
+    m_selectedIndex.reset();
+    m_sourceFile.reset();
+    m_sourceFilePage.reset();
+    m_isEditing = false;
+    m_isReordering = false;
+    m_showTallix = false;
+    m_mentionFiles.clear();
+    if (sameReport)
+        return;
+    m_caseId.reset();
+    m_reportId.reset();
+    m_conversationMessages.clear();
+    m_researchMessage.reset();
+    m_isAnswering = false;
+    m_isAwaitingAnswer = false;
+    m_conversationId.reset();
+    m_currentQuestionId.reset();
+    m_chatInputText.clear();
+    m_chatInputMentions.clear();
+    m_chatInputOffset = 0;
+}
+
+QCoro::Task<std::optional<ReportEntity>> ReportDetailBloc::loadReportDetail(bool syncList)
+{
+    if (!m_caseId || !m_reportId)
+        co_return std::nullopt;
+    const QString caseId = *m_caseId;
+    const QString reportId = *m_reportId;
+    auto report = co_await m_repository->getReportDetail(caseId, reportId);
+    // Another report was opened meanwhile: this answer is not the shown report's.
+    if (m_caseId != caseId || m_reportId != reportId)
+        co_return std::nullopt;
+    if (report) {
+        m_report = report;
+        m_sections = report->markdown;
+        if (syncList)
+            m_reorderList = sectionHeaders();
+    }
+    co_return report;
+}
+
+QCoro::Task<> ReportDetailBloc::on(LoadReportDetailEvent event)
+{
+    m_isLoading = true;
+    emitLoaded({.loadingReportDetail = event.reportId});
+    const bool sameReport = m_caseId == event.caseId && m_reportId == event.reportId;
+    clearAll(sameReport);
+    m_caseId = event.caseId;
+    m_reportId = event.reportId;
+    const auto report = co_await loadReportDetail(false);
+    if (m_caseId != event.caseId || m_reportId != event.reportId)
+        co_return;
+    m_report = report;
+    if (!m_sections.isEmpty())
+        m_selectedIndex = 0;
+    emitLoaded();
+    auto files = co_await m_repository->getUserAndCaseFiles(event.caseId);
+    if (m_caseId != event.caseId || m_reportId != event.reportId)
+        co_return;
+    m_mentionFiles = std::move(files);
+    m_isLoading = false;
+    emitLoaded();
+}
+
+QCoro::Task<> ReportDetailBloc::on(SelectSectionEvent event)
+{
+    if (m_selectedIndex == event.index || event.index < 0 || event.index >= m_sections.size())
+        co_return;
+    emitLoaded({.markdownSectionBusy = true});
+    co_await m_clock->sleep(kSelectPause);
+    if (event.index >= m_sections.size())
+        co_return;
+    m_selectedIndex = event.index;
+    m_isEditing = false;
+    emitLoaded();
+}
+
+QCoro::Task<> ReportDetailBloc::on(AddMarkdownSectionEvent event)
+{
+    if (!m_reportId || !m_caseId)
+        co_return;
+    emitLoaded({.addingMarkdownSection = true});
+    const QString text =
+        u"# "_s + event.header + u"\n\n"_s + (event.content ? *event.content : newSectionContent());
+    co_await m_repository->upsertMarkdownSection(*m_caseId, text, *m_reportId, event.header);
+    co_await loadReportDetail(true);
+    emitLoaded({.addedMarkdownSection = true});
+}
+
+QCoro::Task<> ReportDetailBloc::on(EditMarkdownSectionEvent)
+{
+    m_isEditing = true;
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(FinishEditingMarkdownSectionEvent event)
+{
+    if (!m_reportId || !m_caseId)
+        co_return;
+    emitLoaded({.updatingHeader = event.header});
+    co_await m_repository->upsertMarkdownSection(*m_caseId, event.markdown, *m_reportId, event.header);
+    co_await loadReportDetail(true);
+    m_isEditing = false;
+    emitLoaded({.finishedMarkdownUpdate = true});
+}
+
+QCoro::Task<> ReportDetailBloc::on(CancelEditMarkdownSectionEvent)
+{
+    m_isEditing = false;
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(DeleteMarkdownSectionEvent event)
+{
+    if (!m_reportId || !m_caseId || !m_selectedIndex || m_sections.isEmpty())
+        co_return;
+    emitLoaded({.deletingHeader = event.header});
+    co_await m_repository->deleteMarkdownSection(*m_caseId, *m_reportId, event.header);
+    const auto before = std::find_if(m_sections.cbegin(), m_sections.cend(),
+                                     [&](const auto &section) { return section.header == event.header; });
+    const int deletedIndex = before == m_sections.cend() ? 0 : int(before - m_sections.cbegin());
+    co_await loadReportDetail(true);
+    m_selectedIndex = selectionAfterDelete(m_selectedIndex, deletedIndex, int(m_sections.size()));
+    emitLoaded({.deletedMarkdownSection = true});
+}
+
+QCoro::Task<> ReportDetailBloc::on(StartReorderEvent)
+{
+    m_isReordering = true;
+    m_reorderList = sectionHeaders();
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(ChangeOrderEvent event)
+{
+    reorder(event.oldIndex, event.newIndex, m_reorderList);
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(FinishReorderEvent)
+{
+    // Only an order made in reorder mode over the sections as they are now is saved: anything else
+    // (a stray Finish after a load left the list empty, or sections that changed meanwhile) would
+    // drop or invent sections on the service.
+    if (!m_isReordering || !isPermutationOf(m_reorderList, sectionHeaders())) {
+        co_await on(CancelReorderEvent{});
+        co_return;
+    }
+    if (!m_reportId || !m_caseId)
+        co_return;
+    emitLoaded({.savingSectionOrder = true});
+    m_isReordering = false;
+    co_await m_repository->updateMarkdownSectionOrder(*m_caseId, m_reorderList, *m_reportId);
+    co_await loadReportDetail(true);
+    emitLoaded({.finishedSectionReorder = true});
+}
+
+QCoro::Task<> ReportDetailBloc::on(CancelReorderEvent)
+{
+    m_isReordering = false;
+    m_reorderList = sectionHeaders();
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(SelectSourceFileEvent event)
+{
+    m_sourceFile.reset();
+    m_sourceFilePage.reset();
+    emitLoaded({.loadingSourceFile = true});
+    const quint64 asked = ++m_sourceFileRequest;
+    auto file = co_await m_repository->getSourceFile(event.fileId);
+    // A later citation was followed meanwhile: its file is the one to show.
+    if (asked != m_sourceFileRequest)
+        co_return;
+    m_sourceFile = std::move(file);
+    m_sourceFilePage = event.page;
+    emitLoaded();
+}
+
+QCoro::Task<> ReportDetailBloc::on(CloseSourceFileEvent)
+{
+    ++m_sourceFileRequest;
+    m_sourceFile.reset();
+    m_sourceFilePage.reset();
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(StartTallixEvent)
+{
+    m_showTallix = true;
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(ExitTallixEvent)
+{
+    m_showTallix = false;
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ReportDetailBloc::on(SaveChatInputStateEvent event)
+{
+    m_chatInputText = std::move(event.text);
+    m_chatInputMentions = std::move(event.mentions);
+    m_chatInputOffset = event.cursorOffset;
+    emitLoaded();
+    co_return;
+}
+
+} // namespace vesparo

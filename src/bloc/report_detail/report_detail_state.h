@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/repositories/report_detail_repository.h"
+#include "domain/entities/conversation/chat_message.h"
+#include "domain/entities/conversation/user_message.h"
+#include "domain/entities/documents/file_entity.h"
+#include "domain/entities/report/report_entity.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <variant>
+
+namespace vesparo::report_detail {
+
+struct ReportDetailInitial {
+    bool operator==(const ReportDetailInitial &) const = default;
+};
+
+// A handler failed; a loaded state follows at once.
+struct ReportDetailErrorState {
+    std::exception_ptr error;
+    bool operator==(const ReportDetailErrorState &) const = default;
+};
+
+// The whole picture of the opened report. The one-shot fields (`loadingReportDetail` to `deletingHeader`,
+// `connecting`, `conversationUpdated`) hold only in the one emission that reports them; `serial` makes
+// every emission differ from the one before, so none is dropped as a repeat.
+struct ReportDetailLoadedState {
+    MentionFiles mentionFiles;
+    std::optional<ReportEntity> report;
+    QList<MarkdownSection> markdownSections;
+    // The reorder list while reordering, otherwise the sections' headers.
+    QList<QString> displayedHeaders;
+    std::optional<int> selectedSectionIndex;
+    std::optional<FileEntity> sourceFile;
+    bool isEditing = false;
+    std::optional<int> sourceFilePage;
+    bool isReordering = false;
+    bool showTallix = false;
+    QList<ChatMessagePtr> messages;
+    ChatMessagePtr researchMessage;
+    std::optional<QString> currentQuestionId;
+    // The id of the report being loaded, only in the first emission of a load.
+    std::optional<QString> loadingReportDetail;
+    bool loadingSourceFile = false;
+    bool finishedMarkdownUpdate = false;
+    bool savingSectionOrder = false;
+    bool finishedSectionReorder = false;
+    bool deletedMarkdownSection = false;
+    bool markdownSectionBusy = false;
+    bool addingMarkdownSection = false;
+    bool addedMarkdownSection = false;
+    std::optional<QString> updatingHeader;
+    std::optional<QString> deletingHeader;
+    bool isAnswering = false;
+    bool isAwaitingAnswer = false;
+    bool isLoading = false;
+    bool connecting = false;
+    bool conversationUpdated = false;
+    QDateTime timestamp;
+    quint64 serial = 0;
+    QString chatInputText;
+    QList<MentionOption> chatInputMentions;
+    int chatInputOffset = 0;
+
+    // The selected section, when the selection points at one.
+    const MarkdownSection *selectedSection() const
+    {
+        if (!selectedSectionIndex || *selectedSectionIndex < 0 ||
+            *selectedSectionIndex >= markdownSections.size())
+            return nullptr;
+        return &markdownSections.at(*selectedSectionIndex);
+    }
+
+    bool operator==(const ReportDetailLoadedState &) const = default;
+};
+
+using ReportDetailState = std::variant<ReportDetailInitial, ReportDetailLoadedState, ReportDetailErrorState>;
+
+} // namespace vesparo::report_detail

@@ -1,0 +1,314 @@
+#include "presentation/create_report/pages/report_selection_page.h"
+
+#include "bloc/create_report/create_report_bloc.h"
+#include "bloc/user_event/user_event_names.h"
+#include "domain/enums/report_type.h"
+#include "presentation/components/my_circle_loading.h"
+#include "presentation/create_report/create_report_navigation_screen.h"
+#include "presentation/create_report/create_report_page_frame.h"
+#include "presentation/signup/signup_widgets.h"
+#include "utils/material_icons.h"
+#include "utils/my_light_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+using namespace first_report;
+
+namespace {
+constexpr int kTemplateIdRole = Qt::UserRole + 1;
+}
+
+FirstReportTypeTile::FirstReportTypeTile(QString reportType, bool hasTemplates, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_type(std::move(reportType))
+    , m_hasTemplates(hasTemplates)
+{
+    setObjectName(u"FirstReportTypeTile"_s);
+    // A type this client has no name for still shows what it is.
+    const QString known = getReportTypeName(m_type);
+    setText(known.isEmpty() ? m_type.toUpper() : known);
+    setCursor(hasTemplates ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFixedHeight(kHeight);
+    setMinimumWidth(kNarrowWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+FirstReportTypeTile::~FirstReportTypeTile() = default;
+
+void FirstReportTypeTile::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void FirstReportTypeTile::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void FirstReportTypeTile::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void FirstReportTypeTile::paintEvent(QPaintEvent *)
+{
+    const auto &t = kMyLightTheme;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(box, 12, 12);
+    const QColor accent = t.color(t.primary);
+    QColor fill = Qt::white;
+    if (m_selected)
+        fill = QColor(accent.red(), accent.green(), accent.blue(), 18);
+    else if (m_hovered && m_hasTemplates)
+        fill = t.color(t.surfaceTint);
+    p.fillPath(path, fill);
+    p.setPen(QPen(m_selected ? accent : t.color(t.lightGrey), m_selected ? 2 : 1));
+    p.drawPath(path);
+
+    const QColor ink = m_selected ? accent : (m_hasTemplates ? t.color(t.text) : t.color(t.secondaryText));
+    const QPixmap glyph = vesparo::icon(getReportTypeIcon(m_type), ink).pixmap(32, 32);
+    p.drawPixmap(QPoint((width() - 32) / 2, 22), glyph);
+    QFont f = t.font();
+    f.setPixelSize(13);
+    f.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(QRect(6, 62, width() - 12, height() - 68), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               text());
+}
+
+ReportSelectionPage::ReportSelectionPage(CreateReportContext context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(std::move(context))
+{
+    const auto &t = kMyLightTheme;
+    setObjectName(u"ReportSelectionPage"_s);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_frame = new CreateReportPageFrame(870, this);
+    root->addWidget(m_frame);
+    connect(m_frame, &CreateReportPageFrame::closeClicked, this,
+            [this] { showSkipCaseSetupDialog(this, m_context.router); });
+
+    auto *column = m_frame->column();
+    m_frame->content()->addWidget(
+        signupTitle(u"Select the type of report you would like to build:"_s, column));
+
+    auto *box = new QFrame(column);
+    box->setObjectName(u"ReportSelectionBox"_s);
+    box->setStyleSheet(
+        u"#ReportSelectionBox { background: white; border: 1px solid %1; border-radius: 12px; }"_s.arg(
+            t.color(t.lightGrey).name()));
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(16, 16, 16, 16);
+    boxLayout->setSpacing(16);
+    m_spinner = new MyCircleLoading(box);
+    boxLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_noOptions = new QLabel(u"No report options available"_s, box);
+    m_noOptions->setAlignment(Qt::AlignCenter);
+    setForeground(m_noOptions, t.color(t.secondaryText));
+    m_noOptions->setMinimumHeight(80);
+    boxLayout->addWidget(m_noOptions);
+
+    m_choices = new QWidget(box);
+    auto *choices = new QVBoxLayout(m_choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->setSpacing(16);
+    m_tileScroll = new QScrollArea(m_choices);
+    m_tileScroll->setFrameShape(QFrame::NoFrame);
+    m_tileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tileScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tileScroll->setWidgetResizable(true);
+    m_tileRow = new QWidget;
+    m_tileRow->setObjectName(u"FirstReportTypeRow"_s);
+    m_tileLayout = new QHBoxLayout(m_tileRow);
+    m_tileLayout->setContentsMargins(0, 0, 0, 0);
+    m_tileLayout->setSpacing(12);
+    m_tileScroll->setWidget(m_tileRow);
+    choices->addWidget(m_tileScroll);
+
+    m_templates = new QListWidget(m_choices);
+    m_templates->setObjectName(u"FirstReportTemplateList"_s);
+    m_templates->setFrameShape(QFrame::NoFrame);
+    m_templates->setWordWrap(true);
+    m_templates->setSpacing(4);
+    m_templates->setIconSize(QSize(22, 22));
+    m_templates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_templates->setStyleSheet(
+        u"QListWidget { background: white; }"
+        u"QListWidget::item { padding: 10px; border: 1px solid #EAECF0; border-radius: 8px; color: #101828; }"
+        u"QListWidget::item:selected { background: #EFF4FA; color: #101828; border-color: #183F73; }"_s);
+    choices->addWidget(m_templates);
+    boxLayout->addWidget(m_choices);
+    m_frame->content()->addWidget(box);
+    m_frame->content()->addStretch(1);
+
+    m_footerRow = new QWidget(m_frame->footer());
+    m_footerRow->setMaximumWidth(870);
+    auto *footer = new QHBoxLayout(m_footerRow);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->addStretch(1);
+    m_next = new BusyButton(u"Next"_s, m_footerRow);
+    m_next->setObjectName(u"ReportSelectionNext"_s);
+    setButtonHeight(m_next, 48);
+    footer->addWidget(m_next);
+    m_frame->footerLayout()->addWidget(m_footerRow);
+
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        const auto &page = m_context.bloc->pageState();
+        if (page && page->selectedReportTemplate && !page->loading)
+            m_context.bloc->add(NavigateToUploadFilesPageEvent{});
+    });
+    connect(m_templates, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const QString id = item->data(kTemplateIdRole).toString();
+        for (const auto &candidate : std::as_const(m_shown)) {
+            if (candidate.id == id) {
+                m_context.bloc->add(UpdateSelectedReportTemplateEvent{candidate});
+                return;
+            }
+        }
+    });
+    connect(m_frame, &CreateReportPageFrame::layoutChanged, this, &ReportSelectionPage::applyLayout);
+    connect(m_context.bloc.get(), &BlocBase::stateChanged, this, &ReportSelectionPage::onState);
+    applyLayout(m_frame->isNarrow());
+
+    // First show: the templates are asked for while none are at hand.
+    const auto &page = m_context.bloc->pageState();
+    if (!std::holds_alternative<CreateReportPageState>(m_context.bloc->state()) || !page ||
+        page->reportTemplatesMap.isEmpty())
+        m_context.bloc->add(GetReportTemplatesEvent{});
+    const CreateReportContext tracked = m_context;
+    QTimer::singleShot(0, this, [tracked] { tracked.track(user_event_names::kCaseCreated.toString()); });
+    onState();
+}
+
+ReportSelectionPage::~ReportSelectionPage() = default;
+
+void ReportSelectionPage::applyLayout(bool narrow)
+{
+    m_next->setMinimumWidth(narrow ? 0 : 100);
+    m_next->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 100);
+    m_next->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layoutTiles();
+}
+
+void ReportSelectionPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutTiles();
+}
+
+void ReportSelectionPage::layoutTiles()
+{
+    // From 870 px the tiles share the row; below it each is 125 wide. Either way a row that does not fit
+    // scrolls sideways rather than cutting tiles off.
+    const bool share = window()->width() >= kWideTilesFrom;
+    for (auto *tile : std::as_const(m_tiles)) {
+        tile->setMinimumWidth(FirstReportTypeTile::kNarrowWidth);
+        tile->setMaximumWidth(share ? QWIDGETSIZE_MAX : FirstReportTypeTile::kNarrowWidth);
+    }
+    m_tileLayout->setAlignment(share ? Qt::Alignment() : Qt::AlignLeft);
+    const qsizetype count = m_tiles.size();
+    const int needed =
+        int(count) * FirstReportTypeTile::kNarrowWidth + int(std::max<qsizetype>(0, count - 1)) * 12;
+    const bool scrolls = needed > m_tileScroll->viewport()->width();
+    m_tileScroll->setFixedHeight(FirstReportTypeTile::kHeight +
+                                 (scrolls ? m_tileScroll->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+void ReportSelectionPage::rebuildTiles()
+{
+    const auto &page = *m_context.bloc->pageState();
+    QList<QString> keys;
+    QList<bool> filled;
+    for (const auto &[type, list] : page.reportTemplatesMap.entries()) {
+        keys << type;
+        filled << !list.isEmpty();
+    }
+    if (keys != m_tileKeys || filled != m_tileFilled) {
+        qDeleteAll(m_tiles);
+        m_tiles.clear();
+        m_tileKeys = keys;
+        m_tileFilled = filled;
+        for (const auto &[type, list] : page.reportTemplatesMap.entries()) {
+            auto *tile = new FirstReportTypeTile(type, !list.isEmpty(), m_tileRow);
+            const QList<ReportTemplate> templates = list;
+            connect(tile, &QAbstractButton::clicked, this, [this, templates] {
+                // A type without templates offers nothing to choose.
+                if (!templates.isEmpty())
+                    m_context.bloc->add(UpdateSelectedReportTemplateEvent{templates.first()});
+            });
+            m_tileLayout->addWidget(tile);
+            m_tiles << tile;
+        }
+        layoutTiles();
+    }
+    const QString selectedType =
+        page.selectedReportTemplate ? page.selectedReportTemplate->reportType : QString();
+    for (auto *tile : std::as_const(m_tiles))
+        tile->setSelected(page.selectedReportTemplate && tile->reportType() == selectedType);
+}
+
+void ReportSelectionPage::onState()
+{
+    const auto &page = m_context.bloc->pageState();
+    if (!page)
+        return;
+    const bool loading = page->loading;
+    const bool empty = page->reportTemplatesMap.isEmpty();
+    m_spinner->setVisible(loading);
+    m_noOptions->setVisible(!loading && empty);
+    m_choices->setVisible(!loading && !empty);
+    if (!empty)
+        rebuildTiles();
+
+    const std::optional<ReportTemplate> &selected = page->selectedReportTemplate;
+    const QList<ReportTemplate> shown =
+        selected ? page->reportTemplatesMap.value(selected->reportType) : QList<ReportTemplate>();
+    {
+        const QSignalBlocker blocker(m_templates);
+        m_shown = shown;
+        m_templates->clear();
+        const QColor accent = kMyLightTheme.color(kMyLightTheme.primary);
+        for (const auto &candidate : std::as_const(m_shown)) {
+            const bool marked = selected && candidate.id == selected->id;
+            auto *item = new QListWidgetItem(candidate.name + u'\n' + candidate.description, m_templates);
+            item->setData(kTemplateIdRole, candidate.id);
+            item->setIcon(icon(marked ? u"radio_button_checked" : u"radio_button_unchecked", accent));
+            if (marked)
+                m_templates->setCurrentItem(item);
+        }
+        int height = 0;
+        for (int i = 0; i < m_templates->count(); ++i)
+            height += m_templates->sizeHintForRow(i) + 2 * m_templates->spacing();
+        m_templates->setFixedHeight(std::max(0, height + 4));
+        m_templates->setVisible(!m_shown.isEmpty());
+    }
+    m_next->setBusy(false);
+    m_next->setAllowed(selected.has_value() && !loading);
+}
+
+} // namespace vesparo

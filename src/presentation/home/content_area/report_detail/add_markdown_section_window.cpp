@@ -1,0 +1,82 @@
+#include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
+
+#include "presentation/home/content_area/report_detail/new_section_header.h"
+#include "presentation/overlay/overlay_route.h"
+#include "utils/my_light_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+AddMarkdownSectionWindow::AddMarkdownSectionWindow(QSet<QString> existingHeaders,
+                                                   std::function<void(const QString &)> onAdd,
+                                                   QWidget *parent)
+    : QFrame(parent)
+    , m_existing(std::move(existingHeaders))
+    , m_onAdd(std::move(onAdd))
+    , m_field(new QLineEdit(this))
+    , m_error(new QLabel(this))
+    , m_add(new QPushButton(u"Add"_s, this))
+    , m_cancel(new QPushButton(u"Cancel"_s, this))
+{
+    setObjectName(u"addMarkdownSectionWindow"_s);
+    setProperty("variant", u"dialog"_s);
+    setFixedWidth(340);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    auto *title = new QLabel(u"New Section"_s, this);
+    title->setFont(kMyLightTheme.dialogTitle());
+    column->addWidget(title);
+    m_field->setPlaceholderText(u"Section Header"_s);
+    column->addWidget(m_field);
+    m_error->setWordWrap(true);
+    m_error->setMaximumHeight(m_error->fontMetrics().lineSpacing() * 2 + 2);
+    setForeground(m_error, kMyLightTheme.color(kMyLightTheme.error));
+    m_error->hide();
+    column->addWidget(m_error);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel->setProperty("variant", u"text"_s);
+    m_add->setProperty("variant", u"text"_s);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_add);
+    column->addLayout(buttons);
+
+    connect(m_add, &QPushButton::clicked, this, &AddMarkdownSectionWindow::submit);
+    connect(m_field, &QLineEdit::returnPressed, this, &AddMarkdownSectionWindow::submit);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (auto *route = OverlayRoute::of(this))
+            route->pop();
+        Q_EMIT closeRequested();
+    });
+}
+
+void AddMarkdownSectionWindow::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(); });
+}
+
+void AddMarkdownSectionWindow::submit()
+{
+    const auto error = validateNewSectionHeader(m_field->text(), m_existing.values());
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+    if (error)
+        return;
+    if (m_onAdd)
+        m_onAdd(m_field->text().trimmed());
+    if (auto *route = OverlayRoute::of(this))
+        route->pop(true);
+    Q_EMIT closeRequested();
+}
+
+} // namespace vesparo

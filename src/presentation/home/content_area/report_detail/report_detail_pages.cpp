@@ -1,0 +1,104 @@
+#include "presentation/home/content_area/report_detail/report_detail_pages.h"
+
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/report_detail/report_detail_bloc.h"
+#include "bloc/report_download/report_download_bloc.h"
+#include "data/datasources/remote/api/api_provider.h"
+#include "data/repositories/report_detail_repository.h"
+#include "presentation/app/app_scope.h"
+#include "presentation/app/page_registry.h"
+#include "presentation/components/page_access_shield.h"
+#include "presentation/home/content_area/report_detail/report_detail_view.h"
+#include "route/app_router.h"
+#include "route/route_gates.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+const QString kHolderName = u"reportDetailHolder"_s;
+
+// One repository and one state holder per case shell, reused for every report opened in it.
+class ReportDetailHolder final : public QObject {
+public:
+    ReportDetailHolder(const AppScope &scope, QObject *shell)
+        : QObject(shell)
+        , bloc(ReportDetailBloc::create<ReportDetailBloc>(
+              std::make_shared<ReportDetailRepository>(scope.apiProvider(), scope.apiProvider(),
+                                                       scope.apiProvider(), scope.firebaseProvider()),
+              scope.clock()))
+    {
+        setObjectName(kHolderName);
+    }
+    ~ReportDetailHolder() override { bloc->close(); }
+
+    std::shared_ptr<ReportDetailBloc> bloc;
+};
+
+void enterReport(const PageContext &context, const RouteMatch &match)
+{
+    const QString caseId = match.param(u"caseId"_s);
+    context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
+    reportDetailBloc(context)->add(report_detail::LoadReportDetailEvent{caseId, match.param(u"reportId"_s)});
+}
+
+QWidget *buildReportPage(const PageContext &context, const RouteMatch &match)
+{
+    const QString caseId = match.param(u"caseId"_s);
+    AppRouter *router = &context.router;
+    ReportDetailView::Services services{
+        .bloc = reportDetailBloc(context),
+        .caseList = context.scope.caseListBloc(),
+        .ui = context.scope.uiBloc(),
+        .userEvents = context.scope.userEventBloc(),
+        .errors = context.scope.errorHandlingService(),
+        .back = [router, caseId] { router->go(u"/home/cases/"_s + caseId + u"/reports"_s); },
+        .currentPath =
+            [router] { return router->hasLocation() ? router->current().location.path : QString(); },
+        // An export asked for right after a change waits before its first status check.
+        .reportChanged =
+            [downloads = context.scope.reportDownloadBloc()](const QString &reportId) {
+                downloads->add(report_download::MarkRecentUpdateReportEvent{reportId});
+            },
+        .downloads = context.scope.reportDownloadBloc(),
+    };
+    auto *view = new ReportDetailView(caseId, std::move(services));
+    return PageAccessShield::forCasePage(context.scope.caseListBloc(), FeatureType::report, view);
+}
+
+} // namespace
+
+void attachReportDetailHolder(QObject *shell, const AppScope &scope)
+{
+    if (shell && !shell->findChild<ReportDetailHolder *>(kHolderName, Qt::FindDirectChildrenOnly))
+        new ReportDetailHolder(scope, shell);
+}
+
+std::shared_ptr<ReportDetailBloc> reportDetailBloc(const PageContext &context)
+{
+    QObject *owner = context.shell ? static_cast<QObject *>(context.shell) : &context.router;
+    auto *holder = owner->findChild<ReportDetailHolder *>(kHolderName, Qt::FindDirectChildrenOnly);
+    if (!holder)
+        holder = new ReportDetailHolder(context.scope, owner);
+    return holder->bloc;
+}
+
+void addReportDetailPages(PageRegistry &pages)
+{
+    pages.add({
+        .route = {.pattern = u"/home/cases/:caseId/reports/:reportId"_s,
+                  .name = u"reportDetail"_s,
+                  .shell = ShellKind::caseDetail,
+                  .module = RouteGates::module(&UserModulesEntity::cases)},
+        .onEntry = &enterReport,
+        .build = &buildReportPage,
+        // Another report, or the same report of another case, is a new page.
+        .arguments = [](const RouteMatch &match) -> QStringList {
+            return {match.param(u"caseId"_s), match.param(u"reportId"_s)};
+        },
+    });
+}
+
+} // namespace vesparo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "domain/entities/report/markdown_section.h"
+
+#include <QFrame>
+
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace vesparo {
+
+class ReportDetailBloc;
+
+// The edit sheet's body: the section's markdown in a plain text editor with "Cancel" and "Save", shown
+// once the state holder is in editing mode (a spinner until then). "Save" sends the text and waits: the
+// sheet asks to close only when the save has finished; a failed save leaves the editor open with the
+// text, so nothing typed is lost.
+class SectionEditSheet final : public QFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SectionEditSheet)
+public:
+    SectionEditSheet(MarkdownSection section, std::shared_ptr<ReportDetailBloc> bloc,
+                     QWidget *parent = nullptr);
+    ~SectionEditSheet() override;
+
+    QPlainTextEdit *editor() const { return m_editor; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    bool isEditorShown() const;
+    bool isSaving() const { return m_saving; }
+
+Q_SIGNALS:
+    // The sheet is done: `saved` after a finished save, false after "Cancel".
+    void closeRequested(bool saved);
+
+private:
+    void onState();
+    void save();
+    void setSaving(bool saving);
+
+    MarkdownSection m_section;
+    std::shared_ptr<ReportDetailBloc> m_bloc;
+    QStackedWidget *m_stack;
+    QPlainTextEdit *m_editor;
+    QLabel *m_status;
+    QPushButton *m_cancel;
+    QPushButton *m_save;
+    bool m_editorFilled = false;
+    bool m_saving = false;
+    bool m_done = false;
+};
+
+} // namespace vesparo

@@ -1,0 +1,51 @@
+#include "presentation/home/subscription/shared/billing_link.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+bool ownsSelected(const std::optional<QString> &selectedId, const QList<Organization> &organizations)
+{
+    if (!selectedId)
+        return false;
+    for (const auto &o : organizations) {
+        if (o.id == *selectedId)
+            return o.isOwner;
+    }
+    return false;
+}
+
+BillingLink::BillingLink(std::optional<QString> selectedId, const QList<Organization> &organizations,
+                         QString portalUrl, std::function<bool(const QUrl &)> openUrl, QWidget *parent)
+    : QWidget(parent)
+    , m_portalUrl(std::move(portalUrl))
+    , m_openUrl(std::move(openUrl))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!ownsSelected(selectedId, organizations))
+        return;
+    m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::RichText);
+    m_label->setText(
+        u"To change your credit card info, go to your "
+        "<a href=\"#portal\" style=\"color:#1570EF; text-decoration:none\">billing portal</a>"_s);
+    m_label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_label->setOpenExternalLinks(false);
+    connect(m_label, &QLabel::linkActivated, this, &BillingLink::openPortal);
+    layout->addWidget(m_label);
+}
+
+BillingLink::~BillingLink() = default;
+
+void BillingLink::openPortal()
+{
+    if (m_openUrl)
+        m_openUrl(QUrl(m_portalUrl, QUrl::StrictMode));
+}
+
+} // namespace vesparo

@@ -1,0 +1,223 @@
+// The referral window over a test window, with its codes and history from a fake repository or from the
+// demo service; the browser is a fake.
+#include "bloc/referral/referral_bloc.h"
+#include "bloc/ui/ui_bloc.h"
+#include "data/repositories/referral_repository.h"
+#include "presentation/components/popup_menu_anchor.h"
+#include "presentation/home/home_menu/referral/referral_share.h"
+#include "presentation/home/home_menu/referral/referral_window.h"
+#include "presentation/overlay/snack_bar.h"
+
+#include "ui/app_session_fixture.h"
+#include "ui/ui_test_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+class FakeReferralRepository final : public ReferralRepository {
+public:
+    FakeReferralRepository()
+        : ReferralRepository(nullptr, nullptr)
+    {}
+    QCoro::Task<QList<ReferralCode>> getReferralCodes() override { co_return codes; }
+    QCoro::Task<QList<ReferralHistory>> getReferralHistory() override { co_return history; }
+    QList<ReferralCode> codes;
+    QList<ReferralHistory> history;
+};
+
+ReferralHistory referral(const QString &organizationId, const QString &name, const QString &invitee)
+{
+    return {organizationId,      name, invitee, QDateTime(QDate(2024, 3, 2), QTime(15, 20)), u"completed"_s,
+            u"$100 off earned"_s};
+}
+
+class ReferralWindowTest : public test::AppSessionFixture {
+protected:
+    void TearDown() override
+    {
+        ui.reset();
+        AppSessionFixture::TearDown();
+    }
+
+    ReferralWindow *open(int width = 1280)
+    {
+        signInAs(local::demoAccount());
+        startSignedIn();
+        ui = std::make_unique<test::UiTestWindow>(QSize(width, 800));
+        auto c = makeReferralWindowContext(*scope);
+        c.makeRepository = [this] { return repo; };
+        c.clock = clock;
+        c.openUrl = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        ReferralWindow::show(ui->page, std::move(c));
+        auto *w = qobject_cast<ReferralWindow *>(ui->host->topRoute()->content());
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return w->bloc()->isIdle() && w->copyButton()->property("ready").toBool(); }));
+        return w;
+    }
+    QAbstractButton *menuEntry(ReferralWindow *w, const QString &text) const
+    {
+        auto *menu = w->menuAnchor()->menu();
+        if (!menu)
+            return nullptr;
+        for (auto *b : menu->findChildren<QAbstractButton *>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<FakeReferralRepository> repo = std::make_shared<FakeReferralRepository>();
+    std::unique_ptr<test::UiTestWindow> ui;
+    QList<QUrl> opened;
+};
+
+TEST_F(ReferralWindowTest, OneCodeIsUsedAtOnceAndOpeningPutsThePopUpOff)
+{
+    repo->codes = {{u"org-demo"_s, u"Whitfield & Ortega LLP"_s, u"REF-A&B 1"_s}};
+    auto *w = open();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !scope->uiBloc()->flags().shouldPopupReferral && preferences->getNextReferralPopupTime();
+    }));
+    QTest::mouseClick(w->copyButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->menuAnchor()->isOpen());
+    EXPECT_EQ(QApplication::clipboard()->text(), u"REF-A&B 1"_s);
+    ASSERT_TRUE(ui->host->currentSnackBar());
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Your referral code is copied to clipboard"_s);
+
+    QTest::mouseClick(w->shareButton(ReferralShareTarget::twitter), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].host(), u"twitter.com"_s);
+    const QString text = QUrlQuery(opened[0]).queryItemValue(u"text"_s, QUrl::FullyDecoded);
+    EXPECT_TRUE(text.contains(u"REF-A&B 1 to get $100 off"_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"?referral_code=REF-A%26B%201"_s)) << text.toStdString();
+}
+
+TEST_F(ReferralWindowTest, ButtonsDoNothingWhileTheCodesLoad)
+{
+    signInAs(local::demoAccount());
+    startSignedIn();
+    ui = std::make_unique<test::UiTestWindow>();
+    repo->codes = {{u"o1"_s, u"Alpha"_s, u"A1"_s}};
+    auto c = makeReferralWindowContext(*scope);
+    c.makeRepository = [this] { return repo; };
+    c.openUrl = [this](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    ReferralWindow::show(ui->page, std::move(c));
+    auto *w = qobject_cast<ReferralWindow *>(ui->host->topRoute()->content());
+    QApplication::clipboard()->setText(u"before"_s);
+    w->pressShare(ReferralShareTarget::facebook);
+    w->pressCopy();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
+    EXPECT_FALSE(w->copyButton()->property("ready").toBool());
+}
+
+TEST_F(ReferralWindowTest, SeveralCodesOpenAMenuOfOrganizations)
+{
+    repo->codes = {
+        {u"o1"_s, u"Alpha"_s, u"A1"_s}, {u"o2"_s, u"Beta"_s, u"B2"_s}, {u"o3"_s, QString(), u"C3"_s}};
+    auto *w = open();
+    QTest::mouseClick(w->shareButton(ReferralShareTarget::linkedin), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return w->menuAnchor()->isOpen(); }));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(menuEntry(w, u"Alpha"_s));
+    ASSERT_TRUE(menuEntry(w, u"Beta"_s));
+    QTest::mouseClick(menuEntry(w, u"Beta"_s), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString(QUrl::FullyEncoded).contains(u"referral_code%3DB2"_s));
+    EXPECT_EQ(opened[0].path(), u"/sharing/share-offsite/"_s);
+}
+
+TEST_F(ReferralWindowTest, HistoryGroupsByOrganization)
+{
+    repo->codes = {{u"o1"_s, u"Alpha"_s, u"A1"_s}};
+    repo->history = {referral(u"o1"_s, u"Alpha"_s, u"Jordan"_s), referral(u"o2"_s, u"Beta"_s, u"Priya"_s),
+                     referral(u"o1"_s, u"Alpha"_s, u"Sam"_s)};
+    auto *w = open();
+    w->showHistory();
+    EXPECT_EQ(w->title()->text(), u"Referral History"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return w->historyTable()->model()->rowCount() == 2; }));
+    EXPECT_EQ(w->historyTable()->model()->index(0, 0).data().toString(), u"2024/03/02"_s);
+    EXPECT_EQ(w->historyTable()->model()->index(1, 1).data().toString(), u"Sam"_s);
+    EXPECT_FALSE(w->organizationBox()->isHidden());
+    EXPECT_EQ(w->organizationBox()->count(), 2);
+    w->organizationBox()->activated(1);
+    EXPECT_EQ(w->historyTable()->model()->rowCount(), 1);
+    EXPECT_EQ(w->selectedOrganization(), u"o2"_s);
+
+    // Back and again: the held history is shown again, the first organization selected.
+    QTest::mouseClick(w->backButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isHistoryShown());
+    w->showHistory();
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *s = std::get_if<referral::ReferralLoadedState>(&w->bloc()->state());
+        return s && s->loadingHistory;
+    }));
+    clock->advance(std::chrono::milliseconds(100)); // held history: no second request, only the pause
+    ASSERT_TRUE(test::waitUntil([&] { return w->bloc()->isIdle() && w->selectedOrganization() == u"o1"_s; }));
+}
+
+TEST_F(ReferralWindowTest, NoReferralsYet)
+{
+    repo->codes = {{u"o1"_s, u"Alpha"_s, u"A1"_s}};
+    auto *w = open();
+    w->showHistory();
+    ASSERT_TRUE(test::waitUntil([&] { return w->bloc()->isIdle() && !w->emptyHistory()->isHidden(); }));
+    EXPECT_TRUE(w->emptyHistory()->isVisibleTo(w));
+}
+
+} // namespace
+} // namespace vesparo
+
+namespace vesparo {
+namespace {
+
+class ReferralShots : public ReferralWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReferralShots, Screens)
+{
+    const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
+    repo->codes = {{u"o1"_s, u"Whitfield & Ortega LLP"_s, u"REF-A1"_s},
+                   {u"o2"_s, u"Harbor Medical Review"_s, u"REF-B2"_s}};
+    repo->history = {referral(u"o1"_s, u"Whitfield & Ortega LLP"_s, u"Jordan Blake"_s),
+                     referral(u"o2"_s, u"Harbor Medical Review"_s, u"Priya Shah"_s),
+                     referral(u"o1"_s, u"Whitfield & Ortega LLP"_s, u"Sam Okafor"_s)};
+    auto *w = open(GetParam());
+    const auto shoot = [&](const QString &name) {
+        test::waitForAnimations(ui->window.get());
+        const QString path = folder + u'/' + name + u'_' + QString::number(GetParam()) + u".png"_s;
+        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+    };
+    shoot(u"referral_programme"_s);
+    QTest::mouseClick(w->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return w->menuAnchor()->isOpen(); }));
+    shoot(u"referral_menu"_s);
+    w->menuAnchor()->close();
+    w->showHistory();
+    ASSERT_TRUE(test::waitUntil([&] { return w->historyTable()->model()->rowCount() == 2; }));
+    shoot(u"referral_history"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ReferralShots, ::testing::Values(1280, 800));
+
+} // namespace
+} // namespace vesparo

@@ -1,0 +1,451 @@
+// The subscription page, its plan dialog and its usage history against the demo service: the demo user
+// owns "Whitfield & Ortega LLP" (org-demo); the second user owns "Harbor Medical Review" (org-harbor)
+// and is a member of org-demo.
+#include "bloc/user_event/user_event_bloc.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/home/subscription/desktop/subscription_desktop_view.h"
+#include "presentation/home/subscription/shared/billing_link.h"
+#include "presentation/home/subscription/shared/compact_organization_selector.h"
+#include "presentation/home/subscription/shared/plans_content.h"
+#include "presentation/home/subscription/shared/plans_popup.h"
+#include "presentation/home/subscription/shared/quantity_area.h"
+#include "presentation/home/subscription/shared/subscription_details.h"
+#include "presentation/home/subscription/shared/usage_content.h"
+#include "presentation/home/subscription/shared/usage_table_model.h"
+#include "presentation/overlay/snack_bar.h"
+
+#include "ui/subscription/subscription_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+using local::demoAccount;
+using local::secondAccount;
+
+class SubscriptionScreenTest : public test::SubscriptionFixture {
+protected:
+    SubscriptionDetails *details() const { return page->view()->details(); }
+    PlansContent *plans() const
+    {
+        auto *popup = top<PlansPopup>();
+        return popup ? popup->content() : nullptr;
+    }
+    void openPlans()
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+        auto *button = details()->planButton();
+        QTest::mouseClick(button && button->isVisible() ? button : details()->bannerButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return plans() && plans()->selectedPrice(); }));
+    }
+    void advancePoll() { clock->advance(std::chrono::seconds(5)); }
+    QString lastSessionId()
+    {
+        const auto *s = usage();
+        return s && s->sessionId ? *s->sessionId : QString();
+    }
+    int purchaseEvents() const
+    {
+        int n = 0;
+        for (const auto &r : service.receivedRequests())
+            n += r.body.contains("vs_user_subscription_purchased");
+        return n;
+    }
+};
+
+TEST_F(SubscriptionScreenTest, RouteOrganizationIsSelectedWhenListed)
+{
+    openPage(secondAccount(), u"org-demo"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_EQ(page->selectedOrganizationId(), u"org-demo"_s);
+    ASSERT_TRUE(page->view()->selector());
+    EXPECT_EQ(page->view()->selector()->comboBox()->currentData().toString(), u"org-demo"_s);
+    // A member, not the owner: no plan button and no billing link.
+    EXPECT_FALSE(details()->planButton());
+    EXPECT_FALSE(page->view()->billingLink()->label());
+
+    // Switching keeps the usage frame and loads the other organization.
+    page->view()->selector()->comboBox()->activated(0);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return loadedFor(u"org-harbor"_s) && page->selectedOrganizationId() == u"org-harbor"_s; }));
+    ASSERT_TRUE(details()->planButton());
+    EXPECT_EQ(details()->planButton()->text(), u"UPGRADE"_s);
+    // A later organization list brings the route's organization back.
+    scope->userSettingsBloc()->add(LoadUserOrganizationsEvent{});
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return page->selectedOrganizationId() == u"org-demo"_s && loadedFor(u"org-demo"_s); }));
+}
+
+TEST_F(SubscriptionScreenTest, WithoutRouteTheFirstOrganizationAndUnlistedIdsStay)
+{
+    openPage(secondAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-harbor"_s); }));
+    EXPECT_EQ(page->selectedOrganizationId(), u"org-harbor"_s);
+    page->deleteLater();
+    page = nullptr;
+
+    page = new SubscriptionManagement(context(), u"org-elsewhere"_s);
+    ui->pageLayout->addWidget(page);
+    ASSERT_TRUE(test::waitUntil([&] { return page->view() != nullptr; }));
+    EXPECT_EQ(page->selectedOrganizationId(), u"org-elsewhere"_s);
+    EXPECT_EQ(page->view()->selector()->comboBox()->currentIndex(), -1);
+    EXPECT_FALSE(details()->planButton());
+    EXPECT_FALSE(details()->bannerButton()->isVisibleTo(page));
+}
+
+TEST_F(SubscriptionScreenTest, PastDueReadsPastDueWithTheRedIconAndSubscribe)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"past_due"_s);
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_FALSE(page->view()->selector()); // one organization
+    EXPECT_EQ(details()->statusLabel()->text(), u"past due"_s);
+    EXPECT_EQ(details()->statusIcon()->property("statusIcon").toString(), u"error"_s);
+    EXPECT_EQ(details()->statusIcon()->toolTip(),
+              u"Payment on the latest finalized invoice either failed or wasn't attempted."_s);
+    EXPECT_EQ(details()->planButton()->text(), u"SUBSCRIBE"_s);
+    EXPECT_EQ(details()->planLabel()->text(), u"100 credits / month"_s);
+    EXPECT_EQ(details()->creditsLabel()->text(), u"250"_s);
+    EXPECT_FALSE(page->view()->billingLink()->isHidden());
+    QTest::mouseClick(page->view()->billingLink()->label(), Qt::LeftButton);
+    page->view()->billingLink()->openPortal();
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened.last().host(), u"billing.vesparo.com"_s);
+
+    // SUBSCRIBE starts a new checkout: the dialog has a promotion code.
+    openPlans();
+    EXPECT_TRUE(plans()->isNewSubscription());
+    EXPECT_FALSE(plans()->promotionRow()->isHidden());
+}
+
+TEST_F(SubscriptionScreenTest, FreePlanShowsTheBannerToOwnersOnly)
+{
+    billing().account(u"org-demo"_s).subscriptions.clear();
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_FALSE(details()->banner()->isHidden());
+    EXPECT_FALSE(details()->bannerButton()->isHidden());
+    EXPECT_EQ(details()->planLabel()->text(), u"N / A"_s);
+    EXPECT_EQ(details()->periodLabel()->text(), u"--"_s);
+    EXPECT_EQ(details()->statusLabel()->text(), u"--"_s);
+    EXPECT_TRUE(details()->statusIcon()->isHidden());
+    EXPECT_TRUE(details()->planButton()->isHidden());
+    EXPECT_TRUE(page->view()->billingLink()->isHidden());
+}
+
+TEST_F(SubscriptionScreenTest, NarrowWindowUsesTheMobileLayout)
+{
+    openPage(demoAccount(), std::nullopt, 560);
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_TRUE(page->isMobile());
+    EXPECT_EQ(page->view()->tabs()->tabText(0), u"Details"_s);
+    EXPECT_EQ(page->view()->tabs()->tabText(1), u"Usage"_s);
+    ui->window->resize(1000, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return page->view() && !page->isMobile(); }));
+    EXPECT_EQ(page->view()->tabs()->tabText(0), u"Subscription Details"_s);
+}
+
+// A checkout with a fake browser and the poll on the fake clock: "complete" brings "Success" once.
+TEST_F(SubscriptionScreenTest, CheckoutCompletesOnceThroughThePoll)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
+    openPage(demoAccount());
+    openPlans();
+    auto *content = plans();
+    EXPECT_EQ(content->selectedPrice()->priceId, u"price-starter-month"_s);
+    EXPECT_TRUE(content->quantityArea()->isHidden());
+    EXPECT_EQ(content->planLine()->text(), u"To subscribe: 100 credits (49.0 USD) / month"_s);
+
+    content->choosePrice(1); // several units allowed
+    ASSERT_FALSE(content->quantityArea()->isHidden());
+    QTest::mouseClick(content->quantityArea()->plusButton(), Qt::LeftButton);
+    QTest::mouseClick(content->quantityArea()->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(content->planLine()->text(), u"To subscribe: 750 credits (89.97 USD) / month"_s);
+    content->promotionField()->setText(u"  FRIEND  "_s);
+    QTest::mouseClick(content->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(content->isWaiting());
+    ASSERT_TRUE(test::waitUntil([&] { return !opened.isEmpty() && content->isPolling(); }));
+    EXPECT_TRUE(opened.last().toString().startsWith(service.rootUrl() + u"/checkout/"_s));
+    EXPECT_FALSE(content->waitingHint()->isHidden());
+    bool promo = false;
+    for (const auto &r : service.receivedRequests())
+        promo |= r.path.endsWith(u"/session"_s) && r.body == R"({"quantity":3,"promo_code":"FRIEND"})";
+    EXPECT_TRUE(promo);
+
+    advancePoll(); // still open
+    ASSERT_TRUE(test::waitUntil([&] { return usage() && usage()->sessionStatus == SessionStatus::open; }));
+    billing().completeCheckout(billing().checkoutSession(lastSessionId()));
+    advancePoll();
+    ASSERT_TRUE(test::waitUntil([&] { return top<NoticeDialog>() != nullptr; }));
+    EXPECT_EQ(top<NoticeDialog>()->title(), u"Success"_s);
+    EXPECT_EQ(top<NoticeDialog>()->message(), u"Your subscription has been updated."_s);
+    advancePoll(); // the session has ended: the timer stops, nothing more is announced
+    EXPECT_TRUE(test::waitUntil([&] { return !content->isPolling(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return purchaseEvents() == 1; }));
+
+    QTest::mouseClick(top<NoticeDialog>()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return ui->host->routes().isEmpty() && loadedFor(u"org-demo"_s); }));
+    EXPECT_EQ(details()->planLabel()->text(), u"250 credits / month"_s);
+    EXPECT_EQ(details()->creditsLabel()->text(), u"1000"_s);
+    EXPECT_EQ(details()->planButton()->text(), u"UPGRADE"_s);
+    EXPECT_EQ(purchaseEvents(), 1);
+}
+
+TEST_F(SubscriptionScreenTest, ExpiredCheckoutOffersRefresh)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
+    openPage(demoAccount());
+    openPlans();
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return plans()->isPolling(); }));
+    billing().expireCheckout(billing().checkoutSession(lastSessionId()));
+    advancePoll();
+    ASSERT_TRUE(test::waitUntil([&] { return !plans()->refreshButton()->isHidden(); }));
+    EXPECT_TRUE(plans()->waitingHint()->isHidden());
+    advancePoll();
+    EXPECT_TRUE(test::waitUntil([&] { return !plans()->isPolling(); }));
+    QTest::mouseClick(plans()->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return ui->host->routes().isEmpty(); }));
+    EXPECT_EQ(purchaseEvents(), 0);
+}
+
+// A checkout that cannot be created must not leave "Please do not close this window" for good.
+TEST_F(SubscriptionScreenTest, FailedCheckoutReturnsToThePlans)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
+    openPage(demoAccount());
+    openPlans();
+    service.injectFault(
+        {.path = u"users/{uid}/organizations/{orgId}/prices/{priceId}/session"_s, .status = 500});
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(plans()->isWaiting());
+    ASSERT_TRUE(test::waitUntil([&] { return !plans()->isWaiting(); }));
+    EXPECT_FALSE(plans()->isPolling());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
+}
+
+// The payment page's address comes from the service: only https, or plain http to this machine, is opened.
+TEST_F(SubscriptionScreenTest, CheckoutAddressOfAnotherSchemeIsNotOpened)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
+    openPage(demoAccount());
+    openPlans();
+    service.injectFault({.path = u"users/{uid}/organizations/{orgId}/prices/{priceId}/session"_s,
+                         .status = 200,
+                         .body = R"({"checkout_url":"http://pay.example.com/c/cs_1","session_id":"cs_1"})"});
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(plans()->isWaiting());
+    EXPECT_FALSE(plans()->isPolling());
+}
+
+TEST_F(SubscriptionScreenTest, ChangeHasNoPromotionRowAndSucceeds)
+{
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_EQ(details()->planButton()->text(), u"UPGRADE"_s);
+    EXPECT_EQ(details()->statusIcon()->property("statusIcon").toString(), u"check"_s);
+    openPlans();
+    EXPECT_FALSE(plans()->isNewSubscription());
+    EXPECT_TRUE(plans()->promotionRow()->isHidden());
+    EXPECT_EQ(plans()->actionButton()->text(), u"Update my subscription"_s);
+    EXPECT_TRUE(plans()->planLine()->text().startsWith(u"Change to: "_s));
+    EXPECT_LE(top<PlansPopup>()->sizeHint().height(), 320);
+    plans()->choosePrice(2);
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return top<NoticeDialog>() != nullptr; }));
+    EXPECT_EQ(top<NoticeDialog>()->title(), u"Success"_s);
+    QTest::mouseClick(top<NoticeDialog>()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return ui->host->routes().isEmpty() && loadedFor(u"org-demo"_s); }));
+    EXPECT_EQ(details()->planLabel()->text(), u"3000 credits / year"_s);
+}
+
+TEST_F(SubscriptionScreenTest, QuantityStaysWithinOneToNinetyNine)
+{
+    QuantityArea area(1, {});
+    EXPECT_FALSE(area.minusButton()->isEnabled());
+    EXPECT_TRUE(area.plusButton()->isEnabled());
+    area.setQuantity(99);
+    EXPECT_TRUE(area.minusButton()->isEnabled());
+    EXPECT_FALSE(area.plusButton()->isEnabled());
+}
+
+class UsageHistoryTest : public test::SubscriptionFixture {
+protected:
+    UsageContent *usageTab() const { return page->view()->usageContent(); }
+    void addUsage(const QString &user, const QString &caseName, const QString &reportName, qint64 credits,
+                  const QDateTime &date)
+    {
+        billing().charge(billing().account(u"org-demo"_s),
+                         {u"org-demo"_s, date, user, caseName, u"medical"_s, reportName, credits});
+    }
+};
+
+// The table and the exact bytes of the saved file: a comma, a quote and a line break are escaped, the
+// lines are joined by line feeds without one at the end, and a name beyond Latin-1 makes the file UTF-8.
+TEST_F(UsageHistoryTest, TableCopyAndSavedBytes)
+{
+    const QDateTime when(QDate(2026, 1, 10), QTime(10, 15, 7), Qt::UTC);
+    addUsage(u"Ann \"AJ\" Lee"_s, u"Line\nBreak"_s, u"North, South"_s, 5, when);
+    addUsage(u"Zoë"_s, u"Roe"_s, u"Summary"_s, 10, when.addSecs(60));
+    openPage(demoAccount());
+    ASSERT_TRUE(
+        test::waitUntil([&] { return loadedFor(u"org-demo"_s) && usageTab()->model()->rowCount() == 2; }));
+    page->view()->tabs()->setCurrentIndex(1);
+    EXPECT_EQ(usageTab()->totalLabel()->text(), u" - Total Credits Everyone Used: 15"_s);
+    EXPECT_EQ(usageTab()->model()->index(0, 4).data().toString(), u"North, South"_s);
+    EXPECT_FALSE(usageTab()->copyButton()->isHidden());
+
+    const QByteArray expected =
+        "Date,User,Case Name,Report Type,Report Name,Credits\n"
+        "2026-01-10 10:15:07,\"Ann \"\"AJ\"\" Lee\",\"Line\nBreak\",medical,\"North, South\",5\n"
+        "2026-01-10 10:16:07,Zo\xEB,Roe,medical,Summary,10";
+    QTest::mouseClick(usageTab()->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text().toLatin1(), expected);
+    ASSERT_TRUE(ui->host->currentSnackBar());
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Usage history copied to clipboard as CSV"_s);
+
+    saveTo = dir.filePath(u"usage.csv"_s);
+    QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(saveTitles, QStringList{u"Save Usage History CSV"_s});
+    EXPECT_TRUE(suggestedNames.value(0).startsWith(u"usage_history_2026-01-15_09-00-00.csv"_s));
+    QFile saved(*saveTo);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), expected); // Latin-1: "ë" is one byte
+
+    // A name beyond U+00FF: the whole file is UTF-8, without a byte-order mark.
+    addUsage(u"张伟"_s, u"Case"_s, u"R"_s, 1, when.addSecs(120));
+    usageTab()->pickedEndDate(QDate(2026, 1, 15));
+    usageTab()->pickedStartDate(QDate(2025, 12, 1));
+    ASSERT_TRUE(test::waitUntil([&] { return usageTab()->model()->rowCount() == 3; }));
+    QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
+    QFile utf8(*saveTo);
+    ASSERT_TRUE(utf8.open(QIODevice::ReadOnly));
+    const QByteArray bytes = utf8.readAll();
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.contains("Zo\xC3\xAB"));
+    EXPECT_TRUE(bytes.contains("\xE5\xBC\xA0\xE4\xBC\x9F"));
+
+    // A path that cannot be written is told, not announced as saved.
+    saveTo = dir.path();
+    ui->host->clearSnackBars();
+    QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Failed to download CSV file"_s);
+    EXPECT_EQ(ui->host->currentSnackBar()->style(), SnackBarStyle::Error);
+}
+
+TEST_F(UsageHistoryTest, EmptyHistoryOffersNothingAndDatesOutsideTheFrameAreIgnored)
+{
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    EXPECT_TRUE(usageTab()->copyButton()->isHidden() ||
+                !usageTab()->copyButton()->parentWidget()->isVisibleTo(usageTab()));
+    EXPECT_FALSE(usageTab()->emptyLabel()->isHidden());
+    saveTo = dir.filePath(u"never.csv"_s);
+    usageTab()->downloadUsage();
+    EXPECT_TRUE(saveTitles.isEmpty());
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"No data to download"_s);
+
+    // From on the current To, and To before From, change nothing.
+    const auto before = service.receivedRequests().size();
+    const QDate end = usage()->endDate.date();
+    usageTab()->pickedStartDate(end);
+    usageTab()->pickedEndDate(usage()->startDate.date().addDays(-1));
+    settle();
+    EXPECT_EQ(service.receivedRequests().size(), before);
+}
+
+// The usage request for a frame of local midnights asks the service up to the midnight after its end.
+TEST_F(UsageHistoryTest, FrameIsAskedInUtcUpToTheNextMidnight)
+{
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    service.journal().clear();
+    scope->usageBloc()->add(GetCreditUsageByTimeframeEvent{u"org-demo"_s,
+                                                           QDateTime(QDate(2024, 5, 1), QTime(0, 0)),
+                                                           QDateTime(QDate(2024, 5, 31), QTime(0, 0))});
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !service.receivedRequests().isEmpty() && scope->usageBloc()->isIdle(); }));
+    const auto &request = service.receivedRequests().last();
+    EXPECT_EQ(
+        request.query,
+        (u"start_date="_s + QDateTime(QDate(2024, 5, 1), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs) +
+         u"&end_date="_s + QDateTime(QDate(2024, 6, 1), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs))
+            .toLatin1());
+}
+
+} // namespace
+} // namespace vesparo
+
+namespace vesparo {
+namespace {
+
+// The page, its dialog and its usage at both widths, for a look by eye:
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='*SubscriptionShots*'
+class SubscriptionShots : public test::SubscriptionFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void shoot(const QString &name)
+    {
+        test::waitForAnimations(ui->window.get());
+        const QString path = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR") + u'/' + name + u'_' +
+                             QString::number(GetParam()) + u".png"_s;
+        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+    }
+};
+
+TEST_P(SubscriptionShots, Screens)
+{
+    if (qEnvironmentVariable("VESPARO_SCREENSHOT_DIR").isEmpty())
+        GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
+    const QDateTime when(QDate(2026, 1, 10), QTime(10, 15, 7), Qt::UTC);
+    billing().charge(billing().account(u"org-demo"_s),
+                     {u"org-demo"_s, when, u"Dana Whitfield"_s, u"John Carter"_s, u"medical"_s,
+                      u"Medical Chronology"_s, 10});
+    billing().charge(billing().account(u"org-demo"_s),
+                     {u"org-demo"_s, when.addDays(2), u"Sam Ortega"_s, u"Emma Stone"_s, u"pi"_s,
+                      u"Personal Injury Summary, Volume 2"_s, 20});
+    billing().setSubscriptionStatus(u"org-demo"_s, u"past_due"_s);
+    openPage(local::secondAccount(), u"org-demo"_s, GetParam());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    shoot(u"subscription_details"_s);
+    page->view()->tabs()->setCurrentIndex(1);
+    shoot(u"subscription_usage"_s);
+
+    ui.reset();
+    page = nullptr;
+    billing().setSubscriptionStatus(u"org-demo"_s, u"active"_s);
+    ui = std::make_unique<test::UiTestWindow>(QSize(GetParam(), 800));
+    ui->pageLayout->setContentsMargins(0, 0, 0, 0);
+    scope->userSettingsBloc()->add(LoadUserOrganizationsEvent{});
+    page = new SubscriptionManagement(context(), u"org-harbor"_s);
+    ui->pageLayout->addWidget(page);
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-harbor"_s); }));
+    shoot(u"subscription_owner"_s);
+    PlansPopup::show(page, context(), u"/home/subscription"_s, std::nullopt, u"org-harbor"_s);
+    auto *popup = top<PlansPopup>();
+    ASSERT_TRUE(test::waitUntil([&] { return popup->content()->selectedPrice().has_value(); }));
+    popup->content()->choosePrice(1);
+    shoot(u"plans_new"_s);
+    QTest::mouseClick(popup->content()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return popup->content()->isPolling(); }));
+    shoot(u"plans_waiting"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SubscriptionShots, ::testing::Values(1280, 800));
+
+} // namespace
+} // namespace vesparo
