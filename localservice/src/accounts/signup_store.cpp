@@ -1,6 +1,7 @@
 #include "accounts/signup_store.h"
 
 #include "accounts/account_store.h"
+#include "billing/billing_store.h"
 #include "store/service_store.h"
 #include "store/store_support.h"
 #include "teams/invitation_store.h"
@@ -62,8 +63,7 @@ QJsonObject SignupStore::importSignupProfile(const QString &userId, const QStrin
         organizationId = teams.upsertTeam(userId, TeamKind::Organization, {}, firm);
         organizationName = firm;
         // A new firm gets the credits of its free first report.
-        if (auto *organization = teams.findOrganization(organizationId.toString()))
-            organization->availableCredits = kFirstReportCredits;
+        service().billing().account(organizationId.toString()).availableCredits = kFirstReportCredits;
     }
     return {{u"status"_s, u"success"_s},
             {u"user_id"_s, userId},

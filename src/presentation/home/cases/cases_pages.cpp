@@ -57,14 +57,6 @@ QWidget *shielded(const PageContext &context, FeatureType feature, QWidget *page
     return PageAccessShield::forCasePage(context.scope.caseListBloc(), feature, page);
 }
 
-// The report pages come with their feature; until then the page names its route.
-PageBuilder placeholderFor(FeatureType feature)
-{
-    return [feature](const PageContext &context, const RouteMatch &match) {
-        return shielded(context, feature, makePlaceholderPage(match));
-    };
-}
-
 QWidget *buildContactPage(const PageContext &context, const RouteMatch &match)
 {
     auto *shell = caseShellOf(context);
