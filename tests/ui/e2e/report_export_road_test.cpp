@@ -6,7 +6,15 @@
 #include "di/app_services.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
+#include "presentation/components/popup_menu_anchor.h"
 #include "presentation/file_upload/file_upload_window.h"
+#include "presentation/home/content_area/report_detail/action_bar.h"
+#include "presentation/home/content_area/report_detail/report_content_section.h"
+#include "presentation/home/content_area/report_detail/report_detail_view.h"
+#include "presentation/home/content_area/reports/report_list/report_list_delegate.h"
+#include "presentation/home/content_area/reports/report_list/report_list_model.h"
+#include "presentation/home/content_area/reports/report_list/report_list_view.h"
+#include "presentation/home/content_area/reports/reports_management.h"
 #include "presentation/home/home_base.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/report_download/download_menu_button.h"
@@ -20,9 +28,13 @@
 
 #include "support/session_fixture.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
+#include <QListView>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -35,14 +47,19 @@ namespace {
 const QString kCase = u"case-carter"_s;
 const QString kReport = u"report-carter-chronology"_s;
 
-// The signed-in home shell over the demo service, on the test's clock: an export goes to the service's
-// status endpoint until its files are ready, and the opened link gives the file's bytes.
+// The signed-in window over the demo service, on the test's clock: exports chosen in the report list and on
+// the report page go to the service's status endpoint until their files are ready, and the opened links
+// give the files' bytes.
 class ReportExportRoadTest : public test::SessionFixture {
 protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
         useDemoServiceAndGateway();
+        // Pending invitations would open their window over the pages.
+        service.store().data().members.removeIf(
+            [](const local::MemberRecord &m) { return m.status == u"pending"; });
+        service.store().data().caseGrants.removeIf([](const local::CaseGrant &g) { return !g.active; });
         Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
         // The referral pop-up would cover the window.
@@ -84,13 +101,6 @@ protected:
         }));
     }
 
-    ReportEntity report()
-    {
-        const QString uid = provider->authInfo()->localId;
-        const auto answer = test::await(api->getReport(kCase, kReport, uid));
-        return ReportEntity::fromResponse(answer.report.value());
-    }
-
     HomeBase *home() const
     {
         return window && window->routerView() ? qobject_cast<HomeBase *>(window->routerView()->homeShell())
@@ -99,6 +109,33 @@ protected:
     ReportDownloadWindow *downloadWindow() const
     {
         return home() ? home()->findChild<ReportDownloadWindow *>() : nullptr;
+    }
+    ReportsManagement *reportsPage() const
+    {
+        return window->routerView() ? window->routerView()->findChild<ReportsManagement *>() : nullptr;
+    }
+    ReportDetailView *detailView() const
+    {
+        return window->routerView() ? window->routerView()->findChild<ReportDetailView *>() : nullptr;
+    }
+    // Presses the menu entry reading `text` of an open menu.
+    static void choose(QWidget *menu, const QString &text)
+    {
+        ASSERT_TRUE(menu);
+        for (auto *item : menu->findChildren<QAbstractButton *>()) {
+            if (item->text() == text) {
+                QTest::mouseClick(item, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no menu entry " << text.toStdString();
+    }
+    QStringList usageEvents() const
+    {
+        QStringList events;
+        for (const auto &request : received(u"api/v1/track/event"_s))
+            events << bodyOf(request).value(u"event"_s).toString();
+        return events;
     }
     qsizetype statusChecks() const
     {
@@ -134,18 +171,59 @@ TEST_F(ReportExportRoadTest, AReportAndASectionArePreparedThenOpened)
 {
     service.store().data().exportPreparingChecks = 2;
     start();
-    const ReportEntity r = report();
-    int selected = 0;
-    auto *whole = new DownloadMenuButton(r, scope->reportDownloadBloc(), scope->caseListBloc(),
-                                         {.onSelected = [&] { ++selected; }}, home());
-    auto *section = new DownloadMenuButton(r, scope->reportDownloadBloc(), scope->caseListBloc(),
-                                           {.sectionHeader = u"Treatment Timeline"_s}, home());
-    EXPECT_FALSE(whole->isHidden()); // a case is selected
 
-    whole->choose(u"pdf"_s);
-    section->choose(u"docx"_s);
-    EXPECT_EQ(selected, 1);
+    // The whole report as PDF, from its row's export button in the list.
+    ReportsManagement *list = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        list = reportsPage();
+        return list && list->isVisible() && list->listView()->model()->rowCount() > 0;
+    }));
+    auto *rows = list->listView();
+    int row = -1;
+    for (int i = 0; i < rows->model()->rowCount(); ++i) {
+        if (rows->model()->reportAt(i).id == kReport)
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    const QRect rowRect = rows->listView()->visualRect(rows->model()->index(row));
+    for (const auto &[slot, at] : rows->delegate()->placedSlots(rowRect, rows->model()->reportAt(row))) {
+        if (slot.kind == ReportActionSlot::Kind::exportMenu) {
+            ASSERT_TRUE(slot.shown);
+            QTest::mouseClick(rows->listView()->viewport(), Qt::LeftButton, {}, at.center());
+        }
+    }
+    ASSERT_TRUE(list->exportMenu()->isOpen());
+    if (const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        test::waitForAnimations(window.get());
+        ASSERT_TRUE(window->grab().save(shots + u"/report_export_list_menu.png"_s));
+    }
+    choose(list->exportMenu()->menu(), u"Pdf"_s);
     auto *w = downloadWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return w->isVisible() && w->model()->rowCount() == 1; }));
+
+    // One section as Word, from the action bar of the report page.
+    window->router()->go(u"/home/cases/"_s + kCase + u"/reports/"_s + kReport);
+    ReportDetailView *view = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        view = detailView();
+        return view && view->isVisible() && view->stack()->currentIndex() == 1 &&
+               view->contentSection()->section();
+    }));
+    view->chooseSection(1);
+    // The holder pauses a moment on the test's clock before it shows the chosen section.
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            return view->contentSection()->section() &&
+                   view->contentSection()->section()->header == u"Treatment Timeline"_s &&
+                   view->actionBar()->isVisible();
+        },
+        50ms));
+    ASSERT_TRUE(view->topExportMenu() && view->sideExportMenu() && view->sectionExportMenu());
+    ASSERT_TRUE(view->sectionExportMenu()->isVisible());
+    QTest::mouseClick(view->sectionExportMenu()->menuButton()->button(), Qt::LeftButton);
+    ASSERT_TRUE(view->sectionExportMenu()->menuButton()->isMenuOpen());
+    choose(view->sectionExportMenu()->menuButton()->menu(), u"Docx"_s);
+
     ASSERT_TRUE(test::waitUntil([&] { return w->isVisible() && w->model()->rowCount() == 2; }));
     EXPECT_EQ(w->title(), u"Preparing...");
     EXPECT_EQ(w->counter(), u"(1/2)");
@@ -192,13 +270,13 @@ TEST_F(ReportExportRoadTest, AReportAndASectionArePreparedThenOpened)
     // Each download is recorded under its own name.
     QStringList events;
     ASSERT_TRUE(test::waitUntil([&] {
-        events.clear();
-        for (const auto &request : received(u"api/v1/track/event"_s))
-            events << bodyOf(request).value(u"event"_s).toString();
+        events = usageEvents();
         return events.filter(u"downloaded"_s).size() == 2;
     }));
     EXPECT_TRUE(events.contains(u"vs_user_report_downloaded"_s));
     EXPECT_TRUE(events.contains(u"vs_user_report-section_downloaded"_s));
+    EXPECT_TRUE(events.contains(u"vs_user_report-list-export-button_clicked"_s));
+    EXPECT_TRUE(events.contains(u"vs_user_report-detail-export-section-button_clicked"_s));
 
     // Signing out forgets every export.
     scope->authBloc()->add(LogoutEvent{});
