@@ -19,6 +19,18 @@ protected:
             .json.value(u"report"_s)
             .toObject();
     }
+    // The report's sections as these tests know them, whatever the demo holds.
+    void SetUp() override
+    {
+        RestApiTest::SetUp();
+        for (auto &r : store.data().reports) {
+            if (r.id == u"report-carter-chronology")
+                r.sections = {
+                    {u"Summary"_s, u"John Carter was treated for a **lumbar strain** after a fall."_s},
+                    {u"Treatment Timeline"_s, u"| Date | Event |\n|---|---|\n| 2021-04-02 | ER visit |"_s},
+                    {u"Providers"_s, u"- Springfield General Hospital\n- Midwest Imaging"_s}};
+        }
+    }
     // An export link is opened in a browser: no bearer token.
     Reply download(const QString &link) { return get(link, {}); }
 };

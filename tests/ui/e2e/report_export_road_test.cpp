@@ -60,6 +60,12 @@ protected:
         service.store().data().members.removeIf(
             [](const local::MemberRecord &m) { return m.status == u"pending"; });
         service.store().data().caseGrants.removeIf([](const local::CaseGrant &g) { return !g.active; });
+        for (auto &r : service.store().data().reports) {
+            if (r.id == kReport)
+                r.sections = {
+                    {u"Summary"_s, u"Treated for a **lumbar strain** after a fall."_s},
+                    {u"Treatment Timeline"_s, u"| Date | Event |\n|---|---|\n| 2021-04-02 | ER visit |"_s}};
+        }
         Locator::registerSingleton(phoneValidation);
         Locator::registerSingleton(preferences);
         // The referral pop-up would cover the window.
