@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -178,7 +179,9 @@ void ChatSocketService::answer(QWebSocket *socket, const QString &userId, const 
     if (!m_scripts.isEmpty()) {
         stream->steps = m_scripts.takeFirst();
     } else {
-        stream->steps = generated(userId, payload, stream->answerRecord);
+        // Citations point at the viewer under the service's own address, as the client is told.
+        const QString viewer = u"http://127.0.0.1:"_s + QString::number(socket->localPort()) + u"/viewer/"_s;
+        stream->steps = generated(userId, payload, stream->answerRecord, viewer);
         stream->ownerId = userId;
         stream->caseId = caseId;
     }
@@ -187,9 +190,10 @@ void ChatSocketService::answer(QWebSocket *socket, const QString &userId, const 
 }
 
 QList<ChatStep> ChatSocketService::generated(const QString &userId, const QJsonObject &payload,
-                                             QJsonObject &answerRecord)
+                                             QJsonObject &answerRecord, const QString &viewerBase)
 {
     QStringList names;
+    QStringList citations;
     QJsonArray references;
     for (const auto &id : payload.value(u"file_ids"_s).toArray()) {
         try {
@@ -200,6 +204,11 @@ QList<ChatStep> ChatSocketService::generated(const QString &userId, const QJsonO
                                           {u"file_name"_s, file.name},
                                           {u"page"_s, page},
                                           {u"snippet"_s, file.rawText.left(160)}});
+            const QString encodedId = QString::fromUtf8(QUrl::toPercentEncoding(file.id));
+            citations << u"["_s + file.name + u", page "_s + QString::number(page) + u"]("_s + viewerBase +
+                             encodedId + u"/"_s + QString::number(page) + u"#file_id="_s + encodedId +
+                             u"&file_name="_s + QString::fromUtf8(QUrl::toPercentEncoding(file.name)) +
+                             u"&page="_s + QString::number(page) + u")"_s;
         } catch (const ServiceError &) {
             // A file the user cannot read is not cited.
         }
@@ -207,7 +216,9 @@ QList<ChatStep> ChatSocketService::generated(const QString &userId, const QJsonO
     const QString sources = names.isEmpty() ? u"the records on file"_s : names.join(u", "_s);
     const QStringList parts{u"Based on "_s + sources + u", "_s,
                             u"the records answer the question as follows: "_s,
-                            u"the relevant passages are cited below."_s};
+                            citations.isEmpty() ? u"the relevant passages are cited below."_s
+                                                : u"the relevant passages are cited below.\n\n"_s + u"- "_s +
+                                                      citations.join(u"\n- "_s)};
 
     QList<ChatStep> steps{ChatStep::chunk(u"research"_s, u"Reading the chosen files. "_s),
                           ChatStep::chunk(u"research"_s, u"Looking for the relevant passages."_s)};

@@ -81,7 +81,8 @@ private:
     void onFrame(QWebSocket *socket, const QString &text);
     void answer(QWebSocket *socket, const QString &userId, const QJsonObject &payload);
     void play(const std::shared_ptr<Stream> &stream);
-    QList<ChatStep> generated(const QString &userId, const QJsonObject &payload, QJsonObject &answerRecord);
+    QList<ChatStep> generated(const QString &userId, const QJsonObject &payload, QJsonObject &answerRecord,
+                              const QString &viewerBase);
 
     ServiceStore &m_store;
     IdentityService &m_identity;

@@ -7,6 +7,8 @@
 
 #include "support/session_fixture.h"
 
+#include <QTcpServer>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -255,6 +257,158 @@ TEST_F(ConversationBlocTest, StopDropsTheRestOfTheStreamWhileANewQuestionIsAnswe
     ask(u"Short?"_s, loaded()->selectedConversationId);
     ASSERT_TRUE(test::waitUntil([this] { return answered() && contents().size() == 4; }));
     EXPECT_EQ(contents(), (QStringList{u"Q:Long?"_s, u"A:Kept"_s, u"Q:Short?"_s, u"A:Short."_s}));
+}
+
+TEST_F(ConversationBlocTest, HandshakeThatHangsFailsTheQuestionAndFreesTheQueue)
+{
+    // A listener that accepts the connection and never answers the upgrade.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    bloc->close();
+    repository = std::make_shared<ConversationRepository>(
+        api, api, provider, QUrl(u"ws://127.0.0.1:%1/production"_s.arg(silent.serverPort())), 200ms);
+    bloc = ConversationBloc::create<ConversationBloc>(repository);
+    states.clear();
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
+
+    ask(u"Anyone there?"_s);
+    bloc->add(InitConversationsEvent{});
+    ASSERT_TRUE(test::waitUntil([this] { return !errorsSince(0).isEmpty(); }, 10s));
+    EXPECT_TRUE(errorsSince(0).first().startsWith(u"Could not connect to the chat service"_s));
+    // Nothing was created, and the event queued behind the question still runs.
+    EXPECT_TRUE(service.journal().matching(u"conversations"_s, "POST").isEmpty());
+    ASSERT_TRUE(test::waitUntil([this] { return loaded() && !loaded()->conversations.isEmpty(); }));
+    EXPECT_FALSE(loaded()->isAnswering);
+}
+
+TEST_F(ConversationBlocTest, QuestionWhoseFrameCannotGoOutEndsAnsweringWithAnError)
+{
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"One."_s, true)});
+    ask(u"One?"_s);
+    ASSERT_TRUE(test::waitUntil([this] { return answered(); }));
+    const auto conversationId = loaded()->selectedConversationId;
+
+    // The session is due for a refresh that the identity service keeps failing: no token for the frame.
+    clock->advance(std::chrono::hours(2));
+    service.injectFault({.path = u"securetoken/v1/token"_s, .count = 100, .status = 503});
+    const auto before = qsizetype(states.size());
+    ask(u"Two?"_s, conversationId);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !errorsSince(before).isEmpty() && loaded() && !loaded()->isAnswering; }));
+    EXPECT_EQ(contents().last(), u"Q:Two?"_s);
+    EXPECT_EQ(answeringSince(before).first(), true) << "the question was shown as being answered first";
+    EXPECT_EQ(service.chat().receivedFrames().size(), 1);
+}
+
+TEST_F(ConversationBlocTest, EndOfAReplacedChannelLeavesTheNewOneInCharge)
+{
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"One."_s, true), ChatStep::close()});
+    ask(u"One?"_s);
+    ASSERT_TRUE(test::waitUntil([this] { return answered(); }));
+    const auto old = repository->getWSMessages();
+    ASSERT_TRUE(test::waitUntil([&] { return !old->isOpen(); }));
+
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Two."_s, true)});
+    ask(u"Two?"_s, loaded()->selectedConversationId);
+    ASSERT_TRUE(test::waitUntil([this] { return answered() && contents().size() == 4; }));
+    ASSERT_NE(repository->getWSMessages(), old);
+
+    // A late end or error of the replaced connection must not mark the engine disconnected.
+    Q_EMIT old->ended();
+    Q_EMIT old->failed(u"late"_s);
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Three."_s, true)});
+    ask(u"Three?"_s, loaded()->selectedConversationId);
+    ASSERT_TRUE(test::waitUntil([this] { return answered() && contents().size() == 6; }));
+    EXPECT_EQ(service.chat().handshakes().size(), 2);
+}
+
+TEST_F(ConversationBlocTest, SignOutClosesTheSocketAndStoppedQuestionsStayIgnored)
+{
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Kept"_s), ChatStep::hold(),
+                                ChatStep::chunk(u"answer"_s, u" late"_s, true)});
+    ask(u"Long?"_s);
+    ASSERT_TRUE(test::waitUntil([this] { return contents().size() == 2; }));
+    bloc->add(StopQuestionEvent{loaded()->questionId});
+    ASSERT_TRUE(test::waitUntil([this] { return loaded() && !loaded()->isAnswering; }));
+    ASSERT_EQ(service.chat().openConnections(), 1);
+
+    bloc->add(ClearConversationEvent{});
+    ASSERT_TRUE(test::waitUntil([this] { return service.chat().openConnections() == 0; }));
+    EXPECT_TRUE(std::holds_alternative<ConversationInitial>(bloc->state()));
+
+    // Signed in again: the next question opens a new connection.
+    service.chat().release();
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Fresh."_s, true)});
+    ask(u"Again?"_s);
+    ASSERT_TRUE(test::waitUntil([this] { return answered(); }));
+    EXPECT_EQ(contents(), (QStringList{u"Q:Again?"_s, u"A:Fresh."_s}));
+    EXPECT_EQ(service.chat().handshakes().size(), 2);
+}
+
+TEST_F(ConversationBlocTest, ConversationsAreNamedAfterTheQuestion)
+{
+    const QString fifty(50, u'f');
+    const QString fiftyOne = QString(50, u'g') + u'h';
+    const auto nameOnService = [this](const QString &id) {
+        return service.store().conversations().conversation(provider->authInfo()->localId, id, {}).name;
+    };
+
+    ask(fifty);
+    ASSERT_TRUE(test::waitUntil([this] { return answered(); }));
+    EXPECT_EQ(nameOnService(*loaded()->selectedConversationId), fifty);
+
+    bloc->add(SelectConversationEvent{std::nullopt});
+    ask(fiftyOne);
+    ASSERT_TRUE(test::waitUntil([&] { return answered() && contents().first() == u"Q:"_s + fiftyOne; }));
+    const QString id = *loaded()->selectedConversationId;
+    EXPECT_EQ(nameOnService(id), QString(50, u'g') + u"..."_s);
+
+    // In an existing chat the local name is the whole text, the service's the first 50 units.
+    const QString long120(120, u'x');
+    ask(long120, id);
+    ASSERT_TRUE(test::waitUntil([&] { return contents().size() == 4 && answered(); }));
+    const auto named = [&](const QString &name) {
+        const auto *s = loaded();
+        return s &&
+               std::any_of(s->conversations.cbegin(), s->conversations.cend(), [&](const Conversation &c) {
+                   return c.conversationId == id && c.conversationName == name;
+               });
+    };
+    EXPECT_TRUE(named(long120));
+    EXPECT_EQ(nameOnService(id), QString(50, u'x'));
+
+    // With a mention the list is reloaded and shows the service's name.
+    bloc->add(AskQuestionEvent{{FileSelection{u"file-retainer"_s, u"Retainer Agreement.pdf"_s, false}},
+                               id,
+                               UserMessage{QString(120, u'y'),
+                                           {MentionOption{u"Letters/Retainer Agreement.pdf"_s,
+                                                          {{u"file_id"_s, u"file-retainer"_s}}}}}});
+    ASSERT_TRUE(test::waitUntil([&] { return named(QString(50, u'y')); }));
+}
+
+TEST_F(ConversationBlocTest, StoppedQuestionStaysIgnoredAfterReselecting)
+{
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Kept"_s), ChatStep::hold(),
+                                ChatStep::chunk(u"answer"_s, u" dropped"_s),
+                                ChatStep::chunk(u"answer"_s, u" dropped"_s, true)});
+    ask(u"Long?"_s);
+    ASSERT_TRUE(test::waitUntil([this] { return contents().size() == 2; }));
+    const QString id = *loaded()->selectedConversationId;
+    bloc->add(StopQuestionEvent{loaded()->questionId});
+    bloc->add(SelectConversationEvent{std::nullopt});
+    bloc->add(SelectConversationEvent{id});
+    // The history load that follows the selection holds the question only: the answer is not stored yet.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return loaded() && loaded()->selectedConversationId == id && !loaded()->chatroomLoading &&
+               contents() == QStringList{u"Q:Long?"_s};
+    }));
+    service.chat().release();
+    ASSERT_TRUE(test::waitUntil([this] { return service.chat().activeStreams() == 0; }));
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Short."_s, true)});
+    ask(u"Short?"_s, id);
+    ASSERT_TRUE(
+        test::waitUntil([this] { return contents().size() == 3 && contents().last().startsWith(u"A:"_s); }));
+    EXPECT_EQ(contents(), (QStringList{u"Q:Long?"_s, u"Q:Short?"_s, u"A:Short."_s}));
 }
 
 } // namespace

@@ -7,17 +7,18 @@
 #include "presentation/home/content_area/report_detail/action_bar.h"
 #include "presentation/home/content_area/report_detail/report_content_section.h"
 #include "presentation/home/content_area/report_detail/report_detail_view.h"
+#include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 #include "ui/contact/contact_page_fixture.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -113,7 +114,8 @@ TEST_F(ReportDetailRoadTest, ReadsEditsAndReordersAReportAndFollowsACitation)
         sheet = topDialog<SectionEditSheet>();
         return sheet && sheet->isEditorShown();
     }));
-    sheet->editor()->setPlainText(u"# Costs\n\n| Item | Amount |\n|---|---|\n| ER | $1,200 |"_s);
+    sheet->editing()->editor()->selectAll();
+    sheet->editing()->pasteMarkdown(u"| Item | Amount |\n|---|---|\n| ER | $1,200 |"_s);
     shoot(u"report_detail_edit_sheet_1280"_s);
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !topDialog<SectionEditSheet>(); }));

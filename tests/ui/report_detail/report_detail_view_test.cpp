@@ -4,17 +4,18 @@
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/home/content_area/report_detail/action_bar.h"
 #include "presentation/home/content_area/report_detail/report_content_section.h"
+#include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace vesparo {
@@ -197,11 +198,14 @@ TEST_F(ReportDetailViewTest, TheEditSheetClosesOnlyOnceTheSaveHasFinishedAndKeep
         {.path = u"users/user-demo/case/case-carter/report/report-carter-chronology/section"_s,
          .count = 2,
          .status = 500});
-    sheet->editor()->setPlainText(u"# Summary\n\nEdited text"_s);
+    // The title stays out of the editor and comes back on save.
+    EXPECT_FALSE(sheet->editing()->editor()->toPlainText().contains(u"Summary"_s));
+    sheet->editing()->editor()->selectAll();
+    sheet->editing()->pasteMarkdown(u"Edited text"_s);
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return topDialog<NoticeDialog>() != nullptr; }));
     ASSERT_TRUE(view->editRoute());
-    EXPECT_EQ(sheet->editor()->toPlainText(), u"# Summary\n\nEdited text"_s);
+    EXPECT_EQ(sheet->editing()->editor()->toPlainText(), u"Edited text"_s);
     window->host->topRoute()->pop();
     ASSERT_TRUE(test::waitUntil([&] { return !topDialog<NoticeDialog>() && !sheet->isSaving(); }));
     EXPECT_EQ(backs, 0) << "a failed save keeps the report open";
@@ -213,6 +217,39 @@ TEST_F(ReportDetailViewTest, TheEditSheetClosesOnlyOnceTheSaveHasFinishedAndKeep
     EXPECT_EQ(storedReport().sections[0].markdown, u"# Summary\n\nEdited text"_s);
     EXPECT_EQ(view->contentSection()->section()->markdown, u"# Summary\n\nEdited text"_s);
     EXPECT_TRUE(test::waitUntil([&] { return snackText() == u"Your report has been updated."_s; }));
+}
+
+// A long section opens in chunks: an edit at its start saves the edited part as markdown and every part
+// not loaded exactly as it was, table and code block included.
+TEST_F(ReportDetailViewTest, EditingALongSectionKeepsEverythingElseUnchanged)
+{
+    signInAs(local::demoAccount());
+    QString body = u"# Summary\n\nOpening paragraph.\n\n| Date | Event \\| note |\n| --- | --- |\n| "
+                   u"2024-03-03 | ER visit |\n\n"
+                   u"```\nlet x = `a` | 2;\n\nmore code\n```"_s;
+    for (int i = 0; i < 80; ++i)
+        body += u"\n\nParagraph "_s + QString::number(i) + u": "_s +
+                QString(u"words "_s).repeated(200).trimmed() + u" 2024. *done*"_s;
+    body += u"\n\n| Tail | Table |\n| --- | --- |\n| a | b |\n\n```python\nprint('end')\n```"_s;
+    storedReport().sections[0].markdown = body;
+    open(kCarter, kChronology);
+
+    view->editSection(0);
+    SectionEditSheet *sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = qobject_cast<SectionEditSheet *>(view->editRoute() ? view->editRoute()->content() : nullptr);
+        return sheet && sheet->isEditorShown();
+    }));
+    ASSERT_TRUE(sheet->editing()->hasMoreChunks());
+    QTextCursor start(sheet->editing()->editor()->document());
+    start.insertText(u"Reviewed. "_s);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !view->editRoute(); }));
+
+    const QString saved = storedReport().sections[0].markdown;
+    QString expected = body;
+    expected.replace(u"Opening paragraph."_s, u"Reviewed. Opening paragraph."_s);
+    EXPECT_EQ(saved.toStdString(), expected.toStdString());
 }
 
 TEST_F(ReportDetailViewTest, DeleteAsksFirstAndReorderDragsRowsByTheirHandles)

@@ -112,5 +112,27 @@ TEST(ChatMessages, AnswersFromChunksAndEquality)
               R"("references":[{"file_id":"f1","file_name":"","page":0,"snippet":""}],"is_final":true})");
 }
 
+namespace {
+QStringList *g_captured = nullptr;
+void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (g_captured)
+        *g_captured << message;
+}
+} // namespace
+
+TEST(ChatProtocol, RawFramesStayOutOfTheLogUnlessSwitchedOn)
+{
+    EXPECT_FALSE(lcChatFrames().isDebugEnabled());
+    QStringList captured;
+    g_captured = &captured;
+    const auto previous = qInstallMessageHandler(capture);
+    chat::decodeFrame(u"{\"status\":\"success\",\"payload\":{\"message\":\"patient history\"}}"_s);
+    chat::decodeFrame(u"not json: patient history"_s);
+    qInstallMessageHandler(previous);
+    g_captured = nullptr;
+    EXPECT_FALSE(captured.join(u'\n').contains(u"patient history"_s)) << captured.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace vesparo

@@ -11,6 +11,8 @@ namespace vesparo {
 struct MentionOption {
     QString label;
     QJsonObject data;
+    // A Material icon name shown in the suggestion list.
+    QString icon = QStringLiteral("description");
     bool operator==(const MentionOption &) const = default;
 };
 

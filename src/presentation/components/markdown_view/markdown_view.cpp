@@ -2,6 +2,7 @@
 
 #include "core/app_config.h"
 #include "presentation/components/markdown_view/citation_link.h"
+#include "utils/markdown_features.h"
 #include "utils/url_launcher.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,11 +23,6 @@ namespace vesparo {
 namespace {
 
 const QColor kLinkBlue(0x21, 0x96, 0xF3);
-
-// GitHub's dialect as Qt 6.4 knows it also turns "_x_" into underline; markdown has no underline.
-constexpr int kUnderlineFlag = 0x4000;
-const auto kFeatures = QTextDocument::MarkdownFeatures(
-    QTextDocument::MarkdownNoHTML | (QTextDocument::MarkdownDialectGitHub & ~kUnderlineFlag));
 
 // Service text may name images anywhere (local files, devices, data: blobs): none is ever loaded.
 class ServiceTextDocument final : public QTextDocument {
@@ -72,7 +68,7 @@ MarkdownView::~MarkdownView() = default;
 void MarkdownView::loadMarkdown(QTextDocument &document, const QString &markdown)
 {
     document.setUndoRedoEnabled(false);
-    document.setMarkdown(markdown, kFeatures);
+    document.setMarkdown(markdown, kMarkdownFeatures);
     // Links in blue whatever the palette; collected first so formatting does not disturb the walk.
     QList<std::pair<int, int>> links;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {

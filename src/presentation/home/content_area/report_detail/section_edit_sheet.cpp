@@ -2,14 +2,14 @@
 
 #include "bloc/report_detail/report_detail_bloc.h"
 #include "presentation/components/my_circle_loading.h"
+#include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "utils/my_light_theme.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,10 +24,7 @@ SectionEditSheet::SectionEditSheet(MarkdownSection section, std::shared_ptr<Repo
     , m_section(std::move(section))
     , m_bloc(std::move(bloc))
     , m_stack(new QStackedWidget(this))
-    , m_editor(new QPlainTextEdit(this))
     , m_status(new QLabel(this))
-    , m_cancel(new QPushButton(u"Cancel"_s, this))
-    , m_save(new QPushButton(u"Save"_s, this))
 {
     setObjectName(u"sectionEditSheet"_s);
     setProperty("variant", u"sheet"_s);
@@ -41,10 +38,6 @@ SectionEditSheet::SectionEditSheet(MarkdownSection section, std::shared_ptr<Repo
     head->addWidget(title, 1);
     setForeground(m_status, kMyLightTheme.color(kMyLightTheme.secondaryText));
     head->addWidget(m_status);
-    m_cancel->setProperty("variant", u"text"_s);
-    m_save->setProperty("variant", u"outlined"_s);
-    head->addWidget(m_cancel);
-    head->addWidget(m_save);
     column->addLayout(head);
 
     auto *waiting = new QWidget(this);
@@ -54,28 +47,21 @@ SectionEditSheet::SectionEditSheet(MarkdownSection section, std::shared_ptr<Repo
     auto *waitingLayout = new QVBoxLayout(waiting);
     waitingLayout->addWidget(new MyCircleLoading(waiting), 0, Qt::AlignCenter);
     m_stack->addWidget(waiting);
-    m_editor->setObjectName(u"sectionMarkdownEditor"_s);
-    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_stack->addWidget(m_editor);
     column->addWidget(m_stack, 1);
-    m_save->setEnabled(false);
 
-    connect(m_save, &QPushButton::clicked, this, &SectionEditSheet::save);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_saving || m_done)
-            return;
-        m_done = true;
-        m_bloc->add(CancelEditMarkdownSectionEvent{});
-        Q_EMIT closeRequested(false);
-    });
     connect(m_bloc.get(), &BlocBase::stateChanged, this, &SectionEditSheet::onState);
     onState();
 }
 
 SectionEditSheet::~SectionEditSheet() = default;
 
-bool SectionEditSheet::isEditorShown() const { return m_stack->currentWidget() == m_editor; }
+QPushButton *SectionEditSheet::saveButton() const { return m_editing ? m_editing->saveButton() : nullptr; }
+QPushButton *SectionEditSheet::cancelButton() const
+{
+    return m_editing ? m_editing->cancelButton() : nullptr;
+}
+
+bool SectionEditSheet::isEditorShown() const { return m_editing && m_stack->currentWidget() == m_editing; }
 
 void SectionEditSheet::onState()
 {
@@ -91,34 +77,43 @@ void SectionEditSheet::onState()
     const auto *loaded = std::get_if<ReportDetailLoadedState>(&state);
     if (!loaded)
         return;
+    if (m_editing)
+        m_editing->setUpdatingHeader(loaded->updatingHeader.value_or(QString()));
     if (m_saving && loaded->finishedMarkdownUpdate) {
         m_done = true;
         Q_EMIT closeRequested(true);
         return;
     }
-    if (loaded->isEditing && !m_editorFilled) {
-        m_editorFilled = true;
-        m_editor->setPlainText(m_section.markdown);
-        m_stack->setCurrentWidget(m_editor);
-        m_save->setEnabled(true);
-        m_editor->setFocus();
+    if (loaded->isEditing && !m_editing) {
+        m_editing = new ReportSectionEditing(m_section, this);
+        m_stack->addWidget(m_editing);
+        m_stack->setCurrentWidget(m_editing);
+        connect(m_editing, &ReportSectionEditing::finishEditing, this, &SectionEditSheet::save);
+        connect(m_editing, &ReportSectionEditing::cancelEditing, this, [this] {
+            if (m_saving || m_done)
+                return;
+            m_done = true;
+            m_bloc->add(CancelEditMarkdownSectionEvent{});
+            Q_EMIT closeRequested(false);
+        });
+        m_editing->editor()->setFocus();
     }
 }
 
-void SectionEditSheet::save()
+void SectionEditSheet::save(const QString &header, const QString &markdown)
 {
-    if (m_saving || m_done || !m_editorFilled)
+    if (m_saving || m_done)
         return;
     setSaving(true);
-    m_bloc->add(FinishEditingMarkdownSectionEvent{m_section.header, m_editor->toPlainText()});
+    m_bloc->add(FinishEditingMarkdownSectionEvent{header, markdown});
 }
 
 void SectionEditSheet::setSaving(bool saving)
 {
     m_saving = saving;
-    m_editor->setReadOnly(saving);
-    m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
+    m_editing->editor()->setReadOnly(saving);
+    m_editing->saveButton()->setEnabled(!saving);
+    m_editing->cancelButton()->setEnabled(!saving);
     m_status->setText(saving ? u"Saving..."_s : QString());
 }
 

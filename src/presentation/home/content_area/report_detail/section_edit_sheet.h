@@ -7,18 +7,17 @@
 #include <memory>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace vesparo {
 
 class ReportDetailBloc;
+class ReportSectionEditing;
 
-// The edit sheet's body: the section's markdown in a plain text editor with "Cancel" and "Save", shown
-// once the state holder is in editing mode (a spinner until then). "Save" sends the text and waits: the
-// sheet asks to close only when the save has finished; a failed save leaves the editor open with the
-// text, so nothing typed is lost.
+// The edit sheet's body: the section editor, shown once the state holder is in editing mode (a spinner
+// until then). "Save" sends the text and waits: the sheet asks to close only when the save has finished;
+// a failed save leaves the editor open with the text, so nothing typed is lost.
 class SectionEditSheet final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SectionEditSheet)
@@ -27,9 +26,10 @@ public:
                      QWidget *parent = nullptr);
     ~SectionEditSheet() override;
 
-    QPlainTextEdit *editor() const { return m_editor; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    // The editor, made when editing starts; none before.
+    ReportSectionEditing *editing() const { return m_editing; }
+    QPushButton *saveButton() const;
+    QPushButton *cancelButton() const;
     bool isEditorShown() const;
     bool isSaving() const { return m_saving; }
 
@@ -39,17 +39,14 @@ Q_SIGNALS:
 
 private:
     void onState();
-    void save();
+    void save(const QString &header, const QString &markdown);
     void setSaving(bool saving);
 
     MarkdownSection m_section;
     std::shared_ptr<ReportDetailBloc> m_bloc;
     QStackedWidget *m_stack;
-    QPlainTextEdit *m_editor;
+    ReportSectionEditing *m_editing = nullptr;
     QLabel *m_status;
-    QPushButton *m_cancel;
-    QPushButton *m_save;
-    bool m_editorFilled = false;
     bool m_saving = false;
     bool m_done = false;
 };

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "presentation/components/chat/chat_markdown.h"
+#include "presentation/components/chat/typewriter_reveal.h"
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+namespace vesparo {
+
+// One painted row of a chat's message list. Items only display and report what was hit; the list view
+// owns them, lays them out at its width and paints the ones in view.
+class ChatMessageItem {
+public:
+    enum class Hit { None, Link, Copy, AddToNewSection };
+    struct HitResult {
+        Hit kind = Hit::None;
+        QString href;
+        QString tooltip;
+    };
+
+    virtual ~ChatMessageItem() = default;
+    // The height at `width`; items cache their layout per width.
+    virtual int heightForWidth(int width) = 0;
+    virtual void paint(QPainter &painter, const QRect &rect, const QRect &clip) = 0;
+    virtual HitResult hitAt(const QRect &rect, QPoint position)
+    {
+        Q_UNUSED(rect);
+        Q_UNUSED(position);
+        return {};
+    }
+    // Items that animate on their own (the reveal, the waiting dots) step here; true when they changed.
+    virtual bool step(int elapsedMs)
+    {
+        Q_UNUSED(elapsedMs);
+        return false;
+    }
+    virtual bool isAnimating() const { return false; }
+};
+
+// The question as plain text in a rounded light-grey bubble on the right.
+class QuestionMessageItem final : public ChatMessageItem {
+public:
+    explicit QuestionMessageItem(QString message);
+    const QString &message() const { return m_message; }
+    int heightForWidth(int width) override;
+    void paint(QPainter &painter, const QRect &rect, const QRect &clip) override;
+
+private:
+    QRect bubbleRect(const QRect &rect) const;
+    QString m_message;
+    int m_width = -1;
+    QSize m_textSize;
+};
+
+// The AI's progress text beside the application's mark, under a sweeping light band.
+class ResearchMessageItem final : public ChatMessageItem {
+public:
+    ResearchMessageItem();
+    void setMessage(const QString &message);
+    int heightForWidth(int width) override;
+    void paint(QPainter &painter, const QRect &rect, const QRect &clip) override;
+    HitResult hitAt(const QRect &rect, QPoint position) override;
+    bool step(int elapsedMs) override;
+    bool isAnimating() const override { return true; }
+
+private:
+    ChatMarkdown m_markdown;
+    int m_phaseMs = 0;
+};
+
+// The waiting indicator: a line of fading dots with a period of one second.
+class ReplyingMessageItem final : public ChatMessageItem {
+public:
+    int heightForWidth(int width) override;
+    void paint(QPainter &painter, const QRect &rect, const QRect &clip) override;
+    bool step(int elapsedMs) override;
+    bool isAnimating() const override { return true; }
+    static constexpr int kPeriodMs = 1000;
+
+private:
+    int m_phaseMs = 0;
+};
+
+} // namespace vesparo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "presentation/components/chat/answer_message_item.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vesparo {
+
+// One row of a chat's message list, as the chat gives it.
+struct ChatRowData {
+    enum class Kind { Question, Answer, Research, Replying };
+    Kind kind = Kind::Question;
+    // Rows of the same message keep their item (and an answer its reveal) across updates.
+    const void *identity = nullptr;
+    QString text;
+    bool isStreaming = false;
+    bool showActions = false;
+    bool operator==(const ChatRowData &) const = default;
+};
+
+// The messages of a chat, newest at the bottom, in a centred column at most 870 px wide. Only the rows
+// in view are painted; row heights are cached per width, so a growing answer costs the layout of its own
+// last block. While the view is scrolled to the bottom it stays there as content grows.
+class ChatMessageListView final : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatMessageListView)
+public:
+    static constexpr int kMaxColumnWidth = 870;
+    // Reveals step every 10 ms; the painted text follows at most once per frame (20 a second).
+    static constexpr int kFrameMs = 50;
+
+    explicit ChatMessageListView(QWidget *parent = nullptr);
+    ~ChatMessageListView() override;
+
+    void setRows(const QList<ChatRowData> &rows);
+    const QList<ChatRowData> &rows() const { return m_rows; }
+    ChatMessageItem *item(qsizetype row) const;
+    // The row's rectangle in viewport coordinates.
+    QRect rowRect(qsizetype row) const;
+    bool isAtBottom() const;
+    // A point of `row` where the given kind of hit is found (for tests driving the mouse), scanning the
+    // row's visible area.
+    std::optional<QPoint> findHit(qsizetype row, ChatMessageItem::Hit kind,
+                                  const QString &hrefPrefix = {}) const;
+
+    void setOnLink(std::function<void(const QString &href)> action) { m_onLink = std::move(action); }
+    // The answer's whole text.
+    void setOnCopy(std::function<void(const QString &text)> action) { m_onCopy = std::move(action); }
+    void setOnAddToNewSection(std::function<void(const QString &text)> action)
+    {
+        m_onAddToNewSection = std::move(action);
+    }
+    void setAnswerOptions(AnswerMessageItem::Options options) { m_answerOptions = options; }
+    // Steps every animation as if `elapsedMs` had passed, without a clock (tests, the benchmark).
+    void advanceAnimations(int elapsedMs);
+    // Whether the animation timer runs.
+    bool isAnimating() const { return m_timer.isActive(); }
+    // Lets tests and the benchmark drive the animations alone.
+    void setAnimationTimerEnabled(bool enabled);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Entry {
+        ChatRowData data;
+        std::shared_ptr<ChatMessageItem> item;
+        int top = 0;
+        int height = 0;
+    };
+    QRect columnRect() const;
+    void relayout();
+    void updateTimer();
+    void updateFrom(qsizetype row, int offset = 0);
+    void onTimer();
+    std::optional<std::pair<qsizetype, ChatMessageItem::HitResult>> hitAt(QPoint position) const;
+    int contentTop() const;
+
+    QList<ChatRowData> m_rows;
+    QList<Entry> m_entries;
+    int m_contentHeight = 0;
+    int m_layoutWidth = -1;
+    AnswerMessageItem::Options m_answerOptions;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    qint64 m_lastFrame = 0;
+    bool m_timerEnabled = true;
+    bool m_dirtyText = false;
+    std::function<void(const QString &)> m_onLink;
+    std::function<void(const QString &)> m_onCopy;
+    std::function<void(const QString &)> m_onAddToNewSection;
+};
+
+} // namespace vesparo

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "domain/entities/report/markdown_section.h"
+
+#include <QFrame>
+#include <QStringList>
+#include <QTextCharFormat>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+namespace vesparo {
+
+class SectionTextEdit;
+
+// Edits the markdown of one report section as rich text. The section's level-1 heading is kept out of the
+// editable text and put back on save; a long section opens in chunks that load as the user scrolls near
+// the end, and the chunks never loaded go back exactly as they came.
+class ReportSectionEditing final : public QFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportSectionEditing)
+public:
+    static constexpr qsizetype kChunkLimit = 40000;
+    static constexpr int kLoadMoreDistance = 200;
+    static constexpr int kLoadMoreDelayMs = 100;
+
+    explicit ReportSectionEditing(MarkdownSection section, QWidget *parent = nullptr);
+    ~ReportSectionEditing() override;
+
+    // Cuts a long markdown into chunks of at most `limit` characters, each at the last blank line outside a
+    // code fence that fits (a cut inside a fence, a table or a list would read differently), otherwise at a
+    // line; a line longer than the limit is a chunk of its own. `joins` receives, for each chunk after the
+    // first, the text that stood between it and the one before.
+    static QStringList splitMarkdownIntoChunks(const QString &markdown, qsizetype limit = kChunkLimit,
+                                               QStringList *joins = nullptr);
+
+    // Removes the backslash that the writer puts before punctuation that needs none, keeping the ones that
+    // matter: a number's "." or ")" where it would start a list, "!" before "[", and escaped backslashes.
+    static QString cleanEscapedMarkdown(const QString &markdown);
+
+    // What Save would send now.
+    QString assembledMarkdown() const;
+
+    QString heading() const { return m_heading; }
+    int loadedChunks() const { return m_index + 1; }
+    bool hasMoreChunks() const { return m_hasMore; }
+    QTextEdit *editor() const;
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+
+public Q_SLOTS:
+    // The covering veil shows while the holder saves this section.
+    void setUpdatingHeader(const QString &header);
+    void save();
+    void cancel();
+    // Inserts markdown in place of the selection, short citation links expanded.
+    void pasteMarkdown(const QString &markdown);
+
+Q_SIGNALS:
+    void finishEditing(const QString &header, const QString &markdown);
+    void cancelEditing();
+    void closed(bool saved);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setEditorContent();
+    void maybeLoadMore();
+    void appendNextChunk();
+    QWidget *buildToolbar();
+    void toggleCharFormat(const std::function<bool(const QTextCharFormat &)> &isOn,
+                          const std::function<void(QTextCharFormat &, bool)> &apply);
+    void setHeadingLevel(int level);
+    void toggleList(int style, bool checklist);
+    void toggleQuote();
+
+    MarkdownSection m_section;
+    QStringList m_chunks;
+    QStringList m_joins;
+    int m_index = 0;
+    bool m_hasMore = false;
+    bool m_loading = false;
+    bool m_closed = false;
+    QString m_heading;
+
+    SectionTextEdit *m_editor = nullptr;
+    QWidget *m_loadingRow = nullptr;
+    QWidget *m_veil = nullptr;
+    QComboBox *m_headingPicker = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QTimer *m_loadTimer = nullptr;
+};
+
+} // namespace vesparo

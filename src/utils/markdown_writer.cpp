@@ -1,0 +1,566 @@
+#include "utils/markdown_writer.h"
+
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+constexpr QChar kLineSeparator(0x2028);
+constexpr QChar kObject(0xFFFC);
+
+bool isCode(const QTextBlockFormat &f) { return f.hasProperty(QTextFormat::BlockCodeFence); }
+bool isRule(const QTextBlockFormat &f)
+{
+    return f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+int quoteLevel(const QTextBlockFormat &f) { return f.intProperty(QTextFormat::BlockQuoteLevel); }
+
+bool isNumbered(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
+           style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+           style == QTextListFormat::ListUpperRoman;
+}
+
+int longestRun(QStringView text, QChar c)
+{
+    int longest = 0;
+    int run = 0;
+    for (QChar ch : text) {
+        run = ch == c ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+// Inline markup of one fragment, outermost first.
+struct Marker {
+    enum Kind { Link, Bold, Italic, Strike } kind;
+    QString href;
+    bool operator==(const Marker &) const = default;
+};
+
+// Bold that comes with the block: a heading's own runs carry its size with their weight, and every run of a
+// table's header row is bold.
+std::vector<Marker> markersOf(const QTextCharFormat &f, bool boldImplied)
+{
+    std::vector<Marker> m;
+    if (f.isAnchor() && !f.anchorHref().isEmpty())
+        m.push_back({Marker::Link, f.anchorHref()});
+    if (f.fontWeight() >= QFont::DemiBold && !boldImplied && !f.hasProperty(QTextFormat::FontSizeAdjustment))
+        m.push_back({Marker::Bold, {}});
+    if (f.fontItalic())
+        m.push_back({Marker::Italic, {}});
+    if (f.fontStrikeOut())
+        m.push_back({Marker::Strike, {}});
+    return m;
+}
+
+bool isCodeFormat(const QTextCharFormat &f)
+{
+    return f.fontFixedPitch() || f.fontFamilies().toStringList().contains(u"monospace"_s);
+}
+
+QString linkDestination(const QString &href)
+{
+    // A destination with blanks, angle brackets or unbalanced parentheses goes between angle brackets.
+    int depth = 0;
+    bool plain = !href.isEmpty();
+    for (QChar c : href) {
+        if (c.isSpace() || c == u'<' || c == u'>' || c.category() == QChar::Other_Control)
+            plain = false;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            plain = false;
+    }
+    if (plain && depth == 0)
+        return href;
+    QString escaped = href;
+    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"<"_s, u"\\<"_s).replace(u">"_s, u"\\>"_s);
+    escaped.replace(u"\n"_s, u"%0A"_s);
+    return u'<' + escaped + u'>';
+}
+
+// Writes the runs of one block (or one table cell) as inline markdown.
+class InlineWriter {
+public:
+    enum class Context { Block, Heading, TableCell, TableHeader };
+
+    explicit InlineWriter(Context context)
+        : m_context(context)
+    {}
+
+    void fragment(const QTextFragment &fragment)
+    {
+        const QTextCharFormat format = fragment.charFormat();
+        QString text = fragment.text();
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                transition(markersOf(format, m_context == Context::TableHeader));
+                write(u"![](" + linkDestination(image.name()) + u')');
+            }
+            return;
+        }
+        text.remove(kObject);
+        if (text.isEmpty())
+            return;
+        if (isCodeFormat(format)) {
+            code(text, markersOf(format, m_context == Context::TableHeader));
+            return;
+        }
+        // Emphasis next to a blank does not open or close: blanks go outside the markers.
+        qsizetype begin = 0;
+        while (begin < text.size() && text.at(begin) == u' ')
+            ++begin;
+        qsizetype end = text.size();
+        while (end > begin && text.at(end - 1) == u' ')
+            --end;
+        if (begin == end) {
+            m_pendingBlanks += text;
+            return;
+        }
+        transitionWithBlanks(markersOf(format, m_context == Context::TableHeader), text.left(begin));
+        plain(QStringView(text).sliced(begin, end - begin));
+        m_pendingBlanks = text.sliced(end);
+    }
+
+    QString finish()
+    {
+        transition({});
+        // Blanks at a line's end are dropped by markdown, or make a hard break.
+        return m_out;
+    }
+
+private:
+    bool isCell() const { return m_context == Context::TableCell || m_context == Context::TableHeader; }
+
+    // Markers still wanted stay open in their order; the others close, and what is new opens inside.
+    void transitionWithBlanks(const std::vector<Marker> &wanted, const QString &leading)
+    {
+        std::vector<Marker> ordered;
+        for (const Marker &m : m_open)
+            if (std::find(wanted.begin(), wanted.end(), m) != wanted.end())
+                ordered.push_back(m);
+        for (const Marker &m : wanted)
+            if (std::find(ordered.begin(), ordered.end(), m) == ordered.end())
+                ordered.push_back(m);
+        qsizetype common = 0;
+        while (common < qsizetype(m_open.size()) && common < qsizetype(ordered.size()) &&
+               m_open[common] == ordered[common])
+            ++common;
+        closeTo(common);
+        blanks(m_pendingBlanks + leading);
+        m_pendingBlanks.clear();
+        for (qsizetype i = common; i < qsizetype(ordered.size()); ++i)
+            open(ordered[i]);
+    }
+
+    void transition(const std::vector<Marker> &wanted) { transitionWithBlanks(wanted, {}); }
+
+    void closeTo(qsizetype depth)
+    {
+        while (qsizetype(m_open.size()) > depth) {
+            const Marker m = m_open.back();
+            m_open.pop_back();
+            write(m.kind == Marker::Link ? u"](" + linkDestination(m.href) + u')' : delimiter(m.kind));
+        }
+    }
+
+    void open(const Marker &m)
+    {
+        m_open.push_back(m);
+        write(m.kind == Marker::Link ? u"["_s : delimiter(m.kind));
+    }
+
+    static QString delimiter(Marker::Kind kind)
+    {
+        switch (kind) {
+        case Marker::Bold:
+            return u"**"_s;
+        case Marker::Italic:
+            return u"*"_s;
+        case Marker::Strike:
+            return u"~~"_s;
+        case Marker::Link:
+            break;
+        }
+        return {};
+    }
+
+    void blanks(const QString &text)
+    {
+        // Blanks that open a line are dropped on reading anyway, and four of them would start a code block.
+        if (text.isEmpty() || m_lineStart)
+            return;
+        write(text);
+    }
+
+    void code(const QString &text, const std::vector<Marker> &wanted)
+    {
+        transition(wanted);
+        QString body = text;
+        // A "|" in a code span does not split a table's cell on reading, so it stays as it is.
+        body.replace(kLineSeparator, u' ');
+        const QString ticks(longestRun(body, u'`') + 1, u'`');
+        const bool pad =
+            body.startsWith(u'`') || body.endsWith(u'`') ||
+            (body.size() > 1 && body.startsWith(u' ') && body.endsWith(u' ') && !body.trimmed().isEmpty());
+        write(ticks + (pad ? u" "_s : QString()) + body + (pad ? u" "_s : QString()) + ticks);
+    }
+
+    void plain(QStringView text)
+    {
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const QChar prev = i > 0 ? text.at(i - 1) : (m_out.isEmpty() ? QChar(u' ') : m_out.back());
+            const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar(u' ');
+            if (c == kLineSeparator) {
+                if (m_context == Context::Block) {
+                    out += u"\\\n"_s;
+                    write(out);
+                    out.clear();
+                    m_lineStart = true;
+                } else {
+                    out += u' ';
+                }
+                continue;
+            }
+            if (m_lineStart && out.isEmpty() && !isCell()) {
+                m_lineStart = false;
+                if (const qsizetype n = lineStartEscape(text.sliced(i)); n >= 0) {
+                    out += text.sliced(i, n) + u'\\';
+                    out += text.at(i + n);
+                    i += n;
+                    continue;
+                }
+                if (c == u' ' || c == u'\t') {
+                    m_lineStart = true;
+                    continue;
+                }
+            }
+            switch (c.unicode()) {
+            case u'\\':
+            case u'*':
+            case u'`':
+            case u'[':
+            case u']':
+            case u'~':
+                out += u'\\';
+                out += c;
+                break;
+            case u'_':
+                // Inside a word an underscore is never emphasis.
+                if (!isWordChar(prev) || !isWordChar(next))
+                    out += u'\\';
+                out += c;
+                break;
+            case u'<':
+                if (next.isLetter() || next == u'/' || next == u'!' || next == u'?')
+                    out += u'\\';
+                out += c;
+                break;
+            case u'&':
+                if (entityAhead(text.sliced(i + 1)))
+                    out += u'\\';
+                out += c;
+                break;
+            case u'|':
+                if (isCell())
+                    out += u'\\';
+                out += c;
+                break;
+            default:
+                out += c;
+            }
+        }
+        write(out);
+    }
+
+    // Where text that opens a line would read as a block: the index of the character to escape, or -1.
+    static qsizetype lineStartEscape(QStringView text)
+    {
+        const QChar c = text.front();
+        if (c == u'#' || c == u'>' || c == u'-' || c == u'+' || c == u'=')
+            return 0;
+        qsizetype digits = 0;
+        while (digits < text.size() && digits < 10 && text.at(digits).isDigit() &&
+               text.at(digits).unicode() < 128)
+            ++digits;
+        if (digits > 0 && digits < text.size() && (text.at(digits) == u'.' || text.at(digits) == u')')) {
+            const bool ends = digits + 1 == text.size() || text.at(digits + 1).isSpace() ||
+                              text.at(digits + 1) == kLineSeparator;
+            if (ends)
+                return digits;
+        }
+        return -1;
+    }
+
+    // "&name;" and "&#123;" would be read as the character they name.
+    static bool entityAhead(QStringView text)
+    {
+        qsizetype i = !text.isEmpty() && text.front() == u'#' ? 1 : 0;
+        const qsizetype start = i;
+        while (i < text.size() && i - start < 32 && text.at(i).unicode() < 128 &&
+               text.at(i).isLetterOrNumber())
+            ++i;
+        return i > start && i < text.size() && text.at(i) == u';';
+    }
+
+    void write(const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        m_out += text;
+        m_lineStart = false;
+    }
+
+    Context m_context;
+    QString m_out;
+    QString m_pendingBlanks;
+    std::vector<Marker> m_open;
+    bool m_lineStart = true;
+};
+
+QString inlineText(const QTextBlock &block, InlineWriter::Context context)
+{
+    InlineWriter writer(context);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        writer.fragment(it.fragment());
+    return writer.finish();
+}
+
+class DocumentWriter {
+public:
+    QString write(const QTextDocument &document)
+    {
+        frame(document.rootFrame());
+        flushCode();
+        return m_out;
+    }
+
+private:
+    enum class Kind { None, Paragraph, ListItem, Code, Other };
+
+    void frame(QTextFrame *f)
+    {
+        for (auto it = f->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *child = it.currentFrame()) {
+                if (auto *table = qobject_cast<QTextTable *>(child))
+                    this->table(table);
+                else
+                    frame(child);
+            } else {
+                block(it.currentBlock());
+            }
+        }
+    }
+
+    void block(const QTextBlock &b)
+    {
+        const QTextBlockFormat format = b.blockFormat();
+        const QString quote = QString(u"> "_s).repeated(quoteLevel(format));
+        if (isCode(format)) {
+            if (!m_code.lines.isEmpty() && (m_code.quote != quote || m_code.fence != fenceOf(format) ||
+                                            m_code.language != languageOf(format)))
+                flushCode();
+            if (m_code.lines.isEmpty()) {
+                m_code.quote = quote;
+                m_code.fence = fenceOf(format);
+                m_code.language = languageOf(format);
+            }
+            QString text = b.text();
+            text.remove(kObject);
+            m_code.lines += text.split(kLineSeparator);
+            return;
+        }
+        flushCode();
+        if (isRule(format)) {
+            emitBlock(Kind::Other, {quote + u"---"_s});
+            return;
+        }
+        if (QTextList *list = b.textList()) {
+            listItem(b, list, quote);
+            return;
+        }
+        m_lists.clear();
+        if (const int level = format.headingLevel(); level > 0) {
+            QString text = inlineText(b, InlineWriter::Context::Heading);
+            // A run of "#" at a heading's end would be read as its closing sequence.
+            if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
+                text.insert(text.size() - 1, u'\\');
+            const QString marks(std::clamp(level, 1, 6), u'#');
+            emitBlock(Kind::Other, {quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            return;
+        }
+        const QString text = inlineText(b, InlineWriter::Context::Block);
+        if (text.isEmpty())
+            return;
+        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), quote, quote));
+    }
+
+    void listItem(const QTextBlock &b, QTextList *list, const QString &quote)
+    {
+        const int indent = list->format().indent();
+        while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
+            m_lists.pop_back();
+        if (m_lists.empty() || m_lists.back().list != list)
+            m_lists.push_back({list, indent, 0});
+        QString lead;
+        for (size_t i = 0; i + 1 < m_lists.size(); ++i)
+            lead += QString(m_lists[i].width, u' ');
+
+        QString marker =
+            isNumbered(list->format().style()) ? QString::number(list->itemNumber(b) + 1) + u". "_s : u"- "_s;
+        m_lists.back().width = int(marker.size());
+        switch (b.blockFormat().marker()) {
+        case QTextBlockFormat::MarkerType::Unchecked:
+            marker += u"[ ] "_s;
+            break;
+        case QTextBlockFormat::MarkerType::Checked:
+            marker += u"[x] "_s;
+            break;
+        case QTextBlockFormat::MarkerType::NoMarker:
+            break;
+        }
+        const QString text = inlineText(b, InlineWriter::Context::Block);
+        const QStringList lines = text.split(u'\n');
+        emitBlock(Kind::ListItem,
+                  prefixed(lines, quote + lead + marker, quote + lead + QString(int(marker.size()), u' ')));
+    }
+
+    void table(QTextTable *t)
+    {
+        flushCode();
+        m_lists.clear();
+        if (t->rows() == 0 || t->columns() == 0)
+            return;
+        QStringList lines;
+        auto rowLine = [&](int row) -> QString {
+            const auto context =
+                row == 0 ? InlineWriter::Context::TableHeader : InlineWriter::Context::TableCell;
+            QStringList cells;
+            for (int col = 0; col < t->columns(); ++col) {
+                const QTextTableCell cell = t->cellAt(row, col);
+                QStringList parts;
+                if (cell.row() == row && cell.column() == col) {
+                    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                        if (it.currentBlock().isValid()) {
+                            const QString part = inlineText(it.currentBlock(), context);
+                            if (!part.isEmpty())
+                                parts << part;
+                        }
+                    }
+                }
+                cells << parts.join(u' ');
+            }
+            return u"| "_s + cells.join(u" | "_s) + u" |"_s;
+        };
+        lines << rowLine(0);
+        QStringList delimiters;
+        const int sample = t->rows() > 1 ? 1 : 0;
+        for (int col = 0; col < t->columns(); ++col) {
+            // Qt reads "---" and ":--" alike, as left: the plain form is the one written.
+            const Qt::Alignment a = t->cellAt(sample, col).firstCursorPosition().blockFormat().alignment();
+            if (a & Qt::AlignHCenter)
+                delimiters << u":-:"_s;
+            else if (a & Qt::AlignRight)
+                delimiters << u"--:"_s;
+            else
+                delimiters << u"---"_s;
+        }
+        lines << u"| "_s + delimiters.join(u" | "_s) + u" |"_s;
+        for (int row = 1; row < t->rows(); ++row)
+            lines << rowLine(row);
+        const QString quote =
+            QString(u"> "_s).repeated(quoteLevel(t->cellAt(0, 0).firstCursorPosition().blockFormat()));
+        emitBlock(Kind::Other, prefixed(lines, quote, quote));
+    }
+
+    static QChar fenceOf(const QTextBlockFormat &f)
+    {
+        const QString fence = f.stringProperty(QTextFormat::BlockCodeFence);
+        return fence.startsWith(u'~') ? QChar(u'~') : QChar(u'`');
+    }
+    static QString languageOf(const QTextBlockFormat &f)
+    {
+        return f.stringProperty(QTextFormat::BlockCodeLanguage);
+    }
+
+    void flushCode()
+    {
+        if (m_code.lines.isEmpty())
+            return;
+        m_lists.clear();
+        int longest = 0;
+        for (const QString &line : std::as_const(m_code.lines))
+            longest = std::max(longest, longestRun(line, m_code.fence));
+        const QString fence(std::max(3, longest + 1), m_code.fence);
+        QStringList lines{fence + m_code.language.simplified()};
+        lines += m_code.lines;
+        lines << fence;
+        const QString quote = m_code.quote;
+        m_code = {};
+        emitBlock(Kind::Code, prefixed(lines, quote, quote));
+    }
+
+    static QStringList prefixed(const QStringList &lines, const QString &first, const QString &rest)
+    {
+        QStringList out;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            out << (i == 0 ? first : rest) + lines.at(i);
+        return out;
+    }
+
+    void emitBlock(Kind kind, const QStringList &lines)
+    {
+        if (!m_out.isEmpty())
+            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem) ? u"\n"_s : u"\n\n"_s;
+        QStringList trimmed;
+        for (const QString &line : lines) {
+            qsizetype end = line.size();
+            if (kind != Kind::Code)
+                while (end > 0 && line.at(end - 1) == u' ')
+                    --end;
+            trimmed << line.left(end);
+        }
+        m_out += trimmed.join(u'\n');
+        m_last = kind;
+    }
+
+    struct OpenList {
+        QTextList *list;
+        int indent;
+        int width;
+    };
+    struct CodeRun {
+        QString quote;
+        QChar fence = u'`';
+        QString language;
+        QStringList lines;
+    };
+
+    QString m_out;
+    Kind m_last = Kind::None;
+    std::vector<OpenList> m_lists;
+    CodeRun m_code;
+};
+
+} // namespace
+
+QString MarkdownWriter::write(const QTextDocument &document) { return DocumentWriter().write(document); }
+
+} // namespace vesparo

@@ -1,0 +1,262 @@
+#include "presentation/home/content_area/report_detail/report_section_editing.h"
+#include "utils/markdown_writer.h"
+
+#include "ui/ui_test_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+QString paragraphs(int count, int length, const QString &tag = u"p"_s)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QString(tag + QString::number(i) + u' ' + QString(length, u'x')).left(length);
+    return out.join(u"\n\n"_s);
+}
+
+QString joinedBack(const QStringList &chunks, const QStringList &joins)
+{
+    QString out = chunks.value(0);
+    for (qsizetype i = 1; i < chunks.size(); ++i)
+        out += joins.at(i - 1) + chunks.at(i);
+    return out;
+}
+
+TEST(SectionChunks, CutsOnlyPastTheLimitAndNeverInsideAFenceOrATable)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        qsizetype chunks;
+    };
+    const QString fence = u"```\n"_s + paragraphs(30, 999) + u"\n```"_s; // blank lines inside the fence
+    const QString table = u"| a | b |\n|---|---|\n"_s + QString(u"| x | y |\n"_s).repeated(3000);
+    const QList<Case> cases = {
+        {"empty", QString(), 1},
+        {"exactly the limit", QString(40000, u'a'), 1},
+        {"one over the limit", QString(20000, u'a') + u'\n' + QString(20000, u'b'), 2},
+        {"one long line", QString(50000, u'a'), 1},
+        {"long line between short ones", u"short\n"_s + QString(50000, u'a') + u"\nend"_s, 3},
+        {"paragraphs", paragraphs(100, 1000), 3},
+        {"fence", paragraphs(15, 1000) + u"\n\n"_s + fence + u"\n\nafter"_s, 2},
+        {"table", paragraphs(15, 1000) + u"\n\n"_s + table + u"\nafter"_s, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList joins;
+        const QStringList chunks = ReportSectionEditing::splitMarkdownIntoChunks(c.text, 40000, &joins);
+        EXPECT_EQ(chunks.size(), c.chunks);
+        EXPECT_EQ(joins.size(), chunks.size() - 1);
+        EXPECT_EQ(joinedBack(chunks, joins), c.text);
+        for (const QString &chunk : chunks) {
+            if (!chunk.contains(u'\n'))
+                continue;
+            EXPECT_LE(chunk.size(), 40000);
+            // Each chunk holds whole fences: an even count of fence lines.
+            EXPECT_EQ(chunk.count(u"```"_s) % 2, 0);
+            // A table is never split from its header.
+            if (chunk.contains(u"| x | y |"_s)) {
+                EXPECT_TRUE(chunk.contains(u"|---|---|"_s));
+            }
+        }
+    }
+}
+
+TEST(SectionChunks, CleaningKeepsTheEscapesThatMatter)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"end\\. of it\\, yes\\: no\\; (a\\) b\\? c\\!"_s, u"end. of it, yes: no; (a) b? c!"_s},
+        {u"2024\\. was a year"_s, u"2024\\. was a year"_s},
+        {u"text\n1\\) not a list"_s, u"text\n1\\) not a list"_s},
+        {u"- 2024\\. inside an item"_s, u"- 2024\\. inside an item"_s},
+        {u"> 12\\. quoted"_s, u"> 12\\. quoted"_s},
+        {u"in 2024\\. mid-line is fine"_s, u"in 2024\\. mid-line is fine"_s},
+        {u"v1\\.2"_s, u"v1.2"_s},
+        {u"\\*star\\* and \\_under\\_ and \\#"_s, u"\\*star\\* and \\_under\\_ and \\#"_s},
+        {u"\\![not an image]"_s, u"\\![not an image]"_s},
+        {u"back\\\\. slash"_s, u"back\\\\. slash"_s},
+        {u"trailing \\"_s, u"trailing \\"_s},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(ReportSectionEditing::cleanEscapedMarkdown(in), out) << in.toStdString();
+}
+
+struct EditorFixture {
+    explicit EditorFixture(const QString &markdown, const QString &header = u"Findings"_s)
+    {
+        editing = new ReportSectionEditing(MarkdownSection{header, markdown, 0, {}});
+        w.pageLayout->addWidget(editing);
+        QCoreApplication::processEvents();
+    }
+    test::UiTestWindow w;
+    ReportSectionEditing *editing = nullptr;
+};
+
+TEST(ReportSectionEditing, SavingUntouchedGivesBackTheSectionWithItsHeading)
+{
+    const QString body = u"# Findings\n\n"_s + paragraphs(100, 1000);
+    EditorFixture f(body);
+    EXPECT_EQ(f.editing->heading(), u"Findings"_s);
+    EXPECT_TRUE(f.editing->hasMoreChunks());
+    EXPECT_FALSE(f.editing->editor()->toPlainText().contains(u"Findings"_s));
+
+    QSignalSpy finished(f.editing, &ReportSectionEditing::finishEditing);
+    QSignalSpy closed(f.editing, &ReportSectionEditing::closed);
+    f.editing->save();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toString(), u"Findings"_s);
+    // The converted first chunk, then the second and third exactly as they were cut.
+    EXPECT_EQ(finished.at(0).at(1).toString(), body);
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_TRUE(closed.at(0).at(0).toBool());
+}
+
+TEST(ReportSectionEditing, ChunksLoadOnScrollAndUndoCannotDropThem)
+{
+    const QString body = paragraphs(60, 1000, u"para"_s);
+    EditorFixture f(body);
+    ASSERT_EQ(f.editing->loadedChunks(), 1);
+    QTextEdit *editor = f.editing->editor();
+    editor->textCursor().insertText(u"typed "_s);
+    QScrollBar *bar = editor->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return f.editing->loadedChunks() == 2; }));
+    EXPECT_FALSE(f.editing->hasMoreChunks());
+    EXPECT_TRUE(editor->toPlainText().contains(u"para59"_s));
+
+    // Undo takes back what was typed before the load, never the load itself.
+    editor->undo();
+    editor->undo();
+    EXPECT_TRUE(editor->toPlainText().contains(u"para59"_s));
+
+    QSignalSpy finished(f.editing, &ReportSectionEditing::finishEditing);
+    f.editing->save();
+    ASSERT_EQ(finished.size(), 1);
+    // Everything was loaded: nothing raw is appended, and the paragraphs all come back once.
+    const QString saved = finished.at(0).at(1).toString();
+    EXPECT_EQ(saved.count(u"para59"_s), 1);
+    EXPECT_EQ(f.editing->heading(), QString());
+    EXPECT_FALSE(saved.startsWith(u"# "_s));
+}
+
+TEST(ReportSectionEditing, EmptySectionOpensAsOneEmptyLineAndSavesEmpty)
+{
+    EditorFixture f{QString()};
+    EXPECT_EQ(f.editing->editor()->document()->blockCount(), 1);
+    EXPECT_EQ(f.editing->assembledMarkdown(), QString());
+}
+
+TEST(ReportSectionEditing, HeadingOnlySectionKeepsItsHeading)
+{
+    EditorFixture f(u"# Only a title"_s);
+    EXPECT_EQ(f.editing->editor()->toPlainText(), QString());
+    EXPECT_EQ(f.editing->assembledMarkdown(), u"# Only a title"_s);
+}
+
+TEST(ReportSectionEditing, EditsSaveAsMarkdownAndCancelRestoresTheSection)
+{
+    const QString body =
+        u"# Title\n\nFirst 2024. line\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\n```\ncode\n```"_s;
+    EditorFixture f(body);
+    QTextEdit *editor = f.editing->editor();
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(u"2025. typed # text | with <tag>"_s);
+    editor->setTextCursor(cursor);
+
+    const QString saved = f.editing->assembledMarkdown();
+    QTextDocument back;
+    back.setMarkdown(saved, kMarkdownFeatures);
+    EXPECT_TRUE(saved.startsWith(u"# Title\n\n"_s)) << saved.toStdString();
+    EXPECT_TRUE(back.toPlainText().contains(u"2025. typed # text | with <tag>"_s)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(u"```\ncode\n```"_s)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(u"| 1 | 2 |"_s)) << saved.toStdString();
+
+    QSignalSpy cancelled(f.editing, &ReportSectionEditing::cancelEditing);
+    QSignalSpy closed(f.editing, &ReportSectionEditing::closed);
+    f.editing->cancel();
+    EXPECT_EQ(cancelled.size(), 1);
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_FALSE(closed.at(0).at(0).toBool());
+    EXPECT_FALSE(editor->toPlainText().contains(u"typed"_s));
+    // The history goes with the text it belonged to.
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+}
+
+TEST(ReportSectionEditing, PasteExpandsShortCitationsAndReadsMarkdown)
+{
+    EditorFixture f(u"Start."_s);
+    QTextEdit *editor = f.editing->editor();
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    QApplication::clipboard()->setText(
+        u" See [p. 3](file_id:f1, file_name:Chart.pdf, page:3) and **bold**."_s);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+
+    const QString saved = f.editing->assembledMarkdown();
+    EXPECT_TRUE(saved.contains(u"file_id=f1"_s)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(u"file_name=Chart.pdf"_s)) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(u"file_id:"_s)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(u"**bold**"_s)) << saved.toStdString();
+
+    // An empty clipboard changes nothing.
+    const QString before = editor->toHtml();
+    f.editing->pasteMarkdown(QString());
+    EXPECT_EQ(editor->toHtml(), before);
+}
+
+TEST(ReportSectionEditing, VeilCoversWhileThisSectionSaves)
+{
+    EditorFixture f(u"text"_s, u"Summary"_s);
+    auto veilShown = [&] {
+        for (QWidget *child : f.editing->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && child->geometry() == f.editing->rect())
+                return true;
+        return false;
+    };
+    f.editing->setUpdatingHeader(u"Other"_s);
+    EXPECT_FALSE(veilShown());
+    f.editing->setUpdatingHeader(u"Summary"_s);
+    EXPECT_TRUE(veilShown());
+    f.editing->setUpdatingHeader(QString());
+    EXPECT_FALSE(veilShown());
+}
+
+TEST(ReportSectionEditingScreenshots, Editor)
+{
+    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
+    QDir().mkpath(dir);
+    for (const int width : {1280, 800}) {
+        test::UiTestWindow w({width, 800});
+        auto *editing = new ReportSectionEditing(MarkdownSection{
+            u"Findings"_s,
+            u"# Findings\n\n## Treatment\n\nThe patient was seen on **3 March 2024** at *County Hospital* "
+            "[Chart.pdf p. 3](https://viewer.example/f1/3#file_id=f1&file_name=Chart.pdf&page=3).\n\n"
+            "- Pain reported\n  - lower back\n- [x] imaging done\n\n1. Visit one\n2. Visit two\n\n"
+            "> Quoted note\n\n| Date | Event |\n| --- | --- |\n| 2024-03-03 | Visit |\n\n```\ncode block\n```"_s,
+            0,
+            {}});
+        w.pageLayout->addWidget(editing);
+        QCoreApplication::processEvents();
+        w.window->grab().save(dir + u"/section_editor_"_s + QString::number(width) + u".png"_s);
+    }
+}
+
+} // namespace
+} // namespace vesparo

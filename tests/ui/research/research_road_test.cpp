@@ -1,0 +1,316 @@
+// The research road end to end: the real start-up and window against the local service in-process,
+// driven through the widgets as a person would.
+#include "bloc/global_directory/global_directory_bloc.h"
+#include "core/app_config.h"
+#include "di/locator.h"
+#include "local_service.h"
+#include "presentation/app/app_start.h"
+#include "presentation/app/my_app.h"
+#include "presentation/auth/auth_choice_screen.h"
+#include "presentation/components/chat/answer_message_item.h"
+#include "presentation/components/chat/chat_input_field.h"
+#include "presentation/components/chat/chat_message_list_view.h"
+#include "presentation/components/markdown_view/citation_link.h"
+#include "presentation/components/source_file_viewer/source_file_viewer.h"
+#include "presentation/components/warning_dialog.h"
+#include "presentation/home/navigation_area/nav_button.h"
+#include "presentation/home/navigation_area/navigation_items.h"
+#include "presentation/home/research/chatroom.h"
+#include "presentation/home/research/conversation_list_area.h"
+#include "presentation/home/research/research_screen.h"
+#include "presentation/home/research/source_files_area.h"
+#include "presentation/home/research/source_files_explorer.h"
+#include "presentation/login/login_screen.h"
+#include "presentation/login/sms_code_window.h"
+#include "presentation/overlay/overlay_host.h"
+#include "presentation/overlay/overlay_route.h"
+#include "route/app_router.h"
+#include "route/router_view.h"
+#include "store/demo_seed.h"
+
+#include "support/in_memory_secure_store.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace vesparo {
+namespace {
+
+class ResearchRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Locator::reset();
+        ASSERT_NE(service.start(0), 0);
+        service.seedDemo();
+        service.chat().setStepInterval(60ms);
+        AppConfig config;
+        config.pointAtService(service.rootUrl());
+        AppConfig::setInstance(config);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Locator::reset();
+        AppConfig::setInstance(AppConfig());
+    }
+
+    template <typename T> T *dialog() const
+    {
+        auto *route = window->overlay()->topRoute();
+        return route ? qobject_cast<T *>(route->content()) : nullptr;
+    }
+    template <typename T> T *pageOf() const { return qobject_cast<T *>(window->routerView()->page()); }
+    ResearchManagement *research() const { return window->findChild<ResearchManagement *>(); }
+    ResearchScreen *screen() const { return research()->screen(); }
+    void signIn()
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return pageOf<AuthChoiceScreen>() != nullptr; }));
+        QTest::mouseClick(pageOf<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return pageOf<LoginScreen>() != nullptr; }));
+        const auto &account = local::demoAccount();
+        QTest::keyClicks(pageOf<LoginScreen>()->phoneField(), account.phone.mid(2));
+        QTest::mouseClick(pageOf<LoginScreen>()->signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
+        const auto code = service.identity().lastCode(account.phone);
+        ASSERT_TRUE(code);
+        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
+        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return window->router()->location() == u"/home/cases"_s; }));
+    }
+
+    void clickRow(QStringView name)
+    {
+        auto *view = screen()->sourceFilesArea()->explorer()->listView();
+        ASSERT_TRUE(test::waitUntil([&] {
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                if (view->model()->index(row).data().toString() == name)
+                    return !view->list()->visualRect(view->model()->index(row)).isEmpty();
+            return false;
+        }));
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const auto index = view->model()->index(row);
+            if (index.data().toString() == name) {
+                QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {},
+                                  view->list()->visualRect(index).center());
+                return;
+            }
+        }
+    }
+    void waitFolder(const std::optional<QString> &name)
+    {
+        ASSERT_TRUE(test::waitUntil([&] {
+            const auto *s =
+                std::get_if<global_directory::DirectoryLoadedState>(&research()->directory()->state());
+            if (!s || s->loading)
+                return false;
+            return name ? s->currentFolder && s->currentFolder->name() == *name
+                        : !s->currentFolder.has_value();
+        }));
+    }
+    QStringList selectedIds() const
+    {
+        QStringList ids;
+        if (const auto *s =
+                std::get_if<global_directory::DirectoryLoadedState>(&research()->directory()->state()))
+            for (const auto &f : s->selectedFiles)
+                ids << f.id;
+        return ids;
+    }
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        // Other features' pop-ups (the demo user's invitations) stay out of the pictures.
+        window->overlay()->closeAll();
+        for (const int width : {1280, 1000, 800}) {
+            window->resize(width, 800);
+            test::waitUntil([&] { return window->width() == width; });
+            QTest::qWait(400); // let the panels' width animation end before the picture
+            window->grab().save(dir + u'/' + name + u'_' + QString::number(width) + u".png"_s);
+        }
+        window->resize(1280, 800);
+        test::waitUntil([&] { return window->width() == 1280; });
+    }
+
+    local::LocalService service;
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    std::unique_ptr<MyApp> window;
+};
+
+TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete)
+{
+    window = test::await(startApplication(store));
+    window->resize(1280, 800);
+    window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
+    signIn();
+
+    auto *navigation = window->findChild<NavigationItems *>();
+    ASSERT_TRUE(test::waitUntil([&] { return navigation && navigation->entry(u"Research"_s); }));
+    QTest::mouseClick(navigation->entry(u"Research"_s), Qt::LeftButton);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return window->router()->location() == u"/home/research"_s && research(); }));
+    waitFolder(std::nullopt);
+    auto *chatroom = screen()->chatroom();
+    ASSERT_TRUE(test::waitUntil([&] { return chatroom->page() == 2; })) << "the new-chat page";
+    shoot(u"research_new_chat"_s);
+
+    // Two files from the explorer.
+    clickRow(u"My Files");
+    waitFolder(u"My Files"_s);
+    clickRow(u"Forms");
+    waitFolder(u"Forms"_s);
+    clickRow(u"Retainer Agreement.pdf");
+    ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 1; }));
+    QTest::mouseClick(screen()->sourceFilesArea()->explorer()->pathArea()->parts().first(), Qt::LeftButton);
+    waitFolder(std::nullopt);
+    clickRow(u"My Files");
+    waitFolder(u"My Files"_s);
+    clickRow(u"Firm Templates");
+    waitFolder(u"Firm Templates"_s);
+    clickRow(u"Demand Template.docx");
+    ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 2; }));
+
+    // A third file mentioned with "@".
+    auto *input = chatroom->newChatPage()->input();
+    EXPECT_TRUE(input->submitButton()->isVisible());
+    input->textArea()->setFocus();
+    QTest::keyClicks(input->textArea(), u"What do these say about fees, also in @"_s);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return input->suggestionList() && input->suggestionList()->count() > 0; }));
+    int pick = -1;
+    for (int row = 0; row < input->suggestionList()->count(); ++row) {
+        const QString label = input->suggestionList()->item(row)->text();
+        if (!label.isEmpty() && !label.contains(u"Retainer"_s) && !label.contains(u"Demand"_s)) {
+            pick = row;
+            break;
+        }
+    }
+    ASSERT_GE(pick, 0);
+    const QString mentioned = input->suggestionList()->item(pick)->text();
+    input->pickSuggestion(pick);
+    ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 3; })) << "the mention selects its file";
+    QTest::keyClicks(input->textArea(), u"?"_s);
+    QTest::keyClick(input->textArea(), Qt::Key_Return);
+
+    // The answer streams into the new conversation.
+    ASSERT_TRUE(test::waitUntil([&] { return chatroom->page() == 3; }));
+    auto *list = chatroom->messageList();
+    bool sawStreaming = false;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const auto &rows = list->rows();
+            for (const auto &row : rows)
+                sawStreaming = sawStreaming || (row.kind == ChatRowData::Kind::Answer && row.isStreaming);
+            return !rows.isEmpty() && rows.last().kind == ChatRowData::Kind::Answer &&
+                   rows.last().showActions;
+        },
+        30s));
+    EXPECT_TRUE(sawStreaming);
+    EXPECT_TRUE(
+        list->rows().first().text.startsWith(u"What do these say about fees, also in @"_s + mentioned));
+    EXPECT_FALSE(list->rows().first().text.contains(u"<!--"_s));
+    const auto &sent = service.chat().receivedFrames();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().contains(u"<!-- {\\\"file_id\\\":"_s)) << sent.first().toStdString();
+    shoot(u"research_answer"_s);
+
+    // A citation opens its file at its page beside the chat.
+    const qsizetype answerRow = list->rows().size() - 1;
+    const QString viewerBase = AppConfig::instance().documentViewerUrl();
+    const auto at = list->findHit(answerRow, ChatMessageItem::Hit::Link, viewerBase);
+    ASSERT_TRUE(at.has_value());
+    const auto hit = list->item(answerRow)->hitAt(list->rowRect(answerRow), *at);
+    const auto citation = parseCitationLink(hit.href, viewerBase);
+    ASSERT_EQ(citation.kind, LinkTarget::Kind::Citation);
+    EXPECT_FALSE(hit.tooltip.isEmpty()) << "citations show their source on hover";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, *at);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return screen()->isShowingSource() && screen()->viewer()->file() &&
+               screen()->viewer()->file()->id == citation.fileId;
+    }));
+    ASSERT_TRUE(test::waitUntil([&] { return screen()->viewer()->currentPage() == citation.page.toInt(); }));
+    EXPECT_EQ(screen()->conversationList()->targetWidth(), 0);
+    shoot(u"research_citation"_s);
+    // Closing the viewer brings back the list and the panels.
+    QToolButton *close = nullptr;
+    for (auto *button : screen()->viewer()->findChildren<QToolButton *>())
+        if (button->toolTip() == u"Close"_s && button->isVisible())
+            close = button;
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !screen()->isShowingSource(); }));
+    EXPECT_EQ(screen()->conversationList()->targetWidth(), 360);
+    ASSERT_TRUE(test::waitUntil([&] { return screen()->conversationList()->width() == 360; }));
+
+    // A second question, stopped mid-stream.
+    service.chat().queueScript({local::ChatStep::chunk(u"answer"_s, u"Partly "_s), local::ChatStep::hold(),
+                                local::ChatStep::chunk(u"answer"_s, u"never shown"_s),
+                                local::ChatStep::chunk(u"answer"_s, u"."_s, true)});
+    auto *roomInput = chatroom->input();
+    roomInput->textArea()->setFocus();
+    QTest::keyClicks(roomInput->textArea(), u"And the deadline?"_s);
+    QTest::keyClick(roomInput->textArea(), Qt::Key_Return);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return roomInput->stopButton()->isVisible() && list->rows().size() >= 4; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::any_of(list->rows().cbegin(), list->rows().cend(),
+                           [](const ChatRowData &r) { return r.text == u"Partly "_s; });
+    }));
+    QTest::mouseClick(roomInput->stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return roomInput->submitButton()->isVisible(); }));
+    service.chat().release();
+    ASSERT_TRUE(test::waitUntil([&] { return service.chat().activeStreams() == 0; }));
+    test::waitUntil([] { return false; }, 200ms); // the rest of the stopped stream must not show
+    for (const auto &row : list->rows())
+        EXPECT_FALSE(row.text.contains(u"never shown"_s));
+
+    // Deleting the conversation.
+    auto *conversations = screen()->conversationList();
+    ASSERT_GE(conversations->model()->rowCount(), 1);
+    conversations->openMenu(0);
+    ASSERT_TRUE(test::waitUntil([&] { return conversations->openMenuWidget() != nullptr; }));
+    QTest::mouseClick(conversations->openMenuWidget()->findChildren<QAbstractButton *>().first(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog<WarningDialog>() != nullptr; }));
+    const auto before = conversations->model()->rowCount();
+    QTest::mouseClick(dialog<WarningDialog>()->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->currentSnackBar() != nullptr; }));
+    EXPECT_EQ(window->overlay()->currentSnackBar()->text(), u"The conversation has been deleted"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return conversations->model()->rowCount() == before - 1; }));
+
+    // The narrow window's sheets, for a look by eye.
+    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window->overlay()->closeAll();
+        window->resize(800, 800);
+        ASSERT_TRUE(test::waitUntil([&] { return chatroom->topBar()->isVisible(); }));
+        for (auto *button :
+             {chatroom->topBar()->conversationsButton(), chatroom->topBar()->sourceFilesButton()}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() != nullptr; }));
+            QTest::qWait(400); // the sheet slides in
+            window->grab().save(dir + u"/research_sheet_"_s + button->toolTip().replace(u' ', u'_') +
+                                u"_800.png"_s);
+            window->overlay()->closeAll();
+            ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() == nullptr; }));
+        }
+    }
+}
+
+} // namespace
+} // namespace vesparo

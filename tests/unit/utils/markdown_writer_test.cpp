@@ -1,0 +1,237 @@
+#include "utils/markdown_writer.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vesparo::kMarkdownFeatures;
+using vesparo::MarkdownWriter;
+
+namespace {
+
+// What a reader sees of a document: block kinds, nesting, markers and runs with their formats. Qt carries
+// a task marker over to blocks after a list, so markers count only inside lists.
+QString describeBlock(const QTextBlock &b)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    QString out = u"["_s;
+    if (const QTextList *list = b.textList())
+        out += u"list "_s + QString::number(list->format().style()) + u'/' +
+               QString::number(list->format().indent()) + u'#' + QString::number(list->itemNumber(b)) +
+               u" marker " + QString::number(int(f.marker())) + u' ';
+    out += u"h"_s + QString::number(f.headingLevel()) + u" q"_s +
+           QString::number(f.intProperty(QTextFormat::BlockQuoteLevel));
+    if (f.hasProperty(QTextFormat::BlockCodeFence))
+        out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        out += u" rule"_s;
+    out += u"] "_s;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat c = it.fragment().charFormat();
+        out += u"{"_s + it.fragment().text() + u"|"_s;
+        // Header cells come out bold on their own; their weight says nothing about the text.
+        if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0)
+            out += u'b';
+        if (c.fontItalic())
+            out += u'i';
+        if (c.fontStrikeOut())
+            out += u's';
+        if (c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s))
+            out += u'c';
+        if (c.isAnchor())
+            out += u" a=" + c.anchorHref();
+        out += u'}';
+    }
+    return out;
+}
+
+void describeFrame(QTextFrame *frame, QStringList &out)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            out << u"table %1x%2"_s.arg(table->rows()).arg(table->columns());
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QString text;
+                    for (auto ci = cell.begin(); !ci.atEnd(); ++ci)
+                        if (ci.currentBlock().isValid())
+                            text += describeBlock(ci.currentBlock()).section(u"] "_s, 1);
+                    out << u"  cell "_s + text;
+                }
+        } else if (QTextFrame *child = it.currentFrame()) {
+            describeFrame(child, out);
+        } else if (!it.currentBlock().text().isEmpty() ||
+                   it.currentBlock().blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
+                   it.currentBlock().blockFormat().hasProperty(
+                       QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            out << describeBlock(it.currentBlock());
+        }
+    }
+}
+
+QString describe(const QTextDocument &doc)
+{
+    QStringList out;
+    describeFrame(doc.rootFrame(), out);
+    return out.join(u'\n');
+}
+
+QString roundTrip(const QString &markdown, QString *written = nullptr)
+{
+    QTextDocument first;
+    first.setMarkdown(markdown, kMarkdownFeatures);
+    const QString out = MarkdownWriter::write(first);
+    if (written)
+        *written = out;
+    QTextDocument second;
+    second.setMarkdown(out, kMarkdownFeatures);
+    EXPECT_EQ(describe(first).toStdString(), describe(second).toStdString()) << "written:\n"
+                                                                             << out.toStdString();
+    return out;
+}
+
+struct Construct {
+    const char *name;
+    const char *markdown;
+};
+
+class MarkdownRoundTrip : public testing::TestWithParam<Construct> {};
+
+TEST_P(MarkdownRoundTrip, ReadsBackIntoTheSameDocument)
+{
+    QString written;
+    roundTrip(QString::fromUtf8(GetParam().markdown), &written);
+    // Written once more, the text is stable.
+    QTextDocument again;
+    again.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(MarkdownWriter::write(again).toStdString(), written.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, MarkdownRoundTrip,
+    testing::Values(
+        Construct{"headings", "# One\n\n## Two **bold**\n\n###### Six #\n\nbody"},
+        Construct{"paragraphs",
+                  "First paragraph that is much longer than eighty columns so that a wrapping writer "
+                  "would break it somewhere in the middle - like here - and # there.\n\nSecond."},
+        Construct{"nested_bullets", "- a\n  - b\n    - c\n  - d\n- e"},
+        Construct{"numbered_with_nested",
+                  "1. one\n   - inner *x*\n   - inner 2\n2. two\n   1. deep\n   2. deeper\n3. "
+                  "three"},
+        Construct{"ten_items",
+                  "1. a\n2. b\n3. c\n4. d\n5. e\n6. f\n7. g\n8. h\n9. i\n10. j\n    - under ten"},
+        Construct{"tasks", "- [ ] open\n- [x] done\n- plain"},
+        Construct{"quotes", "> quoted **text**\n>\n> > deeper\n\nafter"},
+        Construct{"fenced_code", "```cpp\nint a = 1;\n\nauto s = \"```\";\n    indented\n```\n\ntext"},
+        Construct{"tilde_code", "~~~\n`x` and ```\n~~~"}, Construct{"rule", "above\n\n---\n\nbelow"},
+        Construct{"table_with_pipe", "| A | B \\| c |\n|:--|--:|\n| 1 | 2 \\| 3 |\n| **b** | `co|de` |"},
+        Construct{"table_aligned", "| L | C | R | N |\n|:--|:-:|--:|---|\n| l | c | r | n |"},
+        Construct{"nested_inline", "**bold *both* bold** and ~~strike **strong**~~ and `co*de` and ***x***"},
+        Construct{
+            "links",
+            "[plain](https://a.b/c) and [**bold** link](https://a.b/d?x=1&y=2#f) and [p](<https://a.b/x y>)"},
+        Construct{"citation",
+                  "See [Report.pdf p3](https://viewer.example/f1/3#file_id=f1&file_name=Report%20A.pdf&page=3"
+                  "&snippet=a%20%26%20b)."},
+        Construct{"code_with_ticks", "use `` a`b `` or ``` `` ``` here"},
+        Construct{"heading_with_link", "## [Heading **link**](https://x.y)"}),
+    [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
+
+// Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
+TEST(MarkdownWriter, TypedTextComesBackAsTyped)
+{
+    const QStringList typed = {
+        u"2024. was a good year"_s,
+        u"1) not a list"_s,
+        u"# not a heading"_s,
+        u"- not a bullet"_s,
+        u"+ nor this"_s,
+        u"> not a quote"_s,
+        u"=== not a rule"_s,
+        u"---"_s,
+        u"***"_s,
+        u"a | b | c"_s,
+        u"<tag> stays text, &lt;tag&gt; too, and &amp; &#39;"_s,
+        u"back\\slash, \\. and \\* and `tick` and *star* and _under_ snake_case"_s,
+        u"[not a link](x) ![nor an image](y)"_s,
+        u"~~not struck~~ and ~one~"_s,
+        u"trailing # hash #"_s,
+        u"https://autolink.example is fine"_s,
+    };
+    for (const QString &line : typed) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(line);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(back.toPlainText().toStdString(), line.toStdString())
+            << "written: " << written.toStdString();
+        EXPECT_EQ(back.blockCount(), 1) << written.toStdString();
+        EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0) << written.toStdString();
+        EXPECT_EQ(back.begin().textList(), nullptr) << written.toStdString();
+        EXPECT_FALSE(back.begin().blockFormat().hasProperty(QTextFormat::BlockCodeFence))
+            << written.toStdString();
+    }
+}
+
+TEST(MarkdownWriter, TypedTextInACellAndAHeadingKeepsItsPipesAndHashes)
+{
+    QTextDocument doc;
+    doc.setMarkdown(u"| A | B |\n|---|---|\n| x | y |\n\n## Title"_s, kMarkdownFeatures);
+    QTextTable *table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if ((table = qobject_cast<QTextTable *>(it.currentFrame())))
+            break;
+    ASSERT_NE(table, nullptr);
+    QTextCursor cell = table->cellAt(1, 0).lastCursorPosition();
+    cell.insertText(u" | more <b> 1. x"_s);
+    QTextCursor end(&doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(u" #"_s);
+
+    const QString written = MarkdownWriter::write(doc);
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
+}
+
+// Markdown has no leading blanks; they must not turn a line into an indented code block.
+TEST(MarkdownWriter, LeadingBlanksNeverMakeCode)
+{
+    for (const QString &line : {u"    four blanks"_s, u"\t\ttabs"_s}) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(line);
+        QTextDocument back;
+        back.setMarkdown(MarkdownWriter::write(doc), kMarkdownFeatures);
+        EXPECT_EQ(back.toPlainText(), line.trimmed());
+        EXPECT_FALSE(back.begin().blockFormat().hasProperty(QTextFormat::BlockCodeFence));
+    }
+}
+
+TEST(MarkdownWriter, NeverWrapsLongLines)
+{
+    const QString longLine = QString(u"word "_s).repeated(60) + u"1. after"_s;
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(longLine);
+    const QString written = MarkdownWriter::write(doc);
+    EXPECT_FALSE(written.contains(u'\n'));
+}
+
+TEST(MarkdownWriter, AFenceIsLongerThanAnyBacktickRunInside)
+{
+    const QString written = roundTrip(u"````\na ``` b\n`````x\n````"_s);
+    EXPECT_TRUE(written.startsWith(u"``````\n"_s)) << written.toStdString();
+}
+
+TEST(MarkdownWriter, EmptyDocumentWritesNothing)
+{
+    QTextDocument doc;
+    EXPECT_EQ(MarkdownWriter::write(doc), QString());
+}
+
+} // namespace
