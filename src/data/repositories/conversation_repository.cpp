@@ -14,6 +14,7 @@
 #include "data/models/response/get_conversations_response/get_conversations_response.h"
 #include "data/models/response/get_file_response/get_file_response.h"
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
+#include "data/repositories/ready_file_folders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -138,37 +139,11 @@ QCoro::Task<QMap<QString, QList<FileEntity>>> ConversationRepository::getAllUser
     const auto user = userId();
     if (!user)
         co_return byFolder;
-    // Both start now; both are awaited even when the first fails, so that no request outlives the call.
-    auto own = m_chatApi->getUserFiles(*user);
-    auto cases = m_chatApi->getUserAllCaseFiles(*user);
-    GetCaseFilesResponse ownFiles;
-    std::exception_ptr ownFailure;
-    try {
-        ownFiles = co_await std::move(own);
-    } catch (...) {
-        ownFailure = std::current_exception();
-    }
-    std::exception_ptr caseFailure;
-    GetCaseFilesResponse caseFiles;
-    try {
-        caseFiles = co_await std::move(cases);
-    } catch (...) {
-        caseFailure = std::current_exception();
-    }
-    if (ownFailure)
-        std::rethrow_exception(ownFailure);
-    if (caseFailure)
-        std::rethrow_exception(caseFailure);
-    for (const GetCaseFilesResponse *answer : {&ownFiles, &caseFiles}) {
-        for (const auto &folder : answer->folders.value_or(QList<CaseFilesResponse>())) {
-            if (!folder.path || !folder.files || folder.files->isEmpty())
-                continue;
-            QList<FileEntity> files;
-            for (const auto &file : *folder.files)
-                files << FileEntity::fromResponse(file);
-            byFolder.insert(*folder.path, files);
-        }
-    }
+    const auto [ownFiles, caseFiles] =
+        co_await awaitBothFileLists(m_chatApi->getUserFiles(*user), m_chatApi->getUserAllCaseFiles(*user));
+    for (const GetCaseFilesResponse *answer : {&ownFiles, &caseFiles})
+        for (auto &[path, files] : foldersWithFiles(*answer))
+            byFolder.insert(path, files);
     co_return byFolder;
 }
 

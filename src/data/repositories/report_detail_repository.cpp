@@ -16,6 +16,7 @@
 #include "data/models/response/get_file_response/get_file_response.h"
 #include "data/models/response/get_report_response/get_report_response.h"
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
+#include "data/repositories/ready_file_folders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -182,41 +183,16 @@ QCoro::Task<MentionFiles> ReportDetailRepository::getUserAndCaseFiles(QString ca
     const auto user = userId();
     if (!user)
         co_return byFolder;
-    // Both start now; both are awaited even when the first fails, so that no request outlives the call.
-    auto caseTask = m_reports->getCaseFiles(std::move(caseId), *user);
-    auto ownTask = m_chat->getUserFiles(*user);
-    GetCaseFilesResponse caseFiles;
-    std::exception_ptr caseFailure;
-    try {
-        caseFiles = co_await std::move(caseTask);
-    } catch (...) {
-        caseFailure = std::current_exception();
-    }
-    GetCaseFilesResponse ownFiles;
-    std::exception_ptr ownFailure;
-    try {
-        ownFiles = co_await std::move(ownTask);
-    } catch (...) {
-        ownFailure = std::current_exception();
-    }
-    if (caseFailure)
-        std::rethrow_exception(caseFailure);
-    if (ownFailure)
-        std::rethrow_exception(ownFailure);
+    const auto [caseFiles, ownFiles] = co_await awaitBothFileLists(
+        m_reports->getCaseFiles(std::move(caseId), *user), m_chat->getUserFiles(*user));
     for (const GetCaseFilesResponse *answer : {&caseFiles, &ownFiles}) {
-        for (const auto &folder : answer->folders.value_or(QList<CaseFilesResponse>())) {
-            if (!folder.path || !folder.files || folder.files->isEmpty())
-                continue;
-            QList<FileEntity> files;
-            files.reserve(folder.files->size());
-            for (const auto &file : *folder.files)
-                files << FileEntity::fromResponse(file);
+        for (auto &[path, files] : foldersWithFiles(*answer)) {
             const auto same = std::find_if(byFolder.begin(), byFolder.end(),
-                                           [&](const auto &entry) { return entry.first == *folder.path; });
+                                           [&](const auto &entry) { return entry.first == path; });
             if (same != byFolder.end())
                 same->second = std::move(files);
             else
-                byFolder.append({*folder.path, std::move(files)});
+                byFolder.append({path, std::move(files)});
         }
     }
     co_return byFolder;
