@@ -73,12 +73,6 @@ void installReportRoutes(RestRoutes &routes)
                                                      call.param(u"reportId"_s));
                    return success();
                });
-    routes.add("GET", u"users/{uid}/case/{caseId}/report/{reportId}/download/status"_s, Guard::User,
-               [](const RestCall &call) {
-                   const auto &report = reportOf(call, u"read"_s);
-                   return QJsonObject{{u"status"_s, report.status == u"ready" ? u"ready"_s : u"processing"_s},
-                                      {u"report_id"_s, report.id}};
-               });
     routes.addEnveloped("GET", u"report-template"_s, [](const RestCall &call) {
         const QString status = call.query(u"status"_s);
         QJsonArray list;

@@ -13,6 +13,7 @@ void installRestApi(LocalService &service, ServiceStore &store, Authenticator au
     installDocumentRoutes(routes);
     installUploadRoutes(routes);
     installReportRoutes(routes);
+    installExportRoutes(routes);
     installReportDetailRoutes(routes);
     installConversationRoutes(routes);
     installTeamRoutes(routes);

@@ -64,6 +64,7 @@ void installCaseRoutes(RestRoutes &routes);         // cases/case_routes.cpp
 void installDocumentRoutes(RestRoutes &routes);     // documents/document_routes.cpp
 void installUploadRoutes(RestRoutes &routes);       // documents/upload_routes.cpp
 void installReportRoutes(RestRoutes &routes);       // reports/report_routes.cpp
+void installExportRoutes(RestRoutes &routes);       // exports/export_routes.cpp
 void installReportDetailRoutes(RestRoutes &routes); // report_detail/report_detail_routes.cpp
 void installConversationRoutes(RestRoutes &routes); // conversations/conversation_routes.cpp
 void installTeamRoutes(RestRoutes &routes);         // teams/team_routes.cpp

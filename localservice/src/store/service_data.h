@@ -5,6 +5,7 @@
 #include "cases/case_records.h"
 #include "conversations/conversation_records.h"
 #include "documents/document_records.h"
+#include "exports/export_records.h"
 #include "reports/report_records.h"
 #include "store/service_error.h"
 #include "teams/team_records.h"
@@ -19,6 +20,7 @@ struct ServiceData : AccountData,
                      CaseData,
                      DocumentData,
                      ReportData,
+                     ExportData,
                      ConversationData,
                      BillingData {};
 

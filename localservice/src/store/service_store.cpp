@@ -7,6 +7,7 @@
 #include "conversations/conversation_store.h"
 #include "documents/document_store.h"
 #include "documents/upload_store.h"
+#include "exports/export_store.h"
 #include "reports/report_store.h"
 #include "store/feature_store.h"
 #include "teams/invitation_store.h"
@@ -31,6 +32,7 @@ ServiceStore::ServiceStore()
     , m_documents(std::make_unique<DocumentStore>(*this))
     , m_uploads(std::make_unique<UploadStore>(*this))
     , m_reports(std::make_unique<ReportStore>(*this))
+    , m_exports(std::make_unique<ExportStore>(*this))
     , m_conversations(std::make_unique<ConversationStore>(*this))
     , m_billing(std::make_unique<BillingStore>(*this))
 {}

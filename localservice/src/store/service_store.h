@@ -16,6 +16,7 @@ class CaseStore;
 class DocumentStore;
 class UploadStore;
 class ReportStore;
+class ExportStore;
 class ConversationStore;
 class BillingStore;
 
@@ -59,6 +60,8 @@ public:
     const UploadStore &uploads() const { return *m_uploads; }
     ReportStore &reports() { return *m_reports; }
     const ReportStore &reports() const { return *m_reports; }
+    ExportStore &exports() { return *m_exports; }
+    const ExportStore &exports() const { return *m_exports; }
     ConversationStore &conversations() { return *m_conversations; }
     const ConversationStore &conversations() const { return *m_conversations; }
     BillingStore &billing() { return *m_billing; }
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<DocumentStore> m_documents;
     std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<ReportStore> m_reports;
+    std::unique_ptr<ExportStore> m_exports;
     std::unique_ptr<ConversationStore> m_conversations;
     std::unique_ptr<BillingStore> m_billing;
 };

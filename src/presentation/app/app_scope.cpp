@@ -6,6 +6,7 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "bloc/file_upload/file_upload_bloc.h"
 #include "bloc/notification/notification_bloc.h"
+#include "bloc/report_download/report_download_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/usage/usage_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
@@ -70,7 +71,9 @@ AppScope::AppScope(AppServices services)
           CaseListBloc::create<CaseListBloc>(m_authRepository, m_caseListRepository, m_services.clock))
     , m_uiBloc(UIBloc::create<UIBloc>(m_uiRepository))
     , m_fileUploadBloc(FileUploadBloc::create<FileUploadBloc>(m_fileUploadRepository, m_services.clock))
-    // ReportDownloadBloc
+    // Calls the gateway itself: it has no repository.
+    , m_reportDownloadBloc(ReportDownloadBloc::create<ReportDownloadBloc>(
+          m_services.apiProvider, m_services.firebaseProvider, m_services.clock))
     , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(
           m_bindEmailRepository, m_services.firebaseProvider, m_services.sharedPreferencesProvider,
           m_services.logService, m_services.clock))

@@ -20,6 +20,7 @@ class FileUploadRepository;
 class LogService;
 class NotificationBloc;
 class NotificationRepository;
+class ReportDownloadBloc;
 class SignupRepository;
 class UIBloc;
 class UsageBloc;
@@ -98,6 +99,7 @@ public:
     const std::shared_ptr<CaseListBloc> &caseListBloc() const { return m_caseListBloc; }
     const std::shared_ptr<UIBloc> &uiBloc() const { return m_uiBloc; }
     const std::shared_ptr<FileUploadBloc> &fileUploadBloc() const { return m_fileUploadBloc; }
+    const std::shared_ptr<ReportDownloadBloc> &reportDownloadBloc() const { return m_reportDownloadBloc; }
     const std::shared_ptr<BindVisitorInfoBloc> &bindVisitorInfoBloc() const { return m_bindVisitorInfoBloc; }
     const std::shared_ptr<NotificationBloc> &notificationBloc() const { return m_notificationBloc; }
     const std::shared_ptr<UserEventBloc> &userEventBloc() const { return m_userEventBloc; }
@@ -127,7 +129,7 @@ private:
     std::shared_ptr<CaseListBloc> m_caseListBloc;
     std::shared_ptr<UIBloc> m_uiBloc;
     std::shared_ptr<FileUploadBloc> m_fileUploadBloc;
-    // (ReportDownloadBloc)
+    std::shared_ptr<ReportDownloadBloc> m_reportDownloadBloc;
     std::shared_ptr<BindVisitorInfoBloc> m_bindVisitorInfoBloc;
     std::shared_ptr<NotificationBloc> m_notificationBloc;
     std::shared_ptr<UserEventBloc> m_userEventBloc;

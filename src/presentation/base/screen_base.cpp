@@ -5,6 +5,7 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "bloc/file_upload/file_upload_bloc.h"
 #include "bloc/notification/notification_bloc.h"
+#include "bloc/report_download/report_download_bloc.h"
 #include "bloc/usage/usage_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
@@ -69,11 +70,12 @@ void ScreenBase::onAuthState()
     const auto *loggedOut = std::get_if<AuthLoggedOutState>(&state);
     if (!loggedOut)
         return;
-    // The holders of features that do not exist yet (downloads, usage) join this sequence at their places.
+    // The holders of features that do not exist yet (usage) join this sequence at their places.
     // Clearing the uploads closes their progress channel: running uploads stop at their next step and are
     // never completed for a user who has left.
     m_scope.caseListBloc()->add(case_list::ClearCaseListEvent{});
     m_scope.fileUploadBloc()->add(file_upload::ClearAllEvent{});
+    m_scope.reportDownloadBloc()->add(report_download::ClearAllDownloadsEvent{});
     m_scope.userSettingsBloc()->add(ClearUserSettingsEvent{});
     m_scope.usageBloc()->add(ClearAllUsageEvent{});
     m_scope.notificationBloc()->add(ClearNotificationsEvent{});

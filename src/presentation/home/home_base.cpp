@@ -16,6 +16,7 @@
 #include "presentation/notification/notification_button.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
+#include "presentation/report_download/report_download_window.h"
 #include "route/app_router.h"
 #include "utils/breakpoints.h"
 #include "utils/material_icons.h"
@@ -99,9 +100,13 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
     body->addWidget(m_pageArea, 1);
     column->addLayout(body, 1);
     // The floating upload and download windows, anchored at the shell's bottom right.
-    new FileUploadWindow(
+    auto *uploadWindow = new FileUploadWindow(
         scope.fileUploadBloc(), scope.caseListBloc(), scope.uiBloc(), scope.errorHandlingService(),
         [this](const QString &location) { m_router.go(location); }, this);
+    auto *downloadWindow = new ReportDownloadWindow(
+        scope.reportDownloadBloc(), scope.userEventBloc(), scope.clock(),
+        [this] { return m_router.hasLocation() ? m_router.current().location.path : QString(); }, this);
+    downloadWindow->setNeighbour(uploadWindow);
 
     // The forced e-mail set-up covers the whole shell, app bar included: it is installed here with
     // setCover().

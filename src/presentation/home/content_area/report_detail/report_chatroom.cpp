@@ -213,6 +213,15 @@ QList<ChatRowData> ReportChatroom::rowsOf(const ReportDetailLoadedState &state)
     return rows;
 }
 
+void ReportChatroom::setCanWriteReports(bool canWrite)
+{
+    if (m_canWrite == canWrite)
+        return;
+    m_canWrite = canWrite;
+    m_list->setAnswerOptions(
+        {.showActions = true, .offerAddToNewSection = true, .addToNewSectionEnabled = canWrite});
+}
+
 QPlainTextEdit *ReportChatroom::input() const { return m_input->textArea(); }
 
 ReportChatroom::Input ReportChatroom::currentInput() const
@@ -319,7 +328,7 @@ void ReportChatroom::addAnswerToNewSection(const QString &answer)
 {
     const auto *s = loaded();
     auto *host = OverlayHost::of(this);
-    if (!s || !host || m_sectionWindow)
+    if (!s || !host || m_sectionWindow || !m_canWrite)
         return;
     if (m_callbacks.onMessageToNewSection)
         m_callbacks.onMessageToNewSection();

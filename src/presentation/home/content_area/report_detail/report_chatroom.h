@@ -63,6 +63,9 @@ public:
     static QList<MentionOption> mentionOptions(const report_detail::ReportDetailLoadedState &state);
     static QList<ChatRowData> rowsOf(const report_detail::ReportDetailLoadedState &state);
 
+    // Whether the user may write the case's reports: Add To New Section is greyed otherwise.
+    void setCanWriteReports(bool canWrite);
+
     Input currentInput() const;
     // Keeps the input in the holder, for the panel built next.
     void saveInput();
@@ -93,6 +96,7 @@ private:
     std::shared_ptr<ReportDetailBloc> m_bloc;
     Callbacks m_callbacks;
     QList<MentionOption> m_options;
+    bool m_canWrite = true;
     QToolButton *m_newChat;
     QToolButton *m_dockBack;
     QToolButton *m_popOut;

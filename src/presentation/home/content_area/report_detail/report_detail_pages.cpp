@@ -2,6 +2,7 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/report_detail/report_detail_bloc.h"
+#include "bloc/report_download/report_download_bloc.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/report_detail_repository.h"
 #include "presentation/app/app_scope.h"
@@ -56,7 +57,12 @@ QWidget *buildReportPage(const PageContext &context, const RouteMatch &match)
         .back = [router, caseId] { router->go(u"/home/cases/"_s + caseId + u"/reports"_s); },
         .currentPath =
             [router] { return router->hasLocation() ? router->current().location.path : QString(); },
-        .reportChanged = {},
+        // An export asked for right after a change waits before its first status check.
+        .reportChanged =
+            [downloads = context.scope.reportDownloadBloc()](const QString &reportId) {
+                downloads->add(report_download::MarkRecentUpdateReportEvent{reportId});
+            },
+        .downloads = context.scope.reportDownloadBloc(),
     };
     auto *view = new ReportDetailView(caseId, std::move(services));
     return PageAccessShield::forCasePage(context.scope.caseListBloc(), FeatureType::report, view);

@@ -4,6 +4,7 @@
 #include "bloc/report_detail/report_detail_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/components/case_action_access_shield.h"
 #include "presentation/components/my_loading_fading_line.h"
@@ -16,6 +17,7 @@
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
+#include "presentation/report_download/download_menu_button.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/string_functions.h"
@@ -196,6 +198,27 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(m_title, 1);
+    if (m_services.downloads) {
+        namespace names = user_event_names;
+        m_topExport = new DownloadMenuButton(
+            {}, m_services.downloads, m_services.caseList,
+            {.showLabel = true,
+             .onSelected = [this] { track(names::kReportDetailExportButtonTopClicked.toString()); }},
+            topBar);
+        m_topExport->setObjectName(u"topExportMenu"_s);
+        top->addWidget(m_topExport);
+        m_sideExport = new DownloadMenuButton(
+            {}, m_services.downloads, m_services.caseList,
+            {.onSelected = [this] { track(names::kReportDetailExportButtonSideClicked.toString()); }});
+        m_sideExport->setObjectName(u"sideExportMenu"_s);
+        m_sectionExport =
+            new DownloadMenuButton({}, m_services.downloads, m_services.caseList,
+                                   {.sectionHeader = QString(), .onSelected = [this] {
+                                        track(names::kReportDetailExportSectionButtonClicked.toString());
+                                    }});
+        m_sectionExport->setObjectName(u"sectionExportMenu"_s);
+        m_actionBar->exportSlot()->addWidget(m_sectionExport);
+    }
     top->addWidget(m_chatTopButton);
     connect(m_chatTopButton, &QToolButton::clicked, this, [this] { toggleChat(true); });
     mainColumn->addWidget(topBar);
@@ -223,6 +246,8 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     bold.setBold(true);
     sectionsLabel->setFont(bold);
     normalRow->addWidget(sectionsLabel, 1);
+    if (m_sideExport)
+        normalRow->addWidget(m_sideExport);
     auto *reorderReadOnly = iconButton(u"reorderReadOnly"_s, u"swap_vert"_s, QString(), normalHead,
                                        kMyLightTheme.color(kMyLightTheme.disabledGrey));
     // Without a case list (a view on its own) the writes are open.
@@ -495,6 +520,10 @@ void ReportDetailView::rebuild(const ReportDetailLoadedState &state)
     const AccessType access = reportAccess();
 
     m_title->setText(state.report->caseId == m_caseId ? state.report->name : QString());
+    for (auto *menu : {m_topExport, m_sideExport, m_sectionExport}) {
+        if (menu)
+            menu->setReport(*state.report);
+    }
     m_workingHeaders = state.displayedHeaders;
 
     QList<bool> editable;
@@ -511,6 +540,8 @@ void ReportDetailView::rebuild(const ReportDetailLoadedState &state)
     m_inputArea->setVisible(!state.isReordering);
 
     const MarkdownSection *section = state.selectedSection();
+    if (m_sectionExport && section)
+        m_sectionExport->setSectionHeader(section->header);
     if (section) {
         m_content->setSection(*section, *state.selectedSectionIndex);
         m_content->setBusyHeader(state.deletingHeader ? state.deletingHeader : state.updatingHeader);
@@ -586,6 +617,11 @@ void ReportDetailView::updateChatPanel(const ReportDetailLoadedState &state)
         m_dockedChat->hide();
         m_dockedChat->deleteLater();
         m_dockedChat = nullptr;
+    }
+    const bool canWrite = reportAccess() == AccessType::write;
+    for (ReportChatroom *chat : {m_dockedChat.data(), m_sheetChat.data()}) {
+        if (chat)
+            chat->setCanWriteReports(canWrite);
     }
     m_chatSide->setVisible(docked);
     m_chatTopButton->setVisible(!wide);

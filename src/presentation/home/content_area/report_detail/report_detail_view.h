@@ -24,9 +24,11 @@ namespace vesparo {
 
 class ActionBar;
 class CaseListBloc;
+class DownloadMenuButton;
 class ErrorHandlingService;
 class ReportContentSection;
 class ReportDetailBloc;
+class ReportDownloadBloc;
 class ReportSectionList;
 class SectionEditSheet;
 class SourceFileViewer;
@@ -58,6 +60,8 @@ public:
         std::function<QString()> currentPath;
         // After every confirmed change of the report's sections, with the report's id (optional).
         std::function<void(const QString &)> reportChanged;
+        // Follows the exports of the report and its sections; without it there is no export menu.
+        std::shared_ptr<ReportDownloadBloc> downloads = {};
     };
 
     // Below this window width the section list is left out.
@@ -83,6 +87,11 @@ public:
     ReportSectionList *sectionList() const { return m_list; }
     ReportContentSection *contentSection() const { return m_content; }
     ActionBar *actionBar() const { return m_actionBar; }
+    // The report's export menus: labelled in the top bar, an icon in the section list's head, and the
+    // selected section's in the action bar. None without an export tracker.
+    DownloadMenuButton *topExportMenu() const { return m_topExport; }
+    DownloadMenuButton *sideExportMenu() const { return m_sideExport; }
+    DownloadMenuButton *sectionExportMenu() const { return m_sectionExport; }
     QPushButton *previousLink() const { return m_previous; }
     QPushButton *nextLink() const { return m_next; }
     QToolButton *reorderButton() const { return m_reorder; }
@@ -155,6 +164,9 @@ private:
 
     QStackedWidget *m_stack;
     QLabel *m_title;
+    DownloadMenuButton *m_topExport = nullptr;
+    DownloadMenuButton *m_sideExport = nullptr;
+    DownloadMenuButton *m_sectionExport = nullptr;
     QWidget *m_sectionPanel;
     QStackedWidget *m_panelHead;
     QToolButton *m_reorder;

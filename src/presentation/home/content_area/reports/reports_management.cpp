@@ -4,10 +4,12 @@
 #include "bloc/reports/reports_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
 #include "data/services/dio_exception.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/components/popup_menu_anchor.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/rebuild_report/rebuild_report_dialog.h"
@@ -15,7 +17,9 @@
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
+#include "presentation/report_download/download_menu_button.h"
 
+#include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -63,6 +67,7 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
     , m_loading(new MyCircleLoading(this))
     , m_listPage(new QWidget(this))
     , m_list(new ReportListView(m_listPage))
+    , m_exportMenu(new PopupMenuAnchor(this))
     , m_veil(new Veil(m_listPage))
 {
     auto *pageLayout = new QVBoxLayout(m_listPage);
@@ -88,6 +93,7 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
     });
     connect(m_list, &ReportListView::rebuildReport, this, &ReportsManagement::rebuildReport);
     connect(m_list, &ReportListView::deleteReport, this, &ReportsManagement::deleteReport);
+    connect(m_list, &ReportListView::exportReport, this, &ReportsManagement::openExportMenu);
 
     if (m_services.caseList)
         connect(m_services.caseList.get(), &BlocBase::stateChanged, this,
@@ -106,6 +112,16 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
 }
 
 ReportsManagement::~ReportsManagement() = default;
+
+void ReportsManagement::openExportMenu(const ReportEntity &report, const QRect &slotRect)
+{
+    if (!m_services.downloads)
+        return;
+    m_exportMenu->open(m_list->listView()->viewport(), slotRect,
+                       DownloadMenuButton::menuConfig(report, m_services.downloads, std::nullopt, [this] {
+                           track(user_event_names::kReportListExportButtonClicked.toString());
+                       }));
+}
 
 QString ReportsManagement::reportPath(const ReportEntity &report)
 {

@@ -15,6 +15,8 @@ class DirectoryBloc;
 class ErrorHandlingService;
 class MyCircleLoading;
 class OverlayRoute;
+class PopupMenuAnchor;
+class ReportDownloadBloc;
 class ReportListView;
 class ReportsBloc;
 class UIBloc;
@@ -34,6 +36,8 @@ public:
         std::shared_ptr<UIBloc> ui;                   // optional
         std::shared_ptr<UserEventBloc> userEvents;    // optional
         std::shared_ptr<ErrorHandlingService> errors; // optional
+        // Follows the rows' exports; without it the export buttons do nothing.
+        std::shared_ptr<ReportDownloadBloc> downloads = {};
         // Makes the build-report window's content; the screen shows it as a dialog.
         std::function<QWidget *()> buildReportWindow;
         // Makes the rebuild form's own file selection.
@@ -58,6 +62,9 @@ public:
     // A row's rebuild and delete buttons.
     void rebuildReport(const ReportEntity &report);
     void deleteReport(const ReportEntity &report);
+    // A row's export menu, opened under its button; open while a menu shows.
+    void openExportMenu(const ReportEntity &report, const QRect &slotRect);
+    PopupMenuAnchor *exportMenu() const { return m_exportMenu; }
     // The open rebuild form or limit notice, if any.
     OverlayRoute *rebuildRoute() const;
 
@@ -77,6 +84,7 @@ private:
     MyCircleLoading *m_loading;
     QWidget *m_listPage;
     ReportListView *m_list;
+    PopupMenuAnchor *m_exportMenu;
     QWidget *m_veil;
     QPointer<OverlayRoute> m_buildRoute;
     QPointer<OverlayRoute> m_rebuildRoute;

@@ -60,6 +60,7 @@ QWidget *buildReportsPage(const PageContext &context, const RouteMatch &match)
     services.ui = scope.uiBloc();
     services.userEvents = scope.userEventBloc();
     services.errors = scope.errorHandlingService();
+    services.downloads = scope.reportDownloadBloc();
     services.makeDirectory = makeDirectory;
     services.supportEmail = AppConfig::instance().supportEmail();
     auto errors = scope.errorHandlingService();

@@ -18,7 +18,7 @@ QList<ReportActionSlot> ReportActions::buildActionButtons(bool showExport, const
     const bool shielded = access != AccessType::none;
 
     QList<ReportActionSlot> slots;
-    slots.append({Kind::exportMenu, showExport && ready, true, u"download"_s, u"Export"_s});
+    slots.append({Kind::exportMenu, showExport && ready, true, u"download"_s, u"Export Report"_s});
     slots.append({Kind::open, openable && hasSelectedCase, true, writes ? u"edit"_s : u"description"_s,
                   writes ? u"Edit Report"_s : u"View Report"_s});
     slots.append({Kind::rebuild, openable && shielded, writes, u"restart_alt"_s,

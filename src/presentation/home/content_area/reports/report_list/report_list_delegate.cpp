@@ -70,7 +70,7 @@ void ReportListDelegate::paintSlots(QPainter *painter, const QRect &row, const R
 {
     Q_UNUSED(hovered);
     for (const auto &[slot, rect] : placedSlots(row, report)) {
-        if (!slot.shown || slot.kind == ReportActionSlot::Kind::exportMenu)
+        if (!slot.shown)
             continue;
         const QColor colour =
             slot.active ? kMyLightTheme.color(kMyLightTheme.primary) : QColor::fromRgba(0xFF7F8896);

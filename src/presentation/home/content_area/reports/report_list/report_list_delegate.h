@@ -29,8 +29,7 @@ public:
     void setAccess(AccessType access) { m_access = access; }
     void setHasSelectedCase(bool has) { m_hasSelectedCase = has; }
 
-    // A row's action slots and where they sit. The export slot stays empty: its menu is not part of the
-    // list yet.
+    // A row's action slots and where they sit.
     struct PlacedSlot {
         ReportActionSlot slot;
         QRect rect;

@@ -196,6 +196,7 @@ void ReportListView::pressAt(const QPoint &pos)
             return; // a blank or a look-alike: nothing, not even the row's own tap
         switch (slot.kind) {
         case ReportActionSlot::Kind::exportMenu:
+            Q_EMIT exportReport(report, rect);
             return;
         case ReportActionSlot::Kind::open:
             Q_EMIT openReport(report);
@@ -242,8 +243,7 @@ bool ReportListView::eventFilter(QObject *watched, QEvent *event)
         if (index.isValid()) {
             for (const auto &[slot, rect] :
                  m_delegate->placedSlots(m_list->visualRect(index), m_model->reportAt(index.row()))) {
-                if (slot.shown && slot.kind != ReportActionSlot::Kind::exportMenu &&
-                    rect.contains(help->pos())) {
+                if (slot.shown && rect.contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), slot.tooltip, m_list->viewport(), rect);
                     return true;
                 }

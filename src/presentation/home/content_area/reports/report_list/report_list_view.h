@@ -54,6 +54,8 @@ Q_SIGNALS:
     // A row's rebuild and delete buttons (with write access only).
     void rebuildReport(const vesparo::ReportEntity &report);
     void deleteReport(const vesparo::ReportEntity &report);
+    // A row's export button, with where it sits in the list's viewport (for the menu to open under).
+    void exportReport(const vesparo::ReportEntity &report, const QRect &slotRect);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
