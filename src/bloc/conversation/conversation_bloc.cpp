@@ -35,11 +35,7 @@ ConversationBloc::ConversationBloc(std::shared_ptr<ConversationRepository> repos
     , m_clock(clock ? std::move(clock) : Clock::system())
 {}
 
-ConversationBloc::~ConversationBloc()
-{
-    if (m_listened)
-        m_listened->disconnect(this);
-}
+ConversationBloc::~ConversationBloc() = default;
 
 QCoro::Task<> ConversationBloc::onEvent(ConversationEvent event)
 {
@@ -152,7 +148,7 @@ QCoro::Task<> ConversationBloc::ask(AskQuestionEvent event)
         throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
 
     // A channel the service is closing cannot carry the question, even before its end is reported.
-    if (!m_isWebSocketConnected || !m_listened || !m_listened->isOpen())
+    if (!m_isWebSocketConnected || !m_listened.isOpen())
         co_await initWebsocketConnection();
 
     QString conversationId;
@@ -296,9 +292,7 @@ void ConversationBloc::clear()
 
 void ConversationBloc::dropChannel()
 {
-    if (m_listened)
-        m_listened->disconnect(this);
-    m_listened.reset();
+    m_listened.release();
     m_repository->disconnectWS();
 }
 
@@ -308,19 +302,13 @@ QCoro::Task<> ConversationBloc::initWebsocketConnection()
     co_await m_repository->connectWS();
     m_isWebSocketConnected = true;
     qCDebug(lcChatSocket).noquote() << "ws: connected," << now();
-    m_listened = m_repository->getWSMessages();
-    auto *channel = m_listened.get();
-    connect(channel, &ChatSocketChannel::frameReceived, this, [this](const QString &text) { onFrame(text); });
-    connect(channel, &ChatSocketChannel::failed, this,
-            [this, channel](const QString &error) { onChannelEnded(channel, error); });
-    connect(channel, &ChatSocketChannel::ended, this, [this, channel] { onChannelEnded(channel, {}); });
+    m_listened.hold(
+        m_repository->getWSMessages(), this, [this](const QString &text) { onFrame(text); },
+        [this](const QString &error) { onChannelEnded(error); });
 }
 
-void ConversationBloc::onChannelEnded(ChatSocketChannel *channel, const QString &error)
+void ConversationBloc::onChannelEnded(const QString &error)
 {
-    // Only the held channel speaks for the engine's connection.
-    if (channel != m_listened.get())
-        return;
     if (error.isEmpty())
         qCDebug(lcChatSocket).noquote() << "ws: onDone," << now();
     else

@@ -3,6 +3,7 @@
 #include "bloc/conversation/conversation_event.h"
 #include "bloc/conversation/conversation_state.h"
 #include "core/bloc.h"
+#include "data/datasources/remote/chat_socket/held_chat_channel.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,7 +12,6 @@
 
 namespace vesparo {
 
-class ChatSocketChannel;
 class Clock;
 class ConversationRepository;
 struct TallixAiResponse;
@@ -53,7 +53,7 @@ private:
     QCoro::Task<> initWebsocketConnection();
     void dropChannel();
     void onFrame(const QString &text);
-    void onChannelEnded(ChatSocketChannel *channel, const QString &error);
+    void onChannelEnded(const QString &error);
     void onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame);
     void onResearchChunk(const QString &conversationId, const TallixAiResponse &frame);
     // Sends without holding back the queue; a frame that did not go out ends the answering state.
@@ -85,7 +85,7 @@ private:
     QHash<QString, FileEntity> m_filesById;
     bool m_isWebSocketConnected = false;
     // The channel whose frames and end this engine listens to.
-    std::shared_ptr<ChatSocketChannel> m_listened;
+    HeldChatChannel m_listened;
 };
 
 } // namespace vesparo

@@ -419,7 +419,7 @@ QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
     emitLoaded({.connecting = true});
 
     // A channel the service is closing cannot carry the question, even before its end is reported.
-    if (!m_socketOpen || !m_listened || !m_listened->isOpen())
+    if (!m_socketOpen || !m_listened.isOpen())
         co_await initWebsocketConnection();
 
     const std::optional<QString> existing = m_conversationId;
@@ -496,9 +496,7 @@ QCoro::Task<> ReportDetailBloc::on(PollMessagesEvent)
 
 void ReportDetailBloc::dropChannel()
 {
-    if (m_listened)
-        m_listened->disconnect(this);
-    m_listened.reset();
+    m_listened.release();
     m_repository->disconnectWS();
 }
 
@@ -508,19 +506,13 @@ QCoro::Task<> ReportDetailBloc::initWebsocketConnection()
     co_await m_repository->connectWS();
     m_socketOpen = true;
     qCDebug(lcChatSocket).noquote() << "ws: connected," << now();
-    m_listened = m_repository->getWSMessages();
-    auto *channel = m_listened.get();
-    connect(channel, &ChatSocketChannel::frameReceived, this, [this](const QString &text) { onFrame(text); });
-    connect(channel, &ChatSocketChannel::failed, this,
-            [this, channel](const QString &error) { onChannelEnded(channel, error); });
-    connect(channel, &ChatSocketChannel::ended, this, [this, channel] { onChannelEnded(channel, {}); });
+    m_listened.hold(
+        m_repository->getWSMessages(), this, [this](const QString &text) { onFrame(text); },
+        [this](const QString &error) { onChannelEnded(error); });
 }
 
-void ReportDetailBloc::onChannelEnded(ChatSocketChannel *channel, const QString &error)
+void ReportDetailBloc::onChannelEnded(const QString &error)
 {
-    // A replaced channel's late end says nothing about the one held now.
-    if (channel != m_listened.get())
-        return;
     if (error.isEmpty())
         qCDebug(lcChatSocket).noquote() << "ws: onDone," << now();
     else

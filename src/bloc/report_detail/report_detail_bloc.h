@@ -3,6 +3,7 @@
 #include "bloc/report_detail/report_detail_event.h"
 #include "bloc/report_detail/report_detail_state.h"
 #include "core/bloc.h"
+#include "data/datasources/remote/chat_socket/held_chat_channel.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,7 +12,6 @@
 
 namespace vesparo {
 
-class ChatSocketChannel;
 class Clock;
 class ReportDetailRepository;
 struct TallixAiResponse;
@@ -84,7 +84,7 @@ private:
     QCoro::Task<> loadMessages(QString caseId, QString conversationId);
     QCoro::Task<> initWebsocketConnection();
     void dropChannel();
-    void onChannelEnded(ChatSocketChannel *channel, const QString &error);
+    void onChannelEnded(const QString &error);
     void onFrame(const QString &text);
     void onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame);
     void onResearchChunk(const QString &conversationId, const TallixAiResponse &frame);
@@ -121,7 +121,7 @@ private:
     std::shared_ptr<ResearchMessage> m_researchMessage;
     bool m_socketOpen = false;
     // The channel whose frames and end this holder listens to; any other channel's end is stale.
-    std::shared_ptr<ChatSocketChannel> m_listened;
+    HeldChatChannel m_listened;
     bool m_isAnswering = false;
     bool m_isAwaitingAnswer = false;
     std::optional<QString> m_conversationId;
