@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace vesparo::local {
 
@@ -12,6 +15,7 @@ constexpr char kBufferProperty[] = "vesparo_buffer";
 constexpr char kRefusedProperty[] = "vesparo_refused";
 // The buffer size at which the request under way is complete; its head is not parsed again before.
 constexpr char kNeedProperty[] = "vesparo_need";
+constexpr char kHeadTimerProperty[] = "vesparo_head_timer";
 
 // The body's length as the client declared it: absent is none; anything but plain digits (a sign, a
 // fraction, text, two different values) is refused, as it cannot frame the request.
@@ -35,7 +39,113 @@ std::optional<qint64> contentLength(const HttpRequest &request)
     }
     return declared->toLongLong();
 }
+
+bool isTokenChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+}
+
+bool isToken(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isTokenChar);
+}
+
+// Spaces and tabs around a header value are not part of it.
+QByteArrayView trimmedBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
+        text = text.sliced(1);
+    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+        text.chop(1);
+    return text;
+}
+
+RequestHead refused(int status)
+{
+    RequestHead head;
+    head.outcome = RequestHead::Outcome::Refused;
+    head.status = status;
+    return head;
+}
 } // namespace
+
+RequestHead parseRequestHead(QByteArrayView buffer)
+{
+    // Every line ends in CRLF: a bare LF would let two readers of the same bytes see different requests.
+    const qsizetype end = buffer.indexOf(QByteArrayView("\r\n\r\n"));
+    const QByteArrayView head = end < 0 ? buffer : buffer.first(end + 2);
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (head[i] == '\n' && (i == 0 || head[i - 1] != '\r'))
+            return refused(400);
+        if (head[i] == '\r' && i + 1 < head.size() && head[i + 1] != '\n')
+            return refused(400);
+        if (head[i] == '\0')
+            return refused(400);
+    }
+    if (end < 0)
+        return head.size() > HttpServer::kMaxHeaderBytes ? refused(431) : RequestHead{};
+    if (end > HttpServer::kMaxHeaderBytes)
+        return refused(431);
+
+    RequestHead result;
+    HttpRequest &request = result.request;
+    qsizetype lineStart = 0;
+    bool firstLine = true;
+    while (lineStart < head.size()) {
+        const qsizetype lineEnd = head.indexOf(QByteArrayView("\r\n"), lineStart);
+        const QByteArrayView line = head.sliced(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 2;
+        if (firstLine) {
+            firstLine = false;
+            // method SP target SP version, single spaces.
+            const qsizetype a = line.indexOf(' ');
+            const qsizetype b = a < 0 ? -1 : line.indexOf(' ', a + 1);
+            if (a <= 0 || b <= a + 1 || line.indexOf(' ', b + 1) >= 0)
+                return refused(400);
+            const QByteArrayView method = line.first(a);
+            const QByteArrayView target = line.sliced(a + 1, b - a - 1);
+            const QByteArrayView version = line.sliced(b + 1);
+            if (!isToken(method) || (version != "HTTP/1.1" && version != "HTTP/1.0"))
+                return refused(400);
+            for (const char c : target) {
+                if (uchar(c) <= 0x20 || uchar(c) >= 0x7F)
+                    return refused(400);
+            }
+            request.method = method.toByteArray();
+            request.target = target.toByteArray();
+            continue;
+        }
+        // A name, a colon straight after it, and a value; continued (folded) lines are not read.
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || !isToken(line.first(colon)))
+            return refused(400);
+        request.headers.append(
+            std::pair(line.first(colon).toByteArray(), trimmedBlanks(line.sliced(colon + 1)).toByteArray()));
+    }
+    if (request.method.isEmpty())
+        return refused(400);
+    const qsizetype q = request.target.indexOf('?');
+    request.rawPath = q < 0 ? request.target : request.target.left(q);
+    request.rawQuery = q < 0 ? QByteArray() : request.target.mid(q + 1);
+
+    const QByteArray coding = request.header("Transfer-Encoding");
+    if (!coding.isEmpty() || std::any_of(request.headers.cbegin(), request.headers.cend(), [](const auto &h) {
+            return h.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+        })) {
+        // Bodies come with their length here; a chunked one could be sent again with one.
+        return refused(coding.trimmed().toLower().endsWith("chunked") ? 411 : 501);
+    }
+    const std::optional<qint64> length = contentLength(request);
+    if (!length)
+        return refused(400);
+    if (*length > HttpServer::kMaxBodyBytes)
+        return refused(413);
+    result.outcome = RequestHead::Outcome::Complete;
+    result.headBytes = end + 4;
+    result.bodyBytes = *length;
+    return result;
+}
 
 QByteArray HttpRequest::header(const QByteArray &name) const
 {
@@ -81,8 +191,12 @@ QByteArray HttpResponse::standardReason(int status)
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
     case 409:
         return "Conflict";
+    case 411:
+        return "Length Required";
     case 413:
         return "Payload Too Large";
     case 422:
@@ -93,6 +207,8 @@ QByteArray HttpResponse::standardReason(int status)
         return "Request Header Fields Too Large";
     case 500:
         return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
     case 502:
         return "Bad Gateway";
     case 503:
@@ -121,6 +237,9 @@ void HttpServer::Exchange::respond(const HttpResponse &response) const
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     out += "\r\n" + response.body;
     socket->write(out);
+    // Out now rather than at the next write notification: a client that already closed its sending side
+    // is seen as gone at the next read, and what is still buffered then is lost.
+    socket->flush();
     if (!keepAlive)
         socket->disconnectFromHost();
 }
@@ -155,39 +274,53 @@ quint16 HttpServer::listen(quint16 port, const QHostAddress &address)
 
 quint16 HttpServer::port() const { return m_server->serverPort(); }
 
+void HttpServer::refuse(QTcpSocket *socket, int status)
+{
+    // What follows a refused request on its connection has no reliable start: it is answered and closed.
+    socket->setProperty(kRefusedProperty, true);
+    socket->setProperty(kBufferProperty, QVariant());
+    armHeadTimer(socket, false);
+    Exchange exchange;
+    exchange.socket = socket;
+    exchange.keepAlive = false;
+    exchange.respond(
+        HttpResponse::json(status, R"({"detail":")" + HttpResponse::standardReason(status) + "\"}"));
+}
+
+void HttpServer::armHeadTimer(QTcpSocket *socket, bool waitingForHead)
+{
+    auto *timer = socket->property(kHeadTimerProperty).value<QTimer *>();
+    if (!waitingForHead) {
+        if (timer)
+            timer->stop();
+        return;
+    }
+    // Counted from the head's first byte, not from the latest one: a head trickled a byte at a time
+    // must not hold its connection for ever.
+    if (timer && timer->isActive())
+        return;
+    if (!timer) {
+        timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, socket, [this, socket] { refuse(socket, 408); });
+        socket->setProperty(kHeadTimerProperty, QVariant::fromValue(timer));
+    }
+    timer->start(m_headTimeout);
+}
+
 void HttpServer::onReadyRead(QTcpSocket *socket)
 {
-    if (m_upgrade && socket->property(kBufferProperty).isNull()) {
-        const QByteArray head = socket->peek(4096);
-        if (head.indexOf("\r\n\r\n") >= 0 && head.toLower().contains("upgrade: websocket")) {
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            m_upgrade(socket);
-            return;
-        }
-    }
-
     // After a refusal whatever still arrives is read and dropped, so that closing does not reset the
     // connection before the client has read the answer.
     if (socket->property(kRefusedProperty).toBool()) {
         socket->readAll();
         return;
     }
-    // A request the server cannot or will not read is answered and its connection closed: what follows
-    // on it has no reliable start.
-    const auto refuse = [socket](int status) {
-        socket->setProperty(kRefusedProperty, true);
-        socket->setProperty(kBufferProperty, QByteArray());
-        Exchange exchange;
-        exchange.socket = socket;
-        exchange.keepAlive = false;
-        exchange.respond(
-            HttpResponse::json(status, R"({"detail":")" + HttpResponse::standardReason(status) + "\"}"));
-    };
 
     QByteArray buffer = socket->property(kBufferProperty).toByteArray();
     // Dropping the property's reference lets a large body grow in place instead of being copied on
     // every read.
-    socket->setProperty(kBufferProperty, QByteArray());
+    socket->setProperty(kBufferProperty, QVariant());
     buffer += socket->readAll();
     // A large body arrives in many pieces: wait for all of it rather than reading the head each time.
     if (buffer.size() < socket->property(kNeedProperty).toLongLong()) {
@@ -196,49 +329,48 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
     }
     socket->setProperty(kNeedProperty, QVariant());
     for (;;) {
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
-            if (buffer.size() > kMaxHeaderBytes)
-                return refuse(431);
+        const RequestHead head = parseRequestHead(buffer);
+        if (head.outcome == RequestHead::Outcome::Refused)
+            return refuse(socket, head.status);
+        if (head.outcome == RequestHead::Outcome::Incomplete) {
+            armHeadTimer(socket, !buffer.isEmpty());
             break;
         }
-        if (headerEnd > kMaxHeaderBytes)
-            return refuse(431);
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        if (requestLine.size() < 3) {
-            socket->abort();
+        armHeadTimer(socket, false);
+        HttpRequest request = head.request;
+        if (request.header("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0 && m_upgrade) {
+            // The handshake must be one a WebSocket can follow: a GET asking for version 13 with a
+            // key of 16 bytes.
+            const QByteArray key = request.header("Sec-WebSocket-Key");
+            const auto decodedKey =
+                QByteArray::fromBase64Encoding(key, QByteArray::AbortOnBase64DecodingErrors);
+            if (request.method != "GET" || request.header("Sec-WebSocket-Version") != "13" ||
+                !request.header("Connection").toLower().contains("upgrade") || !decodedKey ||
+                decodedKey.decoded.size() != 16 || head.bodyBytes != 0)
+                return refuse(socket, 400);
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            socket->setProperty(kBufferProperty, QVariant());
+            const QByteArray rawHead = buffer.left(head.headBytes - 4);
+            m_upgrade(socket, request, rawHead, buffer.mid(head.headBytes));
             return;
         }
-        HttpRequest request;
-        request.method = requestLine[0];
-        request.target = requestLine[1];
-        const qsizetype q = request.target.indexOf('?');
-        request.rawPath = q < 0 ? request.target : request.target.left(q);
-        request.rawQuery = q < 0 ? QByteArray() : request.target.mid(q + 1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0)
-                request.headers.append(std::pair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
-        }
-        const std::optional<qint64> length = contentLength(request);
-        if (!length)
-            return refuse(400);
-        if (*length > kMaxBodyBytes)
-            return refuse(413);
-        if (buffer.size() < headerEnd + 4 + *length) {
-            socket->setProperty(kNeedProperty, headerEnd + 4 + *length);
+        if (buffer.size() < head.headBytes + head.bodyBytes) {
+            socket->setProperty(kNeedProperty, head.headBytes + head.bodyBytes);
             break;
         }
-        request.body = buffer.mid(headerEnd + 4, *length);
-        buffer.remove(0, headerEnd + 4 + *length);
+        request.body = buffer.mid(head.headBytes, head.bodyBytes);
+        buffer.remove(0, head.headBytes + head.bodyBytes);
 
         Exchange exchange;
         exchange.socket = socket;
         exchange.keepAlive = request.header("Connection").toLower() != "close";
         m_handler(request, exchange);
+        if (socket->property(kRefusedProperty).toBool() || socket->state() != QAbstractSocket::ConnectedState)
+            return;
     }
+    // A large body's bytes are let go once it was handled, not kept for the connection's lifetime.
+    if (buffer.isEmpty())
+        buffer = QByteArray();
     socket->setProperty(kBufferProperty, buffer);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -37,16 +38,31 @@ struct HttpResponse {
     static QByteArray standardReason(int status);
 };
 
+// What the start of a connection's buffer holds: a request head not yet complete, a complete head with
+// the length of its body, or something to refuse with `status`. Pure, so that it can be fed any bytes.
+struct RequestHead {
+    enum class Outcome { Incomplete, Complete, Refused };
+    Outcome outcome = Outcome::Incomplete;
+    int status = 0;          // Refused: the status to answer with
+    qsizetype headBytes = 0; // Complete: the head's bytes, the blank line included
+    qint64 bodyBytes = 0;    // Complete: the body's declared length
+    HttpRequest request;     // Complete: everything but the body
+};
+RequestHead parseRequestHead(QByteArrayView buffer);
+
 // A small HTTP/1.1 server on loopback: keep-alive, Content-Length bodies, reason phrases. The handler may
-// answer later (for injected delays) or drop the connection (for injected failures). A request whose
-// length is missing a number or is negative gets 400, a body over `kMaxBodyBytes` 413 and a header over
-// `kMaxHeaderBytes` 431, each closing the connection.
+// answer later (for injected delays) or drop the connection (for injected failures). What it cannot
+// read is refused at once and its connection closed: a malformed head or length, or line ends that are
+// not CRLF, 400; a chunked body 411 (it wants a length); another transfer coding 501; a body over
+// `kMaxBodyBytes` 413; a head over `kMaxHeaderBytes` 431. A head that is not complete within the head
+// time-out gets 408 and is closed, so that connections trickling bytes cannot pile up.
 class HttpServer final : public QObject {
     Q_OBJECT
 public:
     // Far above the largest upload part the client sends.
     static constexpr qint64 kMaxBodyBytes = 64 * 1024 * 1024;
     static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+    static constexpr std::chrono::milliseconds kDefaultHeadTimeout{10'000};
 
     class Exchange {
     public:
@@ -67,14 +83,24 @@ public:
     quint16 listen(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     quint16 port() const;
 
-    // A socket that asks to upgrade to a WebSocket is handed over here before any byte is read.
-    void setUpgradeHandler(std::function<void(QTcpSocket *)> handler) { m_upgrade = std::move(handler); }
+    // How long a request head may take to arrive in full, from its first byte.
+    void setHeadTimeout(std::chrono::milliseconds timeout) { m_headTimeout = timeout; }
+
+    // A socket whose request is a sound WebSocket handshake is handed over here with the request, its raw
+    // head (without the blank line) and the bytes that came after the head. A handshake that is not
+    // sound (no key, another version) gets 400.
+    using UpgradeHandler =
+        std::function<void(QTcpSocket *, const HttpRequest &, const QByteArray &rawHead, QByteArray rest)>;
+    void setUpgradeHandler(UpgradeHandler handler) { m_upgrade = std::move(handler); }
 
 private:
     void onReadyRead(QTcpSocket *socket);
+    void refuse(QTcpSocket *socket, int status);
+    void armHeadTimer(QTcpSocket *socket, bool waitingForHead);
 
     Handler m_handler;
-    std::function<void(QTcpSocket *)> m_upgrade;
+    std::chrono::milliseconds m_headTimeout = kDefaultHeadTimeout;
+    UpgradeHandler m_upgrade;
     QTcpServer *m_server;
 };
 

@@ -15,13 +15,18 @@ using namespace Qt::StringLiterals;
 namespace vesparo::local {
 
 namespace {
-// The path without its leading "/" and its query, decoded.
+// The path without its leading "/" and its query, each segment decoded on its own. An encoded "/" stays
+// "%2F", so that "a%2F..%2Fb" is one segment to faults, the journal and the test controls, as it is to
+// the routes, and never reads as "a/../b".
 QString decodedPath(const HttpRequest &request)
 {
     QByteArray path = request.rawPath;
     if (path.startsWith('/'))
         path.remove(0, 1);
-    return QUrl::fromPercentEncoding(path);
+    QStringList segments;
+    for (const QByteArray &segment : path.split('/'))
+        segments << QUrl::fromPercentEncoding(segment).replace(u'/', u"%2F"_s);
+    return segments.join(u'/');
 }
 
 HttpResponse faultResponse(const Fault &fault)
@@ -71,7 +76,10 @@ LocalService::LocalService(QObject *parent)
           }))
 {
     m_chat = std::make_unique<ChatSocketService>(m_store, m_identity);
-    m_server->setUpgradeHandler([this](QTcpSocket *socket) { m_chat->accept(socket); });
+    m_server->setUpgradeHandler(
+        [this](QTcpSocket *socket, const HttpRequest &request, const QByteArray &rawHead, QByteArray rest) {
+            m_chat->accept(socket, request, rawHead, std::move(rest));
+        });
     route("GET", u"health"_s, [](const HttpRequest &, const PathParams &) {
         return HttpResponse::json(200, R"({"status":"ok"})");
     });
@@ -141,6 +149,8 @@ std::optional<QString> LocalService::authenticatedUser(const HttpRequest &reques
 {
     return m_identity.authenticate(request);
 }
+
+void LocalService::setHeadTimeout(std::chrono::milliseconds timeout) { m_server->setHeadTimeout(timeout); }
 
 HttpResponse LocalService::unauthorized()
 {

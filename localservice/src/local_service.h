@@ -37,6 +37,8 @@ public:
     // Listens on loopback; returns the port or 0 on failure.
     quint16 start(quint16 port = 0);
     quint16 port() const;
+    // How long a request head may take to arrive (see `HttpServer::setHeadTimeout`).
+    void setHeadTimeout(std::chrono::milliseconds timeout);
     // "http://127.0.0.1:PORT", what the client's `--service` takes.
     QString rootUrl() const;
 

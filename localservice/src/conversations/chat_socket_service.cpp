@@ -6,6 +6,7 @@
 #include "identity_service.h"
 #include "store/service_error.h"
 #include "store/service_store.h"
+#include "web_socket_connection.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -13,8 +14,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +23,9 @@ namespace {
 
 // Questions larger than this are not read; the client refuses far smaller ones already.
 constexpr qint64 kMaxFrameBytes = 1 << 20;
+constexpr quint16 kGoingAway = 1001;
+constexpr qsizetype kMaxRecordedFrames = 1000;
+constexpr qsizetype kMaxRecordedChars = 4 << 20;
 
 QByteArray frame(const QJsonObject &payload, bool isFinal, const QString &status)
 {
@@ -39,7 +41,7 @@ QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithM
 } // namespace
 
 struct ChatSocketService::Stream {
-    QPointer<QWebSocket> socket;
+    QPointer<WebSocketConnection> socket;
     QList<ChatStep> steps;
     qsizetype next = 0;
     QString conversationId;
@@ -70,36 +72,29 @@ ChatSocketService::ChatSocketService(ServiceStore &store, IdentityService &ident
     : QObject(parent)
     , m_store(store)
     , m_identity(identity)
-    , m_server(new QWebSocketServer(u"vesparo-local-chat"_s, QWebSocketServer::NonSecureMode, this))
-{
-    connect(m_server, &QWebSocketServer::newConnection, this, [this] {
-        while (auto *socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
-            m_sockets.append(socket);
-            connect(socket, &QWebSocket::textMessageReceived, this,
-                    [this, socket](const QString &text) { onFrame(socket, text); });
-            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
-}
+{}
 
 ChatSocketService::~ChatSocketService() = default;
 
-void ChatSocketService::accept(QTcpSocket *socket)
+void ChatSocketService::accept(QTcpSocket *socket, const HttpRequest &request, const QByteArray &rawHead,
+                               QByteArray rest)
 {
-    const QByteArray head = socket->peek(4096);
-    const QByteArray requestLine = head.left(head.indexOf("\r\n"));
-    const QList<QByteArray> parts = requestLine.split(' ');
-    if (parts.size() != 3 || parts.at(0) != "GET" || parts.at(1) != kPath) {
+    if (request.target != kPath) {
         socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
         return;
     }
-    m_handshakes.append(head.left(head.indexOf("\r\n\r\n")));
-    // The WebSocket server reads the connection from here on.
-    disconnect(socket, nullptr, nullptr, nullptr);
-    m_server->handleConnection(socket);
+    m_handshakes.append(rawHead);
+    // The connection reads the socket from here on.
+    disconnect(socket, nullptr, this, nullptr);
+    auto *connection = new WebSocketConnection(socket, request.header("Sec-WebSocket-Key"), std::move(rest),
+                                               kMaxFrameBytes, this);
+    // Dead entries go, so that a long run does not keep one per connection ever made.
+    m_sockets.removeIf([](const QPointer<WebSocketConnection> &s) { return s.isNull(); });
+    m_sockets.append(connection);
+    connect(connection, &WebSocketConnection::textMessageReceived, this,
+            [this, connection](const QString &text) { onFrame(connection, text); });
+    connect(connection, &WebSocketConnection::disconnected, connection, &QObject::deleteLater);
 }
 
 void ChatSocketService::release()
@@ -118,26 +113,31 @@ void ChatSocketService::closeAll()
 {
     for (const auto &socket : std::as_const(m_sockets)) {
         if (socket)
-            socket->close(QWebSocketProtocol::CloseCodeGoingAway, u"closed by the service"_s);
+            socket->close(kGoingAway, u"closed by the service"_s);
     }
 }
 
 qsizetype ChatSocketService::openConnections() const
 {
-    return std::count_if(m_sockets.cbegin(), m_sockets.cend(), [](const QPointer<QWebSocket> &s) {
-        return s && s->state() == QAbstractSocket::ConnectedState;
-    });
+    return std::count_if(m_sockets.cbegin(), m_sockets.cend(),
+                         [](const QPointer<WebSocketConnection> &s) { return s && s->isOpen(); });
 }
 
 void ChatSocketService::clearRecords()
 {
     m_handshakes.clear();
     m_received.clear();
+    m_receivedBytes = 0;
 }
 
-void ChatSocketService::onFrame(QWebSocket *socket, const QString &text)
+void ChatSocketService::onFrame(WebSocketConnection *socket, const QString &text)
 {
+    // Kept for tests to read, within bounds: a long run or a flood of large frames must not keep them all.
     m_received.append(text);
+    m_receivedBytes += text.size();
+    while (m_received.size() > 1 &&
+           (m_received.size() > kMaxRecordedFrames || m_receivedBytes > kMaxRecordedChars))
+        m_receivedBytes -= m_received.takeFirst().size();
     const auto document = QJsonDocument::fromJson(text.toUtf8());
     const QJsonObject envelope = document.object();
     const QJsonObject payload = envelope.value(u"payload"_s).toObject();
@@ -160,7 +160,7 @@ void ChatSocketService::onFrame(QWebSocket *socket, const QString &text)
     }
 }
 
-void ChatSocketService::answer(QWebSocket *socket, const QString &userId, const QJsonObject &payload)
+void ChatSocketService::answer(WebSocketConnection *socket, const QString &userId, const QJsonObject &payload)
 {
     const QString conversationId = payload.value(u"conversation_id"_s).toString();
     const QString caseId = payload.value(u"case_id"_s).toString();
@@ -246,7 +246,7 @@ QList<ChatStep> ChatSocketService::generated(const QString &userId, const QJsonO
 
 void ChatSocketService::play(const std::shared_ptr<Stream> &stream)
 {
-    QWebSocket *socket = stream->socket;
+    WebSocketConnection *socket = stream->socket;
     if (!socket || stream->next >= stream->steps.size())
         --m_active;
     if (!socket)
@@ -279,7 +279,11 @@ void ChatSocketService::play(const std::shared_ptr<Stream> &stream)
         break;
     case ChatStep::Kind::Close:
         --m_active;
-        socket->close(QWebSocketProtocol::CloseCodeGoingAway, u"closed by the service"_s);
+        socket->close(kGoingAway, u"closed by the service"_s);
+        return;
+    case ChatStep::Kind::Drop:
+        --m_active;
+        socket->abort();
         return;
     case ChatStep::Kind::Hold:
         if (m_earlyReleases > 0) {

@@ -11,12 +11,12 @@
 #include <memory>
 
 class QTcpSocket;
-class QWebSocket;
-class QWebSocketServer;
 
 namespace vesparo::local {
 
+struct HttpRequest;
 class IdentityService;
+class WebSocketConnection;
 class ServiceStore;
 
 // One step of an answer stream. Text frames may hold "$conversation" and "$question", replaced by the
@@ -26,6 +26,7 @@ struct ChatStep {
         Text,   // one text frame
         Binary, // one binary frame
         Close,  // the service closes the connection
+        Drop,   // the connection breaks: no close frame
         Hold,   // the stream waits for `ChatSocketService::release`
     };
     Kind kind = Kind::Text;
@@ -34,6 +35,7 @@ struct ChatStep {
     static ChatStep text(QByteArray frame) { return {Kind::Text, std::move(frame)}; }
     static ChatStep binary(QByteArray bytes) { return {Kind::Binary, std::move(bytes)}; }
     static ChatStep close() { return {Kind::Close, {}}; }
+    static ChatStep drop() { return {Kind::Drop, {}}; }
     static ChatStep hold() { return {Kind::Hold, {}}; }
     // A "success" chunk of this type ("research" or "answer") for the question being answered.
     static ChatStep chunk(const QString &type, const QString &message, bool isFinal = false);
@@ -54,8 +56,9 @@ public:
     ChatSocketService(ServiceStore &store, IdentityService &identity, QObject *parent = nullptr);
     ~ChatSocketService() override;
 
-    // Takes over a socket whose request asks for a WebSocket; any other path is answered 404.
-    void accept(QTcpSocket *socket);
+    // Takes over a socket whose request is a sound WebSocket handshake (see `HttpServer`); any other
+    // path is answered 404.
+    void accept(QTcpSocket *socket, const HttpRequest &request, const QByteArray &rawHead, QByteArray rest);
 
     // The pause between two steps of a stream (200 ms unless set).
     void setStepInterval(std::chrono::milliseconds interval) { m_interval = interval; }
@@ -69,7 +72,7 @@ public:
 
     // The raw request heads of the handshakes received, in order.
     const QList<QByteArray> &handshakes() const { return m_handshakes; }
-    // The text frames received, in order.
+    // The text frames received, in order: the latest 1,000 within 4 Mi characters.
     const QList<QString> &receivedFrames() const { return m_received; }
     qsizetype openConnections() const;
     // Streams still to play to their end, held ones included.
@@ -78,21 +81,21 @@ public:
 
 private:
     struct Stream;
-    void onFrame(QWebSocket *socket, const QString &text);
-    void answer(QWebSocket *socket, const QString &userId, const QJsonObject &payload);
+    void onFrame(WebSocketConnection *socket, const QString &text);
+    void answer(WebSocketConnection *socket, const QString &userId, const QJsonObject &payload);
     void play(const std::shared_ptr<Stream> &stream);
     QList<ChatStep> generated(const QString &userId, const QJsonObject &payload, QJsonObject &answerRecord,
                               const QString &viewerBase);
 
     ServiceStore &m_store;
     IdentityService &m_identity;
-    QWebSocketServer *m_server;
     std::chrono::milliseconds m_interval{200};
     QList<QList<ChatStep>> m_scripts;
     QList<std::shared_ptr<Stream>> m_held;
-    QList<QPointer<QWebSocket>> m_sockets;
+    QList<QPointer<WebSocketConnection>> m_sockets;
     QList<QByteArray> m_handshakes;
     QList<QString> m_received;
+    qsizetype m_receivedBytes = 0;
     qint64 m_nextMessageId = 1;
     qsizetype m_active = 0;
     int m_earlyReleases = 0;

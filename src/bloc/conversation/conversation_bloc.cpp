@@ -79,6 +79,8 @@ QCoro::Task<> ConversationBloc::handle(ConversationEvent event)
         clear();
     } else if (auto *unsent = std::get_if<QuestionNotSentEvent>(&event)) {
         questionNotSent(*unsent);
+    } else if (std::holds_alternative<ChannelEndedEvent>(event)) {
+        channelEnded();
     }
 }
 
@@ -314,6 +316,28 @@ void ConversationBloc::onChannelEnded(const QString &error)
     else
         qCDebug(lcChatSocket).noquote() << "ws: onError:" << error + u", "_s + now();
     m_isWebSocketConnected = false;
+    add(ChannelEndedEvent{error});
+}
+
+void ConversationBloc::channelEnded()
+{
+    // An answer cannot arrive over a connection that is gone: the questions sent over it stop being
+    // answered, with an error, and what came of their answers stays, marked as incomplete. The history
+    // polling still finds an answer the service finished.
+    bool ended = false;
+    for (auto it = m_answering.begin(); it != m_answering.end(); ++it) {
+        if (!it.value() || !m_questionIds.contains(it.key()))
+            continue;
+        it.value() = false;
+        ended = true;
+        if (const auto answer = m_streamingAnswers.take(it.key()))
+            answer->isInterrupted = true;
+        m_researchMessages.remove(it.key());
+    }
+    if (!ended)
+        return;
+    emitError(std::make_exception_ptr(MessageError(QString::fromLatin1(chat::kConnectionLost))));
+    emitLoaded();
 }
 
 void ConversationBloc::onFrame(const QString &text)

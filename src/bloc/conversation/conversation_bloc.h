@@ -48,6 +48,7 @@ private:
     QCoro::Task<> deleteConversation(QString conversationId);
     QCoro::Task<> selectSourceFile(QString fileId, qint64 page);
     void questionNotSent(const QuestionNotSentEvent &event);
+    void channelEnded();
     void clear();
 
     QCoro::Task<> initWebsocketConnection();

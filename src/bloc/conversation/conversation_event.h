@@ -55,9 +55,14 @@ struct QuestionNotSentEvent {
     std::exception_ptr error;
 };
 
+// The socket ended (`error` empty on a clean close): questions still being answered over it end.
+struct ChannelEndedEvent {
+    QString error;
+};
+
 using ConversationEvent =
     std::variant<InitConversationsEvent, SelectConversationEvent, LoadChatMessagesEvent, AskQuestionEvent,
                  StopQuestionEvent, RefreshEvent, DeleteConversationEvent, SelectSourceFileEvent,
-                 CloseSourceFileEvent, ClearConversationEvent, QuestionNotSentEvent>;
+                 CloseSourceFileEvent, ClearConversationEvent, QuestionNotSentEvent, ChannelEndedEvent>;
 
 } // namespace vesparo

@@ -518,6 +518,22 @@ void ReportDetailBloc::onChannelEnded(const QString &error)
     else
         qCDebug(lcChatSocket).noquote() << "ws: onError:" << error + u", "_s + now();
     m_socketOpen = false;
+    add(ChannelEndedEvent{error});
+}
+
+QCoro::Task<> ReportDetailBloc::on(ChannelEndedEvent)
+{
+    // An answer cannot arrive over a connection that is gone: the question sent over it stops being
+    // answered, with an error, and what came of its answer stays, marked as incomplete. A question only
+    // known from the history is left to the polling.
+    if (!m_isAnswering || !m_currentQuestionId)
+        co_return;
+    if (m_openAnswer) {
+        m_openAnswer->isInterrupted = true;
+        m_openAnswer.reset();
+    }
+    m_researchMessage.reset();
+    throw MessageError(QString::fromLatin1(chat::kConnectionLost));
 }
 
 void ReportDetailBloc::onFrame(const QString &text)

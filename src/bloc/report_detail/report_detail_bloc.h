@@ -79,6 +79,7 @@ private:
     QCoro::Task<> on(report_detail::RestartConversationEvent event);
     QCoro::Task<> on(report_detail::RefreshEvent event);
     QCoro::Task<> on(report_detail::PollMessagesEvent event);
+    QCoro::Task<> on(report_detail::ChannelEndedEvent event);
 
     QCoro::Task<> loadReportConversation(QString caseId, QString reportId);
     QCoro::Task<> loadMessages(QString caseId, QString conversationId);

@@ -137,12 +137,18 @@ struct PollMessagesEvent {
     bool operator==(const PollMessagesEvent &) const = default;
 };
 
+// Sent by the holder itself when the socket ended (`error` empty on a clean close).
+struct ChannelEndedEvent {
+    QString error;
+    bool operator==(const ChannelEndedEvent &) const = default;
+};
+
 using ReportDetailEvent =
     std::variant<LoadReportDetailEvent, SelectSectionEvent, AddMarkdownSectionEvent, EditMarkdownSectionEvent,
                  FinishEditingMarkdownSectionEvent, CancelEditMarkdownSectionEvent,
                  DeleteMarkdownSectionEvent, StartReorderEvent, ChangeOrderEvent, FinishReorderEvent,
                  CancelReorderEvent, SelectSourceFileEvent, CloseSourceFileEvent, StartTallixEvent,
                  ExitTallixEvent, SaveChatInputStateEvent, AskQuestionEvent, StopQuestionEvent,
-                 RestartConversationEvent, RefreshEvent, PollMessagesEvent>;
+                 RestartConversationEvent, RefreshEvent, PollMessagesEvent, ChannelEndedEvent>;
 
 } // namespace vesparo::report_detail

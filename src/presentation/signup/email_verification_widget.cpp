@@ -163,10 +163,10 @@ void EmailVerificationWidget::startCountdownFromBloc()
         return;
     const int left = secondsLeft();
     if (left <= 0) {
-        m_context.bloc->add(UpdateEmailVerificationCountdownEvent{0});
+        report(0);
         return;
     }
-    m_context.bloc->add(UpdateEmailVerificationCountdownEvent{left});
+    report(left);
     if (m_timer)
         m_timer->stop();
     m_timer = m_context.clock->createTimer();
@@ -178,12 +178,23 @@ void EmailVerificationWidget::tick()
 {
     const int left = secondsLeft();
     if (left <= 0) {
-        m_context.bloc->add(UpdateEmailVerificationCountdownEvent{0});
+        report(0);
         m_timer->stop();
         // The timer is the sender of this tick: it goes once the tick has returned.
         m_timer.release()->deleteLater();
         return;
     }
+    report(left);
+}
+
+void EmailVerificationWidget::report(int left)
+{
+    // The holder takes a report of 30 as the start of a new countdown, stamped when it handles it. A
+    // report that changes nothing is not sent: handled after the clock moved on (a busy event loop, a
+    // timer that fires a little early), it would restart the running countdown.
+    const auto &page = m_context.bloc->pageState();
+    if (page && page->emailVerificationCountdown == left)
+        return;
     m_context.bloc->add(UpdateEmailVerificationCountdownEvent{left});
 }
 

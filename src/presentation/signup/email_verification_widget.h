@@ -46,6 +46,7 @@ private:
     void refresh();
     void startCountdownFromBloc();
     void tick();
+    void report(int left);
     int secondsLeft() const;
 
     SignupContext m_context;

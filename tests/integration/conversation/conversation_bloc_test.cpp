@@ -240,6 +240,32 @@ TEST_F(ConversationBlocTest, ServerCloseIsFollowedByAReconnectOnTheNextQuestion)
     EXPECT_EQ(service.chat().handshakes().size(), 2);
 }
 
+// A connection that ends mid-answer, closed by the service or broken, cannot bring the rest: answering
+// ends with an error at once, and the part that came stays, marked as incomplete.
+TEST_F(ConversationBlocTest, ASocketThatEndsMidAnswerEndsAnsweringAndKeepsThePartialAnswer)
+{
+    for (const ChatStep &end : {ChatStep::close(), ChatStep::drop()}) {
+        SCOPED_TRACE(end.kind == ChatStep::Kind::Close ? "closed" : "dropped");
+        service.chat().queueScript(
+            {ChatStep::chunk(u"research"_s, u"Reading."_s), ChatStep::chunk(u"answer"_s, u"Partly"_s), end});
+        const auto before = qsizetype(states.size());
+        ask(u"Cut off?"_s, loaded() ? loaded()->selectedConversationId : std::nullopt);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return !errorsSince(before).isEmpty() && loaded() && !loaded()->isAnswering; }));
+        EXPECT_EQ(errorsSince(before), QStringList{QString::fromLatin1(chat::kConnectionLost)});
+        EXPECT_EQ(contents().last(), u"A:Partly"_s);
+        const auto &answer = static_cast<const AnswerMessage &>(*loaded()->messages.last());
+        EXPECT_TRUE(answer.isInterrupted);
+        EXPECT_FALSE(answer.isFinal);
+        EXPECT_FALSE(loaded()->researchMessage);
+    }
+    // The next question opens a new connection and is answered in full.
+    service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Whole."_s, true)});
+    ask(u"Again?"_s, loaded()->selectedConversationId);
+    ASSERT_TRUE(test::waitUntil([this] { return answered() && contents().last() == u"A:Whole."_s; }));
+    EXPECT_EQ(service.chat().handshakes().size(), 3);
+}
+
 TEST_F(ConversationBlocTest, StopDropsTheRestOfTheStreamWhileANewQuestionIsAnswered)
 {
     service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Kept"_s), ChatStep::hold(),

@@ -1306,7 +1306,8 @@ TEST_F(ApiProviderTest, HostileArgumentsStayOnTheirEndpoint)
     test::await(api.getShareLinkInfoByToken(u"../../x?y#z"_s));
     ASSERT_EQ(service.receivedRequests().size(), 1);
     EXPECT_EQ(service.receivedRequests().first().target, "/invitation/token/..%2F..%2Fx%3Fy%23z");
-    EXPECT_EQ(service.receivedRequests().first().path, u"invitation/token/../../x?y#z"_s);
+    // To the service it is one segment too: an encoded "/" is not a separator.
+    EXPECT_EQ(service.receivedRequests().first().path, u"invitation/token/..%2F..%2Fx?y#z"_s);
 
     // Every character a segment may hold goes out as it is; the rest is encoded.
     service.journal().clear();

@@ -3,6 +3,8 @@
 #include "upload_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -232,6 +234,14 @@ TEST_F(UploadPipelineTest, CompletionFaultsEndInAnErrorRow)
         {"an answer other than upserted",
          [&] { fault(completePath, 200, 1, R"({"status":"created","files":[]})"); }, true},
         {"a failed request", [&] { fault(completePath, 500); }, false},
+        {"another part's entity tag, refused by the store",
+         [&] {
+             local::Fault f;
+             f.path = u"storage/uploads/{id}/{part}"_s;
+             f.etag = "wrong";
+             service.injectFault(f);
+         },
+         false},
         {"a missing entity tag, refused by the store",
          [&] {
              local::Fault f;
@@ -345,17 +355,34 @@ TEST_F(UploadPipelineTest, AClosedChannelStopsTheUploadWithoutCompleting)
 
 TEST_F(UploadPipelineTest, AFileThatChangesWhileUploadingIsNotStored)
 {
-    PickedFile file = diskFile(u"changing.pdf"_s, patternBytes(7'000'000));
-    QFile::resize(files.filePath(u"changing.pdf"_s), 6'000'000);
-    const auto u = upload(std::move(file));
-    EXPECT_EQ(u->last().status, FileUploadStatus::error);
-    EXPECT_TRUE(completions().isEmpty());
-    try {
-        std::rethrow_exception(u->last().error);
-    } catch (const MessageError &e) {
-        EXPECT_EQ(e.text(), FileRangeReader::changedText(u"changing.pdf"_s));
-    } catch (...) {
-        ADD_FAILURE();
+    const QString path = files.filePath(u"changing.pdf"_s);
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"cut short", [&] { QFile::resize(path, 6'000'000); }},
+        {"rewritten in place at the same size",
+         [&] {
+             QFile rewritten(path);
+             ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
+             rewritten.write(patternBytes(7'000'000, 1));
+             // As a later save would stamp it, also where the clock's steps are coarse.
+             ASSERT_TRUE(rewritten.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                               QFileDevice::FileModificationTime));
+         }},
+    };
+    for (const auto &[name, change] : changes) {
+        SCOPED_TRACE(name);
+        service.journal().clear();
+        PickedFile file = diskFile(u"changing.pdf"_s, patternBytes(7'000'000));
+        change();
+        const auto u = upload(std::move(file));
+        EXPECT_EQ(u->last().status, FileUploadStatus::error);
+        EXPECT_TRUE(completions().isEmpty());
+        try {
+            std::rethrow_exception(u->last().error);
+        } catch (const MessageError &e) {
+            EXPECT_EQ(e.text(), FileRangeReader::changedText(u"changing.pdf"_s));
+        } catch (...) {
+            ADD_FAILURE();
+        }
     }
 }
 

@@ -211,6 +211,29 @@ TEST_F(ReportChatTest, ChunksBuildTheAnswerAndOtherConversationsChunksAreDropped
     EXPECT_TRUE(static_cast<const AnswerMessage &>(*loaded()->messages.last()).isFinal);
 }
 
+// A connection that ends mid-answer, closed by the service or broken, cannot bring the rest: answering
+// ends with an error at once, and the part that came stays, marked as incomplete.
+TEST_F(ReportChatTest, ASocketThatEndsMidAnswerEndsAnsweringAndKeepsThePartialAnswer)
+{
+    open(carter, chronology);
+    for (const ChatStep &end : {ChatStep::close(), ChatStep::drop()}) {
+        SCOPED_TRACE(end.kind == ChatStep::Kind::Close ? "closed" : "dropped");
+        service.chat().queueScript(
+            {ChatStep::chunk(u"research"_s, u"Reading."_s), ChatStep::chunk(u"answer"_s, u"Partly"_s), end});
+        const auto before = states.size();
+        bloc->add(AskQuestionEvent{u"Cut off?"_s});
+        ASSERT_TRUE(test::waitUntil([&] {
+            return !errorsSince(before).isEmpty() && bloc->isIdle() && loaded() && !loaded()->isAnswering;
+        }));
+        EXPECT_EQ(errorsSince(before), QStringList{QString::fromLatin1(chat::kConnectionLost)});
+        EXPECT_EQ(contents().last(), u"A:Partly"_s);
+        const auto &answer = static_cast<const AnswerMessage &>(*loaded()->messages.last());
+        EXPECT_TRUE(answer.isInterrupted);
+        EXPECT_FALSE(answer.isFinal);
+        EXPECT_FALSE(loaded()->researchMessage);
+    }
+}
+
 TEST_F(ReportChatTest, AfterStopChunksAreDroppedButAFailureStillEndsAnswering)
 {
     service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Part one. "_s), ChatStep::hold(),

@@ -4,6 +4,7 @@
 //     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='*SignupScreens*'
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/signup/signup_bloc.h"
+#include "core/bloc_observer.h"
 #include "presentation/app/app_pages.h"
 #include "presentation/base/screen_base.h"
 #include "presentation/components/notice_dialog.h"
@@ -283,6 +284,56 @@ TEST_P(SignupStepsTest, EveryStepAsAUserSeesIt)
 
 INSTANTIATE_TEST_SUITE_P(Widths, SignupStepsTest, ::testing::Values(1280, 800, 560),
                          [](const auto &width) { return std::to_string(width.param) + "px"; });
+
+// The panel's first countdown report is handled a second after it was made, as on a busy machine.
+class LateCountdownHandling final : public BlocObserver {
+public:
+    explicit LateCountdownHandling(test::FakeClock &clock)
+        : m_clock(clock)
+        , m_previous(BlocObserver::global())
+    {
+        BlocObserver::setGlobal(this);
+    }
+    ~LateCountdownHandling() override { BlocObserver::setGlobal(m_previous); }
+    void onEvent(BlocBase &bloc, const QString &text) override
+    {
+        if (m_previous)
+            m_previous->onEvent(bloc, text);
+        if (!m_moved && text.contains(u"Countdown"_s)) {
+            m_moved = true;
+            m_clock.advance(std::chrono::seconds(1));
+        }
+    }
+
+private:
+    test::FakeClock &m_clock;
+    bool m_moved = false;
+    BlocObserver *m_previous;
+};
+
+TEST_F(SignupScreensTest, TheCountdownRunsFromTheSendingHoweverLateItsReportsAreHandled)
+{
+    openWizard(1280);
+    screen->bloc()->add(AnswerQuestionAndNavigateEvent{.questionId = u"user_name"_s,
+                                                       .optionId = u"name_input"_s,
+                                                       .customValue = u"Robin Vale"_s,
+                                                       .nextPage = SignupPage::emailVerification});
+    auto *mail = waitForStep<EmailVerificationPage>();
+    ASSERT_TRUE(mail);
+    auto *panel = mail->panel();
+    QTest::keyClicks(panel->emailField(), u"jordan@reyeslaw.test"_s);
+    LateCountdownHandling late(*clock);
+    click(panel->sendButton());
+    ASSERT_TRUE(test::waitUntil([&] { return state() && state()->emailVerificationCountdownStartTime; }));
+    const QDateTime sent = *state()->emailVerificationCountdownStartTime;
+    ASSERT_TRUE(test::waitUntil([&] { return panel->isCountdownRunning(); }));
+
+    clock->advance(std::chrono::seconds(3));
+    const auto shown = [&]() -> QString { return QString::number(30 - sent.secsTo(clock->now())) + u's'; };
+    ASSERT_TRUE(test::waitUntil([&] { return panel->sendButton()->text() == shown(); }))
+        << panel->sendButton()->text().toStdString() << " instead of " << shown().toStdString();
+    EXPECT_EQ(state()->emailVerificationCountdownStartTime, sent);
+}
 
 TEST_F(SignupScreensTest, TheLayoutSwitchesAtSixHundredPixels)
 {

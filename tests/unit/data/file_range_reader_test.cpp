@@ -3,6 +3,7 @@
 
 #include "support/test_support.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -97,6 +98,54 @@ TEST_F(FileRangeReaderTest, AFileThatChangesWhileItIsReadFails)
         const auto [chunks, error] = readAll(*picked.stream);
         EXPECT_EQ(chunks.size(), 1);
         EXPECT_EQ(error, FileRangeReader::changedText(u"notes.txt"_s));
+    }
+}
+
+// A rewrite in place at the same size would otherwise be stored as a mix of both versions.
+TEST_F(FileRangeReaderTest, AFileRewrittenAtTheSameSizeFails)
+{
+    const QString path = write(u"scan.pdf"_s, pattern(2'500'000));
+    const auto rewrite = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(2'500'000, 'x'));
+        file.close();
+        // File systems with coarse times could keep the old one: make the new version's time plainly new.
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    };
+    const auto pickedAYearAgo = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addYears(-1), QFileDevice::FileModificationTime));
+        file.close();
+        return FileRangeReader::pickedFile(path);
+    };
+    {
+        // Before reading starts.
+        const PickedFile picked = pickedAYearAgo();
+        rewrite();
+        const auto [chunks, error] = readAll(*picked.stream);
+        EXPECT_TRUE(chunks.isEmpty());
+        EXPECT_EQ(error, FileRangeReader::changedText(u"scan.pdf"_s));
+    }
+    {
+        // Between two ranges: the end of the read finds it.
+        const PickedFile picked = pickedAYearAgo();
+        EXPECT_EQ(test::await(picked.stream->next()).size(), 1'048'576);
+        rewrite();
+        const auto [chunks, error] = readAll(*picked.stream);
+        EXPECT_EQ(chunks.size(), 2);
+        EXPECT_EQ(error, FileRangeReader::changedText(u"scan.pdf"_s));
+    }
+    {
+        // Untouched, it reads whole.
+        const PickedFile picked = pickedAYearAgo();
+        const auto [chunks, error] = readAll(*picked.stream);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(chunks.join(), QByteArray(2'500'000, 'x'));
     }
 }
 

@@ -20,9 +20,18 @@ struct FileRangeReader::State {
     QString path;
     QString name;
     qint64 expectedSize = 0;
+    QDateTime expectedModified;
     qint64 offset = 0;
     QFile file;
     bool opened = false;
+
+    bool sameVersion() const
+    {
+        if (!expectedModified.isValid())
+            return true;
+        // Read afresh from the file system: a cached answer would hide the rewrite.
+        return QFileInfo(path).lastModified() == expectedModified;
+    }
 
     // Fills `into` (allocated by the caller, so that the bytes live in the caller's heap rather than in a
     // worker thread's) with the next range; sets its size to the range's.
@@ -33,12 +42,13 @@ struct FileRangeReader::State {
             if (!file.open(QIODevice::ReadOnly))
                 return u"Cannot read "_s + name + u": "_s + file.errorString();
             opened = true;
-            if (file.size() != expectedSize)
+            if (file.size() != expectedSize || !sameVersion())
                 return changedText(name);
         }
         if (offset >= expectedSize) {
-            // The end as picked; a file that grew meanwhile is not what the user picked either.
-            if (file.size() != expectedSize)
+            // The end as picked; a file that grew or was rewritten meanwhile is not what the user picked
+            // either.
+            if (file.size() != expectedSize || !sameVersion())
                 return changedText(name);
             file.close();
             into.clear();
@@ -62,9 +72,10 @@ struct FileRangeReader::State {
     }
 };
 
-FileRangeReader::FileRangeReader(QString path, qint64 expectedSize)
+FileRangeReader::FileRangeReader(QString path, qint64 expectedSize, QDateTime expectedModified)
     : m_state(std::make_shared<State>())
 {
+    m_state->expectedModified = std::move(expectedModified);
     m_state->name = QFileInfo(path).fileName();
     m_state->path = std::move(path);
     m_state->expectedSize = std::max<qint64>(0, expectedSize);
@@ -112,7 +123,7 @@ PickedFile FileRangeReader::pickedFile(const QString &path)
     if (!info.isReadable())
         throw MessageError(u"The file "_s + name + u" cannot be read"_s);
     const qint64 size = info.size();
-    return PickedFile{name, size, std::make_shared<FileRangeReader>(path, size)};
+    return PickedFile{name, size, std::make_shared<FileRangeReader>(path, size, info.lastModified())};
 }
 
 } // namespace vesparo

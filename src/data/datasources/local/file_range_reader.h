@@ -3,6 +3,7 @@
 #include "domain/entities/file_upload/chunk_source.h"
 #include "domain/entities/file_upload/picked_file.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -14,12 +15,15 @@ namespace vesparo {
 //
 // The size the file had when it was picked is the size the upload reports and bills by. A file that
 // has another size when reading starts, comes up short on a range, or has grown by the end fails the
-// read, so that a file changed while it uploads is never stored with a wrong size.
+// read, so that a file changed while it uploads is never stored with a wrong size. A file rewritten in
+// place at the same size shows in its modification time: one that differs from the picked one when
+// reading starts or at the end fails the same way, so that a mix of two versions is never stored.
 class FileRangeReader final : public ChunkSource {
 public:
     static constexpr qint64 kRangeBytes = 1'048'576;
 
-    FileRangeReader(QString path, qint64 expectedSize);
+    // Without `expectedModified` only the size is checked.
+    FileRangeReader(QString path, qint64 expectedSize, QDateTime expectedModified = {});
     ~FileRangeReader() override;
 
     QCoro::Task<QByteArray> next() override;

@@ -126,7 +126,7 @@ bool AnswerMessage::equals(const ChatMessage &other) const
 {
     const auto &o = static_cast<const AnswerMessage &>(other);
     return ChatMessage::equals(other) && messageId == o.messageId && exportableToCsv == o.exportableToCsv &&
-           references == o.references && isFinal == o.isFinal;
+           references == o.references && isFinal == o.isFinal && isInterrupted == o.isInterrupted;
 }
 
 QString AnswerMessage::toString() const

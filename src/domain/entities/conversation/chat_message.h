@@ -70,7 +70,8 @@ public:
     QString toString() const override;
 };
 
-// An answer; `isFinal` is false only while the engine is still streaming it.
+// An answer; `isFinal` is false only while the engine is still streaming it, or when its stream broke off
+// (`isInterrupted`): then it holds only the part that arrived.
 class AnswerMessage final : public ChatMessage {
 public:
     AnswerMessage()
@@ -82,6 +83,7 @@ public:
     bool exportableToCsv = false;
     QList<ChatMessageReference> references;
     bool isFinal = true;
+    bool isInterrupted = false;
 
     JsonMap toMap() const override;
     QString toString() const override;

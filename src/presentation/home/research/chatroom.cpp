@@ -3,6 +3,7 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "bloc/user_event/user_event_names.h"
+#include "data/datasources/remote/chat_socket/chat_protocol.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/icon_view.h"
@@ -61,8 +62,15 @@ QList<ChatRowData> chatRowsOf(const ConversationUpdatedState &state)
             rows << ChatRowData{ChatRowData::Kind::Question, message.get(), message->message};
         } else if (message->kind() == ChatMessage::Kind::Answer) {
             const auto *answer = static_cast<const AnswerMessage *>(message.get());
-            rows << ChatRowData{ChatRowData::Kind::Answer, message.get(), answer->message, !answer->isFinal,
-                                answer->isFinal};
+            // An answer whose connection broke off is shown whole, as far as it came, with a note.
+            if (answer->isInterrupted)
+                rows << ChatRowData{ChatRowData::Kind::Answer, message.get(),
+                                    answer->message + u"\n\n"_s +
+                                        QString::fromLatin1(chat::kIncompleteAnswerNote),
+                                    false, false};
+            else
+                rows << ChatRowData{ChatRowData::Kind::Answer, message.get(), answer->message,
+                                    !answer->isFinal, answer->isFinal};
         }
     }
     if (state.researchMessage)

@@ -22,6 +22,11 @@ namespace chat {
 // created or sent.
 inline constexpr qsizetype kMaxQuestionBytes = 128000;
 inline constexpr auto kMessageTooLarge = "Message too large. Please shorten your message.";
+// A connection that ended while a question was being answered.
+inline constexpr auto kConnectionLost =
+    "The connection to the chat service was lost before the answer was complete. Please ask again.";
+// Shown under an answer whose connection ended before its last chunk.
+inline constexpr auto kIncompleteAnswerNote = "*The answer is incomplete: the connection was lost.*";
 inline constexpr auto kNotConnected = "WebSocket is not connected.";
 // Conversation names are cut at this many UTF-16 units.
 inline constexpr qsizetype kNameLength = 50;

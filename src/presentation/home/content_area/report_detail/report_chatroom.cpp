@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
 
 #include "bloc/report_detail/report_detail_bloc.h"
+#include "data/datasources/remote/chat_socket/chat_protocol.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/markdown_view/citation_link.h"
@@ -200,8 +201,15 @@ QList<ChatRowData> ReportChatroom::rowsOf(const ReportDetailLoadedState &state)
             rows << ChatRowData{ChatRowData::Kind::Question, message.get(), message->message};
         } else if (message->kind() == ChatMessage::Kind::Answer) {
             const auto *answer = static_cast<const AnswerMessage *>(message.get());
-            rows << ChatRowData{ChatRowData::Kind::Answer, message.get(), answer->message, !answer->isFinal,
-                                answer->isFinal};
+            // An answer whose connection broke off is shown whole, as far as it came, with a note.
+            if (answer->isInterrupted)
+                rows << ChatRowData{ChatRowData::Kind::Answer, message.get(),
+                                    answer->message + u"\n\n"_s +
+                                        QString::fromLatin1(chat::kIncompleteAnswerNote),
+                                    false, false};
+            else
+                rows << ChatRowData{ChatRowData::Kind::Answer, message.get(), answer->message,
+                                    !answer->isFinal, answer->isFinal};
         }
     }
     if (state.messages.isEmpty())
