@@ -374,7 +374,7 @@ TEST_F(UploadPipelineTest, AFileThatChangesWhileUploadingIsNotStored)
         PickedFile file = diskFile(u"changing.pdf"_s, patternBytes(7'000'000));
         change();
         const auto u = upload(std::move(file));
-        EXPECT_EQ(u->last().status, FileUploadStatus::error);
+        ASSERT_EQ(u->last().status, FileUploadStatus::error);
         EXPECT_TRUE(completions().isEmpty());
         try {
             std::rethrow_exception(u->last().error);
