@@ -121,7 +121,9 @@ protected:
         const QString path = files.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        // A full disk would otherwise pass as a shorter file.
+        EXPECT_EQ(file.write(content), content.size());
+        EXPECT_TRUE(file.flush()) << file.errorString().toStdString();
         file.close();
         return FileRangeReader::pickedFile(path);
     }
