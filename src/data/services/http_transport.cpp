@@ -27,10 +27,11 @@ struct DeleteLater {
 };
 
 // HTTP methods whose repetition is not harmless: a second copy creates a second case, sends a second
-// invitation or deletes what the first copy left.
+// invitation, deletes what the first copy left or writes a record over a newer one. Only reads are left
+// to Qt's silent second try.
 bool goesOutOnce(const QByteArray &method)
 {
-    return method == "POST" || method == "PATCH" || method == "DELETE";
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
 
 // A request body that Qt can read once and never rewind. When a connection drops after the request went

@@ -227,6 +227,7 @@ TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
     };
     const std::vector<Case> cases{
         {"POST", u"echo/post"_s, [&] { return dio->post(u"echo/post"_s, apiClient, body); }},
+        {"PUT", u"echo/put"_s, [&] { return dio->put(u"echo/put"_s, apiClient, body); }},
         {"DELETE", u"echo/delete-with-body"_s,
          [&] {
              return dio->del(u"echo/delete-with-body"_s, apiClient, JsonMap{{u"ids"_s, JsonList{}}});
@@ -254,6 +255,7 @@ TEST_F(DioServiceTest, ARequestNotSafeToRepeatGoesOutOnceWhenItsConnectionDrops)
         EXPECT_EQ(sent[1].body, sent[0].body);
     }
     EXPECT_EQ(received(u"echo/post"_s).value(1).body, R"({"name":"Case A"})");
+    EXPECT_EQ(received(u"echo/put"_s).value(1).body, R"({"name":"Case A"})");
     EXPECT_EQ(received(u"echo/delete-with-body"_s).value(1).body, R"({"ids":[]})");
     EXPECT_EQ(received(u"echo/delete"_s).value(1).body, "");
 
