@@ -78,11 +78,10 @@ void installCaseRoutes(RestRoutes &routes)
     });
     routes.add("GET", u"users/{uid}/case/{caseId}"_s, Guard::User, [](const RestCall &call) {
         const QString caseId = call.param(u"caseId"_s);
-        for (const auto &[record, permission] : call.store.cases().caseList(call.userId)) {
-            if (record->id == caseId)
-                return caseAnswer(*record);
-        }
-        throw ServiceError(404, u"Case not found"_s);
+        const auto &cases = std::as_const(call.store).cases();
+        if (!cases.permission(call.userId, caseId))
+            throw ServiceError(404, u"Case not found"_s);
+        return caseAnswer(*cases.findCase(caseId));
     });
     routes.add("DELETE", u"users/{uid}/case/{caseId}"_s, Guard::User, [](const RestCall &call) {
         call.store.cases().deleteCase(call.userId, call.param(u"caseId"_s));
