@@ -56,11 +56,9 @@ QJsonObject userGrant(const ServiceStore &store, const CaseGrant &g)
 
 void installCaseRoutes(RestRoutes &routes)
 {
-    routes.add("GET", u"users/{uid}/cases"_s, Guard::User, [](const RestCall &call) {
-        QJsonArray cases;
-        for (const auto &[record, permission] : call.store.cases().caseList(call.userId))
-            cases.append(wire::caseRow(*record, permission));
-        return QJsonObject{{u"cases"_s, cases}};
+    routes.addRaw("GET", u"users/{uid}/cases"_s, Guard::User, [](const RestCall &call) {
+        return HttpResponse::json(
+            200, wire::caseListJson(std::as_const(call.store).cases().caseList(call.userId)));
     });
     routes.add("POST", u"users/{uid}/case"_s, Guard::User, [](const RestCall &call) {
         const auto body = call.body();

@@ -33,6 +33,57 @@ constexpr const char16_t *kContactKeys[] = {u"id",
                                             u"divorced_date",
                                             u"divorced_state"};
 
+// A JSON string as Qt's compact writer puts it: UTF-8, with quotes, backslashes and control characters
+// escaped.
+void appendString(QByteArray &out, const QString &text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text.toUtf8()) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xf];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendField(QByteArray &out, const char *key, const QString &text)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+    appendString(out, text);
+}
+
 } // namespace
 
 QJsonObject access(const Access &a)
@@ -78,6 +129,48 @@ QJsonObject caseRow(const CaseRecord &c, const CasePermission &p)
         {u"permission"_s, QJsonObject{{u"id"_s, p.id}, {u"type"_s, p.type}, {u"access"_s, access(p.access)}}},
         {u"date_created"_s, c.dateCreated},
         {u"date_updated"_s, c.dateUpdated}};
+}
+
+QByteArray caseListJson(const QList<std::pair<const CaseRecord *, CasePermission>> &rows)
+{
+    QByteArray out;
+    out.reserve(64 + rows.size() * 400);
+    out += "{\"cases\":[";
+    bool first = true;
+    // Keys in the order a JSON object keeps them (sorted), as `caseRow` written by Qt.
+    for (const auto &[c, p] : rows) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += '{';
+        appendField(out, "date_created", c->dateCreated);
+        out += ',';
+        appendField(out, "date_updated", c->dateUpdated);
+        out += ',';
+        appendField(out, "id", c->id);
+        out += ',';
+        appendField(out, "name", c->name);
+        out += ",\"organization_id\":";
+        if (c->organizationId.isEmpty())
+            out += "null";
+        else
+            appendString(out, c->organizationId);
+        out += ',';
+        appendField(out, "owner_id", c->ownerId);
+        out += ",\"permission\":{\"access\":{";
+        appendField(out, "contact", p.access.contact);
+        out += ',';
+        appendField(out, "document", p.access.document);
+        out += ',';
+        appendField(out, "report", p.access.report);
+        out += "},";
+        appendField(out, "id", p.id);
+        out += ',';
+        appendField(out, "type", p.type);
+        out += "}}";
+    }
+    out += "]}";
+    return out;
 }
 
 } // namespace vesparo::local::wire

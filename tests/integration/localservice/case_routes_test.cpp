@@ -2,6 +2,7 @@
 
 #include "accounts/account_store.h"
 #include "cases/case_store.h"
+#include "cases/case_wire.h"
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +184,37 @@ TEST_F(RestApiTest, CaseListAndOneCaseFollowEveryChangeOfCasesAndGrants)
     // Sam's own grant of case-kim comes before the group's hold on every case of the owner.
     samHolds.insert(u"case-lopez"_s, u"group:"_s + std::as_const(store).data().allCasesGrants.last().id);
     check("every case shared with a group", demoHolds, samHolds);
+}
+
+// The case list is written straight out; its bytes are those of the rows' JSON objects in one document,
+// texts that need escaping included.
+TEST(CaseListJson, WritesTheBytesOfTheRowsObjects)
+{
+    local::CaseRecord plain{u"case-1"_s,
+                            u"user-1"_s,
+                            u"org-1"_s,
+                            u"Zoë O'Brien 😀"_s,
+                            u"2024-01-01T00:00:00.000Z"_s,
+                            u"2024-02-01T00:00:00.000Z"_s,
+                            {},
+                            {},
+                            {}};
+    local::CaseRecord odd = plain;
+    odd.id = u"case-\"2\"\\"_s;
+    odd.organizationId.clear();
+    odd.name = QString::fromUtf16(u"tab\there\nline\r\b\f\u0001\u001f\u007f\u2028 </script>");
+    const local::CasePermission owner{u"owner-case-1"_s, u"owner"_s, local::Access::all(u"write"_s)};
+    const local::CasePermission shared{u"grant-2"_s, u"group"_s, {u"read"_s, u"none"_s, u"write"_s}};
+    const QList<std::pair<const local::CaseRecord *, local::CasePermission>> rows{{&plain, owner},
+                                                                                  {&odd, shared}};
+    for (qsizetype count : {0, 1, 2}) {
+        QJsonArray objects;
+        for (qsizetype i = 0; i < count; ++i)
+            objects.append(local::wire::caseRow(*rows[i].first, rows[i].second));
+        EXPECT_EQ(local::wire::caseListJson(rows.first(count)),
+                  QJsonDocument(QJsonObject{{u"cases"_s, objects}}).toJson(QJsonDocument::Compact))
+            << count;
+    }
 }
 
 TEST_F(RestApiTest, SharesACaseWithAGroupAndAUserThenUpdatesAndRemovesTheGrants)
