@@ -170,11 +170,14 @@ QList<std::pair<const CaseRecord *, CasePermission>> CaseStore::caseList(const Q
 {
     QList<std::pair<const CaseRecord *, CasePermission>> out;
     Memberships memberships(service().teams(), userId);
-    for (const auto &c : data().cases) {
-        // A repeated id answers with the first case of that id, as a lookup by id does.
-        const auto *first = findCase(c.id);
+    refreshIndex(false);
+    const auto &cases = data().cases;
+    // A repeated id answers with the first case of that id, as a lookup by id does.
+    const bool repeatedIds = m_casePositions.size() != cases.size();
+    for (const auto &c : cases) {
+        const auto *first = repeatedIds ? findCase(c.id) : &c;
         if (auto p = permissionOf(*first, userId, memberships))
-            out.append({&c, *p});
+            out.append({&c, std::move(*p)});
     }
     return out;
 }

@@ -33,44 +33,73 @@ constexpr const char16_t *kContactKeys[] = {u"id",
                                             u"divorced_date",
                                             u"divorced_state"};
 
+// Plain ASCII that JSON takes as it is.
+bool plainAscii(char16_t c) { return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\'; }
+
 // A JSON string as Qt's compact writer puts it: UTF-8, with quotes, backslashes and control characters
-// escaped.
-void appendString(QByteArray &out, const QString &text)
+// escaped, and so is a surrogate without its other half. Runs of plain ASCII are copied at once, the rest
+// converted run by run.
+void appendString(QByteArray &out, QStringView text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
     out += '"';
-    for (const char ch : text.toUtf8()) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype end = i;
+        while (end < size && plainAscii(chars[end]))
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char *to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *to++ = char(chars[k]);
+            i = end;
+            continue;
+        }
+        // A surrogate without its other half is escaped, as Qt writes it.
+        const auto lone = [&](qsizetype k) {
+            if (QChar::isHighSurrogate(chars[k]))
+                return k + 1 >= size || !QChar::isLowSurrogate(chars[k + 1]);
+            if (QChar::isLowSurrogate(chars[k]))
+                return k == 0 || !QChar::isHighSurrogate(chars[k - 1]);
+            return false;
+        };
+        while (end < size && chars[end] >= 0x80 && !lone(end))
+            ++end;
+        if (end > i) {
+            out += text.sliced(i, end - i).toUtf8();
+            i = end;
+            continue;
+        }
+        switch (const char16_t c = chars[i++]) {
+        case u'"':
             out += "\\\"";
             break;
-        case '\\':
+        case u'\\':
             out += "\\\\";
             break;
-        case '\b':
+        case u'\b':
             out += "\\b";
             break;
-        case '\f':
+        case u'\f':
             out += "\\f";
             break;
-        case '\n':
+        case u'\n':
             out += "\\n";
             break;
-        case '\r':
+        case u'\r':
             out += "\\r";
             break;
-        case '\t':
+        case u'\t':
             out += "\\t";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xf];
-            } else {
-                out += ch;
-            }
+            out += "\\u";
+            for (const int shift : {12, 8, 4, 0})
+                out += kHex[(c >> shift) & 0xf];
         }
     }
     out += '"';

@@ -202,7 +202,8 @@ TEST(CaseListJson, WritesTheBytesOfTheRowsObjects)
     local::CaseRecord odd = plain;
     odd.id = u"case-\"2\"\\"_s;
     odd.organizationId.clear();
-    odd.name = QString::fromUtf16(u"tab\there\nline\r\b\f\u0001\u001f\u007f\u2028 </script>");
+    odd.name = QString::fromUtf16(u"tab\there\nline\r\b\f\u0001\u001f\u007f\u2028 </script>") +
+               QChar(0xd800) + u"lone"_s + QChar(0xdc00);
     const local::CasePermission owner{u"owner-case-1"_s, u"owner"_s, local::Access::all(u"write"_s)};
     const local::CasePermission shared{u"grant-2"_s, u"group"_s, {u"read"_s, u"none"_s, u"write"_s}};
     const QList<std::pair<const local::CaseRecord *, local::CasePermission>> rows{{&plain, owner},
