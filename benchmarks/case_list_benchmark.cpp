@@ -4,16 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 namespace {
 
-constexpr int kCases = 10'000;
 const QString kUser = u"user-demo"_s;
 
 // A list like a busy firm's: mixed-case names, a third owned by the user, creation times over ten years.
-QList<CaseListElementEntity> makeCases()
+QList<CaseListElementEntity> makeCases(int count)
 {
     static const QStringList first{u"John"_s, u"Maria"_s, u"Alex"_s,  u"Emma"_s,    u"Noah"_s,
                                    u"Linh"_s, u"Ada"_s,   u"Grace"_s, u"Ibrahim"_s, u"Zoë"_s};
@@ -22,8 +24,8 @@ QList<CaseListElementEntity> makeCases()
     QRandomGenerator random(7);
     const qint64 start = QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     QList<CaseListElementEntity> cases;
-    cases.reserve(kCases);
-    for (int i = 0; i < kCases; ++i) {
+    cases.reserve(count);
+    for (int i = 0; i < count; ++i) {
         CaseListElementEntity c;
         c.id = u"case-"_s + QString::number(i);
         c.name = first[random.bounded(first.size())] + u' ' + last[random.bounded(last.size())] + u' ' +
@@ -40,10 +42,14 @@ QList<CaseListElementEntity> makeCases()
     return cases;
 }
 
-const CaseListIndex &index()
+// One index per size, built once.
+const CaseListIndex &index(int count)
 {
-    static const CaseListIndex built(makeCases());
-    return built;
+    static std::map<int, std::unique_ptr<CaseListIndex>> built;
+    auto &slot = built[count];
+    if (!slot)
+        slot = std::make_unique<CaseListIndex>(makeCases(count));
+    return *slot;
 }
 
 const QList<CaseSource> kBoth{CaseSource::self, CaseSource::others};
@@ -51,7 +57,7 @@ const QList<CaseSource> kBoth{CaseSource::self, CaseSource::others};
 void run(benchmark::State &state, const QString &search, const QList<CaseSource> &sources,
          const CaseListSorting &sorting)
 {
-    const auto &cases = index();
+    const auto &cases = index(int(state.range(0)));
     const std::optional<QString> user = kUser;
     qsizetype shown = 0;
     for (auto _ : state) {
@@ -107,22 +113,22 @@ void BM_SortNameDsc(benchmark::State &state)
 // Once per load, not per keystroke: lower-cased names and both orders.
 void BM_IndexOnLoad(benchmark::State &state)
 {
-    const auto cases = makeCases();
+    const auto cases = makeCases(int(state.range(0)));
     for (auto _ : state) {
         CaseListIndex built(cases);
         benchmark::DoNotOptimize(built);
     }
 }
 
-BENCHMARK(BM_SearchText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchTextNoMatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SourceSelf)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SourceOthers)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SortDateDsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SortDateAsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SortNameAsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SortNameDsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IndexOnLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchText)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SearchTextNoMatch)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SourceSelf)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SourceOthers)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SortDateDsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SortDateAsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SortNameAsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SortNameDsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_IndexOnLoad)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
 
 } // namespace
 } // namespace vesparo

@@ -5,19 +5,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 namespace {
 
-constexpr int kEntries = 10'000;
-constexpr int kFolders = 200;
+// One folder in fifty of a listing is a folder.
+constexpr int kFolderShare = 50;
 const QString kFolderKey = u"folder-big"_s;
 
 // A folder like a large medical record set: mixed-case names, up to three labels from thirty (a fifth of
 // the files unlabelled), creation times over ten years, every processing status.
-QList<DocumentEntity> makeListing()
+QList<DocumentEntity> makeListing(int count)
 {
+    const int folders = count / kFolderShare;
     static const QStringList words{u"MRI"_s,     u"x-ray"_s,    u"Discharge"_s, u"billing"_s,
                                    u"Consult"_s, u"ER visit"_s, u"Pharmacy"_s,  u"lab"_s,
                                    u"Therapy"_s, u"Émergence"_s};
@@ -29,8 +32,8 @@ QList<DocumentEntity> makeListing()
     const qint64 start = QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
 
     QList<DocumentEntity> entries;
-    entries.reserve(kEntries);
-    for (int i = 0; i < kEntries - kFolders; ++i) {
+    entries.reserve(count);
+    for (int i = 0; i < count - folders; ++i) {
         FileEntity file;
         file.id = u"file-"_s + QString::number(i);
         file.name =
@@ -40,14 +43,14 @@ QList<DocumentEntity> makeListing()
         file.dateCreated =
             QDateTime::fromMSecsSinceEpoch(start + random.bounded(qint64(10) * 365 * 86'400'000), Qt::UTC);
         if (random.bounded(5) != 0) {
-            const int count = 1 + random.bounded(3);
-            for (int l = 0; l < count; ++l)
+            const int labelCount = 1 + random.bounded(3);
+            for (int l = 0; l < labelCount; ++l)
                 file.labels << labels[random.bounded(labels.size())];
             FileEntity::sortLabels(file.labels);
         }
         entries.push_back(std::move(file));
     }
-    for (int i = 0; i < kFolders; ++i) {
+    for (int i = 0; i < folders; ++i) {
         FolderEntity folder;
         folder.id = u"folder-"_s + QString::number(i);
         folder.name = u"Folder "_s + QString::number(i);
@@ -57,17 +60,21 @@ QList<DocumentEntity> makeListing()
     return entries;
 }
 
-const QList<DocumentEntity> &listing()
+// One listing per size, built once.
+const QList<DocumentEntity> &listing(int count)
 {
-    static const auto built = makeListing();
-    return built;
+    static std::map<int, QList<DocumentEntity>> built;
+    auto it = built.find(count);
+    if (it == built.end())
+        it = built.emplace(count, makeListing(count)).first;
+    return it->second;
 }
 
 // The big folder, open, with every label let through.
-DocumentTree openTree()
+DocumentTree openTree(int count)
 {
     DocumentTree tree(u"case-1"_s);
-    tree.store(kFolderKey, listing());
+    tree.store(kFolderKey, listing(count));
     FolderEntity big;
     big.id = kFolderKey;
     tree.open(DocumentEntity(big));
@@ -76,7 +83,7 @@ DocumentTree openTree()
 
 void visible(benchmark::State &state, FileListSortingType key, int clicks)
 {
-    auto tree = openTree();
+    auto tree = openTree(int(state.range(0)));
     // The first click on a key makes it active ascending, the second flips it.
     for (int i = 0; i < clicks; ++i)
         tree.selectSorting(key);
@@ -99,7 +106,7 @@ void BM_VisibleLabelDsc(benchmark::State &state) { visible(state, FileListSortin
 // Half of the labels let through and unlabelled files hidden.
 void BM_VisibleLabelFilter(benchmark::State &state)
 {
-    auto tree = openTree();
+    auto tree = openTree(int(state.range(0)));
     const auto labels = tree.folderLabels().values();
     for (qsizetype i = 0; i < labels.size(); i += 2)
         tree.toggleFilterLabel(labels[i]);
@@ -116,7 +123,7 @@ void BM_VisibleLabelFilter(benchmark::State &state)
 // The research picker's search over names, folders included.
 void BM_VisibleSearch(benchmark::State &state)
 {
-    auto tree = openTree();
+    auto tree = openTree(int(state.range(0)));
     qsizetype shown = 0;
     for (auto _ : state) {
         auto entries = tree.visibleEntries(u"  mri 1"_s);
@@ -130,7 +137,7 @@ void BM_VisibleSearch(benchmark::State &state)
 // next state reads of it (the all-chosen rule, the id set and the chosen list).
 void BM_SelectAll(benchmark::State &state)
 {
-    auto tree = openTree();
+    auto tree = openTree(int(state.range(0)));
     for (auto _ : state) {
         OrderedSelection<DocumentEntity> selection;
         selection.reserve(tree.currentEntries().size());
@@ -153,21 +160,21 @@ void BM_StoreListing(benchmark::State &state)
 {
     DocumentTree tree(u"case-1"_s);
     for (auto _ : state) {
-        tree.store(kFolderKey, listing());
+        tree.store(kFolderKey, listing(int(state.range(0))));
         benchmark::ClobberMemory();
     }
 }
 
-BENCHMARK(BM_VisibleDateAsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleDateDsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleNameAsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleNameDsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleLabelAsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleLabelDsc)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleLabelFilter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisibleSearch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SelectAll)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StoreListing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisibleDateAsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleDateDsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleNameAsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleNameDsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleLabelAsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleLabelDsc)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleLabelFilter)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_VisibleSearch)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
+BENCHMARK(BM_StoreListing)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(50000);
 
 } // namespace
 } // namespace vesparo

@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -59,14 +60,17 @@ QString largeMarkdown()
     return text;
 }
 
-QByteArray reportJson()
+// The large section sits in the middle of a shorter report.
+int largeSectionOf(int sections) { return std::min(kLargeSection, sections / 2); }
+
+QByteArray reportJson(int count)
 {
     QJsonArray sections;
     const QString large = largeMarkdown();
-    for (int i = 0; i < kSections; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString header = u"Section "_s + QString::number(i + 1);
         const QString markdown =
-            i == kLargeSection
+            i == largeSectionOf(count)
                 ? large
                 : u"# "_s + header +
                       u"\n\nThe patient was seen for **follow-up**; see "_s
@@ -96,6 +100,8 @@ public:
             ReportResponse::fromMap(QJsonDocument::fromJson(m_json).object()));
     }
     QCoro::Task<MentionFiles> getUserAndCaseFiles(QString) override { co_return MentionFiles{}; }
+    // The holder asks for the report's chats on every load; this report has none.
+    QCoro::Task<QList<Conversation>> getConversations(QString) override { co_return QList<Conversation>{}; }
 
 private:
     QByteArray m_json;
@@ -130,16 +136,20 @@ protected:
 };
 
 struct Bench {
-    std::shared_ptr<ParsingRepository> repository = std::make_shared<ParsingRepository>(reportJson());
+    std::map<int, std::shared_ptr<ParsingRepository>> repositories;
     std::shared_ptr<ReportDetailBloc> bloc;
     std::unique_ptr<QMainWindow> window;
     ReportDetailView *view = nullptr;
 
-    void open()
+    // A fresh page over a report of `sections` sections.
+    void open(int sections = kSections)
     {
         window.reset();
         if (bloc)
             bloc->close();
+        auto &repository = repositories[sections];
+        if (!repository)
+            repository = std::make_shared<ParsingRepository>(reportJson(sections));
         bloc = ReportDetailBloc::create<ReportDetailBloc>(repository, Clock::system());
         kMyLightTheme.apply();
         window = std::make_unique<QMainWindow>();
@@ -172,7 +182,7 @@ double seconds(Clock::time_point a, Clock::time_point b)
 void BM_OpenReport(benchmark::State &state)
 {
     for (auto _ : state) {
-        bench->open();
+        bench->open(int(state.range(0)));
         auto *list = bench->view->sectionList()->viewport();
         auto *content = bench->view->contentSection()->markdownView()->viewport();
         PaintCounter listPaints(list), contentPaints(content);
@@ -245,7 +255,13 @@ void BM_ScrollSectionList(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_OpenReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenReport)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000);
 BENCHMARK(BM_SelectLargeSection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollSectionList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 

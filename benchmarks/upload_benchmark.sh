@@ -8,11 +8,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "${JOBS:-4}" --target upload_benchmark vesparo-local-service >/dev/null
+if [ -z "${NO_BUILD:-}" ]; then
+  bash scripts/setup
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j "${JOBS:-3}" --target upload_benchmark vesparo-local-service >/dev/null
+fi
 build=build/bench
 port=${VESPARO_LOCAL_PORT:-8791}
 base="http://127.0.0.1:$port"
@@ -109,6 +111,9 @@ size, run, n, client, curl, total, growth = sys.argv[1:]
 n, client, curl, total, growth = int(n), int(client), int(curl), int(total), int(growth)
 c, r = n / client / 1e3, n / curl / 1e3
 print(f"{size + ' MiB':<8} {run:<4} {c:12.1f} {r:12.1f} {c / r:7.2f} {total:11d} ms {growth / 1024:11.1f} MB")
+label = f"{int(size) // 1024}GiB" if int(size) % 1024 == 0 else f"{size}MiB"
+print(f"MEASURE upload.{label}.over_curl {c / r:.3f} x goal >= 0.8")
+print(f"MEASURE upload.{label}.client {c:.1f} MB/s")
 PY
   done
   rm -f "$file" "$work"/part-*

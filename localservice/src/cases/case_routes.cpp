@@ -56,11 +56,9 @@ QJsonObject userGrant(const ServiceStore &store, const CaseGrant &g)
 
 void installCaseRoutes(RestRoutes &routes)
 {
-    routes.add("GET", u"users/{uid}/cases"_s, Guard::User, [](const RestCall &call) {
-        QJsonArray cases;
-        for (const auto &[record, permission] : call.store.cases().caseList(call.userId))
-            cases.append(wire::caseRow(*record, permission));
-        return QJsonObject{{u"cases"_s, cases}};
+    routes.addRaw("GET", u"users/{uid}/cases"_s, Guard::User, [](const RestCall &call) {
+        return HttpResponse::json(
+            200, wire::caseListJson(std::as_const(call.store).cases().caseList(call.userId)));
     });
     routes.add("POST", u"users/{uid}/case"_s, Guard::User, [](const RestCall &call) {
         const auto body = call.body();
@@ -78,11 +76,10 @@ void installCaseRoutes(RestRoutes &routes)
     });
     routes.add("GET", u"users/{uid}/case/{caseId}"_s, Guard::User, [](const RestCall &call) {
         const QString caseId = call.param(u"caseId"_s);
-        for (const auto &[record, permission] : call.store.cases().caseList(call.userId)) {
-            if (record->id == caseId)
-                return caseAnswer(*record);
-        }
-        throw ServiceError(404, u"Case not found"_s);
+        const auto &cases = std::as_const(call.store).cases();
+        if (!cases.permission(call.userId, caseId))
+            throw ServiceError(404, u"Case not found"_s);
+        return caseAnswer(*cases.findCase(caseId));
     });
     routes.add("DELETE", u"users/{uid}/case/{caseId}"_s, Guard::User, [](const RestCall &call) {
         call.store.cases().deleteCase(call.userId, call.param(u"caseId"_s));

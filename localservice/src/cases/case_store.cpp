@@ -43,41 +43,141 @@ const QString &Access::of(Feature feature) const
     return contact;
 }
 
-const CaseRecord *CaseStore::findCase(const QString &caseId) const { return findById(data().cases, caseId); }
+// The user's membership of each group, asked of the teams once per group.
+class CaseStore::Memberships {
+public:
+    Memberships(const TeamStore &teams, const QString &userId)
+        : m_teams(teams)
+        , m_userId(userId)
+    {}
 
-CaseRecord *CaseStore::findCase(const QString &caseId) { return findById(data().cases, caseId); }
+    bool of(const QString &groupId)
+    {
+        const auto it = m_known.constFind(groupId);
+        if (it != m_known.cend())
+            return *it;
+        const bool member = m_teams.membership(m_userId, TeamKind::Group, groupId) != nullptr;
+        m_known.insert(groupId, member);
+        return member;
+    }
+
+private:
+    const TeamStore &m_teams;
+    const QString &m_userId;
+    QHash<QString, bool> m_known;
+};
+
+void CaseStore::refreshIndex(bool force) const
+{
+    const auto revision = service().revision();
+    const auto &d = data();
+    // The counts catch lists changed through a reference to the data kept from before.
+    if (!force && m_indexedRevision == revision && m_indexedCases == d.cases.size() &&
+        m_indexedGrants == d.caseGrants.size())
+        return;
+    m_casePositions.clear();
+    m_casePositions.reserve(d.cases.size());
+    for (qsizetype i = 0; i < d.cases.size(); ++i) {
+        if (!m_casePositions.contains(d.cases[i].id))
+            m_casePositions.insert(d.cases[i].id, i);
+    }
+    m_grantPositions.clear();
+    for (qsizetype i = 0; i < d.caseGrants.size(); ++i)
+        m_grantPositions[d.caseGrants[i].caseId].append(i);
+    m_indexedRevision = revision;
+    m_indexedCases = d.cases.size();
+    m_indexedGrants = d.caseGrants.size();
+}
+
+qsizetype CaseStore::casePosition(const QString &caseId) const
+{
+    refreshIndex(false);
+    const auto &cases = data().cases;
+    for (bool retried : {false, true}) {
+        const auto it = m_casePositions.constFind(caseId);
+        if (it == m_casePositions.cend())
+            return -1;
+        if (*it < cases.size() && cases[*it].id == caseId)
+            return *it;
+        // Changed through a reference kept from before the index was built.
+        if (!retried)
+            refreshIndex(true);
+    }
+    return -1;
+}
+
+QList<qsizetype> CaseStore::grantPositions(const QString &caseId) const
+{
+    refreshIndex(false);
+    const auto &grants = data().caseGrants;
+    auto positions = m_grantPositions.value(caseId);
+    for (const auto p : std::as_const(positions)) {
+        if (p >= grants.size() || grants[p].caseId != caseId) {
+            refreshIndex(true);
+            return m_grantPositions.value(caseId);
+        }
+    }
+    return positions;
+}
+
+const CaseRecord *CaseStore::findCase(const QString &caseId) const
+{
+    const auto at = casePosition(caseId);
+    return at < 0 ? nullptr : &data().cases[at];
+}
+
+CaseRecord *CaseStore::findCase(const QString &caseId)
+{
+    return const_cast<CaseRecord *>(std::as_const(*this).findCase(caseId));
+}
+
+std::optional<CasePermission> CaseStore::permissionOf(const CaseRecord &c, const QString &userId,
+                                                      Memberships &memberships) const
+{
+    if (c.ownerId == userId)
+        return CasePermission{u"owner-"_s + c.id, u"owner"_s, Access::all(u"write"_s)};
+    const auto &grants = data().caseGrants;
+    const auto positions = grantPositions(c.id);
+    for (const auto p : positions) {
+        const auto &g = grants[p];
+        if (!g.isGroup() && g.active && g.userId == userId)
+            return CasePermission{g.id, u"user"_s, g.access};
+    }
+    if (c.leftBy.contains(userId))
+        return std::nullopt;
+    for (const auto p : positions) {
+        const auto &g = grants[p];
+        if (g.isGroup() && memberships.of(g.groupId))
+            return CasePermission{g.id, u"group"_s, g.access};
+    }
+    for (const auto &g : data().allCasesGrants) {
+        if (g.ownerId == c.ownerId && memberships.of(g.groupId))
+            return CasePermission{g.id, u"group"_s, g.access};
+    }
+    return std::nullopt;
+}
 
 std::optional<CasePermission> CaseStore::permission(const QString &userId, const QString &caseId) const
 {
     const auto *c = findCase(caseId);
     if (!c)
         return std::nullopt;
-    if (c->ownerId == userId)
-        return CasePermission{u"owner-"_s + c->id, u"owner"_s, Access::all(u"write"_s)};
-    for (const auto &g : data().caseGrants) {
-        if (g.caseId == caseId && !g.isGroup() && g.active && g.userId == userId)
-            return CasePermission{g.id, u"user"_s, g.access};
-    }
-    if (c->leftBy.contains(userId))
-        return std::nullopt;
-    const auto &teams = service().teams();
-    for (const auto &g : data().caseGrants) {
-        if (g.caseId == caseId && g.isGroup() && teams.membership(userId, TeamKind::Group, g.groupId))
-            return CasePermission{g.id, u"group"_s, g.access};
-    }
-    for (const auto &g : data().allCasesGrants) {
-        if (g.ownerId == c->ownerId && teams.membership(userId, TeamKind::Group, g.groupId))
-            return CasePermission{g.id, u"group"_s, g.access};
-    }
-    return std::nullopt;
+    Memberships memberships(service().teams(), userId);
+    return permissionOf(*c, userId, memberships);
 }
 
 QList<std::pair<const CaseRecord *, CasePermission>> CaseStore::caseList(const QString &userId) const
 {
     QList<std::pair<const CaseRecord *, CasePermission>> out;
-    for (const auto &c : data().cases) {
-        if (auto p = permission(userId, c.id))
-            out.append({&c, *p});
+    Memberships memberships(service().teams(), userId);
+    refreshIndex(false);
+    const auto &cases = data().cases;
+    // A repeated id answers with the first case of that id, as a lookup by id does.
+    const bool repeatedIds = m_casePositions.size() != cases.size();
+    for (const auto &c : cases) {
+        const auto *first = repeatedIds ? findCase(c.id) : &c;
+        if (auto p = permissionOf(*first, userId, memberships))
+            out.append({&c, std::move(*p)});
     }
     return out;
 }

@@ -3,6 +3,10 @@
 #include "store/feature_store.h"
 #include "store/service_data.h"
 
+#include <QHash>
+#include <QList>
+#include <QString>
+
 #include <optional>
 
 namespace vesparo::local {
@@ -48,6 +52,23 @@ public:
 
     // A deleted group's grants go with it.
     void dropGroupGrants(const QString &groupId);
+
+private:
+    class Memberships;
+    std::optional<CasePermission> permissionOf(const CaseRecord &c, const QString &userId,
+                                               Memberships &memberships) const;
+    qsizetype casePosition(const QString &caseId) const;
+    QList<qsizetype> grantPositions(const QString &caseId) const;
+    // Rebuilds the indexes when the data may have changed since they were built, or when `force`.
+    void refreshIndex(bool force) const;
+
+    // Cases by id and each case's grants, as positions in the data's lists; first match first, as a
+    // walk over the lists would find them. Rebuilt on first use after any change of the data.
+    mutable quint64 m_indexedRevision = ~quint64(0);
+    mutable qsizetype m_indexedCases = -1;
+    mutable qsizetype m_indexedGrants = -1;
+    mutable QHash<QString, qsizetype> m_casePositions;
+    mutable QHash<QString, QList<qsizetype>> m_grantPositions;
 };
 
 } // namespace vesparo::local

@@ -85,7 +85,7 @@ void RestRoutes::addRaw(const QByteArray &method, const QString &pattern, Guard 
                                 return detail(403, u"The path names another user"_s);
                             userId = *user;
                             // A user the identity service signed in first meets the data here.
-                            if (!store->accounts().findUser(userId))
+                            if (!std::as_const(*store).accounts().findUser(userId))
                                 store->accounts().ensureUser(userId, phoneClaim(request));
                         }
                         try {

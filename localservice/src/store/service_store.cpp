@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace vesparo::local {
 
 ServiceData &FeatureStore::data() { return m_service.data(); }
-const ServiceData &FeatureStore::data() const { return m_service.data(); }
+const ServiceData &FeatureStore::data() const { return std::as_const(m_service).data(); }
 
 ServiceStore::ServiceStore()
     : m_accounts(std::make_unique<AccountStore>(*this))
@@ -39,7 +39,7 @@ ServiceStore::ServiceStore()
 
 ServiceStore::~ServiceStore() = default;
 
-void ServiceStore::clear() { m_data = ServiceData{}; }
+void ServiceStore::clear() { data() = ServiceData{}; }
 
 void ServiceStore::print(const QString &line) const
 {

@@ -33,7 +33,13 @@ public:
     ServiceStore &operator=(const ServiceStore &) = delete;
 
     const ServiceData &data() const { return m_data; }
-    ServiceData &data() { return m_data; }
+    // Any hand that may change the data moves the revision on, so that indexes over it know to rebuild.
+    ServiceData &data()
+    {
+        ++m_revision;
+        return m_data;
+    }
+    quint64 revision() const { return m_revision; }
     void clear();
 
     // Where the service "sends" its e-mails and prints its links; the console by default.
@@ -76,6 +82,7 @@ public:
 
 private:
     ServiceData m_data;
+    quint64 m_revision = 0;
     std::function<void(const QString &)> m_console;
     std::unique_ptr<AccountStore> m_accounts;
     std::unique_ptr<SignupStore> m_signups;

@@ -42,10 +42,15 @@ QList<CaseListElementEntity> CaseListIndex::visible(const QString &searchText,
     QList<CaseListElementEntity> out;
     const QString needle = searchText.trimmed().toLower();
     if (!needle.isEmpty()) {
+        // Positions first, so that the answer is allocated once at its size.
+        std::vector<qsizetype> matches;
         for (qsizetype i = 0; i < m_cases.size(); ++i) {
             if (m_lowerNames[i].contains(needle))
-                out.push_back(m_cases[i]);
+                matches.push_back(i);
         }
+        out.reserve(qsizetype(matches.size()));
+        for (const auto i : matches)
+            out.push_back(m_cases[i]);
         return out;
     }
 

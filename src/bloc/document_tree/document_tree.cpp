@@ -11,11 +11,47 @@ namespace vesparo {
 namespace {
 // A path longer than this has run into a loop of parent ids; it is cut at the root.
 constexpr int kMaxPathDepth = 1024;
+
+// Listings of cases visited before are kept up to about this much memory.
+constexpr qint64 kDefaultCacheBudget = qint64(32) * 1024 * 1024;
+
+qint64 textBytes(const QString &text) { return text.size() * qint64(sizeof(QChar)); }
+
+// What one entry holds: its texts, the entry and its shared holder, and its keys in the listing's order
+// (a folded name and the sort ranks). An estimate: texts shared with other lists count fully.
+qint64 approximateBytes(const DocumentEntity &entry)
+{
+    constexpr qint64 kEntryOverhead = 512;
+    const auto &fields = entry.fields();
+    qint64 bytes = kEntryOverhead + textBytes(fields.id) + 2 * textBytes(fields.name) +
+                   textBytes(fields.ownerId) + textBytes(fields.parentId) +
+                   (fields.permission ? textBytes(*fields.permission) : 0);
+    if (const auto *file = entry.file()) {
+        for (const auto &label : file->labels)
+            bytes += 2 * textBytes(label) + qint64(sizeof(QString));
+        bytes += textBytes(file->proxy) + textBytes(file->rawText) + textBytes(file->sourceFile) +
+                 textBytes(file->status) + textBytes(file->fileToken);
+    }
+    return bytes;
+}
 } // namespace
 
 DocumentTree::DocumentTree(QString rootKey)
     : m_rootKey(std::move(rootKey))
+    , m_cacheBudget(kDefaultCacheBudget)
 {}
+
+void DocumentTree::setRootKey(QString key)
+{
+    m_rootKey = std::move(key);
+    evictOverBudget();
+}
+
+void DocumentTree::setCacheBudget(qint64 bytes)
+{
+    m_cacheBudget = bytes;
+    evictOverBudget();
+}
 
 QString DocumentTree::keyOf(const std::optional<DocumentEntity> &folder) const
 {
@@ -24,14 +60,46 @@ QString DocumentTree::keyOf(const std::optional<DocumentEntity> &folder) const
 
 void DocumentTree::store(const QString &key, QList<DocumentEntity> entries)
 {
+    qint64 bytes = 0;
+    for (const auto &entry : std::as_const(entries))
+        bytes += approximateBytes(entry);
     DocumentOrder order(entries);
-    m_cache.insert(key, std::make_shared<const Listing>(Listing{std::move(entries), std::move(order)}));
+    if (const auto it = m_cache.constFind(key); it != m_cache.cend())
+        m_cacheBytes -= it->bytes;
+    m_cache.insert(key, Cached{std::make_shared<const Listing>(Listing{std::move(entries), std::move(order)}),
+                               m_rootKey, bytes, ++m_useClock});
+    m_cacheBytes += bytes;
+    evictOverBudget();
+}
+
+void DocumentTree::evictOverBudget()
+{
+    while (m_cacheBytes > m_cacheBudget) {
+        auto oldest = m_cache.end();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (it->rootKey != m_rootKey && (oldest == m_cache.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        }
+        if (oldest == m_cache.end())
+            return;
+        // The parents recorded from the listing go with it, unless a later listing recorded another.
+        for (const auto &entry : oldest->listing->entries) {
+            const auto parent = m_parentIds.constFind(entry.id());
+            if (parent != m_parentIds.cend() && *parent == entry.parentId())
+                m_parentIds.erase(parent);
+        }
+        m_cacheBytes -= oldest->bytes;
+        m_cache.erase(oldest);
+    }
 }
 
 const DocumentTree::Listing *DocumentTree::listingOf(const QString &key) const
 {
     const auto it = m_cache.constFind(key);
-    return it == m_cache.cend() ? nullptr : it->get();
+    if (it == m_cache.cend())
+        return nullptr;
+    it->lastUse = ++m_useClock;
+    return it->listing.get();
 }
 
 const QList<DocumentEntity> &DocumentTree::entriesOf(const QString &key) const
@@ -176,6 +244,7 @@ QList<DocumentEntity> DocumentTree::visibleEntries(const QString &search) const
 void DocumentTree::clear()
 {
     m_cache.clear();
+    m_cacheBytes = 0;
     m_parentIds.clear();
     m_currentFolder.reset();
     m_browsingType = DocumentBrowsingType::grid;

@@ -24,12 +24,17 @@ public:
     explicit DocumentTree(QString rootKey = {});
 
     const QString &rootKey() const { return m_rootKey; }
-    void setRootKey(QString key) { m_rootKey = std::move(key); }
+    void setRootKey(QString key);
     // A folder's key, or the root key for none.
     QString keyOf(const std::optional<DocumentEntity> &folder) const;
 
-    // Replaces the listing cached under `key`.
+    // Replaces the listing cached under `key`, as a listing of the current root's tree. Listings of other
+    // roots (cases visited before) are dropped, least recently used first, while the cache holds more
+    // than its budget; the current root's listings are never dropped.
     void store(const QString &key, QList<DocumentEntity> entries);
+    void setCacheBudget(qint64 bytes);
+    // An estimate of the memory that the cached listings hold.
+    qint64 cachedBytes() const { return m_cacheBytes; }
     bool isCached(const QString &key) const { return m_cache.contains(key); }
     // The listing cached under `key` in the service's order; empty when none is.
     const QList<DocumentEntity> &entriesOf(const QString &key) const;
@@ -85,10 +90,20 @@ private:
         QList<DocumentEntity> entries;
         DocumentOrder order;
     };
+    struct Cached {
+        std::shared_ptr<const Listing> listing;
+        QString rootKey; // the tree it was listed in
+        qint64 bytes = 0;
+        mutable quint64 lastUse = 0;
+    };
     const Listing *listingOf(const QString &key) const;
+    void evictOverBudget();
 
     QString m_rootKey;
-    QHash<QString, std::shared_ptr<const Listing>> m_cache;
+    QHash<QString, Cached> m_cache;
+    qint64 m_cacheBytes = 0;
+    qint64 m_cacheBudget;
+    mutable quint64 m_useClock = 0;
     QHash<QString, QString> m_parentIds;
     std::optional<DocumentEntity> m_currentFolder;
     DocumentBrowsingType m_browsingType = DocumentBrowsingType::grid;

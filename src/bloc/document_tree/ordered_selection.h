@@ -25,14 +25,14 @@ public:
     // Adds at the end; an id already chosen keeps its place and takes the new value.
     void put(const QString &id, T value)
     {
-        const auto before = m_index.size();
-        auto &position = m_index[id];
-        if (m_index.size() == before) {
-            m_values[position] = std::move(value);
+        const auto before = m_ids.size();
+        m_ids.insert(id);
+        if (m_ids.size() == before) {
+            m_values[positionOf(id)] = std::move(value);
             return;
         }
-        position = m_values.size();
-        m_ids.insert(id);
+        if (m_indexed)
+            m_positions.insert(id, m_values.size());
         m_order.append(id);
         m_values.append(std::move(value));
     }
@@ -41,10 +41,11 @@ public:
     void reserve(qsizetype count)
     {
         const auto total = m_values.size() + count;
-        m_index.reserve(total);
         m_ids.reserve(total);
         m_order.reserve(total);
         m_values.reserve(total);
+        if (m_indexed)
+            m_positions.reserve(total);
     }
 
     // Removes the id when chosen, otherwise adds the value at the end.
@@ -75,9 +76,8 @@ public:
             return;
         m_order.remove(kept, m_order.size() - kept);
         m_values.remove(kept, m_values.size() - kept);
-        m_index.clear();
-        for (qsizetype i = 0; i < m_order.size(); ++i)
-            m_index.insert(m_order[i], i);
+        m_positions.clear();
+        m_indexed = false;
     }
 
     void removeAll(const QSet<QString> &ids)
@@ -91,14 +91,29 @@ public:
         m_ids.clear();
         m_order.clear();
         m_values.clear();
-        m_index.clear();
+        m_positions.clear();
+        m_indexed = false;
     }
 
 private:
+    // Where each id sits; built on the first new value for a chosen id and kept from then on, so that
+    // choosing a folder into an empty selection fills one hash table, not two.
+    qsizetype positionOf(const QString &id)
+    {
+        if (!m_indexed) {
+            m_positions.reserve(m_order.size());
+            for (qsizetype i = 0; i < m_order.size(); ++i)
+                m_positions.insert(m_order[i], i);
+            m_indexed = true;
+        }
+        return m_positions.value(id);
+    }
+
     QSet<QString> m_ids;
     QList<QString> m_order;
     QList<T> m_values;
-    QHash<QString, qsizetype> m_index;
+    QHash<QString, qsizetype> m_positions;
+    bool m_indexed = false;
 };
 
 } // namespace vesparo

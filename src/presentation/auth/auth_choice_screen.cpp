@@ -70,9 +70,9 @@ AuthChoiceScreen::AuthChoiceScreen(AppScope &scope, AppRouter &router, QWidget *
     root->setSpacing(0);
     root->addWidget(new LogoAppBar(this));
 
+    // The choice is built when it is first shown: a start with a stored session shows only the spinner
+    // here until the sign-in completes, and the choice would be built for nothing.
     m_body = new QStackedWidget(this);
-    m_choice = buildChoice();
-    m_body->addWidget(m_choice);
     m_spinner = new MyCircleLoading(m_body);
     m_body->addWidget(m_spinner);
     root->addWidget(m_body, 1);
@@ -80,7 +80,6 @@ AuthChoiceScreen::AuthChoiceScreen(AppScope &scope, AppRouter &router, QWidget *
     connect(m_scope.authBloc().get(), &BlocBase::stateChanged, this, &AuthChoiceScreen::onAuthState);
     connect(m_scope.bindVisitorInfoBloc().get(), &BlocBase::stateChanged, this,
             &AuthChoiceScreen::updateChoice);
-    updateChoice();
     updateBody();
     checkOnFirstShow();
 }
@@ -163,11 +162,19 @@ void AuthChoiceScreen::onAuthState()
 void AuthChoiceScreen::updateBody()
 {
     const bool signedIn = std::holds_alternative<AuthLoggedInState>(m_scope.authBloc()->state());
+    if (!signedIn && !m_choice) {
+        m_choice = buildChoice();
+        m_body->insertWidget(0, m_choice);
+        updateChoice();
+        applyWidth();
+    }
     m_body->setCurrentWidget(signedIn ? static_cast<QWidget *>(m_spinner) : m_choice);
 }
 
 void AuthChoiceScreen::updateChoice()
 {
+    if (!m_choice)
+        return;
     std::optional<GetShareLinkInfoByTokenResponse> link;
     if (const auto *visitor =
             std::get_if<BindVisitorInfoUpdatedState>(&m_scope.bindVisitorInfoBloc()->state()))
@@ -217,6 +224,13 @@ void AuthChoiceScreen::goToSignIn()
 void AuthChoiceScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void AuthChoiceScreen::applyWidth()
+{
+    if (!m_choice)
+        return;
     const bool narrow = isNarrowWidth(width());
     m_title->setFont(headingFont(narrow));
     const int margin = narrow ? 16 : 24;

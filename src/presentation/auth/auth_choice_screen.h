@@ -26,6 +26,7 @@ public:
     static constexpr int kButtonHeight = 50;
 
     bool isShowingChoice() const;
+    // The choice's parts exist once the choice has been shown (not while a signed-in user waits here).
     QLabel *title() const { return m_title; }
     QLabel *subtitle() const { return m_subtitle; }
     QPushButton *signUpButton() const { return m_signUp; }
@@ -40,6 +41,7 @@ private:
     void onAuthState();
     void updateBody();
     void updateChoice();
+    void applyWidth();
     void checkOnFirstShow();
     void goToSignUp();
     void goToSignIn();

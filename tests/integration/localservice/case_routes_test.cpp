@@ -2,6 +2,7 @@
 
 #include "accounts/account_store.h"
 #include "cases/case_store.h"
+#include "cases/case_wire.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +110,112 @@ TEST_F(RestApiTest, CreatesListsReplacesAndDeletesACase)
     EXPECT_EQ(send("DELETE", u"users/user-demo/case/"_s + id).status, 200);
     EXPECT_FALSE(caseRows(demoAccount().userId).contains(id));
     EXPECT_EQ(get(u"users/user-demo/case/"_s + id).status, 404);
+}
+
+// The list and the one-case route answer from the data as it is now, whether it changed through the
+// routes or through a reference to the data kept from before the first request.
+TEST_F(RestApiTest, CaseListAndOneCaseFollowEveryChangeOfCasesAndGrants)
+{
+    const QString demo = demoAccount().userId;
+    const QString sam = secondAccount().userId;
+    auto &data = store.data();
+    const QStringList seeded{u"case-carter"_s, u"case-lopez"_s, u"case-kim"_s,
+                             u"case-stone"_s,  u"case-patel"_s, u"case-nguyen"_s};
+    const auto held = [&](const QString &userId) {
+        QMap<QString, QString> out;
+        for (const auto &row : caseRows(userId)) {
+            const auto permission = row[u"permission"_s];
+            out.insert(row[u"id"_s].toString(),
+                       permission[u"type"_s].toString() + u':' + permission[u"id"_s].toString());
+        }
+        return out;
+    };
+    const auto check = [&](const char *step, const QMap<QString, QString> &demoHolds,
+                           const QMap<QString, QString> &samHolds) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(held(demo), demoHolds);
+        EXPECT_EQ(held(sam), samHolds);
+        for (const auto &[userId, holds] : {std::pair{demo, demoHolds}, std::pair{sam, samHolds}}) {
+            for (const auto &id : seeded) {
+                const auto reply = get(u"users/"_s + userId + u"/case/"_s + id, bearer(userId));
+                EXPECT_EQ(reply.status, holds.contains(id) ? 200 : 404)
+                    << userId.toStdString() << ' ' << id.toStdString();
+                if (reply.status == 200) {
+                    EXPECT_EQ(reply.json[u"case"_s][u"id"_s].toString(), id);
+                }
+            }
+        }
+    };
+    const auto owner = [](const char *id) -> QString { return u"owner:owner-"_s + QString::fromUtf8(id); };
+
+    QMap<QString, QString> demoHolds{{u"case-carter"_s, owner("case-carter")},
+                                     {u"case-lopez"_s, owner("case-lopez")},
+                                     {u"case-kim"_s, owner("case-kim")},
+                                     {u"case-stone"_s, u"user:grant-stone-dana"_s},
+                                     {u"case-patel"_s, u"group:grant-patel-medical"_s}};
+    QMap<QString, QString> samHolds{{u"case-carter"_s, u"user:grant-carter-sam"_s},
+                                    {u"case-lopez"_s, u"group:grant-lopez-litigation"_s},
+                                    {u"case-stone"_s, owner("case-stone")},
+                                    {u"case-patel"_s, owner("case-patel")},
+                                    {u"case-nguyen"_s, owner("case-nguyen")}};
+    check("as seeded", demoHolds, samHolds);
+
+    data.cases.removeIf([](const local::CaseRecord &c) { return c.id == u"case-carter"; });
+    demoHolds.remove(u"case-carter"_s);
+    samHolds.remove(u"case-carter"_s);
+    check("a case removed from the front", demoHolds, samHolds);
+
+    data.caseGrants.append(
+        {u"grant-kim-sam"_s, u"case-kim"_s, {}, sam, {}, local::Access::all(u"read"_s), true, {}});
+    samHolds.insert(u"case-kim"_s, u"user:grant-kim-sam"_s);
+    check("a grant added at the end", demoHolds, samHolds);
+
+    data.caseGrants.removeIf([](const local::CaseGrant &g) { return g.id == u"grant-lopez-litigation"; });
+    samHolds.remove(u"case-lopez"_s);
+    check("a group grant removed", demoHolds, samHolds);
+
+    ASSERT_EQ(
+        send(
+            "POST", u"users/user-demo/cases/permissions"_s,
+            R"({"groups":[{"group_id":"group-medical","access":{"document":"read","report":"read","contact":"read"}}],"users":null})")
+            .status,
+        200);
+    ASSERT_FALSE(std::as_const(store).data().allCasesGrants.isEmpty());
+    // Sam's own grant of case-kim comes before the group's hold on every case of the owner.
+    samHolds.insert(u"case-lopez"_s, u"group:"_s + std::as_const(store).data().allCasesGrants.last().id);
+    check("every case shared with a group", demoHolds, samHolds);
+}
+
+// The case list is written straight out; its bytes are those of the rows' JSON objects in one document,
+// texts that need escaping included.
+TEST(CaseListJson, WritesTheBytesOfTheRowsObjects)
+{
+    local::CaseRecord plain{u"case-1"_s,
+                            u"user-1"_s,
+                            u"org-1"_s,
+                            u"Zoë O'Brien 😀"_s,
+                            u"2024-01-01T00:00:00.000Z"_s,
+                            u"2024-02-01T00:00:00.000Z"_s,
+                            {},
+                            {},
+                            {}};
+    local::CaseRecord odd = plain;
+    odd.id = u"case-\"2\"\\"_s;
+    odd.organizationId.clear();
+    odd.name = QString::fromUtf16(u"tab\there\nline\r\b\f\u0001\u001f\u007f\u2028 </script>") +
+               QChar(0xd800) + u"lone"_s + QChar(0xdc00);
+    const local::CasePermission owner{u"owner-case-1"_s, u"owner"_s, local::Access::all(u"write"_s)};
+    const local::CasePermission shared{u"grant-2"_s, u"group"_s, {u"read"_s, u"none"_s, u"write"_s}};
+    const QList<std::pair<const local::CaseRecord *, local::CasePermission>> rows{{&plain, owner},
+                                                                                  {&odd, shared}};
+    for (qsizetype count : {0, 1, 2}) {
+        QJsonArray objects;
+        for (qsizetype i = 0; i < count; ++i)
+            objects.append(local::wire::caseRow(*rows[i].first, rows[i].second));
+        EXPECT_EQ(local::wire::caseListJson(rows.first(count)),
+                  QJsonDocument(QJsonObject{{u"cases"_s, objects}}).toJson(QJsonDocument::Compact))
+            << count;
+    }
 }
 
 TEST_F(RestApiTest, SharesACaseWithAGroupAndAUserThenUpdatesAndRemovesTheGrants)

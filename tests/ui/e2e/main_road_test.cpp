@@ -196,6 +196,12 @@ TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWith
     auto *notice = dialog<NoticeDialog>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->message(), u"Your session has expired. Please sign in again."_s);
+    // The start page was built for the restored session (a spinner); signed out, it offers the choice.
+    auto *start = page<AuthChoiceScreen>();
+    ASSERT_TRUE(start->isShowingChoice());
+    ASSERT_TRUE(start->title() && start->signInButton());
+    EXPECT_EQ(start->title()->text(), u"Welcome to Vesparo"_s);
+    EXPECT_TRUE(start->signInButton()->isVisible());
     auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
     EXPECT_FALSE(emailPopup && emailPopup->isVisible());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));

@@ -150,6 +150,50 @@ TEST_F(DocumentTreeTest, SearchNarrowsFoldersAndFilesByTrimmedTextInAnyCase)
     EXPECT_EQ(tree.browsingType(), DocumentBrowsingType::grid);
 }
 
+// Listings of cases visited before go, least recently used first, once the cache holds more than its
+// budget; the current case's folders stay whatever they weigh.
+TEST(DocumentTreeCache, DropsTheOldestListingsOfOtherCasesOverItsBudget)
+{
+    const auto listing = [](const QString &folderId) {
+        QList<DocumentEntity> entries;
+        for (int i = 0; i < 50; ++i)
+            entries << DocumentEntity(file(folderId + u'-' + QString::number(i), {u"Label"_s}, folderId));
+        return entries;
+    };
+    DocumentTree tree(u"case-a"_s);
+    tree.store(u"a1"_s, listing(u"a1"_s));
+    const qint64 one = tree.cachedBytes();
+    ASSERT_GT(one, 0);
+    tree.setCacheBudget(one * 5 / 2);
+    tree.store(u"a2"_s, listing(u"a2"_s));
+    tree.store(u"a3"_s, listing(u"a3"_s));
+    EXPECT_TRUE(tree.isCached(u"a1"_s) && tree.isCached(u"a2"_s) && tree.isCached(u"a3"_s));
+    EXPECT_EQ(tree.cachedBytes(), 3 * one);
+
+    FolderEntity a1;
+    a1.id = u"a1"_s;
+    a1.parentId = u"case-a"_s;
+    tree.open(DocumentEntity(a1)); // a1 is now the most recently used of case-a
+
+    tree.setRootKey(u"case-b"_s);
+    tree.store(u"b1"_s, listing(u"b1"_s));
+    EXPECT_FALSE(tree.isCached(u"a2"_s));
+    EXPECT_FALSE(tree.isCached(u"a3"_s));
+    EXPECT_TRUE(tree.isCached(u"a1"_s));
+    EXPECT_TRUE(tree.isCached(u"b1"_s));
+    EXPECT_EQ(tree.cachedBytes(), 2 * one);
+
+    tree.store(u"b2"_s, listing(u"b2"_s));
+    tree.store(u"b3"_s, listing(u"b3"_s));
+    EXPECT_FALSE(tree.isCached(u"a1"_s));
+    EXPECT_TRUE(tree.isCached(u"b1"_s) && tree.isCached(u"b2"_s) && tree.isCached(u"b3"_s));
+    EXPECT_EQ(tree.cachedBytes(), 3 * one);
+
+    // A listing stored again replaces its weight rather than adding to it.
+    tree.store(u"b3"_s, listing(u"b3"_s));
+    EXPECT_EQ(tree.cachedBytes(), 3 * one);
+}
+
 TEST(OrderedSelection, KeepsTheOrderOfChoosingAndSnapshotsStayPut)
 {
     OrderedSelection<int> selection;
@@ -168,6 +212,11 @@ TEST(OrderedSelection, KeepsTheOrderOfChoosingAndSnapshotsStayPut)
     selection.put(u"e"_s, 5);
     selection.put(u"c"_s, 30);
     EXPECT_EQ(selection.values(), (QList<int>{30, 5}));
+    // An id added after a value was replaced is found again for its own new value.
+    selection.put(u"f"_s, 6);
+    selection.put(u"f"_s, 60);
+    selection.put(u"e"_s, 50);
+    EXPECT_EQ(selection.values(), (QList<int>{30, 50, 60}));
     EXPECT_EQ(snapshot, (QList<int>{1, 2, 3}));
     EXPECT_EQ(ids, (QSet<QString>{u"a"_s, u"b"_s, u"c"_s}));
 }
