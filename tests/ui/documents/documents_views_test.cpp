@@ -150,6 +150,12 @@ TEST(FileListTitleArea, TheFilterSheetListsTheLabelsAndEachChipSendsItsEvent)
     };
     // Two of three labels: "Select All" is not ticked; the labels in letter order, whatever their case.
     EXPECT_EQ(shown(), (QStringList{u"Select All"_s, u"Non-Labeled [x]"_s, u"A [x]"_s, u"b [x]"_s, u"c"_s}));
+    // One centred group: as much room before the first chip as after the last.
+    auto *content = sheet->findChild<QWidget *>(u"LabelFilterContent"_s);
+    ASSERT_TRUE(waitUntil([&] { return content->isVisible() && chips().first()->x() > 0; }));
+    const int before = chips().first()->x();
+    const int after = content->width() - (chips().last()->geometry().right() + 1);
+    EXPECT_LE(std::abs(before - after), 1) << before << " / " << after;
 
     const auto press = [&](const QString &text) {
         for (auto *chip : chips())

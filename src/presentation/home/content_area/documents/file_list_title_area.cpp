@@ -80,6 +80,7 @@ public:
         , m_flow(new FlowLayout(this, 8))
     {
         setObjectName(u"LabelFilterContent"_s);
+        m_flow->setCentered(true);
         connect(tree, &DocumentsTree::stateChanged, this, &LabelFilterContent::rebuild);
         rebuild();
     }
