@@ -47,7 +47,9 @@ ContactRequest keepUnedited(ContactRequest edited, const ContactEntity &stored, 
 
 QString LoadContactInfoEvent::toString() const
 {
-    return textForm(u"LoadContactInfoEvent", {{u"caseId", caseId}, {u"showLoading", textOf(showLoading)}});
+    return textForm(
+        u"LoadContactInfoEvent",
+        {{u"caseId", caseId}, {u"showLoading", textOf(showLoading)}, {u"afterSave", textOf(afterSave)}});
 }
 
 QString SaveContactInfoEvent::toString() const
@@ -83,6 +85,9 @@ QCoro::Task<> ContactInfoBloc::onEvent(ContactInfoEvent event)
 
 QCoro::Task<> ContactInfoBloc::onLoad(LoadContactInfoEvent event)
 {
+    // The router's load of another case ran while the save was under way: that case is the one shown.
+    if (event.afterSave && m_caseId != event.caseId)
+        co_return;
     try {
         m_caseId = event.caseId;
         if (event.showLoading)
@@ -130,7 +135,7 @@ QCoro::Task<> ContactInfoBloc::onSave(SaveContactInfoEvent event)
         if (!saved)
             throw MessageError(kNotSavedMessage);
         emit(currentLoadedState(true, true));
-        add(LoadContactInfoEvent{*m_caseId, false});
+        add(LoadContactInfoEvent{*m_caseId, false, true});
     } catch (...) {
         // The page keeps the user's edits: after the error it gets the loaded case back, uncovered.
         emit(ContactInfoErrorState{std::current_exception()});

@@ -10,10 +10,12 @@
 namespace vesparo {
 
 // `showLoading` puts the loading state up first (the router's load on entering the contact page); the
-// reload after a save goes without it.
+// reload after a save goes without it and is marked `afterSave`: it brings the saved case back only while
+// the holder is still on that case, so a save that ends after the user moved on leaves the next case shown.
 struct LoadContactInfoEvent {
     QString caseId;
     bool showLoading = false;
+    bool afterSave = false;
 
     QString toString() const;
     bool operator==(const LoadContactInfoEvent &) const = default;

@@ -67,6 +67,8 @@ template <typename Traits> void DocumentsTreeBloc<Traits>::reload(std::optional<
 {
     LoadEvent event;
     event.folder = std::move(folder);
+    if constexpr (Traits::caseTree)
+        event.forCase = m_caseId;
     this->add(std::move(event));
 }
 
@@ -120,6 +122,9 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(LoadEvent
 {
     if constexpr (Traits::caseTree) {
         if (!m_caseId && !event.caseId)
+            co_return;
+        // The user moved to another case while this reload waited: its folder belongs to the last case.
+        if (event.forCase && event.forCase != m_caseId)
             co_return;
         if (event.caseId && event.caseId != m_caseId)
             enterCase(*event.caseId);

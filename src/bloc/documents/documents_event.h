@@ -16,13 +16,16 @@ namespace vesparo::documents {
 
 // Opens a folder of the case (none: its root). The first load names the case; later ones may leave it
 // out. `fullLoading` shows the whole-screen loading state, `useCache` opens the cached listing without a
-// request, `silent` shows nothing until the result.
+// request, `silent` shows nothing until the result. `forCase` marks a load made for one case (a reload after
+// a write, a screen's reload of what it shows): it never switches the case, and it is dropped when the holder
+// has moved to another case by its turn, so a folder of the last case is never opened under the next one.
 struct LoadDocumentsEvent {
-    std::optional<QString> caseId;
-    std::optional<DocumentEntity> folder;
+    std::optional<QString> caseId{};
+    std::optional<DocumentEntity> folder{};
     bool fullLoading = false;
     bool useCache = false;
     bool silent = false;
+    std::optional<QString> forCase{};
     bool operator==(const LoadDocumentsEvent &) const = default;
 };
 

@@ -74,10 +74,13 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
     int lineHeight = 0;
     QList<std::pair<QLayoutItem *, QRect>> line;
     auto flush = [&] {
+        const int used = line.isEmpty() ? 0 : line.last().second.right() + 1 - area.x();
+        const int shift = m_centered ? std::max(0, (area.width() - used) / 2) : 0;
         // Items of one line share its vertical centre.
         for (auto &[item, r] : line) {
             if (apply)
-                item->setGeometry(QRect(r.x(), r.y() + (lineHeight - r.height()) / 2, r.width(), r.height()));
+                item->setGeometry(
+                    QRect(r.x() + shift, r.y() + (lineHeight - r.height()) / 2, r.width(), r.height()));
         }
         line.clear();
     };

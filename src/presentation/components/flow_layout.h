@@ -16,6 +16,8 @@ public:
 
     void addItem(QLayoutItem *item) override;
     void insertWidget(int index, QWidget *widget);
+    // Each line centred in the width instead of starting at the left.
+    void setCentered(bool centered) { m_centered = centered; }
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem *takeAt(int index) override;
@@ -31,6 +33,7 @@ private:
     int arrange(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
+    bool m_centered = false;
 };
 
 } // namespace vesparo

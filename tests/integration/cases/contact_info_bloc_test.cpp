@@ -253,6 +253,34 @@ TEST_F(ContactInfoBlocTest, AFailedSaveReportsTheErrorThenUncoversTheSameCaseAnd
     }
 }
 
+TEST_F(ContactInfoBlocTest, ASaveThatEndsAfterAMoveToAnotherCaseLeavesThatCaseHeld)
+{
+    load(carter);
+    // The save answers late; the router's load of Lopez arrives meanwhile and waits behind it.
+    service.injectFault({.path = u"users/{uid}/case"_s, .method = "POST", .delayMs = 400});
+    bloc->add(saveOf(u"John"_s, u"Carter"_s));
+    ASSERT_TRUE(test::waitUntil([&] { return posts().size() == 1; }));
+    bloc->add(LoadContactInfoEvent{lopez, true});
+    ASSERT_TRUE(log->waitForIdle());
+
+    // The success still shows; the save's reload of Carter does not replace Lopez.
+    const auto loaded = log->all<ContactInfoLoadedState>();
+    ASSERT_GE(loaded.size(), 3u);
+    EXPECT_TRUE(loaded.at(1).saveSuccess);
+    EXPECT_EQ(loaded.at(1).caseId, carter);
+    const auto *held = std::get_if<ContactInfoLoadedState>(&bloc->state());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->caseId, lopez);
+    EXPECT_EQ(held->caseEntity.id, lopez);
+    EXPECT_TRUE(gets(carter).isEmpty());
+
+    // Without a move the reload brings the stored case back.
+    bloc->add(saveOf(u"Maria"_s, u"Lopez"_s));
+    ASSERT_TRUE(log->waitForIdle());
+    EXPECT_EQ(gets(lopez).size(), 2);
+    EXPECT_FALSE(std::get<ContactInfoLoadedState>(bloc->state()).loading);
+}
+
 TEST_F(ContactInfoBlocTest, ASaveNeedsTheCaseOfTheLastLoad)
 {
     // Before any load there is nothing to send.

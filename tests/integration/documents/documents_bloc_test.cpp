@@ -260,6 +260,37 @@ TEST_F(DocumentsBlocTest, AnotherCaseStartsWithoutTheLastCasesSelectionFolderOrF
     EXPECT_EQ(selectedNames(), QStringList{u"Intake.pdf"_s});
 }
 
+TEST_F(DocumentsBlocTest, AWriteInFlightDuringACaseSwitchLeavesTheNextCaseAlone)
+{
+    loadCase(carter);
+    open(u"Correspondence"_s);
+
+    // The folder write answers late; the user lands on Kim's documents meanwhile.
+    service.injectFault({.path = u"users/{uid}/folders"_s, .method = "POST", .delayMs = 400});
+    bloc->add(CreateFoldersEvent{{u"Late"_s}});
+    ASSERT_TRUE(test::waitUntil([this] { return requests(u"users/{uid}/folders"_s, "POST") == 1; }));
+    const auto kinds = run({LoadDocumentsEvent{kim, {}, true}});
+    EXPECT_EQ(kinds, (QStringList{u"loaded+createFolder"_s, u"screen"_s, u"loaded"_s}))
+        << "the write's reload of Carter's folder is dropped once the holder is on Kim";
+    EXPECT_TRUE(serviceChildren(u"folder-carter-letters"_s).contains(u"Late"_s));
+
+    const auto kimRoot = loaded();
+    EXPECT_EQ(kimRoot.caseId, kim);
+    EXPECT_FALSE(kimRoot.currentFolder);
+    EXPECT_FALSE(namesOf(kimRoot.documents).contains(u"Demand Letter.pdf"_s));
+
+    // A screen's load for what it showed of Carter, queued before the switch, is dropped too.
+    const auto letters =
+        FolderEntity{{u"folder-carter-letters"_s, true, {}, {}, u"Correspondence"_s, {}, carter, {}}};
+    EXPECT_TRUE(run({LoadDocumentsEvent{.folder = letters, .silent = true, .forCase = carter}}).isEmpty());
+    EXPECT_EQ(run({LoadDocumentsEvent{.forCase = kim}}), (QStringList{u"loaded+loading"_s, u"loaded"_s}));
+
+    // The next new folder goes to Kim's root.
+    run({CreateFoldersEvent{{u"Kim Next"_s}}});
+    EXPECT_TRUE(serviceChildren(kim).contains(u"Kim Next"_s));
+    EXPECT_FALSE(serviceChildren(u"folder-carter-letters"_s).contains(u"Kim Next"_s));
+}
+
 TEST_F(DocumentsBlocTest, FailuresShowTheErrorThenTheStateAsLeft)
 {
     loadCase(carter);

@@ -47,7 +47,11 @@ TEST_P(CasesScreenshots, CasesPageAndWindows)
     // A case updated late in the evening (UTC) shows its UTC day.
     service.store().data().cases[0].dateUpdated = u"2025-03-07T23:30:00.000Z"_s;
     scope->caseListBloc()->add(case_list::LoadCaseListEvent{.keepSelection = false, .force = true});
-    test::waitUntil([&] { return caseList() && !caseList()->loading; });
+    // Queued, the forced reload keeps the holder busy until it has run: "not loading" alone holds before
+    // it starts, and the picture would show its spinner.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return scope->caseListBloc()->isIdle() && caseList() && !caseList()->loading; }));
+    ASSERT_GT(list()->caseModel()->rowCount(), 0);
     settle();
     // The pointer over the second row.
     if (!page->isNarrow()) {

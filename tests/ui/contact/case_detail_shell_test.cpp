@@ -1,3 +1,7 @@
+#include "presentation/home/content_area/report_detail/report_detail_view.h"
+#include "presentation/home/content_area/reports/report_list/report_list_model.h"
+#include "presentation/home/content_area/reports/report_list/report_list_view.h"
+#include "presentation/home/content_area/reports/reports_management.h"
 #include "ui/contact/contact_page_fixture.h"
 
 #include <QSignalSpy>
@@ -99,6 +103,36 @@ TEST_F(CaseDetailShellTest, ACaseSwitchKeepsTheShellsHoldersAndLeavingDropsThem)
     EXPECT_NE(shell()->contactInfoBloc(), firstHolder.lock());
     ASSERT_TRUE(waitForEditor());
     EXPECT_EQ(client()->firstName()->text(), u"John"_s);
+}
+
+TEST_F(CaseDetailShellTest, TheReportPagesStayAcrossCasesAndReports)
+{
+    start(local::demoAccount(), u"/home/cases/case-carter/reports"_s);
+    const auto reportsPage = [&] { return window->routerView()->findChild<ReportsManagement *>(); };
+    const auto shownNames = [&] {
+        QStringList names;
+        if (auto *page = reportsPage()) {
+            for (const auto &report : page->listView()->model()->allReports())
+                names << report.name;
+        }
+        return names;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return shownNames() == QStringList{u"Medical Chronology"_s}; }));
+    QPointer<ReportsManagement> list = reportsPage();
+
+    go(u"/home/cases/case-stone/reports"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return shownNames() == QStringList{u"Personal Injury Summary"_s}; }));
+    EXPECT_EQ(reportsPage(), list.data()) << "the list follows the case";
+
+    go(u"/home/cases/case-carter/reports/report-carter-chronology"_s);
+    const auto detail = [&] { return window->routerView()->findChild<ReportDetailView *>(); };
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return detail() && detail()->titleLabel()->text() == u"Medical Chronology"_s; }));
+    QPointer<ReportDetailView> view = detail();
+    go(u"/home/cases/case-stone/reports/report-stone-summary"_s);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return detail() && detail()->titleLabel()->text() == u"Personal Injury Summary"_s; }));
+    EXPECT_EQ(detail(), view.data()) << "the report page follows the case and the report";
 }
 
 TEST_F(CaseDetailShellTest, EveryCasePageIsGuardedByTheCasesAccess)

@@ -79,6 +79,8 @@ TEST_F(ContactSheetTest, TheLoadedCaseFillsEveryKindOfField)
 
 TEST_F(ContactSheetTest, TheFieldsAreCleanedIntoTheSheetsAsTheServiceExpects)
 {
+    // A case the service gave no organization.
+    storedCase(u"case-carter"_s).organizationId.clear();
     start(local::demoAccount(), carterContact);
     ASSERT_TRUE(waitForEditor());
     typeInto(client()->firstName(), u" Ann "_s);
@@ -109,6 +111,8 @@ TEST_F(ContactSheetTest, TheFieldsAreCleanedIntoTheSheetsAsTheServiceExpects)
     const QJsonObject body = lastSaved();
     const QJsonObject contact = body.value(u"contact"_s).toObject();
     EXPECT_EQ(body.value(u"name"_s).toString(), u" Ann  Carter"_s);
+    EXPECT_TRUE(body.value(u"organization_id"_s).isString()) << "the empty text, not null";
+    EXPECT_EQ(body.value(u"organization_id"_s).toString(), QString());
     EXPECT_EQ(contact.value(u"email"_s).toString(), u"ann.carter@example.com"_s);
     EXPECT_EQ(contact.value(u"social_security_number"_s).toString(), u"123-45-6789"_s);
     EXPECT_EQ(contact.value(u"veteran_file_number"_s).toString(), u"V-998"_s);
@@ -212,6 +216,28 @@ TEST_F(ContactSheetTest, AFailedSaveKeepsWhatWasTyped)
     // The next save goes through with the same values.
     saveAndWait();
     EXPECT_EQ(storedCase(u"case-carter"_s).contact.value(u"middle_name"_s).toString(), u"Lee2"_s);
+}
+
+TEST_F(ContactSheetTest, ASaveThatEndsAfterMovingToAnotherCaseSaysSoAndLeavesThatCaseShown)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    typeInto(client()->middleName(), u"Lee"_s);
+    service.injectFault({.path = u"users/{uid}/case"_s, .method = "POST", .delayMs = 400});
+    const auto before = saves().size();
+    clickSave();
+    ASSERT_TRUE(test::waitUntil([&] { return saves().size() > before; }));
+    go(u"/home/cases/case-lopez/contact"_s);
+
+    auto holder = shell()->contactInfoBloc();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return holder->isIdle() && window->overlay()->currentSnackBar() &&
+               window->overlay()->currentSnackBar()->text() == ContactManagement::kSavedMessage;
+    }));
+    // Nothing of Carter's comes back over Lopez's sheet.
+    ASSERT_TRUE(waitForEditor());
+    EXPECT_EQ(client()->firstName()->text(), u"Maria"_s);
+    EXPECT_EQ(storedCase(u"case-carter"_s).contact.value(u"middle_name"_s).toString(), u"Lee"_s);
 }
 
 TEST_F(ContactSheetTest, AReloadOfTheCaseListWhileTypingKeepsTheTyping)

@@ -1,8 +1,11 @@
 // The Documents tab of a case inside the case shell, through the router: the tree lives in the shell, so
 // another tab and back finds it as it was, and a move to another case reloads it for that case.
 #include "bloc/documents/documents_bloc.h"
+#include "bloc/global_documents/global_documents_bloc.h"
 #include "presentation/home/content_area/documents/documents_management.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/documents/global_documents_management.h"
+#include "presentation/overlay/snack_bar.h"
 
 #include "ui/contact/contact_page_fixture.h"
 
@@ -77,6 +80,57 @@ TEST_F(CaseDocumentsTabTest, AnotherTabAndBackKeepsTheFolderAndAnotherCaseLoadsI
     go(u"/home/cases"_s);
     ASSERT_TRUE(waitUntil([&] { return firstShell.isNull(); }));
     EXPECT_TRUE(holder.expired() || holder.lock()->isClosed());
+}
+
+TEST_F(CaseDocumentsTabTest, TheUserDocumentsPageHasItsOwnHolderForOneVisit)
+{
+    start(local::demoAccount(), u"/home/documents"_s);
+    const auto page = [&] {
+        return window->routerView() ? window->routerView()->findChild<GlobalDocumentsManagement *>()
+                                    : nullptr;
+    };
+    const auto userState = [&]() -> const global_documents::DocumentsLoadedState * {
+        return page() ? std::get_if<global_documents::DocumentsLoadedState>(&page()->bloc()->state())
+                      : nullptr;
+    };
+    const auto names = [&] {
+        QStringList out;
+        if (const auto *s = userState())
+            for (const auto &entry : s->documents)
+                out << entry.name();
+        return out;
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return userState() && !userState()->loading && names().contains(u"My Files"_s); }));
+    EXPECT_TRUE(names().contains(u"Cases"_s));
+    EXPECT_EQ(page()->screen()->body()->shown(), DocumentsScreenBody::Shown::areas);
+    const std::weak_ptr<GlobalDocumentsBloc> firstHolder = page()->bloc();
+
+    // Its results become snack bars and its failures the error dialog.
+    const auto mine = *std::find_if(userState()->documents.cbegin(), userState()->documents.cend(),
+                                    [](const DocumentEntity &e) { return e.name() == u"My Files"_s; });
+    page()->bloc()->add(global_documents::LoadDocumentsEvent{.folder = mine});
+    ASSERT_TRUE(
+        waitUntil([&] { return userState() && userState()->currentFolder && !userState()->loading; }));
+    page()->bloc()->add(documents::CreateFoldersEvent{{u"Depositions"_s}});
+    ASSERT_TRUE(waitUntil([&] {
+        return window->overlay()->currentSnackBar() &&
+               window->overlay()->currentSnackBar()->text() == u"New Folder has been created"_s;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return names().contains(u"Depositions"_s); }));
+    service.injectFault({.path = u"users/{uid}/folders"_s, .method = "POST", .status = 500});
+    const auto shownBefore = errorsShown->shown.size();
+    page()->bloc()->add(documents::CreateFoldersEvent{{u"Refused"_s}});
+    ASSERT_TRUE(waitUntil([&] { return errorsShown->shown.size() > shownBefore; }));
+
+    // Leaving closes the holder; the next visit starts at the root with a new one.
+    go(u"/home/cases"_s);
+    ASSERT_TRUE(waitUntil([&] { return firstHolder.expired() || firstHolder.lock()->isClosed(); }));
+    go(u"/home/documents"_s);
+    ASSERT_TRUE(
+        waitUntil([&] { return userState() && !userState()->loading && names().contains(u"My Files"_s); }));
+    EXPECT_NE(page()->bloc(), firstHolder.lock());
+    EXPECT_FALSE(userState()->currentFolder);
 }
 
 } // namespace

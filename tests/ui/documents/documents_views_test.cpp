@@ -9,6 +9,7 @@
 #include "presentation/home/content_area/documents/file_path_area.h"
 #include "presentation/home/content_area/documents/folder_drop_target.h"
 #include "presentation/home/content_area/documents/folders_view.h"
+#include "presentation/overlay/overlay_route.h"
 
 #include "ui/documents/documents_views_fixture.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +79,109 @@ TEST(FileListTitleArea, HiddenBelow600AndArrowFollowsTheActiveKey)
                 EXPECT_TRUE(title->arrowOf(other).isEmpty());
             }
     }
+}
+
+TEST(FileListTitleArea, ColumnsMatchTheRowsAndTheFunnelIsOutlinedWhenLabelsAreFiltered)
+{
+    UiTestWindow w({1280, 700});
+    FakeTree tree(Kind::caseTree);
+    auto state = fields({file(u"f1"_s, u"a.pdf"_s, u"ready"_s, {u"MRI"_s}),
+                         file(u"f2"_s, u"b.pdf"_s, u"ready"_s, {u"X-Ray"_s})});
+    tree.setState(state);
+    auto *title = new FileListTitleArea(&tree);
+    w.pageLayout->setContentsMargins(0, 0, 0, 0);
+    w.pageLayout->addWidget(title);
+    ASSERT_TRUE(waitUntil([&] { return title->nameButton()->isVisible(); }));
+    // The 110 px date column, after the 50 px select slot while selecting: the name column starts where
+    // the rows' does.
+    const auto xOf = [&](QWidget *button) { return button->mapTo(title, QPoint(0, 0)).x(); };
+    EXPECT_EQ(xOf(title->dateButton()), 0);
+    EXPECT_EQ(xOf(title->nameButton()), 110);
+    auto selecting = state;
+    selecting.multiSelectMode = true;
+    tree.setState(selecting);
+    ASSERT_TRUE(waitUntil([&] { return xOf(title->nameButton()) == 160; })) << xOf(title->nameButton());
+    EXPECT_EQ(xOf(title->dateButton()), 50);
+    tree.setState(state);
+
+    // Filled with every label in the filter; outlined (hollow, not crossed out) with some left out.
+    const auto centreAndEdge = [&] {
+        const QImage image = title->filterButton()->icon().pixmap(QSize(48, 48), 1.0).toImage();
+        // The funnel's middle, and its top edge.
+        return std::pair{qAlpha(image.pixel(24, 17)), qAlpha(image.pixel(24, 10))};
+    };
+    auto [filledMiddle, filledEdge] = centreAndEdge();
+    EXPECT_GT(filledMiddle, 200);
+    EXPECT_GT(filledEdge, 200);
+    state.filterLabels = LabelSet(QList<QString>{u"MRI"_s});
+    tree.setState(state);
+    auto [outlinedMiddle, outlinedEdge] = centreAndEdge();
+    EXPECT_LT(outlinedMiddle, 30) << "hollow";
+    EXPECT_GT(outlinedEdge, 200);
+}
+
+TEST(FileListTitleArea, TheFilterSheetListsTheLabelsAndEachChipSendsItsEvent)
+{
+    UiTestWindow w({1280, 800});
+    FakeTree tree(Kind::caseTree);
+    auto state = fields({file(u"f1"_s, u"a.pdf"_s, u"ready"_s, {u"b"_s}),
+                         file(u"f2"_s, u"b.pdf"_s, u"ready"_s, {u"A"_s}),
+                         file(u"f3"_s, u"c.pdf"_s, u"ready"_s, {u"c"_s}), file(u"f4"_s, u"d.pdf"_s)});
+    state.filterLabels = LabelSet(QList<QString>{u"A"_s, u"b"_s});
+    tree.setState(state);
+    auto *title = new FileListTitleArea(&tree);
+    w.pageLayout->addWidget(title);
+    ASSERT_TRUE(waitUntil([&] { return title->filterButton()->isVisible(); }));
+    QTest::mouseClick(title->filterButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return w.host->topRoute() != nullptr; }));
+    QWidget *sheet = w.host->topRoute()->content();
+    const auto chips = [&] {
+        QList<QAbstractButton *> out;
+        if (auto *content = sheet->findChild<QWidget *>(u"LabelFilterContent"_s))
+            for (auto *chip : content->findChildren<QAbstractButton *>())
+                out << chip;
+        return out;
+    };
+    const auto shown = [&] {
+        QStringList out;
+        for (auto *chip : chips())
+            out << chip->text() + (chip->isChecked() ? u" [x]"_s : QString());
+        return out;
+    };
+    // Two of three labels: "Select All" is not ticked; the labels in letter order, whatever their case.
+    EXPECT_EQ(shown(), (QStringList{u"Select All"_s, u"Non-Labeled [x]"_s, u"A [x]"_s, u"b [x]"_s, u"c"_s}));
+    // One centred group: as much room before the first chip as after the last.
+    auto *content = sheet->findChild<QWidget *>(u"LabelFilterContent"_s);
+    ASSERT_TRUE(waitUntil([&] { return content->isVisible() && chips().first()->x() > 0; }));
+    const int before = chips().first()->x();
+    const int after = content->width() - (chips().last()->geometry().right() + 1);
+    EXPECT_LE(std::abs(before - after), 1) << before << " / " << after;
+
+    const auto press = [&](const QString &text) {
+        for (auto *chip : chips())
+            if (chip->text() == text) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no chip " << text.toStdString();
+    };
+    press(u"c"_s);
+    ASSERT_FALSE(tree.sent<documents::SelectFilterLabelEvent>().isEmpty());
+    EXPECT_EQ(tree.sent<documents::SelectFilterLabelEvent>().last().label, u"c"_s);
+    press(u"Non-Labeled"_s);
+    EXPECT_EQ(tree.sent<documents::SelectNonLabeledEvent>().size(), 1);
+    press(u"Select All"_s);
+    EXPECT_EQ(tree.sent<documents::SelectAllLabelsEvent>().size(), 1);
+
+    // The open sheet follows the holder: every label in, unlabelled files hidden, then shown.
+    state.filterLabels = state.folderLabels;
+    state.showNonLabeled = false;
+    tree.setState(state);
+    ASSERT_TRUE(waitUntil([&] { return shown().size() == 5 && shown().at(4) == u"c [x]"_s; }));
+    EXPECT_EQ(shown().first(), u"Select All"_s) << "unlabelled files are hidden";
+    state.showNonLabeled = true;
+    tree.setState(state);
+    ASSERT_TRUE(waitUntil([&] { return shown().size() == 5 && shown().first() == u"Select All [x]"_s; }));
 }
 
 TEST(FileListTitleArea, MoreButtonFollowsTheGate)
@@ -282,7 +387,7 @@ TEST(ControlArea, ButtonSetsPerTwinAccessAndFolderKind)
     }
 }
 
-TEST(ControlArea, NarrowWindowShowsIconsOnly)
+TEST(ControlArea, NarrowWindowShowsIconsOnlyAndTheColumnFollowsTheWindowsWidth)
 {
     UiTestWindow w({470, 600});
     FakeTree tree(Kind::caseTree);
@@ -290,11 +395,18 @@ TEST(ControlArea, NarrowWindowShowsIconsOnly)
     auto *area = new ControlArea(&tree);
     w.pageLayout->addWidget(area);
     ASSERT_TRUE(waitUntil([&] { return area->isVisible(); }));
-    area->rebuild();
     ASSERT_FALSE(area->buttons().isEmpty());
     EXPECT_EQ(area->width(), 64);
     EXPECT_FALSE(area->buttons()[0]->showLabel());
     EXPECT_EQ(area->buttons()[0]->toolTip(), u"Upload File"_s);
+
+    // Only the window's width changes: the fixed-width column hears of it all the same, both ways.
+    w.window->resize(800, 600);
+    ASSERT_TRUE(waitUntil([&] { return area->width() == 84; }));
+    EXPECT_TRUE(area->buttons()[0]->showLabel());
+    w.window->resize(479, 600);
+    ASSERT_TRUE(waitUntil([&] { return area->width() == 64; }));
+    EXPECT_FALSE(area->buttons()[0]->showLabel());
 }
 
 TEST(ControlArea, UploadChecksTypesAndTheTotalBeforeQueueing)
@@ -419,7 +531,53 @@ struct DropFixture {
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
     }
+    // Drags the file over `at` without letting go.
+    void hover(QWidget *target, QPoint at)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
 };
+
+TEST(FoldersView, DragLooksChangeOverAMomentNotAtOnce)
+{
+    UiTestWindow w;
+    FakeTree tree(Kind::caseTree);
+    tree.setState(fields({folder(u"d1"_s, u"One"_s), folder(u"d2"_s, u"Two"_s)}));
+    auto *view = new FoldersView(&tree);
+    w.pageLayout->addWidget(view);
+    view->setDocuments(tree.state->documents);
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+    DropFixture files;
+    const auto first = view->grid()->visualRect(view->model()->index(0));
+    const auto second = view->grid()->visualRect(view->model()->index(1));
+
+    files.hover(view->grid()->viewport(), second.center());
+    EXPECT_LT(view->highlightOf(u"d2"_s), 1.0) << "the tile turns over 200 ms";
+    ASSERT_TRUE(waitUntil([&] { return view->highlightOf(u"d2"_s) == 1.0; }));
+    // Moving on: the left tile turns back while the new one turns.
+    files.hover(view->grid()->viewport(), first.center());
+    EXPECT_GT(view->highlightOf(u"d2"_s), 0.0);
+    ASSERT_TRUE(
+        waitUntil([&] { return view->highlightOf(u"d1"_s) == 1.0 && view->highlightOf(u"d2"_s) == 0.0; }));
+
+    // The upload placeholder of an empty folder changes the same way, both ways.
+    FileUploadPlaceholder placeholder({});
+    placeholder.show();
+    const int fullWidth = placeholder.chooseButton()->width();
+    placeholder.setDragging(true);
+    EXPECT_LT(placeholder.dragProgress(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return placeholder.dragProgress() == 1.0; }));
+    EXPECT_EQ(placeholder.chooseButton()->width(), qRound(fullWidth * 0.95));
+    placeholder.setDragging(false);
+    EXPECT_GT(placeholder.dragProgress(), 0.0);
+    ASSERT_TRUE(waitUntil([&] { return placeholder.dragProgress() == 0.0; }));
+    EXPECT_EQ(placeholder.chooseButton()->width(), fullWidth);
+}
 
 TEST(FoldersView, DropOnATileVersusBetweenTiles)
 {

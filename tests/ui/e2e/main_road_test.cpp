@@ -1,9 +1,19 @@
 // The main road end to end: the real start-up (registry, every application-wide holder, the window)
 // against the local service in-process, driven through the widgets as a person would.
+#include "accounts/account_store.h"
+#include "bloc/auth/auth_bloc.h"
+#include "bloc/case_list/case_list_bloc.h"
+#include "bloc/conversation/conversation_bloc.h"
+#include "bloc/file_upload/file_upload_bloc.h"
+#include "bloc/notification/notification_bloc.h"
+#include "bloc/report_download/report_download_bloc.h"
+#include "bloc/usage/usage_bloc.h"
+#include "bloc/user_settings/user_settings_bloc.h"
 #include "core/app_config.h"
 #include "core/bloc.h"
 #include "di/locator.h"
 #include "local_service.h"
+#include "presentation/app/app_scope.h"
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
@@ -36,9 +46,10 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-// The holders whose state the sign-out clears.
-constexpr const char16_t *kSignOutClears[] = {u"CaseListBloc: ", u"UserSettingsBloc: ",
-                                              u"NotificationBloc: "};
+// The holders whose state the sign-out clears, in the order it asks them.
+const QStringList kSignOutClears{u"CaseListBloc"_s,     u"FileUploadBloc"_s, u"ReportDownloadBloc"_s,
+                                 u"UserSettingsBloc"_s, u"UsageBloc"_s,      u"NotificationBloc"_s,
+                                 u"ConversationBloc"_s};
 
 // Records the order in which holders receive their events.
 struct EventRecorder final : BlocObserver {
@@ -124,26 +135,56 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }, std::chrono::milliseconds(500)))
         << "the demo user has an e-mail address: no set-up pop-up";
 
+    // Each holder handles its clear from its own queue: with all of them idle, they start in the order
+    // the shell asked them.
+    AppScope *scope = window->appScope();
+    const auto idle = [scope] {
+        return scope->caseListBloc()->isIdle() && scope->fileUploadBloc()->isIdle() &&
+               scope->reportDownloadBloc()->isIdle() && scope->userSettingsBloc()->isIdle() &&
+               scope->usageBloc()->isIdle() && scope->notificationBloc()->isIdle() &&
+               scope->conversationBloc()->isIdle();
+    };
+    // The demo user's pending invitations (and the referral pop-up) open their windows as the start's
+    // loads come in: close whatever comes up, other than the settings window, until all is quiet.
+    const auto quietUnder = [&](auto wanted) {
+        return [&, wanted] {
+            auto *route = window->overlay()->topRoute();
+            if (route && !wanted(route))
+                route->pop();
+            route = window->overlay()->topRoute();
+            return (route == nullptr || wanted(route)) && idle();
+        };
+    };
+    ASSERT_TRUE(test::waitUntil(quietUnder([](OverlayRoute *) { return false; })));
+
     // Signing out through the settings window ends on the sign-in page, with no dialog left.
     auto *userButton = window->findChild<UserSettingsButton *>();
     ASSERT_TRUE(test::waitUntil(
         [&] { return (userButton = window->findChild<UserSettingsButton *>()) && userButton->isVisible(); }));
     QTest::mouseClick(userButton, Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog<SettingsWindow>() != nullptr; }));
+    const auto isSettings = [](OverlayRoute *route) {
+        return qobject_cast<SettingsWindow *>(route->content());
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return quietUnder(isSettings)() && dialog<SettingsWindow>(); }))
+        << "the settings window loads the settings again";
     auto *observer = BlocObserver::global();
     EventRecorder recorder;
     BlocObserver::setGlobal(&recorder);
     QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
-    // The shell clears the application-wide state of the signed-out user (each holder handles its clear
-    // from its own queue, so their handling order is not fixed; other holders may clear too).
-    const auto clears = [&] { return recorder.events.filter(u"Clear"_s).join(u'\n'); };
-    const auto cleared = [&] {
-        const QString all = clears();
-        return std::all_of(std::begin(kSignOutClears), std::end(kSignOutClears),
-                           [&](const char16_t *holder) { return all.contains(QString::fromUtf16(holder)); });
+    // The shell clears the application-wide state of the signed-out user; other holders may clear too.
+    const auto clearedHolders = [&] {
+        QStringList holders;
+        for (const QString &event : std::as_const(recorder.events)) {
+            const QString holder = event.section(u": "_s, 0, 0);
+            if (event.contains(u"Clear"_s) && kSignOutClears.contains(holder) && !holders.contains(holder))
+                holders << holder;
+        }
+        return holders;
     };
-    EXPECT_TRUE(test::waitUntil(cleared)) << clears().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return clearedHolders().size() == kSignOutClears.size(); }))
+        << clearedHolders().join(u", "_s).toStdString();
+    EXPECT_EQ(clearedHolders(), kSignOutClears);
     BlocObserver::setGlobal(observer);
     EXPECT_TRUE(window->overlay()->routes().isEmpty());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
@@ -155,6 +196,47 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     startRun();
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
     EXPECT_EQ(identityRequests(), 0);
+}
+
+TEST_F(MainRoadTest, AFailedFirstSettingsLoadCompletesTheSignInOnTheRestrictedPageWithOneError)
+{
+    startRun();
+    service.injectFault({.path = u"users/{uid}/modules"_s, .method = "GET", .status = 500});
+    signInWithTheDemoNumber(local::demoAccount());
+    AppScope *scope = window->appScope();
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *in = std::get_if<AuthLoggedInState>(&scope->authBloc()->state());
+        return in && in->isUserSettingsLoaded && location() == u"/home/restrict"_s;
+    }));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
+    EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Error"_s);
+    EXPECT_EQ(window->overlay()->routes().size(), 1) << "the failure is told once";
+}
+
+TEST_F(MainRoadTest, AModuleSwitchedOffUnderItsPageSendsTheUserHomeOthersStay)
+{
+    startRun();
+    signInWithTheDemoNumber(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    AppScope *scope = window->appScope();
+    auto &modules = service.store().accounts().user(local::demoAccount().userId).modules;
+
+    // The subscription page is not among the guarded ones.
+    ASSERT_TRUE(window->router()->go(u"/home/subscription"_s));
+    modules[u"subscription"_s] = false;
+    scope->userSettingsBloc()->add(LoadUserSettingsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *s = std::get_if<UserSettingsUpdatedState>(&scope->userSettingsBloc()->state());
+        return s && !s->loading && !s->modules.subscription;
+    }));
+    EXPECT_EQ(location(), u"/home/subscription"_s);
+
+    // The cases page loses its module: home picks the next landing page.
+    ASSERT_TRUE(window->router()->go(u"/home/cases/case-carter/documents"_s));
+    modules[u"cases"_s] = false;
+    scope->userSettingsBloc()->add(LoadUserSettingsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/documents"_s; }))
+        << location().toStdString();
 }
 
 TEST_F(MainRoadTest, AUserWithSomeModulesOffSeesOnlyTheirEntries)

@@ -185,6 +185,29 @@ TEST_F(GroupsScreenTest, SelectingAGroupThatSharesAlreadyOpensNoWindow)
     EXPECT_TRUE(page()->importButton()->isVisible());
 }
 
+TEST_F(GroupsScreenTest, TheAccessWindowOpensOnlyWhenAGrantAppearsOnTheSameGroup)
+{
+    open(TeamKind::group, 1280);
+    GroupPermissionEntity grant;
+    grant.id = u"perm-1"_s;
+    const TeamPage::Inputs sharing{
+        .isOwner = true, .members = {}, .loading = false, .allCasesPermission = grant};
+    const TeamPage::Inputs notSharing{
+        .isOwner = true, .members = {}, .loading = false, .allCasesPermission = {}};
+
+    // The first build already shares, and nothing is loading: the grant was there all along.
+    auto *page = new TeamPage(TeamKind::group, makeTeamScreenContext(*scope), u"group-litigation"_s);
+    ui->pageLayout->addWidget(page);
+    page->setInputs(sharing);
+    settle(); // asserting that no window opens: a fixed wait
+    EXPECT_FALSE(top<AccessControlWindow>());
+
+    // Absent, then present: the window asks for the access level.
+    page->setInputs(notSharing);
+    page->setInputs(sharing);
+    ASSERT_TRUE(test::waitUntil([&] { return top<AccessControlWindow>() != nullptr; }));
+}
+
 TEST_F(GroupsScreenTest, AMemberSeesNeitherImportNorSharingAndLeavingKeepsTheGroupShown)
 {
     open(TeamKind::group, 1280);

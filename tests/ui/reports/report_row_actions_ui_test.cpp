@@ -76,6 +76,8 @@ protected:
 TEST_F(ReportRowActionsTest, RebuildsWithTheReportsFilesFirstAndOneMore)
 {
     signInAs(local::demoAccount());
+    // The list reads the instruction as stored, blanks included.
+    chronology().instruction = u"  Focus on the spine  "_s;
     openReportsTab(kCarter);
     press(Kind::rebuild);
     ASSERT_TRUE(waitUntil([&] { return form() != nullptr; }));
@@ -110,7 +112,6 @@ TEST_F(ReportRowActionsTest, RebuildsWithTheReportsFilesFirstAndOneMore)
     ASSERT_TRUE(waitUntil([&] { return top<SelectFilesWindow>() == nullptr; }));
     EXPECT_EQ(builds(), 0) << "Done sends nothing";
 
-    chronology().instruction = u"  Focus on the spine  "_s;
     QTest::mouseClick(form()->rebuildButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return builds() == 1; }));
     const auto body = bodyOf(received(u"users/{uid}/case/case-carter/report"_s).last());
@@ -119,6 +120,7 @@ TEST_F(ReportRowActionsTest, RebuildsWithTheReportsFilesFirstAndOneMore)
         sent << id.toString();
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(body.value(u"report_id"_s).toString(), kChronology);
+    EXPECT_EQ(body.value(u"instruction"_s).toString(), u"Focus on the spine"_s) << "sent trimmed";
     EXPECT_EQ(body.value(u"report_name"_s).toString(), screen->listView()->model()->reportAt(0).name);
     ASSERT_TRUE(waitUntil([&] { return notice() && notice()->title() == u"Rebuild Requested"_s; }));
     EXPECT_EQ(chronology().version, 2);

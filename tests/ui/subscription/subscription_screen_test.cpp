@@ -88,6 +88,26 @@ TEST_F(SubscriptionScreenTest, RouteOrganizationIsSelectedWhenListed)
         [&] { return page->selectedOrganizationId() == u"org-demo"_s && loadedFor(u"org-demo"_s); }));
 }
 
+TEST_F(SubscriptionScreenTest, ASettingsReloadThatChangesNothingShownKeepsTheViewAndItsTab)
+{
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    QPointer<SubscriptionDesktopView> view = page->view();
+    view->tabs()->setCurrentIndex(1);
+
+    // As after an invitation accepted from the bell: the settings load again with the same list.
+    scope->userSettingsBloc()->add(LoadUserOrganizationsEvent{});
+    ASSERT_TRUE(
+        test::waitUntil([&] { return scope->userSettingsBloc()->isIdle() && loadedFor(u"org-demo"_s); }));
+    EXPECT_EQ(page->view(), view.data());
+    EXPECT_EQ(page->view()->tabs()->currentIndex(), 1) << "still on \"Credit Usage\"";
+
+    // Another layout starts on its first tab.
+    ui->window->resize(500, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return page->isMobile() && page->view(); }));
+    EXPECT_EQ(page->view()->tabs()->currentIndex(), 0);
+}
+
 TEST_F(SubscriptionScreenTest, WithoutRouteTheFirstOrganizationAndUnlistedIdsStay)
 {
     openPage(secondAccount());

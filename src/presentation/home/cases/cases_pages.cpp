@@ -111,7 +111,6 @@ void addCasesPages(PageRegistry &pages)
                   .module = cases},
         .onEntry = &checkReports,
         .build = &buildReportsPage,
-        .arguments = &reportsPageArguments,
     });
     pages.add({
         .route = {.pattern = u"/home/cases/:caseId/contact"_s,

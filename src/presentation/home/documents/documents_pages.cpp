@@ -77,7 +77,8 @@ void checkDocuments(const PageContext &context, const QString &caseId)
                                                     .folder = std::nullopt,
                                                     .fullLoading = true,
                                                     .useCache = false,
-                                                    .silent = false});
+                                                    .silent = false,
+                                                    .forCase = std::nullopt});
     }
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
 }

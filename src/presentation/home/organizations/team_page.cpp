@@ -187,6 +187,9 @@ TeamPage::TeamPage(TeamKind kind, TeamScreenContext context, QString teamId, QWi
     connect(m_switch, &QAbstractButton::clicked, this, &TeamPage::onSwitchClicked);
     connect(m_accessControl, &QToolButton::clicked, this, &TeamPage::openAccessControl);
     setInputs({});
+    // That was the page's own empty start, not a build of the group: a grant present at the first real
+    // build was there all along and asks for nothing.
+    m_hadPermission.reset();
 }
 
 TeamPage::~TeamPage() = default;

@@ -8,6 +8,7 @@
 #include "presentation/home/subscription/mobile/subscription_mobile_view.h"
 
 #include <QStackedLayout>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -62,12 +63,19 @@ void SubscriptionManagement::onSettings()
         const auto frame = UsageBloc::defaultTimeFrame(m_context.clock->now());
         reload(*m_selectedId, frame.first, frame.second);
     }
-    if (m_view) {
-        m_stack->removeWidget(m_view);
-        m_view->deleteLater();
-        m_view = nullptr;
-    }
+    // The view shows the selection and the list: a settings state that changes neither (a reload after
+    // an invitation was accepted, say) leaves it as it is, on the tab the user is reading.
+    if (m_view && (m_shownSelectedId != m_selectedId || m_shownOrganizations != m_organizations))
+        dropView();
     rebuild();
+}
+
+void SubscriptionManagement::dropView()
+{
+    m_keptTab = m_view->tabs()->currentIndex();
+    m_stack->removeWidget(m_view);
+    m_view->deleteLater();
+    m_view = nullptr;
 }
 
 void SubscriptionManagement::onOrganizationChanged(const QString &organizationId)
@@ -80,11 +88,8 @@ void SubscriptionManagement::onOrganizationChanged(const QString &organizationId
     const auto frame = loaded ? std::pair(loaded->startDate, loaded->endDate)
                               : UsageBloc::defaultTimeFrame(m_context.clock->now());
     reload(organizationId, frame.first, frame.second);
-    if (m_view) {
-        m_stack->removeWidget(m_view);
-        m_view->deleteLater();
-        m_view = nullptr;
-    }
+    if (m_view)
+        dropView();
     rebuild();
 }
 
@@ -98,9 +103,9 @@ void SubscriptionManagement::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_view && (width() <= kNarrowWidth) != m_mobile) {
-        m_stack->removeWidget(m_view);
-        m_view->deleteLater();
-        m_view = nullptr;
+        dropView();
+        // The other layout starts on its first tab.
+        m_keptTab = 0;
         rebuild();
     }
 }
@@ -118,6 +123,10 @@ void SubscriptionManagement::rebuild()
             m_view = new SubscriptionMobileView(m_context, m_selectedId, m_organizations, changed, this);
         else
             m_view = new SubscriptionDesktopView(m_context, m_selectedId, m_organizations, changed, this);
+        m_shownSelectedId = m_selectedId;
+        m_shownOrganizations = m_organizations;
+        // A new selection or list within the same layout keeps the tab that was open.
+        m_view->tabs()->setCurrentIndex(m_keptTab);
         m_stack->addWidget(m_view);
     }
     m_stack->setCurrentWidget(m_view);

@@ -38,6 +38,8 @@ protected:
 private:
     void onSettings();
     void rebuild();
+    // Takes the view away, remembering its open tab.
+    void dropView();
     void reload(const QString &organizationId, const QDateTime &start, const QDateTime &end);
 
     SubscriptionContext m_context;
@@ -49,6 +51,10 @@ private:
     QStackedLayout *m_stack;
     MyCircleLoading *m_loading;
     SubscriptionDesktopView *m_view = nullptr;
+    // What the view was built for, and the tab to open in a view built anew for the same layout.
+    std::optional<QString> m_shownSelectedId;
+    QList<Organization> m_shownOrganizations;
+    int m_keptTab = 0;
 };
 
 } // namespace vesparo

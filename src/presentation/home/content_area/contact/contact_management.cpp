@@ -128,6 +128,9 @@ void ContactManagement::onContactInfoState()
         }
     } else if (const auto *loaded = std::get_if<ContactInfoLoadedState>(&state)) {
         if (loaded->caseId != m_caseId) {
+            // A save that ended after the user moved to this case still says it was stored.
+            if (loaded->saveSuccess)
+                announceSaved();
             m_seen = Seen::other;
             showView(View::nothing);
             return;
@@ -135,8 +138,7 @@ void ContactManagement::onContactInfoState()
         if (loaded->saveSuccess) {
             m_seen = Seen::saved;
             m_editor->setCovered(true);
-            showSnackBar(this, kSavedMessage);
-            m_caseList->add(case_list::LoadCaseListEvent{.keepSelection = true, .force = false});
+            announceSaved();
         } else if (loaded->loading) {
             m_seen = Seen::saving;
             m_editor->setCovered(true);
@@ -151,6 +153,13 @@ void ContactManagement::onContactInfoState()
         }
         showView(View::editor);
     }
+}
+
+void ContactManagement::announceSaved()
+{
+    showSnackBar(this, kSavedMessage);
+    // The case's name follows the client's names: the list shows it anew.
+    m_caseList->add(case_list::LoadCaseListEvent{.keepSelection = true, .force = false});
 }
 
 void ContactManagement::showView(View view)

@@ -48,6 +48,7 @@ private:
     void onCaseListState();
     void onContactInfoState();
     void showView(View view);
+    void announceSaved();
     void loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList);
 
     QString m_caseId;

@@ -234,11 +234,8 @@ void EditContactArea::save()
         showNotice(this, kMissingTitle, kMissingMessage);
         return;
     }
-    // A case without an organization stays without one.
-    std::optional<QString> organizationId;
-    if (!m_organizationId.isEmpty())
-        organizationId = m_organizationId;
-    m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), organizationId});
+    // The case's organization as loaded: the empty text for a case the service gave none.
+    m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), m_organizationId});
 }
 
 void EditContactArea::setCovered(bool covered)

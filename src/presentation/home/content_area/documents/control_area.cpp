@@ -7,7 +7,7 @@
 #include "presentation/home/content_area/documents/documents_view_helpers.h"
 #include "utils/my_light_theme.h"
 
-#include <QResizeEvent>
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -48,13 +48,25 @@ QList<ControlButton *> ControlArea::buttons() const { return m_column->findChild
 void ControlArea::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_narrow != (documentsWindowWidth(this) < kDocumentsNarrowWidth))
-        rebuild();
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        if (m_watchedWindow)
+            m_watchedWindow->installEventFilter(this);
+    }
+    followWindowWidth();
 }
 
-void ControlArea::resizeEvent(QResizeEvent *event)
+bool ControlArea::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        followWindowWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ControlArea::followWindowWidth()
+{
     if (m_narrow != (documentsWindowWidth(this) < kDocumentsNarrowWidth))
         rebuild();
 }

@@ -26,7 +26,7 @@ public:
     void rebuild();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -35,12 +35,16 @@ private:
     void deleteFolder();
     void downloadFile();
     void deleteFile();
+    // Rebuilds when the window crossed the narrow width since the last build.
+    void followWindowWidth();
 
     QPointer<DocumentsTree> m_tree;
     QScrollArea *m_scroll;
     QWidget *m_column;
     QVBoxLayout *m_columnLayout;
     bool m_narrow = false;
+    // The column's width is fixed, so it gets no resize of its own when only the window's width changes.
+    QPointer<QWidget> m_watchedWindow;
 };
 
 } // namespace vesparo

@@ -140,11 +140,13 @@ std::optional<QString> CaseDocumentsTree::loadedCaseId() const
 void CaseDocumentsTree::load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache,
                              bool silent)
 {
+    // The folder is one of the shown case: should the holder move on first, the load is dropped.
     m_bloc->add(documents::LoadDocumentsEvent{.caseId = std::nullopt,
                                               .folder = std::move(folder),
                                               .fullLoading = fullLoading,
                                               .useCache = useCache,
-                                              .silent = silent});
+                                              .silent = silent,
+                                              .forCase = loadedCaseId()});
 }
 
 void CaseDocumentsTree::reloadSilently()
@@ -152,11 +154,12 @@ void CaseDocumentsTree::reloadSilently()
     const auto *state = std::get_if<documents::DocumentsLoadedState>(&m_bloc->state());
     if (!state)
         return;
-    m_bloc->add(documents::LoadDocumentsEvent{.caseId = state->caseId,
+    m_bloc->add(documents::LoadDocumentsEvent{.caseId = std::nullopt,
                                               .folder = state->currentFolder,
                                               .fullLoading = true,
                                               .useCache = false,
-                                              .silent = true});
+                                              .silent = true,
+                                              .forCase = state->caseId});
 }
 
 void CaseDocumentsTree::send(documents::DocumentsEvent event) { m_bloc->add(std::move(event)); }

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -23,6 +25,37 @@ namespace vesparo {
 namespace {
 
 const char *const kArrow = "sortArrow";
+
+// The icon font has the funnel only filled (and, crossed out, "filter off"): the outlined one is drawn
+// on the same 24-unit grid.
+QIcon outlinedFunnel(const QColor &color)
+{
+    QIcon result;
+    for (const int size : {16, 24, 32, 48}) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            QPixmap pixmap(QSize(size, size) * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(size / 24.0, size / 24.0);
+            QPainterPath funnel;
+            funnel.moveTo(4.5, 5);
+            funnel.lineTo(19.5, 5);
+            funnel.lineTo(13.8, 12.6);
+            funnel.lineTo(13.8, 19);
+            funnel.lineTo(10.2, 19);
+            funnel.lineTo(10.2, 12.6);
+            funnel.closeSubpath();
+            painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(funnel);
+            painter.end();
+            result.addPixmap(pixmap);
+        }
+    }
+    return result;
+}
 
 QPushButton *sortButton(const QString &text)
 {
@@ -47,6 +80,7 @@ public:
         , m_flow(new FlowLayout(this, 8))
     {
         setObjectName(u"LabelFilterContent"_s);
+        m_flow->setCentered(true);
         connect(tree, &DocumentsTree::stateChanged, this, &LabelFilterContent::rebuild);
         rebuild();
     }
@@ -107,9 +141,16 @@ FileListTitleArea::FileListTitleArea(DocumentsTree *tree, QWidget *parent)
     m_selectAll->setToolTip(u"Select all"_s);
     selectLayout->addWidget(m_selectAll);
     row->addWidget(m_selectSlot);
+    // The text-button style sets its own minimum width and wins over a width fixed on the button, so
+    // the column's width is held by a slot around it.
+    auto *dateSlot = new QWidget;
+    dateSlot->setFixedWidth(110);
+    auto *dateLayout = new QHBoxLayout(dateSlot);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
     m_date = sortButton(u"Date"_s);
-    m_date->setFixedWidth(110);
-    row->addWidget(m_date);
+    // Absolute: the button runs right to left (its arrow after the text), which would mirror a plain left.
+    dateLayout->addWidget(m_date, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+    row->addWidget(dateSlot);
     m_name = sortButton(u"Files (0)"_s);
     row->addWidget(m_name, 1);
     auto *labelColumn = new QWidget;
@@ -204,7 +245,8 @@ void FileListTitleArea::refresh()
 
     m_filter->setVisible(!state->folderLabels.isEmpty());
     const bool full = state->filterLabels.size() == state->folderLabels.size();
-    m_filter->setIcon(icon(full ? u"filter_alt"_s : u"filter_alt_off"_s, t.color(t.strongText)));
+    m_filter->setIcon(full ? icon(u"filter_alt"_s, t.color(t.strongText))
+                           : outlinedFunnel(t.color(t.strongText)));
     m_filter->setProperty("filled", full);
 
     // The "More" slot, behind the tree's gate.

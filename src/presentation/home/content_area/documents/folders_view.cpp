@@ -10,6 +10,8 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +19,7 @@
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,24 @@ namespace {
 
 constexpr int kRowGap = 24;
 constexpr QRgb kNearBlack = 0xFF1D2939;
+constexpr int kLookChangeMs = 200;
+
+QColor blend(const QColor &from, const QColor &to, double t)
+{
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
+
+double between(double from, double to, double t) { return from + (to - from) * t; }
+
+QVariantAnimation *lookAnimation(QObject *parent)
+{
+    auto *animation = new QVariantAnimation(parent);
+    animation->setDuration(kLookChangeMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    return animation;
+}
 
 class FolderTileDelegate final : public QStyledItemDelegate {
 public:
@@ -54,17 +75,20 @@ public:
         const QRect r(option.rect.topLeft(), QSize(tile, tileHeight(tile)));
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        const bool hovered = m_drop->isDragHovering() && m_drop->hoveringFolderId() == entry->id();
-        if (hovered) {
+        const double lit = m_view->highlightOf(entry->id());
+        const bool hovered = lit >= 0.5;
+        if (lit > 0) {
             QColor wash = t.color(t.primary);
-            wash.setAlphaF(0.10);
+            wash.setAlphaF(0.10 * lit);
+            QColor border = t.color(t.primary);
+            border.setAlphaF(lit);
             p->setBrush(wash);
-            p->setPen(QPen(t.color(t.primary), 2));
+            p->setPen(QPen(border, 2));
             p->drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 8, 8);
         }
         const int iconSize = tile - 30;
         const QRectF iconRect(r.left() + (tile - iconSize) / 2.0, r.top() + 4, iconSize, iconSize);
-        const QColor ink = hovered ? t.color(t.primary) : QColor::fromRgba(kNearBlack);
+        const QColor ink = blend(QColor::fromRgba(kNearBlack), t.color(t.primary), lit);
         paintMaterialIcon(*p, iconRect, u"folder"_s, ink);
         if (m_tree->isBlocked(*entry)) {
             const double sign = iconSize / 3.0;
@@ -76,7 +100,7 @@ public:
         if (hovered)
             font.setWeight(QFont::DemiBold);
         p->setFont(font);
-        p->setPen(hovered ? t.color(t.primary) : t.color(t.text));
+        p->setPen(blend(t.color(t.text), t.color(t.primary), lit));
         const QRect textRect(r.left() + 4, int(iconRect.bottom()) + 4, tile - 8,
                              r.bottom() - int(iconRect.bottom()) - 4);
         const QString name = QFontMetrics(font).elidedText(entry->name(), Qt::ElideRight, (tile - 8) * 2);
@@ -97,6 +121,7 @@ private:
 FileUploadPlaceholder::FileUploadPlaceholder(std::function<void()> onChoose, QWidget *parent)
     : QWidget(parent)
     , m_onChoose(std::move(onChoose))
+    , m_animation(lookAnimation(this))
 {
     setObjectName(u"FileUploadPlaceholder"_s);
     setFixedSize(400, 280);
@@ -108,24 +133,42 @@ FileUploadPlaceholder::FileUploadPlaceholder(std::function<void()> onChoose, QWi
         " padding: 12px 32px; font-weight: 600; }"_s.arg(kMyLightTheme.color(kMyLightTheme.primary).name()));
     button->adjustSize();
     m_choose = button;
+    m_chooseOpacity = new QGraphicsOpacityEffect(button);
+    m_chooseOpacity->setOpacity(1.0);
+    button->setGraphicsEffect(m_chooseOpacity);
     connect(button, &QPushButton::clicked, this, [this] {
         if (m_onChoose)
             m_onChoose();
     });
-    setDragging(false);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyProgress(value.toDouble()); });
+    applyProgress(0);
 }
 
 FileUploadPlaceholder::~FileUploadPlaceholder() = default;
 
 void FileUploadPlaceholder::setDragging(bool dragging)
 {
+    if (dragging == m_dragging)
+        return;
     m_dragging = dragging;
+    // From wherever the last change got to, so a quick in-and-out never jumps.
+    m_animation->stop();
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(dragging ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+void FileUploadPlaceholder::applyProgress(double progress)
+{
+    m_progress = progress;
     // The button sits where the column puts it: under the icon, headline and "or".
-    const int iconSize = dragging ? 64 : 56;
+    const int iconSize = qRound(between(56, 64, progress));
     const int y = 20 + iconSize + 24 + 24 + 10 + 18 + 10;
     const QSize size = m_choose->sizeHint();
-    const QSize shown = dragging ? size * 0.95 : size;
+    const QSize shown = size * between(1.0, 0.95, progress);
     m_choose->setGeometry((width() - shown.width()) / 2, y, shown.width(), shown.height());
+    m_chooseOpacity->setOpacity(between(1.0, 0.7, progress));
     update();
 }
 
@@ -134,25 +177,27 @@ void FileUploadPlaceholder::paintEvent(QPaintEvent *)
     const auto &t = kMyLightTheme;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int iconSize = m_dragging ? 64 : 56;
+    // The icon and the headline's words change at the middle of the change; sizes and colours run through.
+    const bool dragLook = m_progress >= 0.5;
+    const int iconSize = qRound(between(56, 64, m_progress));
     int y = 20;
     paintMaterialIcon(p, QRectF((width() - iconSize) / 2.0, y, iconSize, iconSize),
-                      m_dragging ? u"cloud_done"_s : u"cloud_upload"_s,
-                      m_dragging ? t.color(t.primary) : t.color(t.secondaryText));
+                      dragLook ? u"cloud_done"_s : u"cloud_upload"_s,
+                      blend(t.color(t.secondaryText), t.color(t.primary), m_progress));
     y += iconSize + 24;
     QFont headline = t.font();
-    headline.setPixelSize(m_dragging ? 18 : 16);
+    headline.setPixelSize(qRound(between(16, 18, m_progress)));
     headline.setWeight(QFont::DemiBold);
     p.setFont(headline);
-    p.setPen(m_dragging ? t.color(t.primary) : t.color(t.text));
+    p.setPen(blend(t.color(t.text), t.color(t.primary), m_progress));
     p.drawText(QRect(0, y, width(), 24), Qt::AlignCenter,
-               m_dragging ? u"Release to upload files"_s : u"Drag and drop files here"_s);
+               dragLook ? u"Release to upload files"_s : u"Drag and drop files here"_s);
     y += 24 + 10;
     QFont small = t.font();
     small.setPixelSize(14);
     p.setFont(small);
     QColor grey = t.color(t.secondaryText);
-    grey.setAlphaF(m_dragging ? 0.5 : 1.0);
+    grey.setAlphaF(float(between(1.0, 0.5, m_progress)));
     p.setPen(grey);
     p.drawText(QRect(0, y, width(), 18), Qt::AlignCenter, u"or"_s);
     y = m_choose->geometry().bottom() + 24;
@@ -171,6 +216,8 @@ FoldersView::FoldersView(DocumentsTree *tree, QWidget *parent)
     , m_model(new DocumentListModel(this))
     , m_grid(new QListView)
     , m_emptyHolder(new QWidget)
+    , m_litAnimation(lookAnimation(this))
+    , m_fadingAnimation(lookAnimation(this))
 {
     setObjectName(u"FoldersView"_s);
     m_stack = new QStackedLayout(this);
@@ -197,6 +244,15 @@ FoldersView::FoldersView(DocumentsTree *tree, QWidget *parent)
     connect(m_drop, &FolderDropTarget::hoverChanged, this, [this] {
         if (auto *placeholder = qobject_cast<FileUploadPlaceholder *>(m_empty.data()))
             placeholder->setDragging(m_drop->isDragHovering());
+        followHover();
+    });
+    connect(m_litAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_lit = value.toDouble();
+        m_grid->viewport()->update();
+    });
+    connect(m_fadingAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_fading = value.toDouble();
+        m_grid->viewport()->update();
     });
     connect(m_grid, &QListView::clicked, this, &FoldersView::openAt);
     m_grid->viewport()->installEventFilter(this);
@@ -246,6 +302,43 @@ void FoldersView::refresh()
     m_grid->setIconSize(QSize(tile - 30, tile - 30));
     m_model->refreshAll();
     m_grid->doItemsLayout();
+}
+
+double FoldersView::highlightOf(const QString &folderId) const
+{
+    if (folderId.isEmpty())
+        return 0;
+    if (folderId == m_litId)
+        return m_lit;
+    if (folderId == m_fadingId)
+        return m_fading;
+    return 0;
+}
+
+void FoldersView::followHover()
+{
+    const QString id = m_drop->isDragHovering() ? m_drop->hoveringFolderId() : QString();
+    if (id == m_litId)
+        return;
+    // The tile left behind turns back from where it got to; the new one turns from where it was.
+    const double start = highlightOf(id);
+    m_litAnimation->stop();
+    m_fadingAnimation->stop();
+    m_fadingId = m_litId;
+    m_fading = m_lit;
+    m_litId = id;
+    m_lit = start;
+    if (!m_fadingId.isEmpty()) {
+        m_fadingAnimation->setStartValue(m_fading);
+        m_fadingAnimation->setEndValue(0.0);
+        m_fadingAnimation->start();
+    }
+    if (!m_litId.isEmpty()) {
+        m_litAnimation->setStartValue(m_lit);
+        m_litAnimation->setEndValue(1.0);
+        m_litAnimation->start();
+    }
+    m_grid->viewport()->update();
 }
 
 void FoldersView::openAt(const QModelIndex &index)

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class QGraphicsOpacityEffect;
 class QListView;
 class QStackedLayout;
+class QVariantAnimation;
 
 namespace vesparo {
 
@@ -35,6 +37,8 @@ public:
     FolderDropTarget *dropTarget() const { return m_drop; }
     // The placeholder or the "Create a New Folder" button of an empty folder; null when none shows.
     QWidget *emptyContent() const { return m_empty; }
+    // How far a tile has turned to its drop look: 0 plain, 1 fully highlighted (200 ms each way).
+    double highlightOf(const QString &folderId) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -43,6 +47,7 @@ private:
     void refresh();
     void rebuildEmpty();
     void openAt(const QModelIndex &index);
+    void followHover();
 
     QPointer<DocumentsTree> m_tree;
     DocumentListModel *m_model;
@@ -52,6 +57,13 @@ private:
     QStackedLayout *m_stack;
     FolderDropTarget *m_drop;
     int m_tile = 0;
+    // The tile the drag is over turns to its drop look while the one it left turns back.
+    QString m_litId;
+    double m_lit = 0;
+    QString m_fadingId;
+    double m_fading = 0;
+    QVariantAnimation *m_litAnimation;
+    QVariantAnimation *m_fadingAnimation;
 };
 
 // The upload placeholder of an empty folder; it changes its look while files are dragged over the view.
@@ -62,17 +74,25 @@ public:
     FileUploadPlaceholder(std::function<void()> onChoose, QWidget *parent = nullptr);
     ~FileUploadPlaceholder() override;
 
+    // Turns to the dragging look, or back, over 200 ms.
     void setDragging(bool dragging);
     bool isDragging() const { return m_dragging; }
+    // 0: the normal look, 1: the dragging look; in between while it changes.
+    double dragProgress() const { return m_progress; }
     QAbstractButton *chooseButton() const { return m_choose; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyProgress(double progress);
+
     std::function<void()> m_onChoose;
     QAbstractButton *m_choose;
+    QGraphicsOpacityEffect *m_chooseOpacity;
+    QVariantAnimation *m_animation;
     bool m_dragging = false;
+    double m_progress = 0;
 };
 
 } // namespace vesparo

@@ -8,6 +8,7 @@
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
+#include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/content_area/report_detail/report_detail_view.h"
 #include "route/app_router.h"
 #include "route/route_gates.h"
@@ -48,13 +49,20 @@ QWidget *buildReportPage(const PageContext &context, const RouteMatch &match)
 {
     const QString caseId = match.param(u"caseId"_s);
     AppRouter *router = &context.router;
+    auto *shell = qobject_cast<CaseDetailShell *>(context.shell);
     ReportDetailView::Services services{
         .bloc = reportDetailBloc(context),
         .caseList = context.scope.caseListBloc(),
         .ui = context.scope.uiBloc(),
         .userEvents = context.scope.userEventBloc(),
         .errors = context.scope.errorHandlingService(),
-        .back = [router, caseId] { router->go(u"/home/cases/"_s + caseId + u"/reports"_s); },
+        // The page stays across cases and reports: back leads to the list of the case shown now.
+        .back =
+            [router, caseId] {
+                const QString shown =
+                    router->hasLocation() ? router->current().param(u"caseId"_s) : QString();
+                router->go(u"/home/cases/"_s + (shown.isEmpty() ? caseId : shown) + u"/reports"_s);
+            },
         .currentPath =
             [router] { return router->hasLocation() ? router->current().location.path : QString(); },
         // An export asked for right after a change waits before its first status check.
@@ -65,6 +73,8 @@ QWidget *buildReportPage(const PageContext &context, const RouteMatch &match)
         .downloads = context.scope.reportDownloadBloc(),
     };
     auto *view = new ReportDetailView(caseId, std::move(services));
+    if (shell)
+        QObject::connect(shell, &CaseDetailShell::caseIdChanged, view, &ReportDetailView::setCaseId);
     return PageAccessShield::forCasePage(context.scope.caseListBloc(), FeatureType::report, view);
 }
 
@@ -93,11 +103,8 @@ void addReportDetailPages(PageRegistry &pages)
                   .shell = ShellKind::caseDetail,
                   .module = RouteGates::module(&UserModulesEntity::cases)},
         .onEntry = &enterReport,
+        // The page stays while the pattern does: another report, or another case, is loaded into it.
         .build = &buildReportPage,
-        // Another report, or the same report of another case, is a new page.
-        .arguments = [](const RouteMatch &match) -> QStringList {
-            return {match.param(u"caseId"_s), match.param(u"reportId"_s)};
-        },
     });
 }
 

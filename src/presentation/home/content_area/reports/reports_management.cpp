@@ -113,6 +113,15 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
 
 ReportsManagement::~ReportsManagement() = default;
 
+void ReportsManagement::setCaseId(const QString &caseId)
+{
+    if (caseId == m_caseId)
+        return;
+    m_caseId = caseId;
+    m_services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;
+    refresh();
+}
+
 void ReportsManagement::openExportMenu(const ReportEntity &report, const QRect &slotRect)
 {
     if (!m_services.downloads)

@@ -52,6 +52,9 @@ public:
     ReportsManagement(QString caseId, Services services, QWidget *parent = nullptr);
     ~ReportsManagement() override;
 
+    // Another case of the same shell: the page stays, with its list's view state, and shows that case.
+    void setCaseId(const QString &caseId);
+
     ReportListView *listView() const { return m_list; }
     // The open build-report window's route, if any.
     OverlayRoute *buildReportRoute() const { return m_buildRoute; }

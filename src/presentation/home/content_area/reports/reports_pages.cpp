@@ -37,17 +37,18 @@ void checkReports(const PageContext &context, const RouteMatch &match)
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
 }
 
-QStringList reportsPageArguments(const RouteMatch &match) { return {match.param(u"caseId"_s)}; }
-
 QWidget *buildReportsPage(const PageContext &context, const RouteMatch &match)
 {
     auto *shell = caseShellOf(context);
     if (!shell || !shell->reportsBloc())
         return nullptr;
     const QString caseId = match.param(u"caseId"_s);
-    const QString path = match.location.path;
     AppScope &scope = context.scope;
     AppRouter &router = context.router;
+    // The page stays across cases: the wizard reads where it was opened from when it opens.
+    auto currentPath = [router = &router] {
+        return router->hasLocation() ? router->current().location.path : QString();
+    };
     auto api = scope.services().apiProvider;
     auto firebase = scope.services().firebaseProvider;
     auto makeDirectory = [api, firebase]() -> std::shared_ptr<DirectoryBloc> {
@@ -66,14 +67,14 @@ QWidget *buildReportsPage(const PageContext &context, const RouteMatch &match)
     auto errors = scope.errorHandlingService();
     services.buildReportWindow = [reportsBloc = shell->reportsBloc(), caseList = scope.caseListBloc(),
                                   userEvents = scope.userEventBloc(), clock = scope.clock(), makeDirectory,
-                                  path, errors]() -> QWidget * {
+                                  currentPath, errors]() -> QWidget * {
         BuildReportWindow::Services wizard;
         wizard.reports = reportsBloc;
         wizard.caseList = caseList;
         wizard.userEvents = userEvents;
         wizard.makeDirectory = makeDirectory;
         wizard.clock = clock;
-        wizard.currentUrl = path;
+        wizard.currentUrl = currentPath();
         wizard.handleError = [errors](std::exception_ptr error) {
             if (errors)
                 errors->handleError(error);
@@ -81,8 +82,9 @@ QWidget *buildReportsPage(const PageContext &context, const RouteMatch &match)
         return new BuildReportWindow(std::move(wizard));
     };
     services.navigate = [&router](const QString &to) { router.go(to); };
-    services.currentPath = path;
+    services.currentPath = match.location.path;
     auto *page = new ReportsManagement(caseId, std::move(services));
+    QObject::connect(shell, &CaseDetailShell::caseIdChanged, page, &ReportsManagement::setCaseId);
     return PageAccessShield::forCasePage(scope.caseListBloc(), FeatureType::report, page);
 }
 

@@ -13,7 +13,5 @@ struct RouteMatch;
 // never reload it, as a reload forgets an open wizard's choices.
 void checkReports(const PageContext &context, const RouteMatch &match);
 QWidget *buildReportsPage(const PageContext &context, const RouteMatch &match);
-// A new page for each case.
-QStringList reportsPageArguments(const RouteMatch &match);
 
 } // namespace vesparo
