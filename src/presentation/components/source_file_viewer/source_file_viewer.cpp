@@ -165,6 +165,12 @@ std::pair<int, int> SourcePageList::visiblePages() const
     return {std::min(first, count), std::min(last, count)};
 }
 
+QRect SourcePageList::itemRect(int page) const
+{
+    return QRect(0, (page - 1) * m_itemExtent - verticalScrollBar()->value(), viewport()->width(),
+                 m_itemExtent);
+}
+
 QRect SourcePageList::imageRect(int page) const
 {
     const int top = (page - 1) * m_itemExtent - verticalScrollBar()->value();
@@ -290,7 +296,7 @@ void SourcePageList::imageChanged(const QString &url)
             // The ring stays until the worker has scaled the new image to its place.
             if (!image.isNull())
                 scaleLater(page, url, image, fittedRect(page, image.size()).size());
-            viewport()->update(imageRect(page));
+            viewport()->update(itemRect(page));
             updateSpinner();
             return;
         }
@@ -312,7 +318,11 @@ void SourcePageList::scaleLater(int page, const QString &url, const QImage &imag
     if (m_scaling.contains(page) || size.isEmpty())
         return;
     m_scaling.insert(page);
-    scaleInBackground(this, page, url, image, size);
+    // Started from the event loop, never inside a paint: a worker that is done before it is awaited
+    // hands its result back at once, and an update asked for during a paint would be lost.
+    QMetaObject::invokeMethod(
+        this, [this, page, url, image, size] { scaleInBackground(this, page, url, image, size); },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> SourcePageList::scaleInBackground(QPointer<SourcePageList> self, int page, QString url,
@@ -337,11 +347,13 @@ void SourcePageList::scaled(int page, const QString &url, QImage image)
 {
     m_scaling.remove(page);
     const auto [first, last] = visiblePages();
+
     if (url != pageUrl(page) || page < first - 1 || page > last + 1)
         return;
     m_scaled.insert(page, ScaledPage{url, std::move(image)});
     if (page >= first && page <= last) {
-        viewport()->update(imageRect(page));
+        // The whole item: its image area may still lie below the view while its number shows.
+        viewport()->update(itemRect(page));
         updateSpinner();
     }
 }
@@ -376,6 +388,7 @@ void SourcePageList::resizeEvent(QResizeEvent *event)
 
 void SourcePageList::paintEvent(QPaintEvent *event)
 {
+
     QPainter painter(viewport());
     const QRect dirty = event->rect();
     const auto [first, last] = visiblePages();

@@ -47,7 +47,8 @@ public:
     QString pageUrl(int page) const;
     // The first and last pages (1-based) whose items show; {0, -1} when none.
     std::pair<int, int> visiblePages() const;
-    // The rectangle of page `page`'s image area in viewport coordinates.
+    // The rectangle of page `page`'s item, and of its image area, in viewport coordinates.
+    QRect itemRect(int page) const;
     QRect imageRect(int page) const;
     // The page whose item lies under `pos` (viewport coordinates), or 0.
     int pageAt(QPointF pos) const;
