@@ -1,7 +1,7 @@
 // The source file viewer over a file of many pages, offscreen, with its page images from the local service
-// in-process through the HTTP layer: the time from opening the file to its first page painted, then a
-// scroll from the first page to the last in steps of one screen, with the UI thread's work per step and
-// the memory it takes.
+// in-process through the HTTP layer: the time from opening the file to its first page painted with its
+// image, then a scroll from the first page to the last in steps of one screen, with the UI thread's work
+// per step and the memory it takes. Besides the report, each figure is printed as one MEASURE line.
 //     cmake --preset bench && cmake --build --preset bench --target source_file_viewer_benchmark
 //     build/bench/benchmarks/source_file_viewer_benchmark [pages, 1000 by default]
 #include "local_service.h"
@@ -43,12 +43,11 @@ std::pair<long, long> residentKiB()
     return {now, peak};
 }
 
-// Counts the paints of the page column that drew with a given page's image ready.
+// Counts the paints of the page column that drew a given page from its image scaled to its place.
 class PaintWatch final : public QObject {
 public:
-    PaintWatch(SourcePageList *list, PageImageCache *cache)
+    explicit PaintWatch(SourcePageList *list)
         : m_list(list)
-        , m_cache(cache)
     {
         list->viewport()->installEventFilter(this);
     }
@@ -60,7 +59,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             const auto [first, last] = m_list->visiblePages();
             for (int page = first; page >= 1 && page <= last; ++page) {
-                if (m_cache->status(m_list->pageUrl(page)) == PageImageCache::Status::ready)
+                if (m_list->isPageDrawn(page))
                     m_paintedReady.insert(page);
             }
         }
@@ -69,9 +68,14 @@ protected:
 
 private:
     SourcePageList *m_list;
-    PageImageCache *m_cache;
     QSet<int> m_paintedReady;
 };
+
+// One line per figure for the collected table: MEASURE <name> <value> <unit> goal <op> <value>.
+void measure(const char *name, double value, const char *unit, const char *op, double goal)
+{
+    std::printf("MEASURE %s %.2f %s goal %s %g\n", name, value, unit, op, goal);
+}
 
 struct Durations {
     std::vector<double> ms;
@@ -143,7 +147,7 @@ int run(qint64 pages)
     viewer->setPageHeight(int((820 - 20) * 1.29 + 30));
     layout->addWidget(viewer);
     viewer->show();
-    PaintWatch watch(viewer->pageList(), &cache);
+    PaintWatch watch(viewer->pageList());
     Durations openTurns;
     if (!spin([&] { return watch.paintedReady(1); }, openTurns, std::chrono::seconds(20))) {
         std::fprintf(stderr, "page 1 never painted\n");
@@ -199,6 +203,9 @@ int run(qint64 pages)
     std::printf("resident memory: %ld KiB before opening, %ld KiB after; peak %ld KiB before, %ld KiB after "
                 "(+%ld KiB)\n",
                 rssBefore, rssAfter, peakBefore, peakAfter, peakAfter - peakBefore);
+    measure("viewer_open_to_first_page", firstPaintMs, "ms", "<=", 100);
+    measure("viewer_scroll_step_max", scrollCalls.max(), "ms", "<=", 16);
+    measure("viewer_ui_turn_max", turns.max(), "ms", "<=", 16);
     delete viewer;
     return 0;
 }

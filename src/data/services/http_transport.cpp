@@ -133,6 +133,21 @@ QUrl toUrl(const QString &address)
     return url;
 }
 
+// Bodies that are no text by their type: parsing them as JSON and copying them into a text would only
+// cost time (a page image is hundreds of kilobytes); they stay in the raw body.
+bool isBinaryBody(const HttpHeaders &headers)
+{
+    for (const auto &[name, value] : headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArray type = value.split(';').first().trimmed().toLower();
+        return type.startsWith("image/") || type.startsWith("audio/") || type.startsWith("video/") ||
+               type.startsWith("font/") || type == "application/octet-stream" || type == "application/pdf" ||
+               type == "application/zip";
+    }
+    return false;
+}
+
 } // namespace
 
 QJsonValue HttpTransport::decodeBody(const QByteArray &body)
@@ -242,7 +257,8 @@ QCoro::Task<DioResponse> HttpTransport::send(QNetworkAccessManager *nam, DioRequ
     response.headers = r->rawHeaderPairs();
     response.rawBody = r->readAll();
     reply.reset();
-    response.data = co_await decodeBodyAsync(response.rawBody);
+    if (!isBinaryBody(response.headers))
+        response.data = co_await decodeBodyAsync(response.rawBody);
     if (response.statusCode < 200 || response.statusCode > 299)
         throw DioException(DioExceptionType::badResponse, std::move(options), std::move(response));
     co_return response;

@@ -15,7 +15,7 @@ namespace vesparo {
 // replies keep their reason phrase), TLS checked by Qt's defaults, and the request's own time-outs
 // measured on `clock`: the connect time-out until the request is on the wire, the receive time-out
 // as the longest silence after that. A status outside 200..299 fails with `badResponse`, carrying
-// the reply.
+// the reply. A body whose type says it is binary (an image, a PDF) is not decoded: `data` stays null.
 class HttpTransport {
 public:
     static QCoro::Task<DioResponse> send(QNetworkAccessManager *nam, DioRequestOptions options,

@@ -13,6 +13,7 @@
 #include "data/services/log_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/components/source_file_viewer/page_image_cache.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/version/web_update_banner.h"
 #include "route/app_router.h"
@@ -80,6 +81,8 @@ void ScreenBase::onAuthState()
     m_scope.usageBloc()->add(ClearAllUsageEvent{});
     m_scope.notificationBloc()->add(ClearNotificationsEvent{});
     m_scope.conversationBloc()->add(ClearConversationEvent{});
+    // The page images of the last user's files (up to the cache's cap) go with them.
+    PageImageCache::shared()->clear();
     // Nothing of the previous user may stay on screen: close every dialog, sheet and menu.
     if (auto *host = OverlayHost::of(this))
         host->closeAll();

@@ -53,14 +53,20 @@ void MyLoadingFadingLine::hideEvent(QHideEvent *event)
 void MyLoadingFadingLine::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintRing(p, QRectF(rect()).center(), m_phase);
+}
+
+void MyLoadingFadingLine::paintRing(QPainter &p, QPointF centre, qreal phase)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(QRectF(rect()).center());
+    p.translate(centre);
     QColor color = kMyLightTheme.color(kMyLightTheme.primary);
     const qreal outer = kSize / 2.0 - 1.5;
     const qreal inner = outer * 0.5;
     for (int i = 0; i < kLines; ++i) {
         // The line the turn has just reached is solid; those behind it fade out.
-        const qreal behind = std::fmod(m_phase - qreal(i) / kLines + 1.0, 1.0);
+        const qreal behind = std::fmod(phase - qreal(i) / kLines + 1.0, 1.0);
         color.setAlphaF(float(0.15 + 0.85 * (1.0 - behind)));
         p.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.save();
@@ -68,6 +74,7 @@ void MyLoadingFadingLine::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(0, -inner), QPointF(0, -outer));
         p.restore();
     }
+    p.restore();
 }
 
 } // namespace vesparo

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace vesparo {
@@ -19,6 +20,9 @@ public:
     ~MyLoadingFadingLine() override;
 
     static constexpr int kSize = 30;
+    // Draws the ring centred on `centre` at `phase` (0 to 1, one turn), for views that paint their own
+    // stand-ins.
+    static void paintRing(QPainter &painter, QPointF centre, qreal phase);
     std::chrono::milliseconds duration() const;
     bool isAnimating() const;
 

@@ -1,14 +1,18 @@
 #include "presentation/components/source_file_viewer/page_image_cache.h"
+#include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/home/content_area/documents/control_area.h"
 #include "presentation/home/content_area/documents/control_button.h"
 #include "presentation/home/content_area/documents/documents_management.h"
 #include "presentation/home/content_area/documents/file_list_view.h"
+#include "presentation/home/content_area/documents/file_path_area.h"
 #include "presentation/home/content_area/documents/file_view.h"
 #include "presentation/home/content_area/documents/folders_view.h"
 #include "presentation/home/content_area/documents/upload_reload_set.h"
 #include "presentation/home/documents/global_documents_management.h"
 
 #include "documents_views_fixture.h"
+
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +85,44 @@ TEST_F(ScreenFixture, ShowsWhatEachStateAllows)
     EXPECT_EQ(screen->body()->currentBody(), screen->body()->fileView());
     tree.setState(list);
     EXPECT_EQ(screen->body()->currentBody(), screen->body()->fileListView());
+}
+
+TEST_F(ScreenFixture, ThePathBarFollowsThePageInView)
+{
+    DocumentsTreeFields open = fields({});
+    FileEntity file = sourceFileFor(u"scan"_s);
+    file.numOfPages = 12;
+    file.proxy = u"http://pages.test/scan"_s;
+    open.selectedSourceFile = file;
+    open.selectedPage = 1;
+    tree.setState(open);
+    FileView *view = screen->body()->fileView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->viewer()->itemExtent() > 0; }));
+    FilePathArea *bar = screen->body()->pathArea();
+    EXPECT_EQ(bar->crumbTexts().last(), u"page 1"_s);
+
+    // Scrolled to page 5: the bar says page 5, and the state's page stays as it was.
+    view->viewer()->pageList()->verticalScrollBar()->setValue(4 * view->viewer()->itemExtent());
+    EXPECT_EQ(bar->crumbTexts().last(), u"page 5"_s);
+    Q_EMIT tree.stateChanged(); // any other change of the state (a reload) keeps it
+    EXPECT_EQ(bar->crumbTexts().last(), u"page 5"_s);
+    EXPECT_TRUE(tree.sent<documents::SelectFilePageEvent>().isEmpty());
+
+    // A page chosen in the list, as the holder stores it.
+    view->choosePage(2);
+    open.selectedPage = 2;
+    tree.setState(open);
+    EXPECT_EQ(bar->crumbTexts().last(), u"page 2"_s);
+
+    // Another file starts from its own page.
+    FileEntity other = sourceFileFor(u"other"_s);
+    other.numOfPages = 3;
+    other.proxy = u"http://pages.test/other"_s;
+    open.selectedSourceFile = other;
+    open.selectedPage = 1;
+    tree.setState(open);
+    EXPECT_EQ(bar->crumbTexts().last(), u"page 1"_s);
 }
 
 TEST_F(ScreenFixture, WhiteLayerWhileEitherHolderIsLoading)

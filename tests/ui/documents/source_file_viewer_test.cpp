@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -156,7 +157,8 @@ TEST_F(ViewerFixture, FetchesOnlyVisiblePagesFromTheProxyAndDropsQueuedOnesScrol
         EXPECT_LE(page, 9);
     }
     fetch.answer(u"http://pages.test/f1/?page=7"_s);
-    EXPECT_EQ(cache.status(u"http://pages.test/f1/?page=7"_s), PageImageCache::Status::ready);
+    EXPECT_TRUE(waitUntil(
+        [&] { return cache.status(u"http://pages.test/f1/?page=7"_s) == PageImageCache::Status::ready; }));
     fetch.answer(u"http://pages.test/f1/?page=8"_s, false);
     EXPECT_EQ(cache.status(u"http://pages.test/f1/?page=8"_s), PageImageCache::Status::failed);
 
@@ -182,6 +184,7 @@ TEST_F(ViewerFixture, FetchesOnlyWebAddressesAndBoundsItsCache)
         const QString url = u"https://pages.test/f/?page="_s + QString::number(page);
         small.request(url);
         fetch.answer(url);
+        EXPECT_TRUE(waitUntil([&] { return small.decoding() == 0; }));
     }
     EXPECT_LE(small.costBytes(), small.capBytes());
     EXPECT_EQ(small.status(u"https://pages.test/f/?page=1"_s), PageImageCache::Status::missing);
@@ -226,6 +229,7 @@ TEST_F(ViewerFixture, ClickingALoadedPageOpensItZoomable)
 {
     SourceFileViewer *viewer = makeViewer(sourceFile(3), 1);
     fetch.answer(u"http://pages.test/f1/?page=1"_s);
+    ASSERT_TRUE(waitUntil([&] { return viewer->pageList()->isPageDrawn(1); }));
     viewer->openZoom(1);
     ASSERT_NE(viewer->zoomView(), nullptr);
     viewer->zoomView()->setZoom(9);
@@ -233,6 +237,125 @@ TEST_F(ViewerFixture, ClickingALoadedPageOpensItZoomable)
     viewer->zoomView()->setZoom(0.2);
     EXPECT_EQ(viewer->zoomView()->zoom(), 1.0);
     EXPECT_EQ(viewer->zoomView()->tag(), u"1"_s);
+}
+
+TEST_F(ViewerFixture, AFailedPageIsTriedAgainByANewViewerAndByItsRetry)
+{
+    const QString page1 = u"http://pages.test/f1/?page=1"_s;
+    SourceFileViewer *first = makeViewer(sourceFile(3), 1);
+    fetch.answer(page1, false);
+    EXPECT_EQ(cache.status(page1), PageImageCache::Status::failed);
+    // The same viewer does not hammer the service while the user scrolls past the broken page.
+    first->pageList()->verticalScrollBar()->setValue(10);
+    EXPECT_EQ(fetch.urls.count(page1), 1);
+    delete first;
+
+    // The file opened again: a new viewer tries once more.
+    SourceFileViewer *second = makeViewer(sourceFile(3), 1);
+    EXPECT_EQ(fetch.urls.count(page1), 2);
+    fetch.answer(page1, false);
+    EXPECT_EQ(cache.status(page1), PageImageCache::Status::failed);
+
+    // A click on the failed item is its retry.
+    SourcePageList *list = second->pageList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->imageRect(1).center());
+    EXPECT_EQ(fetch.urls.count(page1), 3);
+    EXPECT_EQ(cache.status(page1), PageImageCache::Status::loading);
+    fetch.answer(page1);
+    EXPECT_TRUE(waitUntil([&] { return list->isPageDrawn(1); }));
+}
+
+TEST_F(ViewerFixture, ClearingForgetsImagesFailuresAndRepliesStillOnTheirWay)
+{
+    const QString a = u"http://pages.test/a/?page=1"_s, b = u"http://pages.test/b/?page=1"_s,
+                  c = u"http://pages.test/c/?page=1"_s;
+    for (const QString &url : {a, b, c})
+        cache.request(url);
+    fetch.answer(a);
+    fetch.answer(b, false);
+    ASSERT_TRUE(waitUntil([&] { return cache.status(a) == PageImageCache::Status::ready; }));
+    cache.clear();
+    for (const QString &url : {a, b, c})
+        EXPECT_EQ(cache.status(url), PageImageCache::Status::missing) << url.toStdString();
+    EXPECT_EQ(cache.costBytes(), 0);
+    // A reply that comes back after the clear belongs to the last user: it is not kept.
+    fetch.answer(c);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return cache.decoding() == 0; }));
+    EXPECT_EQ(cache.status(c), PageImageCache::Status::missing);
+}
+
+TEST_F(ViewerFixture, PagesAreDecodedAndScaledOffTheUiThreadBehindAnAnimatedStandIn)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(2), 1);
+    SourcePageList *list = viewer->pageList();
+    EXPECT_TRUE(list->isLoadingAnimated()) << "the fading line stands in while the page loads";
+    fetch.answer(u"http://pages.test/f1/?page=1"_s);
+    ASSERT_TRUE(waitUntil([&] { return list->isPageDrawn(1); }));
+    fetch.answer(u"http://pages.test/f1/?page=2"_s);
+    ASSERT_TRUE(waitUntil([&] { return list->isPageDrawn(2); }));
+    EXPECT_FALSE(list->isLoadingAnimated());
+
+    // A body that is no image fails its page alone.
+    const QString bad = u"http://pages.test/x/?page=1"_s;
+    cache.request(bad);
+    auto done = fetch.pending.take(bad);
+    ASSERT_TRUE(done);
+    done(QByteArray("{\"detail\": \"not an image\"}"));
+    EXPECT_TRUE(waitUntil([&] { return cache.status(bad) == PageImageCache::Status::failed; }));
+}
+
+TEST_F(ViewerFixture, CtrlWheelAndPinchZoomAPageInPlaceAndSpringBackWhenReleased)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(3), 1);
+    SourcePageList *list = viewer->pageList();
+    fetch.answer(u"http://pages.test/f1/?page=1"_s);
+    ASSERT_TRUE(waitUntil([&] { return list->isPageDrawn(1); }));
+    const QPointF at = list->imageRect(1).center();
+    QScrollBar *bar = list->verticalScrollBar();
+    const int offset = bar->value();
+    auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    };
+
+    wheel(1, Qt::ControlModifier);
+    EXPECT_EQ(list->zoomedPage(), 1);
+    EXPECT_DOUBLE_EQ(list->inPlaceZoom(), 1.25);
+    EXPECT_EQ(bar->value(), offset) << "Ctrl+wheel zooms instead of scrolling";
+    wheel(20, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(list->inPlaceZoom(), SourcePageList::kMaxZoom);
+    wheel(-40, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(list->inPlaceZoom(), SourcePageList::kMinZoom);
+    wheel(2, Qt::ControlModifier);
+    EXPECT_GT(list->inPlaceZoom(), 1.5);
+    // Letting Ctrl go springs the page back.
+    QTest::keyRelease(ui.window.get(), Qt::Key_Control);
+    EXPECT_TRUE(waitUntil([&] { return list->zoomedPage() == 0 && list->inPlaceZoom() == 1.0; }));
+
+    // A two-finger pinch on a touchpad: zooms while the fingers move, springs back when they leave.
+    const auto *device = QPointingDevice::primaryPointingDevice();
+    auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, device, 2, at, at, list->viewport()->mapToGlobal(at), value,
+                                  QPointF());
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    };
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::ZoomNativeGesture, 0.5);
+    gesture(Qt::ZoomNativeGesture, 0.5);
+    EXPECT_DOUBLE_EQ(list->inPlaceZoom(), 2.25);
+    EXPECT_EQ(bar->value(), offset);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_TRUE(waitUntil([&] { return list->zoomedPage() == 0 && list->inPlaceZoom() == 1.0; }));
+
+    // A page still loading does not zoom.
+    bar->setValue(bar->maximum());
+    const QPointF last = list->imageRect(3).center();
+    QWheelEvent event(last, list->viewport()->mapToGlobal(last), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    EXPECT_EQ(list->zoomedPage(), 0);
 }
 
 // --- Open file view -----------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 // driven through the widgets. Sign in, open a case, make a folder, upload a PDF into it with "Upload File",
 // watch its row in the upload window and its status in the folder, then open it and scroll its pages.
 // With VESPARO_SCREENSHOT_DIR set, each step is saved at 1280 and 800 px wide for a look by eye.
+#include "bloc/auth/auth_bloc.h"
 #include "bloc/file_upload/file_upload_bloc.h"
 #include "core/app_config.h"
 #include "di/locator.h"
 #include "documents/upload_store.h"
 #include "local_service.h"
+#include "presentation/app/app_scope.h"
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
@@ -27,6 +29,7 @@
 #include "presentation/home/content_area/documents/documents_management.h"
 #include "presentation/home/content_area/documents/file_list_item.h"
 #include "presentation/home/content_area/documents/file_list_view.h"
+#include "presentation/home/content_area/documents/file_path_area.h"
 #include "presentation/home/content_area/documents/file_view.h"
 #include "presentation/home/content_area/documents/folders_view.h"
 #include "presentation/login/login_screen.h"
@@ -214,6 +217,31 @@ protected:
                           list->rows()->geometry(rect, copy).name.center());
     }
 
+    // From the case list into Carter's documents.
+    void openCarter()
+    {
+        auto *cases = page<CasesScreen>() ? page<CasesScreen>()->desktop() : nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            cases = page<CasesScreen>() ? page<CasesScreen>()->desktop() : nullptr;
+            return cases && cases->content() == CasesScreenDesktop::Content::list;
+        }));
+        CaseListView *list = cases->list();
+        int carter = -1;
+        for (int row = 0; row < list->caseModel()->rowCount(); ++row) {
+            if (list->caseModel()->cases().at(row).id == u"case-carter"_s)
+                carter = row;
+        }
+        ASSERT_GE(carter, 0);
+        const QRect rowRect = list->visualRect(list->caseModel()->index(carter));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(rowRect.left() + 40, rowRect.center().y()));
+        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases/case-carter/documents"_s; }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return body() && body()->shown() == DocumentsScreenBody::Shown::areas &&
+                   !body()->hasWhiteLayer() && controlButton(u"New Folder"_s);
+        }));
+    }
+
     QString pdfOfPages(int pages)
     {
         // The local service counts a page per 100,000 bytes.
@@ -367,6 +395,47 @@ TEST_F(DocumentsRoadTest, MakeAFolderUploadAPdfIntoItThenReadItsPages)
     ASSERT_TRUE(test::waitUntil(
         [&] { return cache->status(viewer->pageList()->pageUrl(4)) == PageImageCache::Status::ready; }));
     shot(u"11-last-page"_s);
+}
+
+// A page image that fails shows its retry; closing the file and opening it again fetches it anew and
+// the page shows. Scrolling moves the page in the path bar, and signing out empties the page images.
+TEST_F(DocumentsRoadTest, AFailedPageShowsAfterTheFileIsOpenedAgainAndSignOutForgetsThePages)
+{
+    signIn();
+    openCarter();
+    PageImageCache *cache = PageImageCache::shared();
+    // Both pages of the file fail once (the first and the one fetched ahead).
+    service.faults().inject(
+        {.path = u"storage/pages/file-intake/*"_s, .method = "GET", .count = 2, .status = 500});
+    openEntry(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return body()->fileView() && body()->currentBody() == body()->fileView(); }));
+    SourceFileViewer *viewer = body()->fileView()->viewer();
+    ASSERT_TRUE(test::waitUntil([&] { return viewer->itemExtent() > 0 && !viewer->isShowingLoading(); }));
+    const QString page1 = viewer->pageList()->pageUrl(1);
+    ASSERT_TRUE(test::waitUntil([&] { return cache->status(page1) == PageImageCache::Status::failed; }));
+    shot(u"12-page-failed"_s);
+
+    // Closed from the path bar's root crumb, then opened again.
+    QLabel *root = body()->pathArea()->crumbs().first();
+    QTest::mouseClick(root, Qt::LeftButton, {}, root->rect().center());
+    ASSERT_TRUE(test::waitUntil([&] { return !body()->fileView() && shows(u"Intake Notes.pdf"_s); }));
+    openEntry(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return body()->fileView() && body()->fileView()->viewer()->itemExtent() > 0 &&
+               body()->fileView()->viewer()->pageList()->isPageDrawn(1);
+    }));
+    EXPECT_EQ(service.faults().pending(), 0);
+    viewer = body()->fileView()->viewer();
+    EXPECT_EQ(body()->pathArea()->crumbTexts().last(), u"page 1"_s);
+    viewer->pageList()->verticalScrollBar()->setValue(viewer->pageList()->verticalScrollBar()->maximum());
+    EXPECT_EQ(body()->pathArea()->crumbTexts().last(), u"page 2"_s);
+    shot(u"13-page-shown-again"_s);
+
+    window->appScope()->authBloc()->add(LogoutEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+    EXPECT_EQ(cache->costBytes(), 0);
+    EXPECT_EQ(cache->status(page1), PageImageCache::Status::missing);
 }
 
 } // namespace

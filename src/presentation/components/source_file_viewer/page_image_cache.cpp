@@ -3,8 +3,14 @@
 #include "core/clock.h"
 #include "data/services/dio_client.h"
 
+#include <QBuffer>
+#include <QFuture>
+#include <QImageReader>
 #include <QNetworkAccessManager>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUrl>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +94,8 @@ PageImageCache::Status PageImageCache::status(const QString &url) const
         return Status::ready;
     if (m_failed.contains(url))
         return Status::failed;
-    if (m_inFlight.contains(url) || std::find(m_queue.begin(), m_queue.end(), url) != m_queue.end())
+    if (m_inFlight.contains(url) || m_decoding.contains(url) ||
+        std::find(m_queue.begin(), m_queue.end(), url) != m_queue.end())
         return Status::loading;
     return Status::missing;
 }
@@ -112,9 +119,29 @@ void PageImageCache::request(const QString &url)
     pump();
 }
 
+void PageImageCache::retry(const QString &url)
+{
+    if (!m_failed.remove(url))
+        return;
+    Q_EMIT changed(url);
+    request(url);
+}
+
 void PageImageCache::keepOnly(const QSet<QString> &urls)
 {
     std::erase_if(m_queue, [&urls](const QString &url) { return !urls.contains(url); });
+}
+
+void PageImageCache::clear()
+{
+    ++m_generation;
+    m_images.clear();
+    m_queue.clear();
+    m_inFlight.clear();
+    m_decoding.clear();
+    m_failed.clear();
+    m_fetched.clear();
+    Q_EMIT cleared();
 }
 
 void PageImageCache::pump()
@@ -125,27 +152,70 @@ void PageImageCache::pump()
         m_inFlight.insert(url);
         m_fetched.append(url);
         std::weak_ptr<bool> alive = m_alive;
-        m_fetcher(url, [this, alive, url](std::optional<QByteArray> bytes) {
-            if (alive.lock())
+        const quint64 generation = m_generation;
+        m_fetcher(url, [this, alive, url, generation](std::optional<QByteArray> bytes) {
+            if (alive.lock() && generation == m_generation)
                 finish(url, std::move(bytes));
         });
     }
 }
 
+QImage PageImageCache::decode(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxImageBytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A small file may claim a huge picture: refuse what would not fit the whole cache.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > kDefaultCapBytes)
+        return {};
+    return reader.read();
+}
+
 void PageImageCache::finish(const QString &url, std::optional<QByteArray> bytes)
 {
     m_inFlight.remove(url);
-    QImage decoded;
-    if (bytes && !bytes->isEmpty() && bytes->size() <= kMaxImageBytes)
-        decoded = QImage::fromData(*bytes);
-    if (decoded.isNull()) {
+    if (!bytes || bytes->isEmpty() || bytes->size() > kMaxImageBytes) {
+        m_failed.insert(url);
+        Q_EMIT changed(url);
+    } else {
+        // Decoding a page takes milliseconds: it runs on a worker, and the next fetch starts meanwhile.
+        m_decoding.insert(url);
+        decodeInBackground(this, url, std::move(*bytes), m_generation);
+    }
+    pump();
+}
+
+QCoro::Task<> PageImageCache::decodeInBackground(QPointer<PageImageCache> self, QString url, QByteArray bytes,
+                                                 quint64 generation)
+{
+    auto promise = std::make_shared<QPromise<QImage>>();
+    QFuture<QImage> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
+        promise->addResult(decode(bytes));
+        promise->finish();
+    });
+    QImage image = co_await future;
+    if (self)
+        self->decoded(url, std::move(image), generation);
+}
+
+void PageImageCache::decoded(const QString &url, QImage image, quint64 generation)
+{
+    if (generation != m_generation || !m_decoding.remove(url))
+        return;
+    // An image the cache cannot hold would be fetched again and again: it counts as failed.
+    if (image.isNull() || image.sizeInBytes() > m_images.maxCost()) {
         m_failed.insert(url);
     } else {
-        const qsizetype cost = std::max<qsizetype>(1, decoded.sizeInBytes());
-        m_images.insert(url, new QImage(std::move(decoded)), cost);
+        const qsizetype cost = std::max<qsizetype>(1, image.sizeInBytes());
+        m_images.insert(url, new QImage(std::move(image)), cost);
     }
     Q_EMIT changed(url);
-    pump();
 }
 
 } // namespace vesparo

@@ -124,6 +124,7 @@ void DocumentsScreenBody::syncBody()
     if (state->selectedSourceFile) {
         if (!m_fileView) {
             m_fileView = new FileView(m_tree, m_bodies, m_cache);
+            connect(m_fileView, &FileView::pageInViewChanged, m_path, &FilePathArea::setPageInView);
             m_bodies->addWidget(m_fileView);
         }
         m_bodies->setCurrentWidget(m_fileView);

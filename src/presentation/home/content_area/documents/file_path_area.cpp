@@ -54,8 +54,16 @@ QList<QLabel *> FilePathArea::crumbs() const
     return result;
 }
 
+void FilePathArea::setPageInView(int page)
+{
+    m_pageInView = page;
+    if (m_pageLabel)
+        m_pageLabel->setText(u"page "_s + QString::number(page));
+}
+
 void FilePathArea::rebuild()
 {
+    m_pageLabel = nullptr;
     while (auto *item = m_flow->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -67,7 +75,7 @@ void FilePathArea::rebuild()
     const auto &t = kMyLightTheme;
     QFont font = t.titleMedium();
     font.setBold(true);
-    auto addText = [&](const QString &text, std::optional<int> crumb) {
+    auto addText = [&](const QString &text, std::optional<int> crumb) -> QLabel * {
         auto *label = new QLabel(text);
         label->setFont(font);
         setForeground(label, t.color(t.strongText));
@@ -77,6 +85,7 @@ void FilePathArea::rebuild()
             label->installEventFilter(this);
         }
         m_flow->addWidget(label);
+        return label;
     };
     auto addChevron = [&] {
         m_flow->addWidget(new IconView(u"chevron_right"_s, 24, t.color(t.secondaryText)));
@@ -95,9 +104,19 @@ void FilePathArea::rebuild()
         addChevron();
         addText(state->selectedSourceFile->name, std::nullopt);
         if (state->selectedPage) {
+            // A new file or a newly chosen page starts from the state's page again.
+            const std::pair<QString, int> choice{state->selectedSourceFile->id, *state->selectedPage};
+            if (m_pageChoice != choice) {
+                m_pageChoice = choice;
+                m_pageInView.reset();
+            }
             addChevron();
-            addText(u"page "_s + QString::number(*state->selectedPage), std::nullopt);
+            m_pageLabel = addText(u"page "_s + QString::number(m_pageInView.value_or(*state->selectedPage)),
+                                  std::nullopt);
         }
+    } else {
+        m_pageChoice.reset();
+        m_pageInView.reset();
     }
     updateGeometry();
 }

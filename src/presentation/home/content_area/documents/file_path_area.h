@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QLabel;
 
 namespace vesparo {
@@ -24,6 +27,10 @@ public:
     // The pressable crumbs, root first.
     QList<QLabel *> crumbs() const;
 
+    // The page the open file's viewer shows at its top: the bar follows it rather than the page last
+    // chosen in the page list, until another file or page is chosen.
+    void setPageInView(int page);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -35,6 +42,10 @@ private:
 
     QPointer<DocumentsTree> m_tree;
     FlowLayout *m_flow;
+    QLabel *m_pageLabel = nullptr;
+    std::optional<int> m_pageInView;
+    // The open file and page that `m_pageInView` was reported under.
+    std::optional<std::pair<QString, int>> m_pageChoice;
 };
 
 } // namespace vesparo

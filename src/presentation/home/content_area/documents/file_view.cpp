@@ -133,6 +133,7 @@ void FileView::setHighlighted(int page)
     m_highlighted = page;
     m_model->setHighlighted(page);
     m_pages->scrollTo(m_model->index(page - 1));
+    Q_EMIT pageInViewChanged(page);
 }
 
 void FileView::syncFromState()
@@ -149,6 +150,13 @@ void FileView::syncFromState()
     m_viewer->setFile(state->selectedSourceFile);
     m_viewer->setInitialPage(state->selectedPage);
     m_viewer->setLoading(state->loading);
+    // A newly chosen file or page is where the viewer goes: the highlight goes with it, also when the
+    // swap of files moved the pages on the way.
+    const std::pair<QString, int> choice{state->selectedSourceFile->id, *state->selectedPage};
+    if (m_choice != choice) {
+        m_choice = choice;
+        setHighlighted(std::max(1, *state->selectedPage));
+    }
     updateLayout();
 }
 

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QListView;
 
 namespace vesparo {
@@ -34,6 +37,10 @@ public:
     // Clicks row `page` (1-based) of the page list.
     void choosePage(int page);
 
+Q_SIGNALS:
+    // The highlighted page moved: a row was chosen or the pages were scrolled.
+    void pageInViewChanged(int page);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -48,6 +55,8 @@ private:
     FilePageListModel *m_model;
     SourceFileViewer *m_viewer;
     int m_highlighted = 1;
+    // The open file and page of the state last shown.
+    std::optional<std::pair<QString, int>> m_choice;
 };
 
 } // namespace vesparo
