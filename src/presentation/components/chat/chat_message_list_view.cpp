@@ -2,12 +2,20 @@
 
 #include "presentation/components/chat/answer_message_item.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+
+using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
@@ -31,6 +39,12 @@ ChatMessageListView::ChatMessageListView(QWidget *parent)
     m_timer.setInterval(TypewriterReveal::kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &ChatMessageListView::onTimer);
     m_clock.start();
+    // Focus on a click only, so that Ctrl+C reaches a selection without taking the input's focus on its own.
+    setFocusPolicy(Qt::ClickFocus);
+    m_copyAction = new QAction(u"Copy"_s, this);
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    m_copyAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_copyAction, &QAction::triggered, this, &ChatMessageListView::copySelection);
 }
 
 ChatMessageListView::~ChatMessageListView() = default;
@@ -116,6 +130,8 @@ void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
     }
     m_entries = std::move(next);
     m_rows = rows;
+    if (m_anchor.item)
+        applySelection();
     const int before = m_contentHeight;
     relayout();
     if (stick)
@@ -185,6 +201,13 @@ void ChatMessageListView::relayout()
         top += entry.height;
     }
     m_contentHeight = m_entries.isEmpty() ? 0 : top;
+    // Short content hangs from the bottom: when its height changes every row moves, not only the rows
+    // from the change down, and no scroll carries the pixels along.
+    const int anchorTop = std::max(0, viewport()->height() - m_contentHeight);
+    if (anchorTop != m_anchorTop) {
+        m_anchorTop = anchorTop;
+        viewport()->update();
+    }
     auto *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
@@ -330,12 +353,52 @@ std::optional<QPoint> ChatMessageListView::findHit(qsizetype row, ChatMessageIte
     return std::nullopt;
 }
 
+void ChatMessageListView::mousePressEvent(QMouseEvent *event)
+{
+    QAbstractScrollArea::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    m_pressPoint = point;
+    m_pressHit = hitAt(point);
+    if (m_pressHit && m_pressHit->second.kind == ChatMessageItem::Hit::None)
+        m_pressHit.reset();
+    m_dragged = false;
+    // The action buttons are buttons, not text.
+    if (m_pressHit && m_pressHit->second.kind != ChatMessageItem::Hit::Link) {
+        m_selecting = false;
+        return;
+    }
+    m_selecting = true;
+    const TextPosition at = positionAt(point);
+    const SelectionEnd end{item(at.row), at.position};
+    if (!(event->modifiers() & Qt::ShiftModifier) || !m_anchor.item)
+        m_anchor = end;
+    m_focus = end;
+    applySelection(true);
+}
+
 void ChatMessageListView::mouseMoveEvent(QMouseEvent *event)
 {
-    const auto hit = hitAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const auto hit = hitAt(point);
     const bool active = hit && hit->second.kind != ChatMessageItem::Hit::None;
     viewport()->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QAbstractScrollArea::mouseMoveEvent(event);
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    if (!m_dragged && (point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragged = true;
+    // Dragging past an edge scrolls by as far as the pointer went beyond it.
+    auto *bar = verticalScrollBar();
+    if (point.y() < 0)
+        bar->setValue(bar->value() + point.y());
+    else if (point.y() >= viewport()->height())
+        bar->setValue(bar->value() + point.y() - viewport()->height() + 1);
+    const TextPosition at = positionAt(point);
+    m_focus = {item(at.row), at.position};
+    applySelection(true);
 }
 
 void ChatMessageListView::mouseReleaseEvent(QMouseEvent *event)
@@ -343,8 +406,17 @@ void ChatMessageListView::mouseReleaseEvent(QMouseEvent *event)
     QAbstractScrollArea::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
+    const bool dragged = std::exchange(m_dragged, false);
+    m_selecting = false;
+    const auto pressed = std::exchange(m_pressHit, std::nullopt);
+    if (dragged && hasSelection() && QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
+    // A click acts on what it both pressed and released on; a drag only selects.
+    if (dragged || !pressed)
+        return;
     const auto hit = hitAt(event->position().toPoint());
-    if (!hit)
+    if (!hit || hit->first != pressed->first || hit->second.kind != pressed->second.kind ||
+        hit->second.href != pressed->second.href)
         return;
     const auto &[row, result] = *hit;
     switch (result.kind) {
@@ -363,6 +435,153 @@ void ChatMessageListView::mouseReleaseEvent(QMouseEvent *event)
     case ChatMessageItem::Hit::None:
         break;
     }
+}
+
+void ChatMessageListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_selecting = false;
+    m_pressHit.reset();
+    const TextPosition at = positionAt(event->position().toPoint());
+    auto *target = item(at.row);
+    if (!target)
+        return;
+    const auto [from, to] = target->wordAt(at.position);
+    m_anchor = {target, from};
+    m_focus = {target, to};
+    applySelection(true);
+}
+
+void ChatMessageListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll) && !m_entries.isEmpty()) {
+        select({0, 0}, {m_entries.size() - 1, m_entries.last().item->selectionLength()});
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ChatMessageListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_copyAction->setEnabled(hasSelection());
+    menu->addAction(m_copyAction);
+    menu->popup(event->globalPos());
+}
+
+ChatMessageListView::TextPosition ChatMessageListView::positionAt(QPoint position) const
+{
+    if (m_entries.isEmpty())
+        return {};
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const QRect rect = rowRect(i);
+        if (position.y() < rect.top())
+            return {i, 0};
+        if (position.y() <= rect.bottom())
+            return {i, m_entries.at(i).item->positionAt(rect, position)};
+    }
+    return {m_entries.size() - 1, m_entries.last().item->selectionLength()};
+}
+
+std::pair<ChatMessageListView::TextPosition, ChatMessageListView::TextPosition>
+ChatMessageListView::orderedSelection() const
+{
+    TextPosition anchor{-1, m_anchor.position};
+    TextPosition focus{-1, m_focus.position};
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).item.get() == m_anchor.item)
+            anchor.row = i;
+        if (m_entries.at(i).item.get() == m_focus.item)
+            focus.row = i;
+    }
+    if (anchor.row < 0 || focus.row < 0)
+        return {};
+    if (std::pair(focus.row, focus.position) < std::pair(anchor.row, anchor.position))
+        std::swap(anchor, focus);
+    return {anchor, focus};
+}
+
+bool ChatMessageListView::hasSelection() const
+{
+    const auto [start, end] = orderedSelection();
+    return !(start == end);
+}
+
+void ChatMessageListView::select(TextPosition anchor, TextPosition focus)
+{
+    m_anchor = {item(anchor.row), anchor.position};
+    m_focus = {item(focus.row), focus.position};
+    applySelection(true);
+}
+
+void ChatMessageListView::clearSelection()
+{
+    m_anchor = {};
+    m_focus = {};
+    applySelection(true);
+}
+
+void ChatMessageListView::applySelection(bool repaint)
+{
+    // An end whose message left the list ends the selection.
+    const auto present = [this](const ChatMessageItem *target) {
+        return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                           [target](const Entry &entry) { return entry.item.get() == target; });
+    };
+    if (m_anchor.item && (!present(m_anchor.item) || !present(m_focus.item))) {
+        m_anchor = {};
+        m_focus = {};
+    }
+    const auto [start, end] = orderedSelection();
+    const QPalette palette = viewport()->palette();
+    const QColor background = palette.color(QPalette::Highlight);
+    const QColor foreground = palette.color(QPalette::HighlightedText);
+    const bool any = !(start == end);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        auto *target = m_entries.at(i).item.get();
+        if (!any || i < start.row || i > end.row) {
+            target->setSelection(0, 0, background, foreground);
+            continue;
+        }
+        const int from = i == start.row ? start.position : 0;
+        const int to = i == end.row ? end.position : target->selectionLength();
+        target->setSelection(from, to, background, foreground);
+    }
+    if (repaint)
+        viewport()->update();
+}
+
+QString ChatMessageListView::selectedText() const
+{
+    const auto [start, end] = orderedSelection();
+    if (start == end)
+        return {};
+    QStringList pieces;
+    for (qsizetype i = start.row; i <= end.row; ++i) {
+        const auto *target = m_entries.at(i).item.get();
+        const int from = i == start.row ? start.position : 0;
+        const int to = i == end.row ? end.position : target->selectionLength();
+        const QString piece = target->selectedText(from, to);
+        if (!piece.isEmpty())
+            pieces << piece;
+    }
+    return pieces.join(u"\n\n"_s);
+}
+
+void ChatMessageListView::copySelection()
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
 }
 
 bool ChatMessageListView::viewportEvent(QEvent *event)
