@@ -337,5 +337,31 @@ TEST(ChatMarkdownReading, AGrowingTextParsesOnlyItsUnfinishedLine)
     EXPECT_EQ(growing.textBetween(0, growing.length()), fresh.textBetween(0, fresh.length()));
 }
 
+// Words typed on at the end of a line are added without a parse; every step still looks as a fresh parse
+// of the same text (emphasis, links, headings and code closing or going on).
+TEST(ChatMarkdownReading, AGrowingTextLooksLikeAFreshParseAtEveryStep)
+{
+    const QString text = u"### Findings of the visit\n\nSeen on **3 March 2021** at "_s + citation() +
+                         u" and then, later, `twice` with _some_ relief, see www.example.com or 1. that\n"
+                         u"- a list item that goes on\n- another"_s;
+    const auto render = [](const ChatMarkdown &markdown) {
+        QImage image(420, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        markdown.paint(painter, {0, 0}, QRectF(0, 0, 420, 300));
+        return image;
+    };
+    ChatMarkdown growing;
+    growing.setTextWidth(420);
+    for (qsizetype end = 1; end <= text.size(); ++end) {
+        growing.setText(text.left(end), true);
+        ChatMarkdown fresh;
+        fresh.setTextWidth(420);
+        fresh.setText(text.left(end), true);
+        ASSERT_EQ(growing.height(), fresh.height()) << end;
+        ASSERT_EQ(render(growing), render(fresh)) << text.left(end).toStdString();
+    }
+}
+
 } // namespace
 } // namespace vesparo

@@ -27,6 +27,7 @@ public:
     HitResult hitAt(const QRect &rect, QPoint position) override;
     bool step(int elapsedMs) override;
     bool isAnimating() const override { return m_reveal.isRunning() || m_syncPending; }
+    AnswerMessageItem *asAnswer() override { return this; }
     // Brings the painted markdown up to the revealed text (done lazily, at most once per frame).
     void sync();
     bool isSyncPending() const { return m_syncPending; }

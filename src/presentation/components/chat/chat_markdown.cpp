@@ -62,25 +62,41 @@ ChatMarkdown::~ChatMarkdown() = default;
 QList<QString> ChatMarkdown::splitBlocks(const QString &markdown)
 {
     QList<QString> blocks;
+    for (auto &[offset, source] : splitFrom(markdown, 0))
+        blocks << std::move(source);
+    return blocks;
+}
+
+QList<std::pair<qsizetype, QString>> ChatMarkdown::splitFrom(const QString &markdown, qsizetype from)
+{
+    QList<std::pair<qsizetype, QString>> blocks;
     QString current;
+    qsizetype currentStart = from;
     bool fenced = false;
-    const auto lines = QStringView(markdown).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto line = lines.at(i);
-        if (line.trimmed().startsWith(u"```"))
+    qsizetype lineStart = from;
+    while (lineStart <= markdown.size()) {
+        qsizetype lineEnd = markdown.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = markdown.size();
+        const QStringView line = QStringView(markdown).sliced(lineStart, lineEnd - lineStart);
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.startsWith(u"```"))
             fenced = !fenced;
-        if (!fenced && line.trimmed().isEmpty()) {
+        if (!fenced && trimmed.isEmpty()) {
             if (!current.isEmpty())
-                blocks << current;
+                blocks.append({currentStart, current});
             current.clear();
-            continue;
+        } else {
+            if (current.isEmpty())
+                currentStart = lineStart;
+            else
+                current += u'\n';
+            current += line;
         }
-        if (!current.isEmpty())
-            current += u'\n';
-        current += line;
+        lineStart = lineEnd + 1;
     }
     if (!current.isEmpty())
-        blocks << current;
+        blocks.append({currentStart, current});
     return blocks;
 }
 
@@ -97,6 +113,7 @@ void ChatMarkdown::setPlainText(const QString &text)
         block->document->setDefaultFont(m_font);
     block->document->setPlainText(text);
     block->document->setTextWidth(m_width);
+    block->height = block->document->size().height();
     m_blocks = {block};
     relayout();
     m_changedTop = 0;
@@ -110,48 +127,105 @@ void ChatMarkdown::setText(const QString &markdown, bool growing)
         return;
     if (std::exchange(m_plain, false))
         m_blocks.clear();
-    m_text = markdown;
+    const QString previous = std::exchange(m_text, markdown);
     m_growing = growing;
-    QList<std::pair<QString, bool>> sources;
-    for (const auto &source : splitBlocks(markdown))
-        sources.append({source, false});
+    // Text that only grew at its end keeps every block before its last one: they were closed by a blank
+    // line outside a code fence, and only what follows is split again.
+    qsizetype kept = 0;
+    qsizetype from = 0;
+    if (!m_blocks.isEmpty() && markdown.startsWith(previous)) {
+        kept = m_blocks.size() - 1;
+        while (kept > 0 && m_blocks.at(kept)->continuation)
+            --kept;
+        from = m_blocks.at(kept)->offset;
+    }
+    struct Source {
+        qsizetype offset;
+        QString text;
+        bool continuation;
+    };
+    QList<Source> sources;
+    for (auto &[offset, source] : splitFrom(markdown, from))
+        sources.append({offset, std::move(source), false});
     // A growing text changes at its end: the finished lines of the last block keep their parse and only
     // the line being written is parsed again, on its own. Inside an open code fence the line belongs to
     // the code, and a table row shows once its line is complete.
     if (growing && !sources.isEmpty() && !markdown.endsWith(u'\n')) {
-        const QString last = sources.last().first;
+        const QString last = sources.last().text;
         const qsizetype cut = last.lastIndexOf(u'\n');
         const bool fenced = QStringView(last).count(u"```") % 2 != 0;
         if (cut >= 0 && !fenced) {
             const QString tail = last.mid(cut + 1).trimmed();
-            sources.last().first = last.left(cut);
+            sources.last().text = last.left(cut);
             if (!tail.isEmpty() && !tail.startsWith(u'|'))
-                sources.append({tail, true});
+                sources.append({sources.last().offset + cut + 1, tail, true});
         }
     }
-    QList<std::shared_ptr<Block>> next;
-    next.reserve(sources.size());
+    QList<std::shared_ptr<Block>> next = m_blocks.mid(0, kept);
+    next.reserve(kept + sources.size());
     qsizetype firstNew = -1;
-    for (qsizetype i = 0; i < sources.size(); ++i) {
-        const auto &[source, continuation] = sources.at(i);
-        if (i < m_blocks.size() && m_blocks.at(i)->continuation == continuation &&
-            m_blocks.at(i)->source == source) {
-            next << m_blocks.at(i);
-            continue;
+    for (qsizetype s = 0; s < sources.size(); ++s) {
+        const qsizetype i = kept + s;
+        const auto &source = sources.at(s);
+        const bool last = s == sources.size() - 1;
+        if (i < m_blocks.size() && m_blocks.at(i)->continuation == source.continuation &&
+            (!m_blocks.at(i)->provisional || (growing && last))) {
+            const auto &block = m_blocks.at(i);
+            if (block->source == source.text) {
+                block->offset = source.offset;
+                next << block;
+                continue;
+            }
+            // Plain words typed on at the end of the line being written need no parse.
+            if (growing && last && appendPlain(*block, source.text)) {
+                block->offset = source.offset;
+                if (firstNew < 0)
+                    firstNew = i;
+                next << block;
+                continue;
+            }
         }
         if (firstNew < 0)
             firstNew = i;
         auto block = std::make_shared<Block>();
-        block->source = source;
-        block->continuation = continuation;
+        block->source = source.text;
+        block->offset = source.offset;
+        block->continuation = source.continuation;
         block->document = parse(block->source);
+        block->height = block->document->size().height();
         next << block;
     }
     m_blocks = std::move(next);
-    relayout();
+    // Blocks above the first new one keep their place.
+    relayoutFrom(firstNew < 0 ? m_blocks.size() : firstNew);
     if (firstNew < 0)
         firstNew = std::max<qsizetype>(0, m_blocks.size() - 1);
     m_changedTop = firstNew < m_blocks.size() ? m_blocks.at(firstNew)->top : m_height;
+}
+
+bool ChatMarkdown::appendPlain(Block &block, const QString &source)
+{
+    // Characters that never start, end or continue any markdown element in the middle of a line.
+    const auto plain = [](QChar c) {
+        return c.isLetterOrNumber() || c == u' ' || c == u',' || c == u'\'' || c == u'"' || c == u'?';
+    };
+    // After a letter or a digit: a line's trailing blanks are not kept, and the new words take the format
+    // of the character before them (a heading's, or plain text's).
+    if (block.source.isEmpty() || !source.startsWith(block.source) || !block.source.back().isLetterOrNumber())
+        return false;
+    const QStringView added = QStringView(source).sliced(block.source.size());
+    if (added.size() > 200 || !std::all_of(added.begin(), added.end(), plain))
+        return false;
+    QTextCursor cursor(block.document.get());
+    cursor.movePosition(QTextCursor::End);
+    // A link's format would carry the new words into the link.
+    if (cursor.block().length() <= 1 || cursor.charFormat().isAnchor())
+        return false;
+    cursor.insertText(added.toString());
+    block.source = source;
+    block.provisional = true;
+    block.height = block.document->size().height();
+    return true;
 }
 
 std::unique_ptr<QTextDocument> ChatMarkdown::parse(const QString &source)
@@ -173,17 +247,31 @@ std::unique_ptr<QTextDocument> ChatMarkdown::parse(const QString &source)
 
 void ChatMarkdown::relayout()
 {
-    qreal top = 0;
-    int start = 0;
-    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
-        const auto &block = m_blocks.at(i);
+    for (const auto &block : std::as_const(m_blocks)) {
         if (block->document->textWidth() != m_width)
             block->document->setTextWidth(m_width);
+        block->height = block->document->size().height();
+    }
+    relayoutFrom(0);
+}
+
+void ChatMarkdown::relayoutFrom(qsizetype first)
+{
+    first = std::clamp<qsizetype>(first, 0, m_blocks.size());
+    qreal top = 0;
+    int start = 0;
+    if (first > 0) {
+        const auto &before = m_blocks.at(first - 1);
+        top = before->top + before->height;
+        start = before->start + before->document->characterCount();
+    }
+    for (qsizetype i = first; i < m_blocks.size(); ++i) {
+        const auto &block = m_blocks.at(i);
         if (i > 0 && !block->continuation)
             top += kBlockGap;
         block->top = top;
         block->start = start;
-        top += block->document->size().height();
+        top += block->height;
         start += block->document->characterCount();
     }
     m_height = top;
@@ -217,8 +305,7 @@ void ChatMarkdown::paint(QPainter &painter, QPointF origin, const QRectF &clip) 
     if (m_color.isValid())
         context.palette.setColor(QPalette::Text, m_color);
     for (const auto &block : m_blocks) {
-        const qreal height = block->document->size().height();
-        const QRectF area(origin.x(), origin.y() + block->top, m_width, height);
+        const QRectF area(origin.x(), origin.y() + block->top, m_width, block->height);
         if (!area.intersects(clip))
             continue;
         painter.save();
@@ -271,7 +358,7 @@ int ChatMarkdown::positionAt(QPointF position) const
         ++index;
     const auto &block = m_blocks.at(index);
     // In the gap under a block: its last line.
-    const qreal height = block->document->size().height();
+    const qreal height = block->height;
     QPointF local = position - QPointF(0, block->top);
     local.setY(std::clamp<qreal>(local.y(), 0, std::max<qreal>(0, height - 1)));
     const int hit = block->document->documentLayout()->hitTest(local, Qt::FuzzyHit);
@@ -325,8 +412,7 @@ void ChatMarkdown::setSelection(int from, int to, const QColor &background, cons
 QString ChatMarkdown::anchorAt(QPointF position) const
 {
     for (const auto &block : m_blocks) {
-        const qreal height = block->document->size().height();
-        if (position.y() >= block->top && position.y() < block->top + height)
+        if (position.y() >= block->top && position.y() < block->top + block->height)
             return block->document->documentLayout()->anchorAt(position - QPointF(0, block->top));
     }
     return {};

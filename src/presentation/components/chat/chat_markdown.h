@@ -70,14 +70,25 @@ private:
         QString source;
         std::unique_ptr<QTextDocument> document;
         qreal top = 0;
+        qreal height = 0;
         int start = 0;
+        // Where the block's first line starts in the text.
+        qsizetype offset = 0;
         // The unfinished last line of a growing text, drawn right under the block it continues.
         bool continuation = false;
+        // Words were typed on without a parse: the block is parsed again unless it keeps growing.
+        bool provisional = false;
     };
+    // Adds plain words typed at the end of `block`'s last line; false when `source` needs a parse.
+    static bool appendPlain(Block &block, const QString &source);
     // The block holding `position`.
     qsizetype blockAt(int position) const;
     std::unique_ptr<QTextDocument> parse(const QString &source);
+    // Lays every block out at the width again.
     void relayout();
+    // Places the blocks from `first` on under the ones above it.
+    void relayoutFrom(qsizetype first);
+    static QList<std::pair<qsizetype, QString>> splitFrom(const QString &markdown, qsizetype from);
 
     QString m_text;
     QList<std::shared_ptr<Block>> m_blocks;

@@ -13,6 +13,8 @@ class QPainter;
 
 namespace vesparo {
 
+class AnswerMessageItem;
+
 // One painted row of a chat's message list. Items only display and report what was hit; the list view
 // owns them, lays them out at its width and paints the ones in view.
 class ChatMessageItem {
@@ -41,6 +43,8 @@ public:
         return false;
     }
     virtual bool isAnimating() const { return false; }
+    // The answer this item is, without a cast on every frame.
+    virtual AnswerMessageItem *asAnswer() { return nullptr; }
     // A link under the pointer: citations carry their tooltip (name, page and snippet).
     static HitResult linkHit(const QString &href);
 

@@ -51,6 +51,8 @@ ChatMessageListView::~ChatMessageListView() = default;
 
 void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
 {
+    if (updateGrownAnswers(rows))
+        return;
     const bool stick = isAtBottom();
     // Rows keep their place as a rule; the map is built only when they do not.
     QHash<const void *, std::shared_ptr<ChatMessageItem>> kept;
@@ -141,6 +143,51 @@ void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
         viewport()->update();
     else
         updateFrom(firstChanged);
+}
+
+bool ChatMessageListView::updateGrownAnswers(const QList<ChatRowData> &rows)
+{
+    // The usual update while an answer streams: the same rows, a streaming answer with more text. Only the
+    // rows that changed are touched, and what grew is laid out and painted at the next frame.
+    if (rows.size() != m_rows.size() || m_entries.size() != rows.size())
+        return false;
+    const auto same = [](const ChatRowData &now, const ChatRowData &was) {
+        return now.isStreaming == was.isStreaming && now.showActions == was.showActions &&
+               ((now.text.constData() == was.text.constData() && now.text.size() == was.text.size()) ||
+                now.text == was.text);
+    };
+    QList<qsizetype> grown;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto &now = rows.at(i);
+        const auto &was = m_rows.at(i);
+        if (now.kind != was.kind || now.identity != was.identity)
+            return false;
+        if (same(now, was))
+            continue;
+        if (now.kind != ChatRowData::Kind::Answer || !now.isStreaming || !was.isStreaming ||
+            now.showActions != was.showActions)
+            return false;
+        grown << i;
+    }
+    bool laidOut = true;
+    for (const qsizetype i : std::as_const(grown)) {
+        auto *answer = m_entries.at(i).item->asAnswer();
+        answer->setMessage(rows.at(i).text, true);
+        m_entries[i].data = rows.at(i);
+        m_dirtyText = m_dirtyText || answer->isSyncPending();
+        // An answer never laid out shows its text at once.
+        laidOut = laidOut && answer->isSyncPending();
+    }
+    m_rows = rows;
+    if (!laidOut) {
+        const bool stick = isAtBottom();
+        relayout();
+        if (stick)
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        viewport()->update();
+    }
+    updateTimer();
+    return true;
 }
 
 void ChatMessageListView::updateFrom(qsizetype row, int offset)
@@ -271,27 +318,25 @@ void ChatMessageListView::onTimer()
 
 void ChatMessageListView::advanceAnimations(int elapsedMs)
 {
-    QRect dirty;
+    bool revealRunning = false;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         auto &entry = m_entries[i];
         if (!entry.item->isAnimating())
             continue;
-        if (auto *answer = dynamic_cast<AnswerMessageItem *>(entry.item.get());
-            answer && answer->isSyncPending())
+        auto *answer = entry.item->asAnswer();
+        if (answer && answer->isSyncPending())
             m_dirtyText = true;
         if (entry.item->step(elapsedMs)) {
-            if (dynamic_cast<AnswerMessageItem *>(entry.item.get()))
+            if (answer)
                 m_dirtyText = true;
-            else
-                dirty |= rowRect(i);
+            else if (!m_dirtyRows.contains(i))
+                m_dirtyRows << i;
         }
+        revealRunning = revealRunning || (answer && answer->reveal().isRunning());
     }
     const qint64 now = m_clock.elapsed();
-    const bool revealDone = std::none_of(m_entries.cbegin(), m_entries.cend(), [](const Entry &e) {
-        const auto *answer = dynamic_cast<AnswerMessageItem *>(e.item.get());
-        return answer && answer->reveal().isRunning();
-    });
-    if (m_dirtyText && (!m_timerEnabled || revealDone || now - m_lastFrame >= kFrameMs)) {
+    const bool frameDue = !m_timerEnabled || now - m_lastFrame >= kFrameMs;
+    if (m_dirtyText && (frameDue || !revealRunning)) {
         m_dirtyText = false;
         m_lastFrame = now;
         const bool stick = isAtBottom();
@@ -299,7 +344,7 @@ void ChatMessageListView::advanceAnimations(int elapsedMs)
         qsizetype first = m_entries.size();
         int offset = 0;
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            auto *answer = dynamic_cast<AnswerMessageItem *>(m_entries.at(i).item.get());
+            auto *answer = m_entries.at(i).item->asAnswer();
             if (!answer ||
                 !(answer->isSyncPending() || answer->reveal().isRunning() || answer->isRevealStale()))
                 continue;
@@ -319,8 +364,15 @@ void ChatMessageListView::advanceAnimations(int elapsedMs)
         else
             updateFrom(std::max<qsizetype>(0, m_entries.size() - 2));
     }
-    if (!dirty.isEmpty())
-        viewport()->update(dirty);
+    // Animated rows (the waiting dots, the progress shimmer) are painted at the same pace as the text,
+    // together with it when they fall due at once.
+    if (!m_dirtyRows.isEmpty() && (frameDue || m_lastFrame == now)) {
+        m_lastFrame = now;
+        for (const qsizetype row : std::as_const(m_dirtyRows))
+            if (row < m_entries.size())
+                viewport()->update(rowRect(row));
+        m_dirtyRows.clear();
+    }
     updateTimer();
 }
 

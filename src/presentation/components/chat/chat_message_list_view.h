@@ -106,6 +106,8 @@ private:
     void relayout();
     void updateTimer();
     void updateFrom(qsizetype row, int offset = 0);
+    // Takes rows that differ from the shown ones only by streamed text; false when they differ more.
+    bool updateGrownAnswers(const QList<ChatRowData> &rows);
     void onTimer();
     std::optional<std::pair<qsizetype, ChatMessageItem::HitResult>> hitAt(QPoint position) const;
     int contentTop() const;
@@ -124,6 +126,7 @@ private:
     qint64 m_lastFrame = 0;
     bool m_timerEnabled = true;
     bool m_dirtyText = false;
+    QList<qsizetype> m_dirtyRows;
     // Where short content starts (it sits at the bottom): when it moves, every row moved.
     int m_anchorTop = -1;
     // The selection's ends follow their items when rows come and go.
