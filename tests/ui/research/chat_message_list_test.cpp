@@ -128,6 +128,17 @@ TEST(ChatMessageListDrawing, EveryStreamedStepLooksLikeAFreshListOfTheSameMessag
     }
 }
 
+// Counts the mouse presses that reach a widget (a parent that ends editing on a press would take the focus).
+class PressCounter final : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress;
+        return QObject::eventFilter(watched, event);
+    }
+    int presses = 0;
+};
+
 class ChatSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,6 +152,7 @@ protected:
         };
         list->setRows(rows);
         list->setFocus();
+        window.page->installEventFilter(&parentPresses);
         ASSERT_TRUE(test::waitUntil([&] { return list->rowRect(3).bottom() < list->viewport()->height(); }));
         QGuiApplication::clipboard()->clear();
     }
@@ -172,6 +184,7 @@ protected:
     }
 
     test::UiTestWindow window{{900, 700}};
+    PressCounter parentPresses;
     ChatMessageListView *list = nullptr;
     int ids[5];
     QList<ChatRowData> rows;
@@ -193,6 +206,8 @@ TEST_F(ChatSelectionTest, DraggingAcrossMessagesSelectsInReadingOrderAndCtrlCCop
     }
     // Painted in the theme's selection colour.
     EXPECT_GT(highlightPixels(), 100);
+    // The list keeps its presses, and with them the focus that Ctrl+C needs.
+    EXPECT_EQ(parentPresses.presses, 0);
 
     // Messages arriving under it leave the selection where it was.
     rows << ChatRowData{Kind::Question, &ids[4], u"Third?"_s};

@@ -408,6 +408,9 @@ std::optional<QPoint> ChatMessageListView::findHit(qsizetype row, ChatMessageIte
 void ChatMessageListView::mousePressEvent(QMouseEvent *event)
 {
     QAbstractScrollArea::mousePressEvent(event);
+    // The press is the list's: a parent that ends editing on a press elsewhere must not take the focus
+    // that Ctrl+C needs.
+    event->accept();
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
@@ -495,6 +498,7 @@ void ChatMessageListView::mouseDoubleClickEvent(QMouseEvent *event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
+    event->accept();
     m_selecting = false;
     m_pressHit.reset();
     const TextPosition at = positionAt(event->position().toPoint());
