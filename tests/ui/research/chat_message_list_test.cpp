@@ -123,6 +123,21 @@ TEST(ChatMessageListDrawing, EveryStreamedStepLooksLikeAFreshListOfTheSameMessag
 
                 ASSERT_TRUE(test::waitUntil([&] { return shownPixels(list->viewport()) == expected; },
                                             std::chrono::milliseconds(1500)));
+                // While the answer is revealed character by character, what shows is what a full paint
+                // gives: only the last line of the text, and what moved, is painted again.
+                if (step == 4) {
+                    for (int tick = 0; tick < 40; ++tick) {
+                        list->advanceAnimations(10);
+                        ASSERT_TRUE(test::waitUntil(
+                            [&] {
+                                return shownPixels(list->viewport()) ==
+                                       list->viewport()->grab().toImage().convertToFormat(
+                                           QImage::Format_RGB32);
+                            },
+                            std::chrono::milliseconds(1500)))
+                            << "tick " << tick;
+                    }
+                }
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -164,6 +165,8 @@ void ChatMarkdown::setText(const QString &markdown, bool growing)
     QList<std::shared_ptr<Block>> next = m_blocks.mid(0, kept);
     next.reserve(kept + sources.size());
     qsizetype firstNew = -1;
+    // Whether the first changed block only had words added at its end.
+    bool appendedFirst = false;
     for (qsizetype s = 0; s < sources.size(); ++s) {
         const qsizetype i = kept + s;
         const auto &source = sources.at(s);
@@ -179,8 +182,10 @@ void ChatMarkdown::setText(const QString &markdown, bool growing)
             // Plain words typed on at the end of the line being written need no parse.
             if (growing && last && appendPlain(*block, source.text)) {
                 block->offset = source.offset;
-                if (firstNew < 0)
+                if (firstNew < 0) {
                     firstNew = i;
+                    appendedFirst = true;
+                }
                 next << block;
                 continue;
             }
@@ -200,7 +205,9 @@ void ChatMarkdown::setText(const QString &markdown, bool growing)
     relayoutFrom(firstNew < 0 ? m_blocks.size() : firstNew);
     if (firstNew < 0)
         firstNew = std::max<qsizetype>(0, m_blocks.size() - 1);
-    m_changedTop = firstNew < m_blocks.size() ? m_blocks.at(firstNew)->top : m_height;
+    m_changedTop = firstNew < m_blocks.size()
+                       ? m_blocks.at(firstNew)->top + (appendedFirst ? m_blocks.at(firstNew)->changedFrom : 0)
+                       : m_height;
 }
 
 bool ChatMarkdown::appendPlain(Block &block, const QString &source)
@@ -221,6 +228,11 @@ bool ChatMarkdown::appendPlain(Block &block, const QString &source)
     // A link's format would carry the new words into the link.
     if (cursor.block().length() <= 1 || cursor.charFormat().isAnchor())
         return false;
+    // The lines above the last one keep their words: only from there on is anything painted anew.
+    const QTextLayout *layout = cursor.block().layout();
+    block.changedFrom = layout && layout->lineCount() > 0
+                            ? layout->position().y() + layout->lineAt(layout->lineCount() - 1).y()
+                            : 0;
     cursor.insertText(added.toString());
     block.source = source;
     block.provisional = true;

@@ -78,6 +78,8 @@ private:
         bool continuation = false;
         // Words were typed on without a parse: the block is parsed again unless it keeps growing.
         bool provisional = false;
+        // After words were added: where, from the block's top, its last line stood before them.
+        qreal changedFrom = 0;
     };
     // Adds plain words typed at the end of `block`'s last line; false when `source` needs a parse.
     static bool appendPlain(Block &block, const QString &source);

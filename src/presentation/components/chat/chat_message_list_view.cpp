@@ -194,9 +194,10 @@ void ChatMessageListView::updateFrom(qsizetype row, int offset)
 {
     if (row < 0 || row >= m_entries.size())
         return;
+    // Rows paint inside the column only: its sides are bare background.
     const QRect from = rowRect(row);
     const int top = std::max(0, from.top() + offset);
-    viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+    viewport()->update(QRect(from.left(), top, from.width(), viewport()->height() - top));
 }
 
 void ChatMessageListView::scrollContentsBy(int dx, int dy)
@@ -204,9 +205,10 @@ void ChatMessageListView::scrollContentsBy(int dx, int dy)
     Q_UNUSED(dx);
     // Short content sits at the bottom, so a scroll only moves what is drawn when the content is taller
     // than the view: then the pixels are moved and only the uncovered strip is painted.
-    if (m_contentHeight > viewport()->height())
-        viewport()->scroll(0, dy);
-    else
+    if (m_contentHeight > viewport()->height()) {
+        const QRect column = columnRect();
+        viewport()->scroll(0, dy, QRect(column.left(), 0, column.width(), viewport()->height()));
+    } else
         viewport()->update();
 }
 
