@@ -232,6 +232,15 @@ TEST_F(ChatSelectionTest, DraggingAcrossMessagesSelectsInReadingOrderAndCtrlCCop
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 
+    // Another conversation: the selected messages are gone, and so is the selection.
+    int other[2];
+    list->setRows({{Kind::Question, &other[0], u"Another question"_s},
+                   {Kind::Answer, &other[1], u"Another answer."_s, false, true}});
+    EXPECT_FALSE(list->hasSelection());
+    EXPECT_EQ(list->selectedText(), QString());
+    list->setRows(rows);
+    drag(textStart(1), belowEverything());
+
     // A plain click ends the selection.
     send(QEvent::MouseButtonPress, textStart(0), Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, textStart(0), Qt::LeftButton, Qt::NoButton);

@@ -132,7 +132,7 @@ void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
     }
     m_entries = std::move(next);
     m_rows = rows;
-    if (m_anchor.item)
+    if (!m_anchor.item.expired())
         applySelection();
     const int before = m_contentHeight;
     relayout();
@@ -210,6 +210,11 @@ void ChatMessageListView::scrollContentsBy(int dx, int dy)
         viewport()->scroll(0, dy, QRect(column.left(), 0, column.width(), viewport()->height()));
     } else
         viewport()->update();
+}
+
+std::shared_ptr<ChatMessageItem> ChatMessageListView::itemPointer(qsizetype row) const
+{
+    return row >= 0 && row < m_entries.size() ? m_entries.at(row).item : nullptr;
 }
 
 ChatMessageItem *ChatMessageListView::item(qsizetype row) const
@@ -428,8 +433,8 @@ void ChatMessageListView::mousePressEvent(QMouseEvent *event)
     }
     m_selecting = true;
     const TextPosition at = positionAt(point);
-    const SelectionEnd end{item(at.row), at.position};
-    if (!(event->modifiers() & Qt::ShiftModifier) || !m_anchor.item)
+    const SelectionEnd end{itemPointer(at.row), at.position};
+    if (!(event->modifiers() & Qt::ShiftModifier) || m_anchor.item.expired())
         m_anchor = end;
     m_focus = end;
     applySelection(true);
@@ -454,7 +459,7 @@ void ChatMessageListView::mouseMoveEvent(QMouseEvent *event)
     else if (point.y() >= viewport()->height())
         bar->setValue(bar->value() + point.y() - viewport()->height() + 1);
     const TextPosition at = positionAt(point);
-    m_focus = {item(at.row), at.position};
+    m_focus = {itemPointer(at.row), at.position};
     applySelection(true);
 }
 
@@ -504,7 +509,7 @@ void ChatMessageListView::mouseDoubleClickEvent(QMouseEvent *event)
     m_selecting = false;
     m_pressHit.reset();
     const TextPosition at = positionAt(event->position().toPoint());
-    auto *target = item(at.row);
+    const auto target = itemPointer(at.row);
     if (!target)
         return;
     const auto [from, to] = target->wordAt(at.position);
@@ -556,10 +561,14 @@ ChatMessageListView::orderedSelection() const
 {
     TextPosition anchor{-1, m_anchor.position};
     TextPosition focus{-1, m_focus.position};
+    const auto anchorItem = m_anchor.item.lock();
+    const auto focusItem = m_focus.item.lock();
+    if (!anchorItem || !focusItem)
+        return {};
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).item.get() == m_anchor.item)
+        if (m_entries.at(i).item == anchorItem)
             anchor.row = i;
-        if (m_entries.at(i).item.get() == m_focus.item)
+        if (m_entries.at(i).item == focusItem)
             focus.row = i;
     }
     if (anchor.row < 0 || focus.row < 0)
@@ -577,8 +586,8 @@ bool ChatMessageListView::hasSelection() const
 
 void ChatMessageListView::select(TextPosition anchor, TextPosition focus)
 {
-    m_anchor = {item(anchor.row), anchor.position};
-    m_focus = {item(focus.row), focus.position};
+    m_anchor = {itemPointer(anchor.row), anchor.position};
+    m_focus = {itemPointer(focus.row), focus.position};
     applySelection(true);
 }
 
@@ -592,11 +601,7 @@ void ChatMessageListView::clearSelection()
 void ChatMessageListView::applySelection(bool repaint)
 {
     // An end whose message left the list ends the selection.
-    const auto present = [this](const ChatMessageItem *target) {
-        return std::any_of(m_entries.cbegin(), m_entries.cend(),
-                           [target](const Entry &entry) { return entry.item.get() == target; });
-    };
-    if (m_anchor.item && (!present(m_anchor.item) || !present(m_focus.item))) {
+    if (m_anchor.item.expired() || m_focus.item.expired()) {
         m_anchor = {};
         m_focus = {};
     }

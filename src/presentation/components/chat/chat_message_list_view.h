@@ -7,11 +7,11 @@
 #include <QList>
 #include <QTimer>
 
-class QAction;
-
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QAction;
 
 namespace vesparo {
 
@@ -111,6 +111,7 @@ private:
     void onTimer();
     std::optional<std::pair<qsizetype, ChatMessageItem::HitResult>> hitAt(QPoint position) const;
     int contentTop() const;
+    std::shared_ptr<ChatMessageItem> itemPointer(qsizetype row) const;
     // Orders the ends and hands every item its part of the selection.
     void applySelection(bool repaint = false);
     std::pair<TextPosition, TextPosition> orderedSelection() const;
@@ -131,7 +132,7 @@ private:
     int m_anchorTop = -1;
     // The selection's ends follow their items when rows come and go.
     struct SelectionEnd {
-        const ChatMessageItem *item = nullptr;
+        std::weak_ptr<ChatMessageItem> item;
         int position = 0;
     };
     SelectionEnd m_anchor;
