@@ -36,7 +36,9 @@ ChatMessageListView::ChatMessageListView(QWidget *parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(24);
-    m_timer.setInterval(TypewriterReveal::kTickMs);
+    // The reveal counts its 10 ms steps from the time that passed; the painted text follows once a frame,
+    // so the timer need not wake more often than that.
+    m_timer.setInterval(kFrameMs);
     connect(&m_timer, &QTimer::timeout, this, &ChatMessageListView::onTimer);
     m_clock.start();
     // Focus on a click only, so that Ctrl+C reaches a selection without taking the input's focus on its own.
@@ -342,7 +344,8 @@ void ChatMessageListView::advanceAnimations(int elapsedMs)
         revealRunning = revealRunning || (answer && answer->reveal().isRunning());
     }
     const qint64 now = m_clock.elapsed();
-    const bool frameDue = !m_timerEnabled || now - m_lastFrame >= kFrameMs;
+    // A timer may fire a little early: within a step of the frame counts as due.
+    const bool frameDue = !m_timerEnabled || now - m_lastFrame >= kFrameMs - TypewriterReveal::kTickMs;
     if (m_dirtyText && (frameDue || !revealRunning)) {
         m_dirtyText = false;
         m_lastFrame = now;

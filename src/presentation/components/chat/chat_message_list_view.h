@@ -35,7 +35,8 @@ class ChatMessageListView final : public QAbstractScrollArea {
     Q_DISABLE_COPY_MOVE(ChatMessageListView)
 public:
     static constexpr int kMaxColumnWidth = 870;
-    // Reveals step every 10 ms; the painted text follows at most once per frame (20 a second).
+    // Reveals step every 10 ms of elapsed time; animations are stepped and painted once per frame (20 a
+    // second).
     static constexpr int kFrameMs = 50;
 
     explicit ChatMessageListView(QWidget *parent = nullptr);
