@@ -2,6 +2,7 @@
 #include "presentation/components/chat/answer_message_item.h"
 #include "presentation/components/chat/chat_markdown.h"
 #include "presentation/components/chat/chat_message_list_view.h"
+#include "presentation/components/markdown_view/markdown_view.h"
 
 #include "ui/ui_test_window.h"
 
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -348,6 +350,11 @@ TEST(ChatMarkdownReading, ImagesNamedByTheServiceAreNeverLoaded)
         chat.paint(painter, {0, 0}, QRectF(0, 0, 600, 600));
         painter.end();
         EXPECT_NE(canvas.pixel(10, 10), QColor(Qt::red).rgb());
+        // Report sections read service text the same way.
+        QTextDocument section;
+        MarkdownView::loadMarkdown(section, markdown);
+        section.setTextWidth(600);
+        EXPECT_LT(section.size().height(), 100);
     }
 }
 

@@ -21,7 +21,7 @@ constexpr qreal kBlockGap = 8;
 constexpr qsizetype kMaxBlock = 200000;
 
 // The service may name any file as an image (a device that never ends, a path on this machine): answers
-// load no resource at all, as the markdown view and the section editor do.
+// load no resource at all, and the images themselves are dropped as the text is read.
 class ServiceTextDocument final : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -30,31 +30,6 @@ protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
 };
 
-// Qt's image handler reads an image's file by its name when no resource gave it one, whatever the
-// document says; so an answer keeps no image at all: each becomes its alternative text.
-void dropImages(QTextDocument &document)
-{
-    struct Image {
-        int position;
-        int length;
-        QString alt;
-    };
-    QList<Image> images;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().isImageFormat())
-                images.append({fragment.position(), fragment.length(),
-                               fragment.charFormat().stringProperty(QTextFormat::ImageAltText)});
-        }
-    }
-    for (auto it = images.crbegin(); it != images.crend(); ++it) {
-        QTextCursor cursor(&document);
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        cursor.insertText(it->alt, QTextCharFormat());
-    }
-}
 } // namespace
 
 ChatMarkdown::ChatMarkdown() = default;
@@ -251,8 +226,8 @@ std::unique_ptr<QTextDocument> ChatMarkdown::parse(const QString &source)
         document->setDefaultFont(m_font);
     if (m_color.isValid())
         document->setDefaultStyleSheet(u"body { color: %1; }"_s.arg(m_color.name()));
+    // Loaded as the markdown view loads service text: no raw HTML, no image read from anywhere.
     MarkdownView::loadMarkdown(*document, source.left(kMaxBlock));
-    dropImages(*document);
     document->setTextWidth(m_width);
     return document;
 }
