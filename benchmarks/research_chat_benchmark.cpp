@@ -2,7 +2,8 @@
 // holds 200 messages, in a 1280 x 800 offscreen window, while the list reveals it one character every
 // 10 ms. Chunks of --chunk characters arrive every --every milliseconds (defaults: 10 and 10, a pace the
 // reveal keeps up with). Prints the UI thread's busy share over the streaming time, its longest single
-// turn of the event loop, and the resident memory before, right after and 3 s after the answer.
+// turn of the event loop, and the resident memory before, right after and 3 s after the answer. The busy
+// share is also printed as "MEASURE research_chat_ui_busy <value> % goal <= 5" for collecting scripts.
 //
 //     QT_QPA_PLATFORM=offscreen build/bench/benchmarks/research_chat_benchmark [--chunk N] [--every MS]
 #include "presentation/components/chat/chat_message_list_view.h"
@@ -195,5 +196,8 @@ int main(int argc, char **argv)
     std::printf("resident memory: %lld kB before, %lld kB at the end, %lld kB 3 s later\n",
                 static_cast<long long>(before), static_cast<long long>(after),
                 static_cast<long long>(settled));
+    // One line per measure for scripts that collect every benchmark's figures.
+    std::printf("MEASURE research_chat_ui_busy %.2f %% goal <= 5\n",
+                100.0 * double(busyNs) / (double(streamingMs) * 1e6));
     return 0;
 }

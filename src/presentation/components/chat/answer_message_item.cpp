@@ -1,7 +1,5 @@
 #include "presentation/components/chat/answer_message_item.h"
 
-#include "presentation/components/markdown_view/citation_link.h"
-#include "presentation/components/markdown_view/markdown_view.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -43,7 +41,7 @@ void AnswerMessageItem::sync()
 {
     m_syncPending = false;
     m_syncedCount = m_reveal.shownCount();
-    m_markdown.setText(m_reveal.shownText());
+    m_markdown.setText(m_reveal.shownText(), m_streaming);
 }
 
 int AnswerMessageItem::actionsHeight() const { return m_options.showActions ? kActionSize + 6 : 0; }
@@ -94,12 +92,7 @@ ChatMessageItem::HitResult AnswerMessageItem::hitAt(const QRect &rect, QPoint po
                     {},
                     u"Add To New Section"_s};
     }
-    const QString href = m_markdown.anchorAt(position - rect.topLeft());
-    if (href.isEmpty())
-        return {};
-    const LinkTarget target = parseCitationLink(href);
-    return {Hit::Link, href,
-            target.kind == LinkTarget::Kind::Citation ? MarkdownView::citationToolTip(target) : QString()};
+    return linkHit(m_markdown.anchorAt(position - rect.topLeft()));
 }
 
 bool AnswerMessageItem::step(int elapsedMs)

@@ -7,7 +7,7 @@ namespace vesparo {
 // An answer: its text as markdown, revealed like a typewriter while it streams, and once final a row of
 // actions ("Copy Answer", and "Add To New Section" where the chat offers it). Citations are links that
 // the list hands to its owner.
-class AnswerMessageItem final : public ChatMessageItem {
+class AnswerMessageItem final : public TextMessageItem {
 public:
     struct Options {
         bool showActions = false;
@@ -27,6 +27,7 @@ public:
     HitResult hitAt(const QRect &rect, QPoint position) override;
     bool step(int elapsedMs) override;
     bool isAnimating() const override { return m_reveal.isRunning() || m_syncPending; }
+    AnswerMessageItem *asAnswer() override { return this; }
     // Brings the painted markdown up to the revealed text (done lazily, at most once per frame).
     void sync();
     bool isSyncPending() const { return m_syncPending; }
@@ -38,13 +39,15 @@ public:
     static constexpr int kActionSize = 28;
     static constexpr int kActionGap = 8;
 
+protected:
+    QPointF textOrigin(const QRect &rect) const override { return rect.topLeft(); }
+
 private:
     QRect copyRect(const QRect &rect) const;
     QRect addRect(const QRect &rect) const;
     int actionsHeight() const;
 
     TypewriterReveal m_reveal;
-    ChatMarkdown m_markdown;
     Options m_options;
     bool m_streaming = false;
     int m_width = -1;

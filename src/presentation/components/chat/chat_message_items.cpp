@@ -1,5 +1,7 @@
 #include "presentation/components/chat/chat_message_items.h"
 
+#include "presentation/components/markdown_view/citation_link.h"
+#include "presentation/components/markdown_view/markdown_view.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -14,6 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
+ChatMessageItem::HitResult ChatMessageItem::linkHit(const QString &href)
+{
+    if (href.isEmpty())
+        return {};
+    const LinkTarget target = parseCitationLink(href);
+    return {Hit::Link, href,
+            target.kind == LinkTarget::Kind::Citation ? MarkdownView::citationToolTip(target) : QString()};
+}
+
 namespace {
 constexpr int kBubblePadding = 12;
 constexpr int kRowGap = 16;
@@ -22,17 +33,26 @@ constexpr int kLogoSize = 28;
 
 QuestionMessageItem::QuestionMessageItem(QString message)
     : m_message(std::move(message))
-{}
+{
+    m_markdown.setFont(kMyLightTheme.bodyMedium());
+    m_markdown.setColor(kMyLightTheme.color(kMyLightTheme.text));
+    m_markdown.setPlainText(m_message);
+}
 
 int QuestionMessageItem::heightForWidth(int width)
 {
     if (width != m_width) {
         m_width = width;
-        const QFontMetrics metrics(kMyLightTheme.bodyMedium());
         const int maxText = std::max(40, int(width * 0.8) - 2 * kBubblePadding);
-        m_textSize = metrics.boundingRect(QRect(0, 0, maxText, 100000), Qt::TextWordWrap, m_message).size();
+        m_markdown.setTextWidth(maxText);
+        m_textSize = QSize(int(std::ceil(m_markdown.idealWidth())), int(std::ceil(m_markdown.height())));
     }
     return m_textSize.height() + 2 * kBubblePadding + kRowGap;
+}
+
+QPointF QuestionMessageItem::textOrigin(const QRect &rect) const
+{
+    return bubbleRect(rect).topLeft() + QPointF(kBubblePadding, kBubblePadding);
 }
 
 QRect QuestionMessageItem::bubbleRect(const QRect &rect) const
@@ -43,16 +63,12 @@ QRect QuestionMessageItem::bubbleRect(const QRect &rect) const
 
 void QuestionMessageItem::paint(QPainter &painter, const QRect &rect, const QRect &clip)
 {
-    Q_UNUSED(clip);
     const QRect bubble = bubbleRect(rect);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kMyLightTheme.color(kMyLightTheme.lightGrey));
     painter.drawRoundedRect(bubble, 12, 12);
-    painter.setPen(kMyLightTheme.color(kMyLightTheme.text));
-    painter.setFont(kMyLightTheme.bodyMedium());
-    painter.drawText(bubble.adjusted(kBubblePadding, kBubblePadding, -kBubblePadding, -kBubblePadding),
-                     Qt::TextWordWrap, m_message);
+    m_markdown.paint(painter, textOrigin(rect), clip);
 }
 
 ResearchMessageItem::ResearchMessageItem()
@@ -77,7 +93,7 @@ void ResearchMessageItem::paint(QPainter &painter, const QRect &rect, const QRec
     painter.setBrush(kMyLightTheme.color(kMyLightTheme.primary));
     painter.drawEllipse(logo);
     paintMaterialIcon(painter, QRectF(logo).adjusted(5, 5, -5, -5), u"auto_awesome", Qt::white);
-    const QPointF origin(rect.left() + kLogoSize + 12, rect.top() + 4);
+    const QPointF origin = textOrigin(rect);
     m_markdown.paint(painter, origin, clip);
     // The light band sweeps over the text once a second and a half.
     const qreal width = m_markdown.height() > 0 ? rect.width() - kLogoSize - 12 : 0;
@@ -91,13 +107,14 @@ void ResearchMessageItem::paint(QPainter &painter, const QRect &rect, const QRec
     }
 }
 
+QPointF ResearchMessageItem::textOrigin(const QRect &rect) const
+{
+    return {rect.left() + kLogoSize + 12.0, rect.top() + 4.0};
+}
+
 ChatMessageItem::HitResult ResearchMessageItem::hitAt(const QRect &rect, QPoint position)
 {
-    const QString href =
-        m_markdown.anchorAt(position - QPointF(rect.left() + kLogoSize + 12, rect.top() + 4));
-    if (href.isEmpty())
-        return {};
-    return {Hit::Link, href, {}};
+    return linkHit(m_markdown.anchorAt(position - textOrigin(rect)));
 }
 
 bool ResearchMessageItem::step(int elapsedMs)

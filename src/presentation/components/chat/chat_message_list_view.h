@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+
 namespace vesparo {
 
 // One row of a chat's message list, as the chat gives it.
@@ -33,7 +35,8 @@ class ChatMessageListView final : public QAbstractScrollArea {
     Q_DISABLE_COPY_MOVE(ChatMessageListView)
 public:
     static constexpr int kMaxColumnWidth = 870;
-    // Reveals step every 10 ms; the painted text follows at most once per frame (20 a second).
+    // Reveals step every 10 ms of elapsed time; animations are stepped and painted once per frame (20 a
+    // second).
     static constexpr int kFrameMs = 50;
 
     explicit ChatMessageListView(QWidget *parent = nullptr);
@@ -65,11 +68,31 @@ public:
     // Lets tests and the benchmark drive the animations alone.
     void setAnimationTimerEnabled(bool enabled);
 
+    // Text selection over the whole column, message after message.
+    struct TextPosition {
+        qsizetype row = 0;
+        int position = 0;
+        bool operator==(const TextPosition &) const = default;
+    };
+    bool hasSelection() const;
+    QString selectedText() const;
+    void select(TextPosition anchor, TextPosition focus);
+    void clearSelection();
+    // The position under a viewport point; points above or below the rows give the column's ends.
+    TextPosition positionAt(QPoint position) const;
+    // The context menu's Copy, also on Ctrl+C.
+    QAction *copyAction() const { return m_copyAction; }
+    void copySelection();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -84,9 +107,15 @@ private:
     void relayout();
     void updateTimer();
     void updateFrom(qsizetype row, int offset = 0);
+    // Takes rows that differ from the shown ones only by streamed text; false when they differ more.
+    bool updateGrownAnswers(const QList<ChatRowData> &rows);
     void onTimer();
     std::optional<std::pair<qsizetype, ChatMessageItem::HitResult>> hitAt(QPoint position) const;
     int contentTop() const;
+    std::shared_ptr<ChatMessageItem> itemPointer(qsizetype row) const;
+    // Orders the ends and hands every item its part of the selection.
+    void applySelection(bool repaint = false);
+    std::pair<TextPosition, TextPosition> orderedSelection() const;
 
     QList<ChatRowData> m_rows;
     QList<Entry> m_entries;
@@ -99,6 +128,21 @@ private:
     qint64 m_lastFrame = 0;
     bool m_timerEnabled = true;
     bool m_dirtyText = false;
+    QList<qsizetype> m_dirtyRows;
+    // Where short content starts (it sits at the bottom): when it moves, every row moved.
+    int m_anchorTop = -1;
+    // The selection's ends follow their items when rows come and go.
+    struct SelectionEnd {
+        std::weak_ptr<ChatMessageItem> item;
+        int position = 0;
+    };
+    SelectionEnd m_anchor;
+    SelectionEnd m_focus;
+    bool m_selecting = false;
+    bool m_dragged = false;
+    QPoint m_pressPoint;
+    std::optional<std::pair<qsizetype, ChatMessageItem::HitResult>> m_pressHit;
+    QAction *m_copyAction = nullptr;
     std::function<void(const QString &)> m_onLink;
     std::function<void(const QString &)> m_onCopy;
     std::function<void(const QString &)> m_onAddToNewSection;

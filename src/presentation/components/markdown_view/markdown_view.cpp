@@ -33,6 +33,32 @@ protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
 };
 
+// Qt's image handler reads an image's file by its name when no resource gave it one, whatever
+// `loadResource` says; so service text keeps no image at all: each becomes its alternative text.
+void dropImages(QTextDocument &document)
+{
+    struct Image {
+        int position;
+        int length;
+        QString alt;
+    };
+    QList<Image> images;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                images.append({fragment.position(), fragment.length(),
+                               fragment.charFormat().stringProperty(QTextFormat::ImageAltText)});
+        }
+    }
+    for (auto it = images.crbegin(); it != images.crend(); ++it) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        cursor.insertText(it->alt, QTextCharFormat());
+    }
+}
+
 } // namespace
 
 MarkdownView::MarkdownView(QWidget *parent)
@@ -69,6 +95,7 @@ void MarkdownView::loadMarkdown(QTextDocument &document, const QString &markdown
 {
     document.setUndoRedoEnabled(false);
     document.setMarkdown(markdown, kMarkdownFeatures);
+    dropImages(document);
     // Links in blue whatever the palette; collected first so formatting does not disturb the walk.
     QList<std::pair<int, int>> links;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
