@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/product_logo.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -72,11 +73,7 @@ int ResearchMessageItem::heightForWidth(int width)
 void ResearchMessageItem::paint(QPainter &painter, const QRect &rect, const QRect &clip)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect logo(rect.left(), rect.top(), kLogoSize, kLogoSize);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kMyLightTheme.color(kMyLightTheme.primary));
-    painter.drawEllipse(logo);
-    paintMaterialIcon(painter, QRectF(logo).adjusted(5, 5, -5, -5), u"auto_awesome", Qt::white);
+    paintProductLogo(painter, QRectF(rect.left(), rect.top(), kLogoSize, kLogoSize));
     const QPointF origin(rect.left() + kLogoSize + 12, rect.top() + 4);
     m_markdown.paint(painter, origin, clip);
     // The light band sweeps over the text once a second and a half.
