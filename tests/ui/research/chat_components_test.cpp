@@ -136,6 +136,24 @@ TEST_F(ChatInputFieldTest, EachEditIsReportedOnceAndACursorMoveOnce)
     EXPECT_EQ(listRows(), 1);
 }
 
+TEST_F(ChatInputFieldTest, TheInputIsTallEnoughForItsWrappedHint)
+{
+    // The hint of an empty input wraps like text would; a narrow input grows for it and shrinks back.
+    input->setHintText(u"Ask questions about your report"_s);
+    const int oneLine = input->textArea()->height();
+    window.window->resize(260, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return input->textArea()->height() > oneLine; }));
+    const QFontMetrics metrics(input->textArea()->font());
+    const int room = input->textArea()->contentsRect().width() -
+                     2 * int(input->textArea()->document()->documentMargin());
+    const int needed = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap,
+                                            input->textArea()->placeholderText())
+                           .height();
+    EXPECT_GE(input->textArea()->contentsRect().height(), needed);
+    window.window->resize(900, 600);
+    EXPECT_TRUE(test::waitUntil([&] { return input->textArea()->height() == oneLine; }));
+}
+
 TEST_F(ChatInputFieldTest, KeysAndBlanksFollowTheSendingRules)
 {
     // Blanks and line breaks typed into an empty input vanish.

@@ -205,13 +205,13 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
     ASSERT_GE(pick, 0);
     // Below the selected files, the list walks the user's own folders first, then the cases' folders.
     {
+        // The new-chat page lists no selected files first; after a divider, only the rest counts.
         QStringList others;
-        bool pastDivider = false;
         for (int row = 0; row < input->suggestionList()->count(); ++row) {
             const QString label = input->suggestionList()->item(row)->text();
             if (label.isEmpty())
-                pastDivider = true;
-            else if (pastDivider)
+                others.clear();
+            else
                 others << label;
         }
         ASSERT_FALSE(others.isEmpty());
