@@ -100,6 +100,8 @@ TEST_F(MenuFixture, OpensOnceStaysInsideTheWindowAndKeepsOnlyItems)
     ASSERT_TRUE(scroll);
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    // Not left to the layout's order of events (in a real window a bar showed for a moment and stayed).
+    EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     for (auto *item : menuItems(menus[0])) {
         const QRect itemRect(item->mapTo(card, QPoint(0, 0)), item->size());
         EXPECT_TRUE(card->contentsRect().contains(itemRect)) << item->y();
