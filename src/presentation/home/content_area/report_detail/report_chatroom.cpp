@@ -288,6 +288,8 @@ void ReportChatroom::watchFloatingCards()
 void ReportChatroom::makeRoomForFloatingCards()
 {
     // A chat in a sheet lies above the cards; only the docked chat shares the window's corner with them.
+    if (!m_floatRoom)
+        return;
     int room = 0;
     QWidget *top = window();
     if (top && top != this && isVisible() && !OverlayRoute::of(this)) {
