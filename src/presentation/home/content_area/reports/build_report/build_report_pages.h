@@ -42,7 +42,7 @@ public:
     HoverToEnlargedImg *picture() const { return m_picture; }
 
     static constexpr int kPictureHeight = 200;
-    static inline const QString kPicturePath = QStringLiteral(":/assets/icon/build_report.svg");
+    static inline const QString kPicturePath = QStringLiteral(":/assets/icon/build_report.png");
 
 private:
     QPushButton *m_build;
