@@ -28,6 +28,8 @@ constexpr Default kDefaults[] = {
     {u"community_invitation_url", u"https://community.vesparo.com/invite"},
     {u"billing_portal_url", u"https://billing.vesparo.com/p/login/vesparo"},
     {u"website_url", u"https://vesparo.com"},
+    // The introduction video of the build-report wizard, from second 58.
+    {u"build_report_video_url", u"https://www.youtube.com/watch?v=Vs4RepIntro&t=58s"},
     // Already percent-encoded; the referral code follows it.
     {u"referral_message", u"I%27ve%20been%20using%20Vesparo%20to%20review%20medical%20records%20and%20I%"
                           u"20think%20you%27ll%20love%20it"
@@ -110,6 +112,7 @@ QString AppConfig::chatSocketUrl() const { return value(u"chat_socket_url"_s); }
 QString AppConfig::appMetaUrl() const { return value(u"app_meta_url"_s); }
 QString AppConfig::documentViewerUrl() const { return value(u"document_viewer_url"_s); }
 QString AppConfig::contentUrl() const { return value(u"content_url"_s); }
+QString AppConfig::buildReportVideoUrl() const { return value(u"build_report_video_url"_s); }
 QString AppConfig::documentationUrl() const { return value(u"documentation_url"_s); }
 QString AppConfig::webAppUrl() const { return value(u"web_app_url"_s); }
 QString AppConfig::privacyPolicyUrl() const { return value(u"privacy_policy_url"_s); }

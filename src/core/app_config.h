@@ -39,6 +39,7 @@ public:
     QString documentViewerUrl() const; // ends with "/"
     QString contentUrl() const;
     QString documentationUrl() const;
+    QString buildReportVideoUrl() const;
     QString webAppUrl() const;
     QString privacyPolicyUrl() const;
     QString supportEmail() const;

@@ -94,7 +94,7 @@ QCoro::Task<> ConversationBloc::init()
     m_filesByFolder = std::move(files);
     m_filesById.clear();
     for (const auto &folder : std::as_const(m_filesByFolder)) {
-        for (const auto &file : folder)
+        for (const auto &file : folder.second)
             m_filesById.insert(file.id, file);
     }
     emitLoaded();

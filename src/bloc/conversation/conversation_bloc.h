@@ -82,7 +82,7 @@ private:
     QSet<QString> m_stoppedQuestionIds; // never emptied
     std::optional<FileEntity> m_sourceFile;
     std::optional<qint64> m_sourcePage;
-    QMap<QString, QList<FileEntity>> m_filesByFolder;
+    MentionFiles m_filesByFolder;
     QHash<QString, FileEntity> m_filesById;
     bool m_isWebSocketConnected = false;
     // The channel whose frames and end this engine listens to.

@@ -28,7 +28,7 @@ struct ConversationLoadingState {
 // answer grows in place, and a new state follows every change. No two states are equal: `sequence`
 // counts the emissions (the clock could repeat itself).
 struct ConversationUpdatedState {
-    QMap<QString, QList<FileEntity>> filesByFolder;
+    MentionFiles filesByFolder;
     QHash<QString, FileEntity> filesById;
     QList<Conversation> conversations;
     std::optional<QString> selectedConversationId;

@@ -417,13 +417,9 @@ QCoro::Task<> CreateReportBloc::uploadFile(PickedFile file)
 void CreateReportBloc::applyProgress(const FileUploadEntity &row)
 {
     update([&](CreateReportPageState &s) {
-        // In place: the rows keep the order in which their uploads were opened.
-        for (auto &existing : s.uploadedFiles) {
-            if (existing.uploadId == row.uploadId) {
-                existing = row;
-                return;
-            }
-        }
+        // The latest record goes last: the rows, and the report's files, follow the order of the
+        // uploads' latest news.
+        s.uploadedFiles.removeIf([&](const FileUploadEntity &r) { return r.uploadId == row.uploadId; });
         s.uploadedFiles.append(row);
     });
 }

@@ -16,6 +16,8 @@
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
 #include "data/repositories/ready_file_folders.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -133,17 +135,25 @@ QCoro::Task<std::optional<FileEntity>> ConversationRepository::getSourceFile(QSt
     co_return FileEntity::fromResponse(*answer.file);
 }
 
-QCoro::Task<QMap<QString, QList<FileEntity>>> ConversationRepository::getAllUserFiles()
+QCoro::Task<MentionFiles> ConversationRepository::getAllUserFiles()
 {
-    QMap<QString, QList<FileEntity>> byFolder;
+    // The user's own folders first, then the case folders, each in the service's order; a folder met
+    // again keeps its first place and takes the later files.
+    MentionFiles byFolder;
     const auto user = userId();
     if (!user)
         co_return byFolder;
     const auto [ownFiles, caseFiles] =
         co_await awaitBothFileLists(m_chatApi->getUserFiles(*user), m_chatApi->getUserAllCaseFiles(*user));
     for (const GetCaseFilesResponse *answer : {&ownFiles, &caseFiles})
-        for (auto &[path, files] : foldersWithFiles(*answer))
-            byFolder.insert(path, files);
+        for (auto &[path, files] : foldersWithFiles(*answer)) {
+            const auto same = std::find_if(byFolder.begin(), byFolder.end(),
+                                           [&](const auto &entry) { return entry.first == path; });
+            if (same != byFolder.end())
+                same->second = std::move(files);
+            else
+                byFolder.append({path, std::move(files)});
+        }
     co_return byFolder;
 }
 

@@ -47,7 +47,7 @@ public:
     QCoro::Task<std::optional<FileEntity>> getSourceFile(QString fileId);
     // Ready files by folder path: the user's own folders, then the case folders; a later folder of the
     // same path replaces an earlier one.
-    QCoro::Task<QMap<QString, QList<FileEntity>>> getAllUserFiles();
+    QCoro::Task<MentionFiles> getAllUserFiles();
 
     // Starts a connection, holds it at once and completes when it is ready; a failure throws and leaves
     // the failed channel held.

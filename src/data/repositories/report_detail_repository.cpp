@@ -263,8 +263,8 @@ QCoro::Task<std::optional<FileEntity>> ReportDetailRepository::getSourceFile(QSt
     if (!user)
         co_return std::nullopt;
     const auto answer = co_await m_documents->getFile(std::move(fileId), *user);
-    // An empty text is no text: there is nothing to show at any page.
-    if (!answer.file || !answer.file->rawText || answer.file->rawText->isEmpty())
+    // Only an absent or null text is missing: an uploaded file may come with an empty one.
+    if (!answer.file || !answer.file->rawText)
         co_return std::nullopt;
     co_return FileEntity::fromResponse(*answer.file);
 }

@@ -23,9 +23,6 @@ class DocumentApi;
 class FirebaseProvider;
 class ReportApi;
 
-// Folder path to its ready files, in the order the folders were first met.
-using MentionFiles = QList<std::pair<QString, QList<FileEntity>>>;
-
 // The report detail's way to the service: one report, its sections, the report's conversations and the
 // files the report chat may mention, and the report chat's own socket connection. Keeps no business data. The
 // user id is read at every call; without one, reads make no request and give their empty result.

@@ -56,7 +56,8 @@ void MyCircleLoading::paintEvent(QPaintEvent *)
     const qreal wave = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * m_phase);
     const qreal sweep = 15 + 255 * wave;
     const qreal start = -(m_phase * 720 + wave * 120);
-    p.setPen(QPen(kMyLightTheme.color(kMyLightTheme.primary), kStroke, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(m_color.isValid() ? m_color : kMyLightTheme.color(kMyLightTheme.primary), kStroke,
+                  Qt::SolidLine, Qt::FlatCap));
     p.drawArc(arc, qRound(start * 16), qRound(-sweep * 16));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -17,6 +18,13 @@ public:
 
     static constexpr int kSize = 30;
     bool isAnimating() const;
+    // The arc's colour; the primary colour unless set (white on a busy button).
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
 
     QSize sizeHint() const override { return {kSize, kSize}; }
     QSize minimumSizeHint() const override { return {kSize, kSize}; }
@@ -29,6 +37,7 @@ protected:
 private:
     QVariantAnimation *m_animation;
     qreal m_phase = 0.3;
+    QColor m_color;
 };
 
 } // namespace vesparo

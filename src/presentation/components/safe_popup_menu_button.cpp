@@ -155,7 +155,11 @@ void SafePopupMenuButton::showMenu()
     cardLayout->setContentsMargins(0, 0, 0, 0);
     auto *column = new QWidget;
     auto *items = new QVBoxLayout(column);
-    items->setContentsMargins(0, kMenuPadding, 0, kMenuPadding);
+    // The card's outline lies within the padding above and below the items, so the card is exactly
+    // as tall as its items and their padding.
+    panel->card->ensurePolished();
+    const int outline = std::min(kMenuPadding, panel->card->frameWidth());
+    items->setContentsMargins(0, kMenuPadding - outline, 0, kMenuPadding - outline);
     items->setSpacing(0);
     m_itemCount = 0;
     int widest = kMinMenuWidth;
@@ -197,12 +201,16 @@ void SafePopupMenuButton::placeMenu()
     auto *panel = static_cast<MenuPanel *>(m_menu.data());
     const QRect button(mapTo(m_window, QPoint(0, 0)), size());
     const MenuPlacement at = vesparo::placeMenu(button, m_window->size(), QMargins(), m_itemCount);
-    panel->card->setFixedHeight(at.height);
+    // A menu that fits shows no scroll bar; only one cut by the window's height scrolls.
+    if (auto *scroll = panel->card->findChild<QScrollArea *>())
+        scroll->setVerticalScrollBarPolicy(at.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int cardHeight = at.height;
+    panel->card->setFixedHeight(cardHeight);
     const QPoint topLeft = button.topLeft() + QPoint(at.shift, at.offset);
     const QMargins m = panel->layout()->contentsMargins();
     panel->setGeometry(
         QRect(topLeft - QPoint(m.left(), m.top()),
-              QSize(panel->card->width() + m.left() + m.right(), at.height + m.top() + m.bottom())));
+              QSize(panel->card->width() + m.left() + m.right(), cardHeight + m.top() + m.bottom())));
 }
 
 void SafePopupMenuButton::hideMenu()

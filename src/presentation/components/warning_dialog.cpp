@@ -3,9 +3,9 @@
 #include "presentation/components/icon_view.h"
 #include "utils/my_light_theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -19,11 +19,12 @@ WarningDialog::WarningDialog(const QString &message, std::function<void()> onNo,
     setObjectName(u"WarningDialog"_s);
     const auto &t = kMyLightTheme;
     auto *title = new QWidget(this);
-    auto *column = new QVBoxLayout(title);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(new IconView(u"warning"_s, 30, t.color(t.strongText), title));
-    column->addWidget(wrappingLabel(message, 400, t.bodyMedium(), t.color(t.text), title));
+    // The icon stands beside the question, at its first line.
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new IconView(u"warning"_s, 30, t.color(t.strongText), title), 0, Qt::AlignTop);
+    row->addWidget(wrappingLabel(message, 400, t.bodyMedium(), t.color(t.text), title), 1);
     setTitle(title);
 
     m_no = addButton(u"No"_s);

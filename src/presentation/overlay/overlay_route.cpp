@@ -153,6 +153,9 @@ QRect OverlayRoute::contentRect() const
     switch (m_kind) {
     case OverlayKind::Dialog:
     case OverlayKind::Veil: {
+        if (m_kind == OverlayKind::Dialog && m_options.fillBelowWidth &&
+            area.width() < *m_options.fillBelowWidth)
+            return area;
         const QSize room = m_kind == OverlayKind::Dialog
                                ? area.size() - QSize(2 * kDialogInsetH, 2 * kDialogInsetV)
                                : area.size();

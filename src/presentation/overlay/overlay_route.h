@@ -27,6 +27,8 @@ struct OverlayOptions {
     std::optional<QColor> barrier = {};
     // Sheets only: may take the window's whole height instead of at most 9/16 of it.
     bool scrollControlled = false;
+    // Dialogs only: on a window narrower than this the dialog fills the window, without margins.
+    std::optional<int> fillBelowWidth = {};
 };
 
 namespace detail {

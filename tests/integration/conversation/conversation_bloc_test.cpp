@@ -1,8 +1,10 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "conversations/conversation_store.h"
+#include "data/datasources/remote/api/chat_api.h"
 #include "data/datasources/remote/chat_socket/chat_protocol.h"
 #include "data/datasources/remote/chat_socket/chat_socket_channel.h"
 #include "data/repositories/conversation_repository.h"
+#include "data/repositories/ready_file_folders.h"
 #include "store/demo_seed.h"
 
 #include "support/session_fixture.h"
@@ -104,6 +106,27 @@ protected:
     std::shared_ptr<ConversationBloc> bloc;
     std::vector<ConversationState> states;
 };
+
+TEST_F(ConversationBlocTest, OfferedFilesWalkTheUsersFoldersFirstThenTheCasesInTheServicesOrder)
+{
+    const QString user = local::demoAccount().userId;
+    QStringList expected;
+    for (const auto &answer :
+         {test::await(api->getUserFiles(user)), test::await(api->getUserAllCaseFiles(user))})
+        for (const auto &[path, files] : foldersWithFiles(answer))
+            if (!expected.contains(path))
+                expected << path;
+    QStringList sorted = expected;
+    sorted.sort();
+    ASSERT_NE(expected, sorted) << "the seed must tell the service's order from a sorted one";
+
+    bloc->add(InitConversationsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return loaded() && !loaded()->filesByFolder.isEmpty(); }));
+    QStringList paths;
+    for (const auto &[path, files] : loaded()->filesByFolder)
+        paths << path;
+    EXPECT_EQ(paths, expected);
+}
 
 TEST_F(ConversationBlocTest, ScriptedStreamBuildsTheAnswerAndClearsProgressAtTheFirstAnswerChunk)
 {

@@ -133,6 +133,18 @@ TEST_F(ReportDetailRepositoryTest, MentionFilesListTheCaseFoldersFirstAndOnlyFol
     EXPECT_GT(firstOwn - files.cbegin(), 0);
 }
 
+TEST_F(ReportDetailRepositoryTest, AnUploadedFileWithAnEmptyTextIsStillASource)
+{
+    // Freshly uploaded files come back with an empty text; citations to them must still open.
+    for (auto &f : service.store().data().files)
+        if (f.id == u"file-mri"_s)
+            f.rawText.clear();
+    const auto file = test::await(repository->getSourceFile(u"file-mri"_s));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->id, u"file-mri"_s);
+    EXPECT_EQ(file->rawText, QString());
+}
+
 TEST_F(ReportDetailRepositoryTest, SourceFileAndConversationCalls)
 {
     const auto file = test::await(repository->getSourceFile(u"file-mri"_s));

@@ -290,12 +290,44 @@ TEST_F(CreateReportBlocTest, TwoUploadsKeepBothRowsAndTheFlagUntilBothHaveEnded)
         }
     }
     EXPECT_TRUE(oneEndedWhileTheOtherRan);
-    EXPECT_EQ(page()->uploadedFiles[0].filename, u"a.pdf"_s) << "rows keep the order of their upload ids";
-    EXPECT_EQ(page()->uploadedFiles[1].filename, u"b.pdf"_s);
     for (const auto &row : page()->uploadedFiles) {
         EXPECT_TRUE(row.fileId && !row.fileId->isEmpty());
         EXPECT_EQ(row.folderId, page()->createdFolder->id);
     }
+}
+
+TEST_F(CreateReportBlocTest, EachProgressMovesItsRowToTheEndAndTheReportFollowsThatOrder)
+{
+    signInDemo();
+    openOnUploads();
+    // a.pdf waits before its completion while b.pdf runs through and ends first.
+    delay->setHeld(true);
+    bloc->add(UploadCreateReportFileEvent{memoryFile(u"a.pdf"_s, 2000)});
+    ASSERT_TRUE(test::waitUntil([&] { return delay->pending() == 1; }));
+    delay->setHeld(false);
+    const auto ended = [&](const QString &name) {
+        for (const auto &row : page()->uploadedFiles)
+            if (row.filename == name)
+                return row.status == FileUploadStatus::done;
+        return false;
+    };
+    bloc->add(UploadCreateReportFileEvent{memoryFile(u"b.pdf"_s, 1000)});
+    ASSERT_TRUE(test::waitUntil([&] { return ended(u"b.pdf"_s); }));
+    ASSERT_FALSE(ended(u"a.pdf"_s));
+    delay->release();
+    ASSERT_TRUE(settled([](const auto &s) { return s.uploadedFiles.size() == 2 && !s.isUploading; }));
+    const auto rows = page()->uploadedFiles;
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].filename, u"b.pdf"_s);
+    EXPECT_EQ(rows[1].filename, u"a.pdf"_s);
+    ASSERT_TRUE(rows[0].fileId && rows[1].fileId);
+
+    bloc->add(CreateReportRequestEvent{});
+    ASSERT_TRUE(settled([](const auto &s) { return s.reportCreated; }));
+    const auto posts = service.journal().matching(u"users/{uid}/case/{caseId}/report"_s, "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(bodyOf(posts.first()).value(u"file_ids"_s).toArray(),
+              (QJsonArray{*rows[0].fileId, *rows[1].fileId}));
 }
 
 TEST_F(CreateReportBlocTest, TheReportCarriesTheStoredFilesOnlyAndGoesOutOnce)

@@ -95,6 +95,17 @@ TEST_F(MenuFixture, OpensOnceStaysInsideTheWindowAndKeepsOnlyItems)
     EXPECT_EQ(cardRect.left(), 1280 - 16 - kMenuWidth);
     EXPECT_EQ(cardRect.height(), 3 * 48 + 16);
     EXPECT_EQ(cardRect.top(), button->mapTo(w.window.get(), QPoint(0, button->height() + 4)).y());
+    // Sized to its items: no scroll bar, and every item shows whole inside the card.
+    auto *scroll = card->findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(scroll);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    // Not left to the layout's order of events (in a real window a bar showed for a moment and stayed).
+    EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    for (auto *item : menuItems(menus[0])) {
+        const QRect itemRect(item->mapTo(card, QPoint(0, 0)), item->size());
+        EXPECT_TRUE(card->contentsRect().contains(itemRect)) << item->y();
+    }
 }
 
 TEST_F(MenuFixture, ATapOutsideClosesItAndStillReachesWhatLiesBeneath)

@@ -1,6 +1,8 @@
 #include "presentation/components/general_bottom_sheet.h"
+#include "presentation/components/icon_view.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/components/protected_files_warning_dialog.h"
+#include "presentation/components/warning_dialog.h"
 
 #include "ui/ui_test_window.h"
 
@@ -30,6 +32,26 @@ TEST(NoticeDialog, LongMessageWrapsWithin350Pixels)
     ASSERT_TRUE(body);
     EXPECT_LE(body->width(), 350);
     EXPECT_GT(body->height(), 2 * body->fontMetrics().height()); // wrapped onto several lines
+}
+
+TEST(WarningDialog, TheIconStandsBesideTheQuestion)
+{
+    test::UiTestWindow w;
+    const QString message = u"Are you sure you want to delete this section?"_s;
+    auto *dialog = new WarningDialog(message, {}, {});
+    w.host->showDialog(dialog);
+    QCoreApplication::processEvents();
+    auto *mark = dialog->findChild<IconView *>();
+    QLabel *body = nullptr;
+    for (auto *label : dialog->findChildren<QLabel *>())
+        if (label->text() == message)
+            body = label;
+    ASSERT_TRUE(mark && body);
+    const QRect iconBox(mark->mapTo(dialog, QPoint(0, 0)), mark->size());
+    const QRect textBox(body->mapTo(dialog, QPoint(0, 0)), body->size());
+    EXPECT_LE(iconBox.right(), textBox.left()) << "beside, not above";
+    EXPECT_LT(iconBox.top(), textBox.bottom());
+    EXPECT_GT(iconBox.bottom(), textBox.top());
 }
 
 TEST(ProtectedFilesWarningDialog, RowsScrollFromSixFilesOn)

@@ -187,10 +187,19 @@ TEST_F(CreateReportScreensTest, UnloadedSettingsAreRefusedAndOkLeadsHome)
     ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
     EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Access Restricted"_s);
     EXPECT_EQ(dialog<NoticeDialog>()->message(), CreateReportBloc::settingsNotLoadedText());
+    const QString before = router->hasLocation() ? router->location() : QString();
+    QStringList visited;
+    QObject::connect(router.get(), &AppRouter::navigated, screen,
+                     [&](const RouteMatch &match) { visited << match.location.toString(); });
     click(dialog<NoticeDialog>()->okButton());
-    EXPECT_TRUE(
-        test::waitUntil([&] { return router->hasLocation() && router->location().startsWith(u"/home"_s); }) ||
-        dialog<NoticeDialog>() == nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
+    // OK must lead away from the flow, towards home (whatever the guards then make of it).
+    ASSERT_TRUE(test::waitUntil([&] { return !visited.isEmpty(); })) << "OK navigated nowhere";
+    EXPECT_NE(visited.last(), before);
+    // Without loaded settings the guards send the way home through sign-in, which keeps the goal.
+    const QString where = visited.last();
+    EXPECT_TRUE(where.startsWith(u"/home"_s) || where.endsWith(u"redirect_to=%2Fhome"_s))
+        << visited.join(u", "_s).toStdString();
 }
 
 TEST_F(CreateReportScreensTest, TheCasePageSendsOneCaseForADoublePress)

@@ -13,6 +13,7 @@
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/build_report/preview_page.h"
+#include "presentation/home/content_area/reports/build_report/report_type_item.h"
 #include "presentation/home/content_area/reports/build_report/select_files_page.h"
 #include "presentation/home/content_area/reports/build_report/source_file_list.h"
 #include "presentation/home/content_area/reports/build_report/source_files_browser.h"

@@ -11,8 +11,10 @@
 #include "presentation/file_upload/file_upload_list_model.h"
 #include "presentation/file_upload/file_upload_utils.h"
 #include "presentation/file_upload/file_upload_window.h"
+#include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/home_base.h"
 #include "presentation/overlay/overlay_host.h"
+#include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
 #include "route/router_view.h"
 #include "store/demo_seed.h"
@@ -277,6 +279,15 @@ TEST_F(FileUploadWindowTest, TheReportsLinkOpensTheSelectedCasesReports)
     Q_EMIT note->linkActivated(u"reports"_s);
     ASSERT_TRUE(test::waitUntil([&] { return scope->uiBloc()->flags().showBuildReportWindow; }));
     EXPECT_EQ(window->router()->location(), u"/home/cases/case-carter/reports"_s);
+    // The reports tab answers the request with the build-report wizard; closing it clears the request.
+    auto *host = OverlayHost::of(home());
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *route = host->topRoute();
+        return route && qobject_cast<BuildReportWindow *>(route->content());
+    }));
+    host->topRoute()->pop();
+    EXPECT_TRUE(test::waitUntil([&] { return !scope->uiBloc()->flags().showBuildReportWindow; }));
 }
 
 // The window sits on the shell's bottom edge, 10 px from its right edge, at both widths.

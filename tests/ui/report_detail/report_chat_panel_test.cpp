@@ -61,6 +61,19 @@ TEST_F(ReportChatPanelTest, AboveEightHundredSeventyPixelsTheChatIsASidePanelOth
     ASSERT_TRUE(test::waitUntil([&] { return idle() && chatOpen() && view->dockedChat(); }));
     EXPECT_TRUE(view->chatPanel()->isVisible());
     EXPECT_EQ(view->chatPanel()->width(), ReportDetailView::kSidePanelWidth);
+    EXPECT_EQ(view->dockedChat()->listSidePadding(), 20) << "docked: no dock-back, the narrow padding";
+    // The connecting line lies over the list's top: the list does not move when it shows.
+    {
+        auto *chat = view->dockedChat();
+        const QRect before = chat->messageList()->geometry();
+        chat->connectingLine()->show();
+        chat->resize(chat->width(), chat->height() + 1);
+        chat->resize(chat->width(), chat->height() - 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chat->messageList()->geometry(), before);
+        EXPECT_EQ(chat->connectingLine()->geometry().top(), before.top());
+        chat->connectingLine()->hide();
+    }
     EXPECT_FALSE(view->chatTopButton()->isVisible());
     EXPECT_TRUE(view->dockedChat()->popOutButton()->isVisible());
     EXPECT_FALSE(view->dockedChat()->dockBackButton()->isVisible());
@@ -70,11 +83,9 @@ TEST_F(ReportChatPanelTest, AboveEightHundredSeventyPixelsTheChatIsASidePanelOth
     window->window->resize(870, 800);
     ASSERT_TRUE(test::waitUntil([&] { return !view->chatPanel()->isVisible(); }));
     EXPECT_TRUE(view->chatTopButton()->isVisible());
-    QTest::mouseClick(view->chatTopButton(), Qt::LeftButton); // open: closes it
-    ASSERT_TRUE(test::waitUntil([&] { return idle() && !chatOpen(); }));
-    EXPECT_FALSE(view->chatSheetRoute());
+    // The chat is open but unseen: one press shows it in its sheet.
     QTest::mouseClick(view->chatTopButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return chatOpen() && view->sheetChat(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && chatOpen() && view->sheetChat(); }));
     ASSERT_TRUE(view->chatSheetRoute());
     // A sheet opened on a window that is not wide can neither pop out nor dock back, nor shows a file.
     EXPECT_FALSE(view->sheetChat()->dockBackButton()->isVisible());
@@ -84,6 +95,39 @@ TEST_F(ReportChatPanelTest, AboveEightHundredSeventyPixelsTheChatIsASidePanelOth
     // Dragged down: the chat closes.
     view->chatSheetRoute()->pop();
     EXPECT_TRUE(test::waitUntil([&] { return idle() && !chatOpen() && !view->sheetChat(); }));
+
+    // At 800 the section list's toggle shows the chat too, in its sheet; its next press closes it.
+    window->window->resize(800, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return view->chatToggle()->isVisible(); }));
+    QTest::mouseClick(view->chatToggle(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && chatOpen() && view->sheetChat(); }));
+    EXPECT_TRUE(view->sheetChat()->isVisible());
+    view->chatSheetRoute()->pop(true);
+    EXPECT_TRUE(test::waitUntil([&] { return idle() && !chatOpen() && !view->sheetChat(); }));
+}
+
+TEST_F(ReportChatPanelTest, TheDockedChatKeepsItsInputClearOfTheFloatingCards)
+{
+    open(kCarter, kChronology, {1280, 800});
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && chatOpen() && view->dockedChat(); }));
+    // The upload card of the shell, at the window's bottom right as the shell places it.
+    auto *card = new QWidget(window->window.get());
+    card->setObjectName(u"FileUploadWindow"_s);
+    card->setGeometry(1280 - 24 - 380, 800 - 120, 380, 120);
+    card->show();
+    QTest::mouseClick(view->chatToggle(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && !chatOpen(); }));
+    QTest::mouseClick(view->chatToggle(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && chatOpen() && view->dockedChat(); }));
+    auto *top = window->window.get();
+    const auto boxOf = [top](QWidget *w) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); };
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !boxOf(view->dockedChat()->inputField()).intersects(card->geometry());
+    })) << "the input stays above the card";
+    // The card going away gives the room back.
+    const int raised = boxOf(view->dockedChat()->inputField()).bottom();
+    card->hide();
+    EXPECT_TRUE(test::waitUntil([&] { return boxOf(view->dockedChat()->inputField()).bottom() > raised; }));
 }
 
 TEST_F(ReportChatPanelTest, PopOutAndDockBackKeepTheTypedText)
@@ -97,6 +141,9 @@ TEST_F(ReportChatPanelTest, PopOutAndDockBackKeepTheTypedText)
     EXPECT_EQ(view->sheetChat()->input()->toPlainText(), u"What happened"_s);
     EXPECT_TRUE(view->sheetChat()->dockBackButton()->isVisible());
     EXPECT_FALSE(view->sheetChat()->popOutButton()->isVisible());
+    // Popped out on a window wider than 934 px: the wide side padding, read once the panel is placed.
+    EXPECT_EQ(view->sheetChat()->listSidePadding(), 32);
+    EXPECT_EQ(view->dockedChat() ? view->dockedChat()->listSidePadding() : 20, 20);
     shoot(u"report_chat_popped_out_1280"_s);
     type(view->sheetChat()->input(), u" in April?"_s);
 
@@ -135,10 +182,13 @@ TEST_F(ReportChatPanelTest, PollingRunsOneTimerWhileAnAnswerIsAwaited)
 
 TEST_F(ReportChatPanelTest, ASourceFileWithoutTextShowsDashesInItsSheet)
 {
-    for (auto &file : service.store().data().files) {
-        if (file.id == u"file-mri"_s)
-            file.rawText.clear();
-    }
+    // A file whose text is null (an empty text still counts as a text: a fresh upload's).
+    local::Fault noText;
+    noText.path = u"users/{uid}/file/file-mri"_s;
+    noText.status = 200;
+    noText.count = 5;
+    noText.body = R"({"file":{"id":"file-mri","name":"MRI Lumbar Spine.pdf","raw_text":null}})";
+    service.injectFault(noText);
     open(kCarter, kChronology, {800, 800});
     ASSERT_TRUE(waitIdle());
     view->followCitation(u"file-mri"_s, u"2"_s);

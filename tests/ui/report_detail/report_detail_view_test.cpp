@@ -77,6 +77,10 @@ TEST_F(ReportDetailViewTest, ShowsTheReportWithItsFirstSectionAndMovesBetweenSec
     EXPECT_FALSE(view->previousLink()->isVisible()) << "the first section has no previous one";
     EXPECT_TRUE(view->nextLink()->isVisible());
     EXPECT_EQ(view->nextLink()->text(), u"Treatment Timeline"_s);
+    // The list's head: chat, then (export), then reorder.
+    const auto xOf = [&](QWidget *w) { return w->mapTo(view, QPoint(0, 0)).x(); };
+    ASSERT_TRUE(view->chatToggle()->isVisible() && view->reorderButton()->isVisible());
+    EXPECT_LT(xOf(view->chatToggle()), xOf(view->reorderButton()));
 
     QTest::mouseClick(view->nextLink(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return idle() && selected() == 1; }));
@@ -104,6 +108,36 @@ TEST_F(ReportDetailViewTest, TheSectionListNeedsSixHundredPixels)
     EXPECT_TRUE(view->nextLink()->isVisible()) << "reached through previous and next";
     window->window->resize(600, 800);
     EXPECT_TRUE(test::waitUntil([&] { return view->sectionPanel()->isVisible(); }));
+}
+
+TEST_F(ReportDetailViewTest, TheRebuildingNoticeStaysClearOfTheActionBar)
+{
+    openChronology(470);
+    // The last section is being rebuilt; reach it through the next links, which every width has.
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(view->nextLink(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return idle() && selected() == i + 1; }));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return view->contentSection()->isPendingShown(); }));
+    QLabel *notice = nullptr;
+    for (auto *label : view->contentSection()->pendingNotice()->findChildren<QLabel *>())
+        if (label->text() == u"Rebuilding Section..."_s)
+            notice = label;
+    ASSERT_TRUE(notice);
+    for (const int width : {470, 800, 1280}) {
+        SCOPED_TRACE(width);
+        window->window->resize(width, 800);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto *top = window->window.get();
+        const QRect noticeRect(notice->mapTo(top, QPoint(0, 0)), notice->size());
+        const QRect barRect(view->actionBar()->mapTo(top, QPoint(0, 0)), view->actionBar()->size());
+        ASSERT_TRUE(view->actionBar()->isVisible());
+        EXPECT_FALSE(noticeRect.intersects(barRect))
+            << noticeRect.x() << "+" << noticeRect.width() << " / " << barRect.x();
+        // The whole text shows, on one or more lines.
+        EXPECT_GE(noticeRect.height(), notice->heightForWidth(notice->width()));
+    }
 }
 
 TEST_F(ReportDetailViewTest, CopiesAtOnceUpToTwoHundredThousandCharactersAndAsksAbove)

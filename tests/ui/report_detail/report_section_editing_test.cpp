@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -234,6 +235,40 @@ TEST(ReportSectionEditing, VeilCoversWhileThisSectionSaves)
     EXPECT_TRUE(veilShown());
     f.editing->setUpdatingHeader(QString());
     EXPECT_FALSE(veilShown());
+}
+
+TEST(ReportSectionEditing, TypingGoesOnAfterAToolbarButtonInsideAnOverlay)
+{
+    // The editor lives in a sheet over the page; the layer of the sheet takes focus on a click, so a
+    // toolbar button (which takes none) must not let the click carry focus away from the text.
+    test::UiTestWindow w;
+    auto *editing = new ReportSectionEditing(MarkdownSection{u"Findings"_s, u"Start"_s, 0, {}});
+    editing->setMinimumSize(600, 300);
+    w.host->showBottomSheet(editing);
+    QTextEdit *editor = editing->editor();
+    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }, std::chrono::seconds(2)));
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+
+    QToolButton *bold = nullptr;
+    for (auto *b : editing->findChildren<QToolButton *>())
+        if (b->toolTip() == u"Bold"_s)
+            bold = b;
+    ASSERT_NE(bold, nullptr);
+    QTest::mouseClick(bold, Qt::LeftButton);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), u" more"_s);
+
+    EXPECT_EQ(editor->toPlainText(), u"Start more"_s);
+    QTextCursor last(editor->document());
+    last.movePosition(QTextCursor::End);
+    EXPECT_GE(last.charFormat().fontWeight(), QFont::DemiBold);
+
+    // A click on the frame around the text gives the keys back to the text as well.
+    editor->clearFocus();
+    QTest::mouseClick(editing, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(editor->hasFocus());
 }
 
 TEST(ReportSectionEditingScreenshots, Editor)

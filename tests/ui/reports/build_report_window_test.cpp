@@ -1,20 +1,33 @@
 #include "reports_ui_fixture.h"
 
 #include "bloc/directory/directory_bloc.h"
+#include "bloc/user_event/user_event_bloc.h"
+#include "core/app_config.h"
 #include "data/repositories/documents_repository.h"
+#include "data/repositories/user_event_repository.h"
 #include "domain/entities/report/report_templates_map.h"
+#include "presentation/components/hover_to_enlarged_img.h"
+#include "presentation/components/info_tooltip.h"
+#include "presentation/components/my_circle_loading.h"
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
+#include "presentation/home/content_area/reports/build_report/report_template_item.h"
+#include "presentation/home/content_area/reports/build_report/report_type_item.h"
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_route.h"
+#include "utils/url_launcher.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUrlQuery>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -29,11 +42,15 @@ protected:
     void openWizardOn(const QString &caseId)
     {
         signInAs(local::demoAccount());
-        buildWindow = [this]() -> QWidget * {
+        userEvents =
+            UserEventBloc::create<UserEventBloc>(auth, std::make_shared<UserEventRepository>(api, provider));
+        buildWindow = [this, caseId]() -> QWidget * {
             BuildReportWindow::Services services;
             services.reports = reports;
             services.caseList = caseList;
             services.clock = clock;
+            services.userEvents = userEvents;
+            services.currentUrl = u"/home/cases/"_s + caseId + u"/reports"_s;
             services.makeDirectory = [this] {
                 return DirectoryBloc::create<DirectoryBloc>(
                     std::make_shared<DocumentsRepository>(api, provider));
@@ -49,9 +66,95 @@ protected:
         ASSERT_TRUE(wizard);
     }
     template <typename Page> Page *page() const { return qobject_cast<Page *>(wizard->currentPage()); }
+    // The names of the usage events the service has received, in order.
+    QStringList usage()
+    {
+        QStringList names;
+        for (const auto &e : service.store().data().usageEvents)
+            names << e.event;
+        return names;
+    }
+    void TearDown() override
+    {
+        setExternalUrlOpener({});
+        ReportsUiFixture::TearDown();
+    }
 
     QPointer<BuildReportWindow> wizard;
 };
+
+TEST_F(BuildReportWindowTest, ThePictureOpensTheVideoAndAt1280AllTypesFitUncut)
+{
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    openWizardOn(u"case-carter"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        return page<BuildReportHomePage>() && page<BuildReportHomePage>()->buildButton()->isEnabled();
+    }));
+    auto *picture = page<BuildReportHomePage>()->picture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->sizeHint().height(), qCeil(200 * HoverToEnlargedImg::kHoverScale));
+    EXPECT_FALSE(QPixmap(BuildReportHomePage::kPicturePath).isNull()) << "the picture is in the resources";
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl(AppConfig::instance().buildReportVideoUrl()));
+    EXPECT_TRUE(opened[0].scheme() == u"https"_s);
+    EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(u"t"_s), u"58s"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        return usage().contains(u"vs_user_build-report-window-home-video_clicked"_s) &&
+               usage().contains(u"vs_user_build-report-window-home_viewed"_s);
+    }));
+
+    QTest::mouseClick(page<BuildReportHomePage>()->buildButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page<CustomizeReportPage>() != nullptr; }));
+    auto *templates = page<CustomizeReportPage>();
+    ASSERT_EQ(templates->typeTiles().size(), 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(templates->tileScroll()->horizontalScrollBar()->maximum(), 0) << "no sideways scrolling";
+    const QRect room = templates->tileScroll()->viewport()->rect();
+    for (auto *tile : templates->typeTiles()) {
+        const QRect box(tile->mapTo(templates->tileScroll()->viewport(), QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(room.contains(box)) << tile->text().toStdString();
+        const QStringList shown = tile->displayedLines();
+        EXPECT_LE(shown.size(), 2);
+        EXPECT_EQ(shown.join(u' '), tile->text()) << "cut: " << shown.join(u'|').toStdString();
+    }
+    bool titled = false;
+    for (auto *label : templates->creditsHint()->findChildren<QLabel *>())
+        titled = titled || label->text() == u"How credits work?"_s;
+    EXPECT_TRUE(titled);
+    // Narrower than 600 px of row, each tile is 125 wide and the row scrolls.
+    window->window->resize(470, 800);
+    ASSERT_TRUE(
+        waitUntil([&] { return templates->typeTiles().first()->width() == ReportTypeItem::kNarrowWidth; }));
+    EXPECT_GT(templates->tileScroll()->horizontalScrollBar()->maximum(), 0);
+    window->window->resize(1280, 800);
+
+    QTest::mouseClick(templates->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentIndex() == 2; }));
+    QTest::mouseClick(wizard->backArrow(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentIndex() == 1; }));
+    QTest::mouseClick(wizard->stepperDots().at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentIndex() == 0; }));
+    // Every move records its step, backward moves and stepper jumps included (posts may land in any order).
+    QStringList expected{u"vs_user_report-list-build-report-button_clicked"_s,
+                         u"vs_user_build-report-window-home_viewed"_s,
+                         u"vs_user_build-report-window-home-video_clicked"_s,
+                         u"vs_user_build-report-window-select-templates_viewed"_s,
+                         u"vs_user_build-report-window-selecte-files_viewed"_s,
+                         u"vs_user_build-report-window-select-templates_viewed"_s,
+                         u"vs_user_build-report-window-home_viewed"_s};
+    expected.sort();
+    ASSERT_TRUE(waitUntil([&] { return usage().size() >= expected.size(); }));
+    QStringList got = usage();
+    got.sort();
+    EXPECT_EQ(got, expected);
+    for (const auto &e : service.store().data().usageEvents)
+        EXPECT_EQ(e.path, u"/home/cases/case-carter/reports"_s);
+}
 
 TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles)
 {
@@ -120,6 +223,16 @@ TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles
                screen->listView()->model()->reportAt(1).status == u"ready"_s;
     }));
     shoot(u"reports_tab_with_new_report"_s);
+
+    // The tab recorded the button and the submission, the latter with the built template.
+    ASSERT_TRUE(waitUntil([&] { return usage().contains(u"vs_user_report_created"_s); }));
+    EXPECT_TRUE(usage().contains(u"vs_user_report-list-build-report-button_clicked"_s));
+    for (const auto &e : service.store().data().usageEvents) {
+        if (e.event == u"vs_user_report_created"_s) {
+            EXPECT_EQ(e.data.toObject().value(u"report_type"_s).toString(), u"medical"_s);
+            EXPECT_EQ(e.data.toObject().value(u"report_name"_s).toString(), u"Medical Chronology"_s);
+        }
+    }
 }
 
 TEST_F(BuildReportWindowTest, CustomTemplatesTakeTheInstructionStepsAndTheTextIsKeptWithinTheirKind)
@@ -155,6 +268,20 @@ TEST_F(BuildReportWindowTest, CustomTemplatesTakeTheInstructionStepsAndTheTextIs
     QTest::mouseClick(wizard->stepperDots().at(2), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page<CustomInstructionPage>() != nullptr; }));
     EXPECT_EQ(page<CustomInstructionPage>()->field()->toPlainText(), u"Spine only"_s);
+
+    // A failed generation goes back from the preview to the instructions, which keep the new text.
+    local::Fault refusal;
+    refusal.path = u"api/v1/report-template/*"_s;
+    refusal.status = 500;
+    service.injectFault(refusal);
+    page<CustomInstructionPage>()->field()->setPlainText(u"Spine and hip"_s);
+    QTest::mouseClick(page<CustomInstructionPage>()->previewButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentIndex() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return reports->isIdle() && wizard->currentIndex() == 2; }))
+        << "back on the instruction page";
+    ASSERT_TRUE(page<CustomInstructionPage>());
+    EXPECT_EQ(page<CustomInstructionPage>()->field()->toPlainText(), u"Spine and hip"_s);
+    EXPECT_FALSE(received(u"api/v1/report-template/*"_s).isEmpty());
 }
 
 TEST_F(BuildReportWindowTest, WithoutASelectedCaseTheWindowClosesItself)
@@ -187,6 +314,51 @@ TEST(CustomizeReportPageAlone, WithoutTemplatesItSaysSoInsteadOfSpinning)
     EXPECT_TRUE(page->noTemplatesLabel()->isVisibleTo(page));
     EXPECT_EQ(page->noTemplatesLabel()->text(), u"No report templates available"_s);
     EXPECT_FALSE(page->nextButton()->isVisibleTo(page));
+}
+
+TEST(CustomizeReportPageAlone, TheCustomBadgeFollowsTheAccessTypeAndABusyPageSpins)
+{
+    test::UiTestWindow window;
+    auto *page = new CustomizeReportPage([](ReportTemplate) {}, [] {}, [](ReportTemplate) {});
+    window.pageLayout->addWidget(page);
+    ReportTemplatesMap map = ReportTemplatesMap::withMainTypes();
+    ReportTemplate shared;
+    shared.accessType = u"public"_s;
+    shared.credits = 1;
+    shared.description = u"Dates and events"_s;
+    shared.id = u"t1"_s;
+    shared.name = u"Chronology"_s;
+    shared.reportType = u"medical"_s;
+    ReportTemplate own = shared;
+    own.accessType = u"custom"_s;
+    own.id = u"t2"_s;
+    own.name = u"Mine"_s;
+    own.readOnly = true;
+    map.append(shared);
+    map.append(own);
+    page->setState(map, shared, false);
+    auto *list = page->templateList();
+    ASSERT_EQ(list->count(), 2);
+    // The badge follows the access type, not the read-only flag.
+    EXPECT_FALSE(list->item(0)->data(ReportTemplateItem::CustomBadgeRole).toBool());
+    EXPECT_TRUE(list->item(1)->data(ReportTemplateItem::CustomBadgeRole).toBool());
+    EXPECT_FALSE(list->item(1)->text().contains(u"Custom"_s)) << "a badge, not a word in the title";
+    EXPECT_EQ(list->item(0)->data(ReportTemplateItem::TitleRole).toString(), u"Chronology  - 1 Credit"_s);
+    EXPECT_TRUE(list->item(0)->data(ReportTemplateItem::SelectedRole).toBool());
+    EXPECT_FALSE(page->isBusy());
+
+    page->setState(map, shared, true);
+    EXPECT_TRUE(page->isBusy());
+    EXPECT_FALSE(page->nextButton()->isEnabled());
+    EXPECT_FALSE(page->backButton()->isEnabled());
+    EXPECT_TRUE(page->nextButton()->text().isEmpty());
+    auto *spinner = page->nextButton()->findChild<MyCircleLoading *>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisibleTo(page->nextButton()));
+    EXPECT_EQ(spinner->color(), QColor(Qt::white));
+    page->setState(map, shared, false);
+    EXPECT_FALSE(page->isBusy());
+    EXPECT_EQ(page->nextButton()->text(), u"Next Step"_s);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/directory/directory_bloc.h"
 #include "bloc/reports/reports_bloc.h"
+#include "bloc/user_event/user_event_bloc.h"
 #include "data/repositories/case_list_repository.h"
 #include "data/repositories/documents_repository.h"
 #include "data/repositories/reports_repository.h"
@@ -34,6 +35,8 @@ protected:
         window.reset();
         if (reports)
             reports->close();
+        if (userEvents)
+            userEvents->close();
         if (caseList)
             caseList->close();
         SessionFixture::TearDown();
@@ -65,6 +68,7 @@ protected:
         };
         services.supportEmail = u"support@vesparo.test"_s;
         services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;
+        services.userEvents = userEvents;
         screen = new ReportsManagement(caseId, services);
         window->pageLayout->addWidget(screen);
         EXPECT_TRUE(waitUntil([&] {
@@ -100,6 +104,8 @@ protected:
     ReportsManagement *screen = nullptr;
     std::function<QWidget *()> buildWindow;
     QStringList navigated;
+    // Usage events of the screen and its wizard, when a test sets it before opening the tab.
+    std::shared_ptr<UserEventBloc> userEvents;
 };
 
 } // namespace vesparo::test

@@ -32,6 +32,7 @@ protected:
         input->setOnChanged([this](const QString &text, const QList<MentionData> &mentions, qsizetype) {
             lastText = text;
             lastMentions = mentions;
+            ++reports;
         });
         test::waitUntil([&] { return input->isVisible(); });
         input->textArea()->setFocus();
@@ -46,6 +47,7 @@ protected:
     QList<UserMessage> sent;
     QString lastText;
     QList<MentionData> lastMentions;
+    int reports = 0;
 };
 
 TEST_F(ChatInputFieldTest, AtSignOpensTheListOnlyAtTheStartOrAfterABlankOrLineBreak)
@@ -99,6 +101,57 @@ TEST_F(ChatInputFieldTest, PickedMentionCarriesItsDataAndTypingInFrontMakesItPla
     type(u"X"_s);
     EXPECT_TRUE(lastMentions.isEmpty());
     EXPECT_TRUE(input->textArea()->extraSelections().isEmpty());
+}
+
+TEST_F(ChatInputFieldTest, EachEditIsReportedOnceAndACursorMoveOnce)
+{
+    // The owner acts on every report (a usage event, a saved input), so one edit must be one report.
+    type(u"ab"_s);
+    EXPECT_EQ(reports, 2);
+    type(u" @rep"_s);
+    reports = 0;
+    input->pickSuggestion(0);
+    EXPECT_EQ(reports, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return input->textArea()->textCursor().position() == 21; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 1) << "putting the cursor back behind the mention is no new change";
+
+    // Dropping the mention with one key: one report, without the mention.
+    reports = 0;
+    QTest::keyClick(input->textArea(), Qt::Key_Backspace);
+    QTest::keyClick(input->textArea(), Qt::Key_Backspace);
+    EXPECT_EQ(reports, 2);
+    EXPECT_TRUE(lastMentions.isEmpty());
+
+    // A cursor move alone is told once, and reopens the list when it lands in a query.
+    reports = 0;
+    QTest::keyClick(input->textArea(), Qt::Key_Home);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(listRows(), 0);
+    input->textArea()->clear();
+    type(u"@repzz"_s);
+    EXPECT_EQ(listRows(), 0);
+    QTest::keyClick(input->textArea(), Qt::Key_Left);
+    QTest::keyClick(input->textArea(), Qt::Key_Left);
+    EXPECT_EQ(listRows(), 1);
+}
+
+TEST_F(ChatInputFieldTest, TheInputIsTallEnoughForItsWrappedHint)
+{
+    // The hint of an empty input wraps like text would; a narrow input grows for it and shrinks back.
+    input->setHintText(u"Ask questions about your report"_s);
+    const int oneLine = input->textArea()->height();
+    window.window->resize(260, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return input->textArea()->height() > oneLine; }));
+    const QFontMetrics metrics(input->textArea()->font());
+    const int room = input->textArea()->contentsRect().width() -
+                     2 * int(input->textArea()->document()->documentMargin());
+    const int needed = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap,
+                                            input->textArea()->placeholderText())
+                           .height();
+    EXPECT_GE(input->textArea()->contentsRect().height(), needed);
+    window.window->resize(900, 600);
+    EXPECT_TRUE(test::waitUntil([&] { return input->textArea()->height() == oneLine; }));
 }
 
 TEST_F(ChatInputFieldTest, KeysAndBlanksFollowTheSendingRules)

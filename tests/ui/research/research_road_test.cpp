@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -201,9 +203,48 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
         }
     }
     ASSERT_GE(pick, 0);
+    // Below the selected files, the list walks the user's own folders first, then the cases' folders.
+    {
+        // The new-chat page lists no selected files first; after a divider, only the rest counts.
+        QStringList others;
+        for (int row = 0; row < input->suggestionList()->count(); ++row) {
+            const QString label = input->suggestionList()->item(row)->text();
+            if (label.isEmpty())
+                others.clear();
+            else
+                others << label;
+        }
+        ASSERT_FALSE(others.isEmpty());
+        EXPECT_TRUE(others.first().startsWith(u"My Files"_s)) << others.join(u" | "_s).toStdString();
+        const auto firstCase = std::find_if(others.cbegin(), others.cend(),
+                                            [](const QString &l) { return !l.startsWith(u"My Files"_s); });
+        EXPECT_TRUE(std::all_of(firstCase, others.cend(), [](const QString &l) {
+            return !l.startsWith(u"My Files"_s);
+        })) << others.join(u" | "_s).toStdString();
+    }
     const QString mentioned = input->suggestionList()->item(pick)->text();
+    const auto mentionEvents = [&] {
+        return std::count_if(
+            service.store().data().usageEvents.cbegin(), service.store().data().usageEvents.cend(),
+            [](const auto &e) { return e.event == u"vs_user_research-mentioned-files_changed"_s; });
+    };
     input->pickSuggestion(pick);
     ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 3; })) << "the mention selects its file";
+    ASSERT_TRUE(test::waitUntil([&] { return mentionEvents() == 1; }));
+    // Dropping the mention (its blank, then one of its letters) deselects the file with one event.
+    QTest::keyClick(input->textArea(), Qt::Key_Backspace);
+    QTest::keyClick(input->textArea(), Qt::Key_Backspace);
+    ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return mentionEvents() == 2; }));
+    test::waitUntil([] { return false; }, 300ms); // nothing more arrives
+    EXPECT_EQ(mentionEvents(), 2);
+    // Mentioned again for the question.
+    QTest::keyClicks(input->textArea(), u" @"_s);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return input->suggestionList() && input->suggestionList()->count() > pick; }));
+    ASSERT_EQ(input->suggestionList()->item(pick)->text(), mentioned);
+    input->pickSuggestion(pick);
+    ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 3; }));
     QTest::keyClicks(input->textArea(), u"?"_s);
     QTest::keyClick(input->textArea(), Qt::Key_Return);
 
@@ -221,8 +262,9 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
         },
         30s));
     EXPECT_TRUE(sawStreaming);
-    EXPECT_TRUE(
-        list->rows().first().text.startsWith(u"What do these say about fees, also in @"_s + mentioned));
+    EXPECT_TRUE(list->rows().first().text.startsWith(u"What do these say about fees, also in @"_s));
+    EXPECT_TRUE(list->rows().first().text.contains(u" @"_s + mentioned))
+        << list->rows().first().text.toStdString();
     EXPECT_FALSE(list->rows().first().text.contains(u"<!--"_s));
     const auto &sent = service.chat().receivedFrames();
     ASSERT_EQ(sent.size(), 1);

@@ -107,6 +107,18 @@ TEST_F(ReferralWindowTest, OneCodeIsUsedAtOnceAndOpeningPutsThePopUpOff)
     EXPECT_TRUE(text.endsWith(u"?referral_code=REF-A%26B%201"_s)) << text.toStdString();
 }
 
+TEST_F(ReferralWindowTest, BelowEightHundredSeventyPixelsItFillsTheWindow)
+{
+    repo->codes = {{u"org-demo"_s, u"Whitfield & Ortega LLP"_s, u"REF-1"_s}};
+    auto *w = open(800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QRect(w->mapTo(ui->window.get(), QPoint(0, 0)), w->size()), ui->window->rect());
+    ui->window->resize(1280, 800);
+    QCoreApplication::processEvents();
+    EXPECT_LT(w->width(), 1280) << "a wide window keeps the dialog's margins";
+    EXPECT_GT(w->mapTo(ui->window.get(), QPoint(0, 0)).y(), 0);
+}
+
 TEST_F(ReferralWindowTest, ButtonsDoNothingWhileTheCodesLoad)
 {
     signInAs(local::demoAccount());

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace vesparo {
 
 struct FileResponse;
@@ -37,5 +39,8 @@ struct FileEntity : DocumentFields {
     QString toString() const;
     bool operator==(const FileEntity &) const = default;
 };
+
+// Folder path to its files, in the order the folders were first met (the service's order).
+using MentionFiles = QList<std::pair<QString, QList<FileEntity>>>;
 
 } // namespace vesparo

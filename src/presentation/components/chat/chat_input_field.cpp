@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -88,6 +89,7 @@ ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     if (!m_initial.text.isEmpty())
         setTextQuietly(m_initial.text, std::nullopt);
     m_controller.setText(m_text->toPlainText());
+    m_reportedText = m_text->toPlainText();
     m_mentions = m_initial.mentions;
     reapplyMentionStyling();
     paintMentions();
@@ -120,6 +122,7 @@ void ChatInputField::setAnswering(bool isAnswering)
 void ChatInputField::setHintText(const QString &hint)
 {
     m_text->setPlaceholderText(hint.isEmpty() ? u"Type your message..."_s : hint);
+    updateHeight();
 }
 
 void ChatInputField::setPriorityOptions(QList<MentionOption> options) { m_priority = std::move(options); }
@@ -151,8 +154,18 @@ void ChatInputField::updateButtons()
 
 void ChatInputField::updateHeight()
 {
-    // The plain-text layout measures its document in lines, wrapped ones included.
-    const int lines = std::max(1, m_text->document()->lineCount());
+    // The plain-text layout measures its document in lines, wrapped ones included. An empty input shows
+    // its hint instead, which may wrap too and must not be cut.
+    int lines = std::max(1, m_text->document()->lineCount());
+    if (m_text->document()->isEmpty() && !m_text->placeholderText().isEmpty()) {
+        const int room = m_text->contentsRect().width() - 2 * int(m_text->document()->documentMargin());
+        if (room > 0) {
+            const QFontMetrics hint(m_text->font());
+            const QRect needed =
+                hint.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, m_text->placeholderText());
+            lines = std::max(lines, (needed.height() + hint.lineSpacing() - 1) / hint.lineSpacing());
+        }
+    }
     const int shown = std::clamp(lines, 1, kMaxLines);
     m_text->setVerticalScrollBarPolicy(lines > kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QFontMetrics metrics(m_text->font());
@@ -177,6 +190,8 @@ void ChatInputField::setTextQuietly(const QString &text, std::optional<qsizetype
 void ChatInputField::onTextChanged()
 {
     if (m_paused)
+        return;
+    if (m_text->toPlainText() == m_reportedText && m_text->textCursor().position() == m_reportedCursor)
         return;
     m_paused = true;
     // A lone line break or blanks never stay in the input.
@@ -209,10 +224,14 @@ void ChatInputField::onTextChanged()
     updateHeight();
 }
 
-void ChatInputField::report()
+void ChatInputField::report() { report(m_controller.text(), m_text->textCursor().position()); }
+
+void ChatInputField::report(const QString &text, qsizetype cursor)
 {
+    m_reportedText = text;
+    m_reportedCursor = cursor;
     if (m_onChanged)
-        m_onChanged(m_controller.text(), m_mentions, m_text->textCursor().position());
+        m_onChanged(text, m_mentions, cursor);
 }
 
 void ChatInputField::syncMentionsWithController()
@@ -364,8 +383,7 @@ void ChatInputField::insertMention(const MentionOption &option)
             m_text->setTextCursor(c);
         }
     });
-    if (m_onChanged)
-        m_onChanged(insertion->text, m_mentions, insertion->cursor);
+    report(insertion->text, insertion->cursor);
     updateButtons();
     updateHeight();
 }
@@ -386,14 +404,17 @@ void ChatInputField::sendMessage()
     m_paused = false;
     paintMentions();
     hideSuggestions();
-    if (m_onChanged)
-        m_onChanged(QString(), {}, 0);
+    report(QString(), 0);
     updateButtons();
     updateHeight();
 }
 
 bool ChatInputField::eventFilter(QObject *watched, QEvent *event)
 {
+    // A wrapped hint needs more lines as the text area narrows.
+    if (watched == m_text && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent *>(event)->oldSize().width() != m_text->width())
+        updateHeight();
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (chat_input::isSendKey(*key) && enabledSendMessage())

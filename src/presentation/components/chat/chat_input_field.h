@@ -79,6 +79,7 @@ private:
     void updateButtons();
     void updateHeight();
     void report();
+    void report(const QString &text, qsizetype cursor);
 
     QPlainTextEdit *m_text;
     QToolButton *m_submit;
@@ -94,6 +95,10 @@ private:
     bool m_canSend = false;
     bool m_answering = false;
     bool m_paused = false;
+    // What the owner was last told: one edit fires both the text and the cursor signal, and the
+    // second one must not report the same edit again.
+    QString m_reportedText;
+    qsizetype m_reportedCursor = -1;
     Initial m_initial;
     bool m_firstShown = false;
     std::function<void(const UserMessage &)> m_onSend;

@@ -2,8 +2,8 @@
 
 #include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/markdown_view/markdown_view.h"
-#include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/product_logo.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -88,11 +88,7 @@ int ResearchMessageItem::heightForWidth(int width)
 void ResearchMessageItem::paint(QPainter &painter, const QRect &rect, const QRect &clip)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect logo(rect.left(), rect.top(), kLogoSize, kLogoSize);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kMyLightTheme.color(kMyLightTheme.primary));
-    painter.drawEllipse(logo);
-    paintMaterialIcon(painter, QRectF(logo).adjusted(5, 5, -5, -5), u"auto_awesome", Qt::white);
+    paintProductLogo(painter, QRectF(rect.left(), rect.top(), kLogoSize, kLogoSize));
     const QPointF origin = textOrigin(rect);
     m_markdown.paint(painter, origin, clip);
     // The light band sweeps over the text once a second and a half.

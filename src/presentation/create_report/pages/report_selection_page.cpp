@@ -31,75 +31,6 @@ namespace {
 constexpr int kTemplateIdRole = Qt::UserRole + 1;
 }
 
-FirstReportTypeTile::FirstReportTypeTile(QString reportType, bool hasTemplates, QWidget *parent)
-    : QAbstractButton(parent)
-    , m_type(std::move(reportType))
-    , m_hasTemplates(hasTemplates)
-{
-    setObjectName(u"FirstReportTypeTile"_s);
-    // A type this client has no name for still shows what it is.
-    const QString known = getReportTypeName(m_type);
-    setText(known.isEmpty() ? m_type.toUpper() : known);
-    setCursor(hasTemplates ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFixedHeight(kHeight);
-    setMinimumWidth(kNarrowWidth);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-FirstReportTypeTile::~FirstReportTypeTile() = default;
-
-void FirstReportTypeTile::setSelected(bool selected)
-{
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
-void FirstReportTypeTile::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void FirstReportTypeTile::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void FirstReportTypeTile::paintEvent(QPaintEvent *)
-{
-    const auto &t = kMyLightTheme;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
-    const QColor accent = t.color(t.primary);
-    QColor fill = Qt::white;
-    if (m_selected)
-        fill = QColor(accent.red(), accent.green(), accent.blue(), 18);
-    else if (m_hovered && m_hasTemplates)
-        fill = t.color(t.surfaceTint);
-    p.fillPath(path, fill);
-    p.setPen(QPen(m_selected ? accent : t.color(t.lightGrey), m_selected ? 2 : 1));
-    p.drawPath(path);
-
-    const QColor ink = m_selected ? accent : (m_hasTemplates ? t.color(t.text) : t.color(t.secondaryText));
-    const QPixmap glyph = vesparo::icon(getReportTypeIcon(m_type), ink).pixmap(32, 32);
-    p.drawPixmap(QPoint((width() - 32) / 2, 22), glyph);
-    QFont f = t.font();
-    f.setPixelSize(13);
-    f.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
-    p.setFont(f);
-    p.setPen(ink);
-    p.drawText(QRect(6, 62, width() - 12, height() - 68), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               text());
-}
-
 ReportSelectionPage::ReportSelectionPage(CreateReportContext context, QWidget *parent)
     : QWidget(parent)
     , m_context(std::move(context))
@@ -227,15 +158,15 @@ void ReportSelectionPage::layoutTiles()
     // scrolls sideways rather than cutting tiles off.
     const bool share = window()->width() >= kWideTilesFrom;
     for (auto *tile : std::as_const(m_tiles)) {
-        tile->setMinimumWidth(FirstReportTypeTile::kNarrowWidth);
-        tile->setMaximumWidth(share ? QWIDGETSIZE_MAX : FirstReportTypeTile::kNarrowWidth);
+        tile->setMinimumWidth(ReportTypeItem::kNarrowWidth);
+        tile->setMaximumWidth(share ? QWIDGETSIZE_MAX : ReportTypeItem::kNarrowWidth);
     }
     m_tileLayout->setAlignment(share ? Qt::Alignment() : Qt::AlignLeft);
     const qsizetype count = m_tiles.size();
     const int needed =
-        int(count) * FirstReportTypeTile::kNarrowWidth + int(std::max<qsizetype>(0, count - 1)) * 12;
+        int(count) * ReportTypeItem::kNarrowWidth + int(std::max<qsizetype>(0, count - 1)) * 12;
     const bool scrolls = needed > m_tileScroll->viewport()->width();
-    m_tileScroll->setFixedHeight(FirstReportTypeTile::kHeight +
+    m_tileScroll->setFixedHeight(ReportTypeItem::kHeight +
                                  (scrolls ? m_tileScroll->horizontalScrollBar()->sizeHint().height() : 0));
 }
 
@@ -254,7 +185,7 @@ void ReportSelectionPage::rebuildTiles()
         m_tileKeys = keys;
         m_tileFilled = filled;
         for (const auto &[type, list] : page.reportTemplatesMap.entries()) {
-            auto *tile = new FirstReportTypeTile(type, !list.isEmpty(), m_tileRow);
+            auto *tile = new ReportTypeItem(type, !list.isEmpty(), m_tileRow);
             const QList<ReportTemplate> templates = list;
             connect(tile, &QAbstractButton::clicked, this, [this, templates] {
                 // A type without templates offers nothing to choose.

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -41,11 +42,11 @@ namespace research {
 QList<MentionOption> mentionOptionsOf(const ConversationUpdatedState &state)
 {
     QList<MentionOption> options;
-    for (auto it = state.filesByFolder.cbegin(); it != state.filesByFolder.cend(); ++it) {
-        for (const auto &file : it.value()) {
+    for (const auto &[path, files] : state.filesByFolder) {
+        for (const auto &file : files) {
             if (file.status != u"ready"_s)
                 continue;
-            options << MentionOption{it.key() + u"/"_s + file.name, QJsonObject{{u"file_id"_s, file.id}},
+            options << MentionOption{path + u"/"_s + file.name, QJsonObject{{u"file_id"_s, file.id}},
                                      u"description"_s};
         }
     }
@@ -102,10 +103,20 @@ void syncMentionedFiles(const ResearchContext &context, const QString &text,
     }
     if (mentioned == current)
         return;
+    // In the order the files were first offered, each id once, with its latest entry's name.
     QList<FileSelection> files;
-    for (auto it = state->filesById.cbegin(); it != state->filesById.cend(); ++it) {
-        if (mentioned.contains(it.key()))
-            files << FileSelection{it.value().id, it.value().name, true};
+    QHash<QString, qsizetype> placeOf;
+    for (const auto &[path, folderFiles] : state->filesByFolder) {
+        for (const auto &file : folderFiles) {
+            if (!mentioned.contains(file.id))
+                continue;
+            if (const auto place = placeOf.constFind(file.id); place != placeOf.cend()) {
+                files[*place].name = file.name;
+            } else {
+                placeOf.insert(file.id, files.size());
+                files << FileSelection{file.id, file.name, true};
+            }
+        }
     }
     context.directory->add(global_directory::ReplaceSelectedMentionedFilesEvent{files});
     context.trackEvent(user_event_names::kResearchMentionedFilesChanged);

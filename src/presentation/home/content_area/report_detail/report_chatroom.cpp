@@ -9,6 +9,7 @@
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
+#include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/string_functions.h"
@@ -109,17 +110,19 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     loadingLayout->addWidget(new MyLoadingFadingLine(std::chrono::milliseconds(500), loadingPage), 0,
                              Qt::AlignTop | Qt::AlignHCenter);
     m_body->addWidget(loadingPage);
-    auto *listPage = new QWidget(m_body);
-    auto *listLayout = new QVBoxLayout(listPage);
-    const int side = m_callbacks.onDockBack && window() && window()->width() > 934 ? 32 : 20;
-    listLayout->setContentsMargins(side, 10, side, 10);
-    listLayout->setSpacing(0);
-    listLayout->addWidget(m_connecting);
+    m_listPage = new QWidget(m_body);
+    m_listLayout = new QVBoxLayout(m_listPage);
+    m_listLayout->setContentsMargins(20, 10, 20, 10);
+    m_listLayout->setSpacing(0);
+    // The loading line lies over the top of the list, not in a row of its own.
+    m_connecting->setParent(m_listPage);
     m_connecting->hide();
+    m_listPage->installEventFilter(this);
     m_list->setObjectName(u"reportChatMessages"_s);
     m_list->setAnswerOptions({.showActions = true, .offerAddToNewSection = true});
-    listLayout->addWidget(m_list, 1);
-    m_body->addWidget(listPage);
+    m_listLayout->addWidget(m_list, 1);
+    m_body->addWidget(m_listPage);
+    followWindowForPadding();
     column->addWidget(m_body, 1);
 
     const Input start = initial ? *initial : [this] {
@@ -146,6 +149,11 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     tipText->setStyleSheet(u"color: %1;"_s.arg(kMyLightTheme.color(kMyLightTheme.secondaryText).name()));
     tipRow->addWidget(tipText, 1);
     column->addWidget(tip);
+    // Room under the input for the window's floating upload and download cards, which stand at the
+    // window's bottom right over whatever lies there.
+    m_floatRoom = new QWidget(this);
+    m_floatRoom->setFixedHeight(0);
+    column->addWidget(m_floatRoom);
 
     connect(m_newChat, &QToolButton::clicked, this, [this] { newChat(); });
     connect(m_dockBack, &QToolButton::clicked, this, [this] {
@@ -246,6 +254,93 @@ void ReportChatroom::saveInput()
 
 bool ReportChatroom::isShowingLoading() const { return m_body->currentIndex() == 0; }
 
+void ReportChatroom::followWindowForPadding()
+{
+    // Decided once, by the window the panel first finds itself in (it is often built before it is placed).
+    if (m_paddingFixed || !parentWidget() || !window()->isVisible())
+        return;
+    m_paddingFixed = true;
+    const int side = m_callbacks.onDockBack && window()->width() > kWideChatAbove ? 32 : 20;
+    m_listLayout->setContentsMargins(side, 10, side, 10);
+}
+
+int ReportChatroom::listSidePadding() const { return m_listLayout->contentsMargins().left(); }
+
+bool ReportChatroom::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        followWindowForPadding();
+        watchFloatingCards();
+    }
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        makeRoomForFloatingCards();
+    return QWidget::event(event);
+}
+
+void ReportChatroom::watchFloatingCards()
+{
+    QWidget *top = window();
+    if (!top || top == this)
+        return;
+    for (const QString &name : {u"FileUploadWindow"_s, u"ReportDownloadWindow"_s}) {
+        for (auto *card : top->findChildren<QWidget *>(name)) {
+            if (m_floating.contains(card))
+                continue;
+            m_floating.append(card);
+            card->installEventFilter(this);
+        }
+    }
+    makeRoomForFloatingCards();
+}
+
+void ReportChatroom::makeRoomForFloatingCards()
+{
+    // A chat in a sheet lies above the cards; only the docked chat shares the window's corner with them.
+    if (!m_floatRoom)
+        return;
+    int room = 0;
+    QWidget *top = window();
+    if (top && top != this && isVisible() && !OverlayRoute::of(this)) {
+        const QRect mine(mapTo(top, QPoint(0, 0)), size());
+        const int bottom = mine.bottom();
+        for (const auto &card : std::as_const(m_floating)) {
+            if (!card || !card->isVisible() || card->window() != top)
+                continue;
+            const QRect box(card->mapTo(top, QPoint(0, 0)), card->size());
+            if (box.right() >= mine.left() && box.left() <= mine.right() && box.top() <= bottom)
+                room = std::max(room, bottom - box.top() + 1);
+        }
+    }
+    room = std::min(room, std::max(0, height() / 2));
+    if (m_floatRoom->height() != room)
+        m_floatRoom->setFixedHeight(room);
+}
+
+bool ReportChatroom::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *watchedWidget = qobject_cast<QWidget *>(watched);
+    if (watchedWidget && m_floating.contains(watchedWidget)) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            makeRoomForFloatingCards();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == m_listPage &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        const QRect area = m_list->geometry();
+        m_connecting->setGeometry(area.left(), area.top(), area.width(), m_connecting->sizeHint().height());
+        m_connecting->raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ReportChatroom::onState()
 {
     const auto *s = loaded();
@@ -258,6 +353,11 @@ void ReportChatroom::onState()
     m_newChat->setEnabled(!s->messages.isEmpty());
     m_body->setCurrentIndex(s->isLoading ? 0 : 1);
     m_connecting->setVisible(s->connecting);
+    if (s->connecting) {
+        const QRect area = m_list->geometry();
+        m_connecting->setGeometry(area.left(), area.top(), area.width(), m_connecting->sizeHint().height());
+        m_connecting->raise();
+    }
     m_list->setRows(rowsOf(*s));
     m_input->setMentionOptions(m_options);
     m_input->setAnswering(s->isAnswering);

@@ -15,6 +15,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
+class QVBoxLayout;
 class QToolButton;
 
 namespace vesparo {
@@ -88,7 +89,19 @@ public:
     QList<MentionOption> offeredMentions() const { return m_options; }
     bool isShowingLoading() const;
 
+    // The list's side padding: 32 when docked in a window wider than 934 px when the panel was placed.
+    int listSidePadding() const;
+    QWidget *connectingLine() const { return m_connecting; }
+    static constexpr int kWideChatAbove = 934;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void followWindowForPadding();
+    void watchFloatingCards();
+    void makeRoomForFloatingCards();
     void onState();
     void onInputChanged(const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset);
     const report_detail::ReportDetailLoadedState *loaded() const;
@@ -104,6 +117,11 @@ private:
     QStackedWidget *m_body;
     ChatMessageListView *m_list;
     QWidget *m_connecting;
+    QWidget *m_listPage = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    bool m_paddingFixed = false;
+    QWidget *m_floatRoom = nullptr;
+    QList<QPointer<QWidget>> m_floating;
     ChatInputField *m_input;
     QPointer<QWidget> m_sectionWindow;
 };

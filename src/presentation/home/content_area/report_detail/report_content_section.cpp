@@ -61,6 +61,8 @@ ReportContentSection::ReportContentSection(SourceFileCallback onClickSourceFile,
     spinner->setFixedSize(16, 16);
     pendingRow->addWidget(spinner);
     auto *notice = new QLabel(u"Rebuilding Section..."_s, m_pending);
+    notice->setWordWrap(true);
+    notice->setMinimumWidth(0);
     QFont bold = notice->font();
     bold.setBold(true);
     notice->setFont(bold);
@@ -84,6 +86,14 @@ ReportContentSection::ReportContentSection(SourceFileCallback onClickSourceFile,
 
 ReportContentSection::~ReportContentSection() = default;
 
+void ReportContentSection::setTopRightReserve(int width)
+{
+    if (width == m_topRightReserve)
+        return;
+    m_topRightReserve = width;
+    m_pending->layout()->setContentsMargins(20, 20, 20 + m_topRightReserve, 0);
+}
+
 void ReportContentSection::setSection(const MarkdownSection &section, int key)
 {
     const bool pending = section.status == u"pending"_s;
@@ -96,7 +106,7 @@ void ReportContentSection::setSection(const MarkdownSection &section, int key)
     m_key = key;
     m_pending->setVisible(pending);
     layout()->setContentsMargins(pending ? kPendingBar : 0, 0, 0, 0);
-    m_pending->layout()->setContentsMargins(20, 20, 20, 0);
+    m_pending->layout()->setContentsMargins(20, 20, 20 + m_topRightReserve, 0);
     // A long section shows its first part at once and the rest part by part from the event loop, so
     // that choosing it never holds the window for the whole text.
     m_pendingParts = splitIntoParts(section.markdown, kPartSize);

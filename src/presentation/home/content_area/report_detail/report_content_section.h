@@ -48,6 +48,9 @@ public:
     static constexpr qsizetype kPartSize = 8 * 1024;
     MarkdownView *markdownView() const { return m_view; }
     bool isPendingShown() const;
+    QWidget *pendingNotice() const { return m_pending; }
+    // Room kept free at the top right (the floating action bar): the notice never runs under it.
+    void setTopRightReserve(int width);
     bool isBusyShown() const;
 
 protected:
@@ -62,6 +65,7 @@ private:
     quint64 m_generation = 0;
     std::optional<MarkdownSection> m_section;
     int m_key = -1;
+    int m_topRightReserve = 0;
     QWidget *m_pending;
     MarkdownView *m_view;
     QWidget *m_veil;

@@ -83,6 +83,9 @@ public:
             bar->adjustSize();
             bar->move(width() - bar->width() - 20, 10);
             bar->raise();
+            // The section's "Rebuilding Section..." notice stays clear of the bar.
+            if (auto *section = qobject_cast<ReportContentSection *>(body))
+                section->setTopRightReserve(bar->isVisible() ? bar->width() + 8 : 0);
         }
         if (veil) {
             veil->setGeometry(rect());
@@ -246,6 +249,9 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
     bold.setBold(true);
     sectionsLabel->setFont(bold);
     normalRow->addWidget(sectionsLabel, 1);
+    // Chat, export, reorder.
+    m_chatToggle->setParent(normalHead);
+    normalRow->addWidget(m_chatToggle);
     if (m_sideExport)
         normalRow->addWidget(m_sideExport);
     auto *reorderReadOnly = iconButton(u"reorderReadOnly"_s, u"swap_vert"_s, QString(), normalHead,
@@ -259,8 +265,6 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
         return child;
     };
     normalRow->addWidget(shielded(m_reorder, reorderReadOnly, normalHead));
-    m_chatToggle->setParent(normalHead);
-    normalRow->addWidget(m_chatToggle);
     connect(m_chatToggle, &QToolButton::clicked, this, [this] { toggleChat(false); });
     m_panelHead->addWidget(normalHead);
     auto *reorderHead = new QWidget(m_sectionPanel);
@@ -681,12 +685,19 @@ void ReportDetailView::toggleChat(bool fromTopBar)
     if (!s || s->isEditing)
         return;
     track(u"vs_user_report-detail-report-tallix-button_clicked"_s);
+    // Beside the report there is room for the chat only on a wide window; otherwise an open chat is seen
+    // only in its sheet. A press must never leave the chat open but unseen, nor take two presses to show.
+    const bool wide = windowWidth() > kWideAbove;
     if (s->showTallix) {
+        if (!wide && !m_chatRoute) {
+            openChatSheet();
+            return;
+        }
         m_services.bloc->add(ExitTallixEvent{});
         return;
     }
     m_services.bloc->add(StartTallixEvent{});
-    if (fromTopBar)
+    if (fromTopBar || !wide)
         openChatSheet();
 }
 

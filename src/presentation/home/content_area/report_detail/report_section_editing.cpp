@@ -216,6 +216,11 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     m_editor = new SectionTextEdit(this);
     m_editor->setDocument(new SectionDocument(m_editor));
     m_editor->setObjectName(u"sectionEditor"_s);
+    // A click on anything here that takes no focus itself (the toolbar's buttons, the frame) must
+    // leave the keys with the text: without this the click hands focus to the nearest ancestor that
+    // takes it, such as the overlay layer, and the next keys go nowhere.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_editor);
 
     m_loadingRow = new QWidget(this);
     auto *loadingLayout = new QHBoxLayout(m_loadingRow);

@@ -243,7 +243,8 @@ void ReportsManagement::openBuildReportWindow(bool unmarkOnClose)
     auto *content = m_services.buildReportWindow();
     if (!content)
         return;
-    m_buildRoute = host->showDialog(content);
+    // Below 870 px the wizard fills the window.
+    m_buildRoute = host->showDialog(content, {.fillBelowWidth = 870});
     if (auto *wizard = qobject_cast<BuildReportWindow *>(content)) {
         QPointer<OverlayRoute> route = m_buildRoute;
         connect(wizard, &BuildReportWindow::closeRequested, this, [route] {

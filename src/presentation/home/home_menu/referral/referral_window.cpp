@@ -275,7 +275,8 @@ OverlayRoute *ReferralWindow::show(QWidget *context, ReferralWindowContext refer
         host = OverlayHost::primary();
     if (!host)
         return nullptr;
-    return host->showDialog(new ReferralWindow(std::move(referral)));
+    // A narrow window is filled by the referral window, without the dialog's margins.
+    return host->showDialog(new ReferralWindow(std::move(referral)), {.fillBelowWidth = kWideWidth});
 }
 
 QSize ReferralWindow::sizeHint() const

@@ -1,20 +1,29 @@
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 
+#include "core/app_config.h"
 #include "domain/entities/report/report_templates_map.h"
 #include "domain/enums/report_type.h"
+#include "presentation/components/hover_to_enlarged_img.h"
+#include "presentation/components/info_tooltip.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/home/content_area/reports/build_report/build_report_logic.h"
+#include "presentation/home/content_area/reports/build_report/report_template_item.h"
+#include "presentation/home/content_area/reports/build_report/report_type_item.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/url_launcher.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +62,7 @@ void setBusy(QPushButton *button, bool busy, const QString &text)
     auto *spinner = button->findChild<MyCircleLoading *>();
     if (busy && !spinner) {
         spinner = new MyCircleLoading(button);
+        spinner->setColor(Qt::white);
         spinner->setFixedSize(20, 20);
     }
     if (spinner) {
@@ -99,18 +109,15 @@ BuildReportHomePage::BuildReportHomePage(std::function<void()> forward, std::fun
 {
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(24);
-    auto *picture = new QPushButton(this);
-    picture->setFixedSize(320, 200);
-    picture->setIcon(icon(u"ondemand_video", kMyLightTheme.color(kMyLightTheme.primary)));
-    picture->setIconSize({96, 96});
-    picture->setCursor(Qt::PointingHandCursor);
-    picture->setStyleSheet(
-        u"QPushButton { background: #F2F4F7; border: 1px solid #D0D5DD; border-radius: 12px; }"
-        u"QPushButton:hover { border-color: #183F73; }"_s);
-    connect(picture, &QPushButton::clicked, this, [onVideo] {
-        if (onVideo)
-            onVideo();
-    });
+    m_picture = new HoverToEnlargedImg(
+        kPictureHeight, kPicturePath,
+        [onVideo] {
+            if (onVideo)
+                onVideo();
+            openExternalUrl(QUrl(AppConfig::instance().buildReportVideoUrl()));
+        },
+        this);
+    m_picture->setToolTip(u"Watch the introduction"_s);
     auto *text = new QLabel(
         u"Effortlessly generate detailed legal medical review reports from your files. Use standard "
         u"guidelines or "
@@ -127,7 +134,7 @@ BuildReportHomePage::BuildReportHomePage(std::function<void()> forward, std::fun
     textRow->addWidget(text, 100);
     textRow->addStretch();
     layout->addStretch();
-    layout->addWidget(picture, 0, Qt::AlignCenter);
+    layout->addWidget(m_picture, 0, Qt::AlignCenter);
     layout->addLayout(textRow);
     layout->addWidget(m_build, 0, Qt::AlignCenter);
     layout->addStretch();
@@ -167,30 +174,41 @@ CustomizeReportPage::CustomizeReportPage(std::function<void(ReportTemplate)> onC
     auto *head = new QHBoxLayout;
     head->addWidget(title(u"Select Your Report Type"_s, m_content));
     head->addStretch();
-    auto *info = new QLabel(m_content);
-    info->setPixmap(icon(u"info_outline", kMyLightTheme.color(kMyLightTheme.secondaryText)).pixmap(20, 20));
-    info->setToolTip(
-        u"How credits work?\nEach report costs credits. If you subscribe to our starter plan ($250/mo), "
-        u"that's about $41.67 per credit."_s);
-    head->addWidget(info);
+    m_credits = new InfoTooltip(
+        u"How credits work?"_s,
+        u"Each report costs credits. If you subscribe to our starter plan ($250/mo), that's about $41.67 "
+        u"per credit."_s,
+        m_content);
+    head->addWidget(m_credits, 0, Qt::AlignTop);
     content->addLayout(head);
     new QHBoxLayout(m_tileRow);
     m_tileRow->layout()->setContentsMargins(0, 0, 0, 0);
-    auto *tiles = new QScrollArea(m_content);
-    tiles->setWidget(m_tileRow);
-    tiles->setWidgetResizable(true);
-    tiles->setFrameShape(QFrame::NoFrame);
-    tiles->setFixedHeight(126);
-    tiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    content->addWidget(tiles);
+    static_cast<QHBoxLayout *>(m_tileRow->layout())->setSpacing(12);
+    m_tileScroll = new QScrollArea(m_content);
+    m_tileScroll->setWidget(m_tileRow);
+    m_tileScroll->setWidgetResizable(true);
+    m_tileScroll->setFrameShape(QFrame::NoFrame);
+    m_tileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tileScroll->setFixedHeight(ReportTypeItem::kHeight);
+    m_tileScroll->viewport()->installEventFilter(this);
+    content->addWidget(m_tileScroll);
     m_templates->setFrameShape(QFrame::NoFrame);
-    m_templates->setWordWrap(true);
     m_templates->setSpacing(4);
-    m_templates->setStyleSheet(
-        u"QListWidget::item { padding: 8px; border: 1px solid #EAECF0; border-radius: 8px; }"
-        u"QListWidget::item:selected { background: #EFF4FA; color: #101828; border-color: #183F73; }"_s);
+    m_templates->setMouseTracking(true);
+    m_templates->setResizeMode(QListView::Adjust);
+    m_templates->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_templates->setItemDelegate(new ReportTemplateItem(m_templates));
+    m_templates->setStyleSheet(u"QListWidget { background: transparent; outline: none; }"_s);
     content->addWidget(m_templates, 1);
     content->addLayout(buttonRow(m_back, m_next));
+
+    // While a template request runs, a spinner lies over the whole page.
+    m_busy = new QWidget(this);
+    m_busy->setAttribute(Qt::WA_StyledBackground);
+    m_busy->setStyleSheet(u"background: rgba(255, 255, 255, 120);"_s);
+    auto *busyLayout = new QVBoxLayout(m_busy);
+    busyLayout->addWidget(new MyCircleLoading(m_busy), 0, Qt::AlignCenter);
+    m_busy->hide();
 
     connect(m_templates, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_shown.size() && (!m_selected || m_shown[row].id != m_selected->id))
@@ -226,23 +244,10 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
     qDeleteAll(m_tiles);
     m_tiles.clear();
     for (const auto &[type, list] : map.entries()) {
-        const bool current = type == selected->reportType;
-        const QColor colour = kMyLightTheme.color(current ? kMyLightTheme.primary : kMyLightTheme.text);
-        auto *tile = new QToolButton(m_tileRow);
-        tile->setIcon(icon(getReportTypeIcon(type), colour));
-        tile->setText(getReportTypeName(type));
-        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        tile->setIconSize({32, 32});
-        tile->setMinimumWidth(125);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tile->setFixedHeight(110);
-        tile->setCursor(list.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        tile->setStyleSheet(
-            u"QToolButton { background: white; border: 1px solid %1; border-radius: 12px; color: %2; }"
-            u"QToolButton:hover { background: #F9FAFB; }"_s.arg(current ? u"#183F73"_s : u"#EAECF0"_s,
-                                                                colour.name()));
+        auto *tile = new ReportTypeItem(type, !list.isEmpty(), m_tileRow);
+        tile->setSelected(type == selected->reportType);
         const auto first = list.isEmpty() ? std::nullopt : std::optional(list.first());
-        connect(tile, &QToolButton::clicked, this, [this, first] {
+        connect(tile, &QAbstractButton::clicked, this, [this, first] {
             if (first)
                 m_onChoice(*first);
         });
@@ -251,18 +256,20 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
         tile->show();
         m_tiles.push_back(tile);
     }
+    layoutTiles();
 
     // The selected type's templates; the selected one is marked.
     const QSignalBlocker blocker(m_templates);
     m_templates->clear();
     m_shown = map.value(selected->reportType);
     for (const auto &t : m_shown) {
-        const QString badge = t.accessType == u"custom" ? u"[Custom] "_s : QString();
-        auto *item = new QListWidgetItem(
-            badge + t.name + build_report::creditsText(t.credits) + u'\n' + t.description, m_templates);
+        const QString titleText = t.name + build_report::creditsText(t.credits);
+        auto *item = new QListWidgetItem(titleText + u'\n' + t.description, m_templates);
         const bool isSelected = t.id == selected->id;
-        item->setIcon(icon(isSelected ? u"radio_button_checked" : u"radio_button_unchecked",
-                           kMyLightTheme.color(kMyLightTheme.primary)));
+        item->setData(ReportTemplateItem::TitleRole, titleText);
+        item->setData(ReportTemplateItem::DescriptionRole, t.description);
+        item->setData(ReportTemplateItem::CustomBadgeRole, t.accessType == u"custom");
+        item->setData(ReportTemplateItem::SelectedRole, isSelected);
         if (isSelected)
             m_templates->setCurrentItem(item);
     }
@@ -270,6 +277,38 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
     m_back->setEnabled(!loading);
     setWizardButtonEnabled(m_next, !loading);
     setBusy(m_next, loading, u"Next Step"_s);
+    m_busy->setGeometry(rect());
+    m_busy->setVisible(loading);
+    m_busy->raise();
+}
+
+bool CustomizeReportPage::isBusy() const { return !m_busy->isHidden(); }
+
+void CustomizeReportPage::layoutTiles()
+{
+    // Wider than 600 px the tiles share the row; narrower, each is 125 px and the row scrolls sideways.
+    const bool share = m_tileScroll->viewport()->width() > kShareTilesAbove;
+    for (auto *tile : std::as_const(m_tiles)) {
+        tile->setMinimumWidth(share ? 0 : ReportTypeItem::kNarrowWidth);
+        tile->setMaximumWidth(share ? QWIDGETSIZE_MAX : ReportTypeItem::kNarrowWidth);
+    }
+    m_tileScroll->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    const int bar = share ? 0 : m_tileScroll->horizontalScrollBar()->sizeHint().height();
+    m_tileScroll->setFixedHeight(ReportTypeItem::kHeight + bar);
+}
+
+bool CustomizeReportPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tileScroll->viewport() && event->type() == QEvent::Resize)
+        layoutTiles();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CustomizeReportPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_busy)
+        m_busy->setGeometry(rect());
 }
 
 // Custom instructions

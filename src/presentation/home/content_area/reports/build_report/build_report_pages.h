@@ -3,6 +3,7 @@
 #include "domain/entities/documents/file_entity.h"
 #include "domain/entities/report/report_template.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -12,11 +13,16 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QResizeEvent;
+class QScrollArea;
 class QToolButton;
 
 namespace vesparo {
 
+class HoverToEnlargedImg;
+class InfoTooltip;
 class ReportTemplatesMap;
+class ReportTypeItem;
 
 // Shared look of the wizard's page buttons: 120 x 40 (or as given), dark blue when enabled.
 QPushButton *wizardButton(const QString &text, QWidget *parent, QSize size = {120, 40});
@@ -33,9 +39,14 @@ public:
     // Enabled with templates at hand; a spinner stands in for the text while they load.
     void setState(bool hasTemplates, bool loading);
     QPushButton *buildButton() const { return m_build; }
+    HoverToEnlargedImg *picture() const { return m_picture; }
+
+    static constexpr int kPictureHeight = 200;
+    static inline const QString kPicturePath = QStringLiteral(":/assets/icon/build_report.png");
 
 private:
     QPushButton *m_build;
+    HoverToEnlargedImg *m_picture = nullptr;
 };
 
 // The choice of report type and template.
@@ -48,19 +59,34 @@ public:
     ~CustomizeReportPage() override;
     void setState(const ReportTemplatesMap &map, const std::optional<ReportTemplate> &selected, bool loading);
 
-    QList<QToolButton *> typeTiles() const { return m_tiles; }
+    QList<ReportTypeItem *> typeTiles() const { return m_tiles; }
+    QScrollArea *tileScroll() const { return m_tileScroll; }
     QListWidget *templateList() const { return m_templates; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *backButton() const { return m_back; }
+    InfoTooltip *creditsHint() const { return m_credits; }
+    // The spinner over the whole page while a template request runs.
+    bool isBusy() const;
     // Shown instead of the content while there is nothing to choose from.
     QLabel *noTemplatesLabel() const { return m_noTemplates; }
 
+    static constexpr int kShareTilesAbove = 600;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void layoutTiles();
+
     std::function<void(ReportTemplate)> m_onChoice;
     std::function<void(ReportTemplate)> m_forward;
     QWidget *m_content;
     QWidget *m_tileRow;
-    QList<QToolButton *> m_tiles;
+    QScrollArea *m_tileScroll = nullptr;
+    InfoTooltip *m_credits = nullptr;
+    QWidget *m_busy = nullptr;
+    QList<ReportTypeItem *> m_tiles;
     QListWidget *m_templates;
     QPushButton *m_back;
     QPushButton *m_next;
