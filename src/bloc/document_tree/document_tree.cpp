@@ -51,8 +51,9 @@ void DocumentTree::open(const std::optional<DocumentEntity> &folder)
 
     QList<QString> labels;
     bool holdsFile = false;
+    const QString key = keyOf(folder);
     for (const auto &entry : listing->entries) {
-        m_parentIds.insert(entry.id(), entry.parentId());
+        m_listedIn.insert(entry.id(), key);
         if (const auto *file = entry.file()) {
             holdsFile = true;
             labels += file->labels;
@@ -66,15 +67,21 @@ void DocumentTree::open(const std::optional<DocumentEntity> &folder)
 
 std::optional<DocumentEntity> DocumentTree::parentOf(const DocumentEntity &entry) const
 {
-    const auto grandparent = m_parentIds.constFind(entry.parentId());
-    if (grandparent == m_parentIds.cend())
+    // The listing an entry was seen in names its parent; the parent id it carries serves only for an
+    // entry never listed. The root's entries carry whatever parent id the service gives them (the user's
+    // tree gives none), so the root is known by its key.
+    const QString parentKey = m_listedIn.value(entry.id(), entry.parentId());
+    if (parentKey == m_rootKey)
+        return std::nullopt;
+    const auto grandparent = m_listedIn.constFind(parentKey);
+    if (grandparent == m_listedIn.cend())
         return std::nullopt;
     const auto *listing = listingOf(*grandparent);
     if (!listing)
         return std::nullopt;
     for (const auto &candidate : listing->entries) {
         // Only a folder can hold entries, whatever ids a reply repeats.
-        if (candidate.isFolder() && candidate.id() == entry.parentId())
+        if (candidate.isFolder() && candidate.id() == parentKey)
             return candidate;
     }
     return std::nullopt;
@@ -176,7 +183,7 @@ QList<DocumentEntity> DocumentTree::visibleEntries(const QString &search) const
 void DocumentTree::clear()
 {
     m_cache.clear();
-    m_parentIds.clear();
+    m_listedIn.clear();
     m_currentFolder.reset();
     m_browsingType = DocumentBrowsingType::grid;
     m_sorting = FileListSorting::defaultSorting();
