@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,7 +292,7 @@ protected:
                   const QDateTime &date)
     {
         billing().charge(billing().account(u"org-demo"_s),
-                         {u"org-demo"_s, date, user, caseName, u"medical"_s, reportName, credits});
+                         {u"org-demo"_s, date, user, caseName, u"medical"_s, reportName, credits, {}});
     }
 };
 
@@ -355,6 +356,15 @@ TEST_F(UsageHistoryTest, EmptyHistoryOffersNothingAndDatesOutsideTheFrameAreIgno
     EXPECT_TRUE(usageTab()->copyButton()->isHidden() ||
                 !usageTab()->copyButton()->parentWidget()->isVisibleTo(usageTab()));
     EXPECT_FALSE(usageTab()->emptyLabel()->isHidden());
+    // The empty table still shows its whole header row.
+    page->view()->tabs()->setCurrentIndex(1);
+    auto *table = usageTab()->table();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return table->isVisible() && table->horizontalHeader()->height() > 0; }));
+    QCoreApplication::processEvents();
+    const QHeaderView *header = table->horizontalHeader();
+    EXPECT_GE(header->height(), std::max(header->minimumHeight(), header->sizeHint().height()));
+    EXPECT_LE(header->geometry().bottom(), table->height() - 1 - table->frameWidth() + 1);
     saveTo = dir.filePath(u"never.csv"_s);
     usageTab()->downloadUsage();
     EXPECT_TRUE(saveTitles.isEmpty());
@@ -412,12 +422,22 @@ TEST_P(SubscriptionShots, Screens)
     if (qEnvironmentVariable("VESPARO_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
     const QDateTime when(QDate(2026, 1, 10), QTime(10, 15, 7), Qt::UTC);
-    billing().charge(billing().account(u"org-demo"_s),
-                     {u"org-demo"_s, when, u"Dana Whitfield"_s, u"John Carter"_s, u"medical"_s,
-                      u"Medical Chronology"_s, 10});
-    billing().charge(billing().account(u"org-demo"_s),
-                     {u"org-demo"_s, when.addDays(2), u"Sam Ortega"_s, u"Emma Stone"_s, u"pi"_s,
-                      u"Personal Injury Summary, Volume 2"_s, 20});
+    billing().charge(billing().account(u"org-demo"_s), {u"org-demo"_s,
+                                                        when,
+                                                        u"Dana Whitfield"_s,
+                                                        u"John Carter"_s,
+                                                        u"medical"_s,
+                                                        u"Medical Chronology"_s,
+                                                        10,
+                                                        {}});
+    billing().charge(billing().account(u"org-demo"_s), {u"org-demo"_s,
+                                                        when.addDays(2),
+                                                        u"Sam Ortega"_s,
+                                                        u"Emma Stone"_s,
+                                                        u"pi"_s,
+                                                        u"Personal Injury Summary, Volume 2"_s,
+                                                        20,
+                                                        {}});
     billing().setSubscriptionStatus(u"org-demo"_s, u"past_due"_s);
     openPage(local::secondAccount(), u"org-demo"_s, GetParam());
     ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
