@@ -25,6 +25,34 @@ QStringList chipTexts(const QList<LabelChip *> &chips)
     return texts;
 }
 
+TEST(OrganizeLabelWindow, FourRowsOfChipsShowInFullAndMoreScrollFromThreeHundred)
+{
+    for (const int count : {22, 80}) {
+        SCOPED_TRACE(count);
+        UiTestWindow w;
+        FakeTree tree(Kind::caseTree);
+        auto s = fields({});
+        QList<QString> labels;
+        for (int i = 0; i < count; ++i)
+            labels << u"Label number %1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        s.allLabels = LabelSet(labels);
+        tree.setState(s);
+        auto *window = OrganizeLabelWindow::open(w.page, *file(u"f1"_s, u"scan.pdf"_s).file(), &tree);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->chips().last()->isVisible(); }));
+        QCoreApplication::processEvents();
+        auto *last = window->chips().last();
+        auto *viewport = last->parentWidget()->parentWidget();
+        const int lastBottom = last->mapTo(viewport, QPoint(0, last->height())).y();
+        if (count == 22) {
+            EXPECT_GT(last->y(), 3 * last->height()) << "at least four rows";
+            EXPECT_LE(lastBottom, viewport->height()) << "the last row is not cut";
+        } else {
+            EXPECT_EQ(window->chipAreaHeight(), 300);
+        }
+    }
+}
+
 TEST(OrganizeLabelWindow, OrderOfLabelsAndANewChip)
 {
     UiTestWindow w;
