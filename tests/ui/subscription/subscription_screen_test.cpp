@@ -2,6 +2,7 @@
 // owns "Whitfield & Ortega LLP" (org-demo); the second user owns "Harbor Medical Review" (org-harbor)
 // and is a member of org-demo.
 #include "bloc/user_event/user_event_bloc.h"
+#include "presentation/components/icon_view.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/subscription/desktop/subscription_desktop_view.h"
 #include "presentation/home/subscription/shared/billing_link.h"
@@ -261,6 +262,14 @@ TEST_F(SubscriptionScreenTest, ChangeHasNoPromotionRowAndSucceeds)
     EXPECT_EQ(details()->planButton()->text(), u"UPGRADE"_s);
     EXPECT_EQ(details()->statusIcon()->property("statusIcon").toString(), u"check"_s);
     openPlans();
+    // The plan chooser reads as a drop-down: an arrow at its right end.
+    auto *box = plans()->priceBox();
+    ASSERT_TRUE(test::waitUntil([&] { return box->isVisible(); }));
+    auto *arrow = box->findChild<IconView *>();
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_EQ(arrow->name(), u"arrow_drop_down"_s);
+    EXPECT_GE(arrow->geometry().right(), box->width() - 12);
     EXPECT_FALSE(plans()->isNewSubscription());
     EXPECT_TRUE(plans()->promotionRow()->isHidden());
     EXPECT_EQ(plans()->actionButton()->text(), u"Update my subscription"_s);

@@ -189,8 +189,6 @@ void OrganizeLabelWindow::rebuildChips()
     fitChipArea();
 }
 
-int OrganizeLabelWindow::chipAreaHeight() const { return m_chipScroll->minimumHeight(); }
-
 void OrganizeLabelWindow::fitChipArea()
 {
     // Measured with the chips as styled and the area as wide as it is shown, not as first built: the

@@ -44,8 +44,6 @@ public:
     void toggle(const QString &label);
 
     void rebuildChips();
-    // The chip area's height for its chips at its real width: in full up to 300 px, then it scrolls.
-    int chipAreaHeight() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
