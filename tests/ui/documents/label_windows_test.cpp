@@ -48,6 +48,13 @@ TEST(OrganizeLabelWindow, EveryRowOfChipsShowsInFullUpToThreeHundredThenScrolls)
             ASSERT_TRUE(window);
             ASSERT_TRUE(
                 waitUntil([&] { return window->isVisible() && window->chips().last()->isVisible(); }));
+            // The user's labels arrive while the window shows (it asks for them as it opens): the chips
+            // are built anew.
+            auto again = s;
+            again.allLabels = LabelSet(labels + QList<QString>{u"Arrived Later"_s});
+            tree.setState(again);
+            ASSERT_TRUE(waitUntil([&] { return window->chips().size() == labels.size() + 1; }));
+            ASSERT_TRUE(waitUntil([&] { return window->chips().last()->isVisible(); }));
             QCoreApplication::processEvents();
             auto *scroll = window->findChild<QScrollArea *>();
             auto *last = window->chips().last();
