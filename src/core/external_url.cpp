@@ -1,8 +1,31 @@
 #include "core/external_url.h"
 
+#include <QUrlQuery>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
+
+namespace {
+
+// A mail address without a recipient only opens a new message for the user to address, so it is safe when
+// it pre-fills nothing but the subject and the text.
+bool isPrefilledMessageOnly(const QUrl &url)
+{
+    if (!url.hasQuery())
+        return false;
+    const auto items = QUrlQuery(url).queryItems();
+    if (items.isEmpty())
+        return false;
+    return std::all_of(items.cbegin(), items.cend(), [](const auto &item) {
+        const QString key = item.first.toLower();
+        return key == u"subject"_s || key == u"body"_s;
+    });
+}
+
+} // namespace
 
 bool isSafeExternalUrl(const QUrl &url)
 {
@@ -12,7 +35,7 @@ bool isSafeExternalUrl(const QUrl &url)
     if (scheme == u"http"_s || scheme == u"https"_s)
         return !url.host().isEmpty();
     if (scheme == u"mailto"_s)
-        return !url.path().isEmpty();
+        return !url.path().isEmpty() || isPrefilledMessageOnly(url);
     return false;
 }
 

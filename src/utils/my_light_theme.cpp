@@ -193,13 +193,12 @@ QPushButton[variant="chip"] {
 }
 QPushButton[variant="chip"]:hover { background: %DISABLED%; }
 QPushButton[variant="chip"]:checked { background: %PRIMARY%; color: white; }
-QComboBox QAbstractItemView { background: white; border: 1px solid %LIGHT%; }
+QComboBox QAbstractItemView { background: white; border: 1px solid %DISABLED%; }
 QComboBox[variant="field"] {
     background: white; color: %TEXT%; border: 1px solid %DISABLED%; border-radius: 4px;
     padding: 0 30px 0 10px;
 }
 QComboBox[variant="field"]:focus { border-color: %PRIMARY%; }
-QComboBox[variant="field"][unlisted="true"] { color: %SECONDARY%; }
 QComboBox[variant="field"]:disabled { color: %SECONDARY%; background: %SURFACE%; }
 QComboBox[variant="field"]::drop-down { border: none; width: 30px; }
 QComboBox[variant="field"]::down-arrow { image: none; width: 0; height: 0; }

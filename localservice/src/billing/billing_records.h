@@ -43,6 +43,8 @@ struct UsageEntry {
     QString reportType;
     QString reportName;
     qint64 credits = 0;
+    // Who spent the credits: the name above is only shown, as it was when the report was built.
+    QString userId;
 };
 
 // Somebody who signed up with an organization's referral code.

@@ -155,12 +155,11 @@ void installBillingRoutes(RestRoutes &routes)
         const auto &o = organizationOf(call);
         const QDateTime start = dateQuery(call, u"start_date"_s);
         const QDateTime end = dateQuery(call, u"end_date"_s);
-        const auto *user = call.store.accounts().findUser(call.userId);
         qint64 total = 0, own = 0;
         QJsonArray history;
         for (const auto *e : call.store.billing().usage(o.id, start, end)) {
             total += e->credits;
-            if (user && e->user == user->name)
+            if (!e->userId.isEmpty() && e->userId == call.userId)
                 own += e->credits;
             history.append(QJsonObject{{u"date"_s, wire::iso(e->date)},
                                        {u"user"_s, e->user},

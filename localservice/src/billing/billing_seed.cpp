@@ -11,7 +11,7 @@ void readUsageSeed(SeedReader &seed, const QJsonObject &o)
     seed.data().usage.append({seed.text(o, u"organization_id"_s), seed.dateOr(o, u"date"_s, seed.now()),
                               seed.text(o, u"user"_s), seed.text(o, u"case"_s),
                               seed.text(o, u"report_type"_s), seed.text(o, u"report_name"_s),
-                              o.value(u"credits"_s).toInteger()});
+                              o.value(u"credits"_s).toInteger(), seed.text(o, u"user_id"_s)});
 }
 
 void readBillingAccountSeed(SeedReader &seed, const QJsonObject &o)

@@ -64,9 +64,9 @@ const ReportRecord &ReportStore::buildReport(const QString &userId, const QStrin
     report->readyAt = QDateTime::currentDateTimeUtc().addMSecs(data().reportBuildMs);
 
     const auto *user = service().accounts().findUser(userId);
-    service().billing().charge(organization, {organization.id, QDateTime::currentDateTimeUtc(),
-                                              user ? user->name : QString(), record.name,
-                                              base ? base->reportType : QString(), report->name, cost});
+    service().billing().charge(
+        organization, {organization.id, QDateTime::currentDateTimeUtc(), user ? user->name : QString(),
+                       record.name, base ? base->reportType : QString(), report->name, cost, userId});
     return *report;
 }
 

@@ -33,7 +33,8 @@ class ServiceStore;
 //   "all_cases_grants": [{"id", "owner_id", "group_id", "access"}]
 //   "conversations": [{"id", "owner_id", "name", "case_id", "report_id", "file_ids",
 //                      "messages": [{"type", "message", "references"}]}]   (oldest first)
-//   "usage":         [{"organization_id", "date", "user", "case", "report_type", "report_name", "credits"}]
+//   "usage":         [{"organization_id", "date", "user", "user_id", "case", "report_type", "report_name",
+//                     "credits"}]
 //   "referrals":     [{"organization_id", "invitee_name", "date_referred", "status", "note"}]
 // The public report templates are always there. Throws std::runtime_error naming what is wrong.
 void applySeed(ServiceStore &store, const QJsonObject &seed);

@@ -28,6 +28,10 @@ public:
     // The one folder every new case starts with.
     static inline const QString kDefaultFolderName = QStringLiteral("My Folder");
 
+    // The search the visible list is narrowed by, kept across visits of the cases page: a new search
+    // field starts with it so that the field and the list agree.
+    const QString &searchText() const { return m_searchText; }
+
 protected:
     QCoro::Task<> onEvent(case_list::CaseListEvent event) override;
 

@@ -10,21 +10,22 @@ CaseListIndex::CaseListIndex(QList<CaseListElementEntity> cases)
 {
     const auto count = m_cases.size();
     m_lowerNames.reserve(count);
-    std::vector<qint64> created;
-    created.reserve(count);
+    // The date order is the one the rows show: the last update.
+    std::vector<qint64> updated;
+    updated.reserve(count);
     for (const auto &c : std::as_const(m_cases)) {
         m_lowerNames.push_back(c.name.toLower());
-        created.push_back(c.dateCreated.toMSecsSinceEpoch());
+        updated.push_back(c.dateUpdated.toMSecsSinceEpoch());
     }
 
     m_byName.resize(count);
     std::iota(m_byName.begin(), m_byName.end(), 0);
     std::stable_sort(m_byName.begin(), m_byName.end(),
                      [this](qsizetype a, qsizetype b) { return m_lowerNames[a] < m_lowerNames[b]; });
-    m_byCreated.resize(count);
-    std::iota(m_byCreated.begin(), m_byCreated.end(), 0);
-    std::stable_sort(m_byCreated.begin(), m_byCreated.end(),
-                     [&created](qsizetype a, qsizetype b) { return created[a] < created[b]; });
+    m_byUpdated.resize(count);
+    std::iota(m_byUpdated.begin(), m_byUpdated.end(), 0);
+    std::stable_sort(m_byUpdated.begin(), m_byUpdated.end(),
+                     [&updated](qsizetype a, qsizetype b) { return updated[a] < updated[b]; });
 }
 
 const CaseListElementEntity *CaseListIndex::find(const QString &id) const
@@ -66,7 +67,7 @@ QList<CaseListElementEntity> CaseListIndex::visible(const QString &searchText,
     };
 
     const bool byName = sorting.caseListSortingType == CaseListSortingType::name;
-    const auto &order = byName ? m_byName : m_byCreated;
+    const auto &order = byName ? m_byName : m_byUpdated;
     const bool ascending = byName ? sorting.textSortingType == TextSortingType::asc
                                   : sorting.dateSortingType == DateSortingType::asc;
     out.reserve(m_cases.size());

@@ -12,8 +12,8 @@
 namespace vesparo {
 
 // The loaded cases with what searching and sorting need, prepared once per load: the lower-cased names
-// and the order of the cases by name and by creation time. Every visible list is then one pass over an
-// order, without sorting or case folding per keystroke.
+// and the order of the cases by name and by the time of their last update. Every visible list is then one
+// pass over an order, without sorting or case folding per keystroke.
 class CaseListIndex {
 public:
     CaseListIndex() = default;
@@ -26,7 +26,7 @@ public:
 
     // A search text (trimmed, any case) picks the cases whose name contains it, in the service's order,
     // and ignores sources and sorting. Otherwise the cases of the chosen sources (`self`: owned by
-    // `userId`) in the order of `sorting`; the date order is by creation time.
+    // `userId`) in the order of `sorting`; the date order is by the last update, the date the rows show.
     QList<CaseListElementEntity> visible(const QString &searchText, const QList<CaseSource> &sources,
                                          const CaseListSorting &sorting,
                                          const std::optional<QString> &userId) const;
@@ -36,7 +36,7 @@ private:
     std::vector<QString> m_lowerNames;
     // Positions in `m_cases`, ascending; equal keys keep the service's order.
     std::vector<qsizetype> m_byName;
-    std::vector<qsizetype> m_byCreated;
+    std::vector<qsizetype> m_byUpdated;
 };
 
 } // namespace vesparo

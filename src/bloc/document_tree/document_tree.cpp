@@ -82,11 +82,12 @@ void DocumentTree::evictOverBudget()
         }
         if (oldest == m_cache.end())
             return;
-        // The parents recorded from the listing go with it, unless a later listing recorded another.
+        // The places recorded from the listing go with it, unless a later listing recorded another.
+        const QString key = oldest.key();
         for (const auto &entry : oldest->listing->entries) {
-            const auto parent = m_parentIds.constFind(entry.id());
-            if (parent != m_parentIds.cend() && *parent == entry.parentId())
-                m_parentIds.erase(parent);
+            const auto seen = m_listedIn.constFind(entry.id());
+            if (seen != m_listedIn.cend() && *seen == key)
+                m_listedIn.erase(seen);
         }
         m_cacheBytes -= oldest->bytes;
         m_cache.erase(oldest);
@@ -119,8 +120,9 @@ void DocumentTree::open(const std::optional<DocumentEntity> &folder)
 
     QList<QString> labels;
     bool holdsFile = false;
+    const QString key = keyOf(folder);
     for (const auto &entry : listing->entries) {
-        m_parentIds.insert(entry.id(), entry.parentId());
+        m_listedIn.insert(entry.id(), key);
         if (const auto *file = entry.file()) {
             holdsFile = true;
             labels += file->labels;
@@ -134,15 +136,21 @@ void DocumentTree::open(const std::optional<DocumentEntity> &folder)
 
 std::optional<DocumentEntity> DocumentTree::parentOf(const DocumentEntity &entry) const
 {
-    const auto grandparent = m_parentIds.constFind(entry.parentId());
-    if (grandparent == m_parentIds.cend())
+    // The listing an entry was seen in names its parent; the parent id it carries serves only for an
+    // entry never listed. The root's entries carry whatever parent id the service gives them (the user's
+    // tree gives none), so the root is known by its key.
+    const QString parentKey = m_listedIn.value(entry.id(), entry.parentId());
+    if (parentKey == m_rootKey)
+        return std::nullopt;
+    const auto grandparent = m_listedIn.constFind(parentKey);
+    if (grandparent == m_listedIn.cend())
         return std::nullopt;
     const auto *listing = listingOf(*grandparent);
     if (!listing)
         return std::nullopt;
     for (const auto &candidate : listing->entries) {
         // Only a folder can hold entries, whatever ids a reply repeats.
-        if (candidate.isFolder() && candidate.id() == entry.parentId())
+        if (candidate.isFolder() && candidate.id() == parentKey)
             return candidate;
     }
     return std::nullopt;
@@ -245,7 +253,7 @@ void DocumentTree::clear()
 {
     m_cache.clear();
     m_cacheBytes = 0;
-    m_parentIds.clear();
+    m_listedIn.clear();
     m_currentFolder.reset();
     m_browsingType = DocumentBrowsingType::grid;
     m_sorting = FileListSorting::defaultSorting();

@@ -51,9 +51,8 @@ public:
     void resetCurrentFolder() { m_currentFolder.reset(); }
     DocumentBrowsingType browsingType() const { return m_browsingType; }
 
-    // None for the root first, then the folders from the top down to `folder`. A parent is found only
-    // through the recorded parent of its own parent and that folder's cached listing; where the walk
-    // ends, the path starts at the root.
+    // None for the root first, then the folders from the top down to `folder`. A parent is found
+    // through the listings the folders were seen in; where the walk ends, the path starts at the root.
     QList<std::optional<DocumentEntity>> pathOf(const std::optional<DocumentEntity> &folder) const;
     QList<std::optional<DocumentEntity>> fullPath() const { return pathOf(m_currentFolder); }
     // The folder that lists `entry`, found as for the path; none for the root or when it is not found.
@@ -104,7 +103,8 @@ private:
     qint64 m_cacheBytes = 0;
     qint64 m_cacheBudget;
     mutable quint64 m_useClock = 0;
-    QHash<QString, QString> m_parentIds;
+    // Entry id -> the key of the listing it was last seen in: its parent folder's id, or the root key.
+    QHash<QString, QString> m_listedIn;
     std::optional<DocumentEntity> m_currentFolder;
     DocumentBrowsingType m_browsingType = DocumentBrowsingType::grid;
     FileListSorting m_sorting = FileListSorting::defaultSorting();

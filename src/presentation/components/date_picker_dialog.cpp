@@ -62,6 +62,16 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
     weekend.setForeground(t.color(t.text));
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    // Days outside the range take no click, so they read as disabled. The calendar pages only up to the
+    // months of `first` and `last`: the days it can show outside are the six weeks around them.
+    QTextCharFormat outside;
+    outside.setForeground(t.color(t.disabledGrey));
+    for (int day = 1; day <= 42; ++day) {
+        if (last.isValid())
+            m_calendar->setDateTextFormat(last.addDays(day), outside);
+        if (first.isValid())
+            m_calendar->setDateTextFormat(first.addDays(-day), outside);
+    }
     m_calendar->setMinimumSize(320, 280);
     // The month arrows in the theme's icons rather than the platform's.
     for (const auto &[name, glyph] : {std::pair{u"qt_calendar_prevmonth", u"chevron_left"},

@@ -84,6 +84,11 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
         }
         line.clear();
     };
+    QLayoutItem *last = nullptr;
+    for (auto *item : m_items) {
+        if (!item->isEmpty())
+            last = item;
+    }
     for (auto *item : m_items) {
         if (item->isEmpty())
             continue;
@@ -94,6 +99,8 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
             y += lineHeight + spacing();
             lineHeight = 0;
         }
+        if (m_lastFillsLine && item == last)
+            s.setWidth(std::max(s.width(), area.right() + 1 - x));
         line.append({item, QRect(QPoint(x, y), s)});
         x += s.width() + spacing();
         lineHeight = std::max(lineHeight, s.height());

@@ -29,11 +29,15 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
+    // The last item takes the rest of its line (a text field after chips: the whole line reacts).
+    void setLastFillsLine(bool fills) { m_lastFillsLine = fills; }
+
 private:
     int arrange(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
     bool m_centered = false;
+    bool m_lastFillsLine = false;
 };
 
 } // namespace vesparo

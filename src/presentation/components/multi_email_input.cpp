@@ -48,6 +48,9 @@ MultiEmailInput::MultiEmailInput(QStringList excludedEmails, QString hintText, Q
     setMinimumHeight(40);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_flow->setContentsMargins(8, 4, 8, 4);
+    // The field reaches the box's right edge, so a click anywhere after the chips places the caret and
+    // long text scrolls inside the box.
+    m_flow->setLastFillsLine(true);
     m_field->setProperty("variant", u"bare"_s);
     m_field->installEventFilter(this);
     m_flow->addWidget(m_field);
@@ -179,6 +182,8 @@ void MultiEmailInput::onSubmitted()
 void MultiEmailInput::updateHint()
 {
     m_field->setPlaceholderText(m_chips.isEmpty() ? m_hintText : QString());
+    // The field's width follows its hint: the hint back after an invite needs its room again.
+    m_field->updateGeometry();
 }
 
 bool MultiEmailInput::eventFilter(QObject *watched, QEvent *event)
@@ -196,10 +201,12 @@ bool MultiEmailInput::eventFilter(QObject *watched, QEvent *event)
 
 void MultiEmailInput::mousePressEvent(QMouseEvent *event)
 {
-    // A press on the box's empty room puts the caret in the field.
+    // A press on the box's empty room puts the caret in the field, after its text.
     QFrame::mousePressEvent(event);
-    if (m_field->isEnabled())
+    if (m_field->isEnabled()) {
         m_field->setFocus(Qt::MouseFocusReason);
+        m_field->end(false);
+    }
 }
 
 } // namespace vesparo

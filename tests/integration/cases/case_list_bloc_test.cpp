@@ -132,21 +132,21 @@ TEST_F(CaseListBlocTest, UnforcedReloadsWithinThreeSecondsAreDropped)
     EXPECT_EQ(states[2].selectedCaseId, carter);
     EXPECT_TRUE(states[3].loading);
     EXPECT_FALSE(states[3].selectedCaseId);
-    EXPECT_EQ(visible(), (QStringList{patel, kim, lopez, carter, stone}));
+    EXPECT_EQ(visible(), (QStringList{stone, carter, patel, kim, lopez}));
 }
 
 TEST_F(CaseListBlocTest, SearchFilterAndSortShapeTheVisibleList)
 {
     handle(LoadCaseListEvent{});
-    // Newest creation first, although Stone and Carter were updated last.
-    EXPECT_EQ(visible(), (QStringList{patel, kim, lopez, carter, stone}));
+    // Latest update first, the date the rows show, although Stone and Carter were created first.
+    EXPECT_EQ(visible(), (QStringList{stone, carter, patel, kim, lopez}));
 
     struct Step {
         CaseListEvent event;
         QStringList expected;
     };
     const std::vector<Step> steps{
-        {ChangeSortingTypeEvent{CaseListSortingType::date}, {stone, carter, lopez, kim, patel}},
+        {ChangeSortingTypeEvent{CaseListSortingType::date}, {lopez, kim, patel, carter, stone}},
         {ChangeSortingTypeEvent{CaseListSortingType::name}, {kim, stone, carter, lopez, patel}},
         {ChangeSortingTypeEvent{CaseListSortingType::name}, {patel, lopez, carter, stone, kim}},
         {ChangeSelectedCaseSourcesEvent{{CaseSource::self}}, {lopez, carter, kim}},
@@ -154,9 +154,9 @@ TEST_F(CaseListBlocTest, SearchFilterAndSortShapeTheVisibleList)
         // A search ignores filter and sort and keeps the service's order.
         {SearchTextEvent{u"  aR "_s}, {carter, lopez}},
         {SearchTextEvent{u""_s}, {patel, stone}},
-        {ChangeSortingTypeEvent{CaseListSortingType::date}, {stone, patel}},
+        {ChangeSortingTypeEvent{CaseListSortingType::date}, {patel, stone}},
         {ChangeSelectedCaseSourcesEvent{{CaseSource::self, CaseSource::others}},
-         {stone, carter, lopez, kim, patel}},
+         {lopez, kim, patel, carter, stone}},
     };
     for (const auto &step : steps) {
         handle(step.event);

@@ -44,22 +44,23 @@ TEST_F(GlobalDocumentsBlocTest, TheRootHoldsTheUsersFolderAndTheCasesFolder)
     EXPECT_EQ(permissionOf(u"Forms"_s), u"write"_s);
     EXPECT_EQ(permissionOf(u"Firm Templates"_s), u"read"_s);
     EXPECT_EQ(permissionOf(u"Archive"_s), u"none"_s);
-    // Top-level folders have no parent the cache knows, so their children's paths start at the root.
+    // The root's folders carry no parent id of the root's, yet the path shows every folder from the root.
     open(u"Forms"_s);
-    EXPECT_EQ(pathNames(loaded().fullPath), (QStringList{u"<root>"_s, u"Forms"_s}));
+    EXPECT_EQ(pathNames(loaded().fullPath), (QStringList{u"<root>"_s, u"My Files"_s, u"Forms"_s}));
     // The retainer was stored when the service started, after the other two.
     EXPECT_EQ(namesOf(loaded().documents),
               (QStringList{u"Old Forms"_s, u"W-9 Form.pdf"_s, u"Scanned Intake.tif"_s,
                            u"Retainer Agreement.pdf"_s}));
 
-    // In a folder, a new folder goes into it; deleting a folder whose parent is unknown reloads the root.
+    // In a folder, a new folder goes into it; deleting a folder reloads its parent.
     EXPECT_EQ(run({CreateFoldersEvent{{u"Scans"_s}}}),
               (QStringList{u"loaded+loading"_s, u"loaded+createFolder"_s, u"loaded+loading"_s, u"loaded"_s}));
     EXPECT_TRUE(serviceChildren(u"folder-demo-forms"_s).contains(u"Scans"_s));
     EXPECT_EQ(run({DeleteFolderEvent{}}), (QStringList{u"loaded+loading"_s, u"loaded+loading+deleteFolder"_s,
                                                        u"loaded+loading"_s, u"loaded"_s}));
-    EXPECT_FALSE(loaded().currentFolder);
-    EXPECT_FALSE(listings().constLast().contains("parent_id"));
+    ASSERT_TRUE(loaded().currentFolder);
+    EXPECT_EQ(loaded().currentFolder->name(), u"My Files"_s);
+    EXPECT_TRUE(listings().constLast().contains("parent_id=user-demo"));
     EXPECT_TRUE(serviceChildren(u"folder-demo-forms-old"_s).isEmpty());
 }
 
@@ -71,7 +72,8 @@ TEST_F(GlobalDocumentsBlocTest, AFolderInACaseRootGoesBackToThatCaseRoot)
     EXPECT_EQ(permissionOf(u"Alex Kim"_s), u"write"_s);
     open(u"Alex Kim"_s);
     open(u"My Folder"_s);
-    EXPECT_EQ(pathNames(loaded().fullPath), (QStringList{u"<root>"_s, u"Alex Kim"_s, u"My Folder"_s}));
+    EXPECT_EQ(pathNames(loaded().fullPath),
+              (QStringList{u"<root>"_s, u"Cases"_s, u"Alex Kim"_s, u"My Folder"_s}));
 
     EXPECT_EQ(run({DeleteFolderEvent{}}).size(), 4);
     EXPECT_EQ(loaded().currentFolder->name(), u"Alex Kim"_s);

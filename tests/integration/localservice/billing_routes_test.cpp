@@ -151,6 +151,21 @@ TEST_F(BillingRoutesTest, ReportsSpendCreditsAndShowInTheUsage)
     EXPECT_EQ(history[0][u"report_name"_s].toString(), u"Chronology 2"_s);
     EXPECT_EQ(history[0][u"case"_s].toString(), u"John Carter"_s);
     EXPECT_EQ(usage[u"user_credits_used"_s].toInteger(), cost);
+
+    // Renamed, the user still sees what they spent; the rows keep the name of the time.
+    ASSERT_EQ(send("POST", u"users/user-demo/settings"_s, R"({"name":"Dana R. Whitfield-Ortega"})").status,
+              200);
+    const auto renamed = get(kOrg + u"/usage?start_date="_s + now.addDays(-1).toString(Qt::ISODateWithMs) +
+                             u"&end_date="_s + now.addDays(1).toString(Qt::ISODateWithMs))
+                             .json;
+    EXPECT_EQ(renamed[u"user_credits_used"_s].toInteger(), cost);
+    EXPECT_EQ(renamed[u"history"_s][0][u"user"_s].toString(), history[0][u"user"_s].toString());
+    // Another member of the organization spent none of it.
+    const auto other = get(kOrg + u"/usage?start_date="_s + now.addDays(-1).toString(Qt::ISODateWithMs) +
+                               u"&end_date="_s + now.addDays(1).toString(Qt::ISODateWithMs),
+                           bearer(secondAccount().userId))
+                           .json;
+    EXPECT_EQ(other[u"user_credits_used"_s].toInteger(), 0);
 }
 
 TEST_F(BillingRoutesTest, ReferralCodesAndHistoryFollowTheOrganizations)

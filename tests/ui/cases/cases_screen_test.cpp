@@ -37,14 +37,14 @@ TEST_F(CasesScreenTest, AWindowOf480GetsTheDesktopFormAnd479TheNarrowOne)
     EXPECT_FALSE(page->isNarrow());
     EXPECT_EQ(page->desktop()->content(), CasesScreenDesktop::Content::list);
 
-    // Typed text stays in the state holder; the new form's field starts empty.
+    // Typed text stays in the state holder, and the new form's field shows it.
     QTest::keyClicks(page->desktop()->filterBar()->searchField(), u"o"_s);
     ASSERT_TRUE(test::waitUntil([&] { return rowOf(kim) < 0; })) << "Alex Kim has no o";
     ui->window->resize(479, 800);
     ASSERT_TRUE(test::waitUntil([&] { return page->isNarrow(); }));
     ASSERT_TRUE(page->mobile());
     EXPECT_FALSE(page->desktop());
-    EXPECT_TRUE(page->mobile()->filterBar()->searchField()->text().isEmpty());
+    EXPECT_EQ(page->mobile()->filterBar()->searchField()->text(), u"o"_s);
     EXPECT_EQ(page->mobile()->content(), CasesScreenMobile::Content::list);
     EXPECT_EQ(visibleIds(), (QStringList{carter, lopez, stone, patel}))
         << "the search typed in the desktop form still filters";
@@ -239,7 +239,7 @@ TEST_F(CasesScreenTest, ClearingEverySourceCountsNoneAndShowsNoCasesFound)
     EXPECT_EQ(bar->filterMenu(), menu);
     EXPECT_FALSE(menu->checkBox(CaseSource::self)->isChecked());
     EXPECT_TRUE(menu->checkBox(CaseSource::others)->isChecked());
-    EXPECT_EQ(visibleIds(), (QStringList{patel, stone}));
+    EXPECT_EQ(visibleIds(), (QStringList{stone, patel}));
 
     QTest::mouseClick(menu->clearAllButton(), Qt::LeftButton);
     EXPECT_FALSE(bar->filterMenu()) << "Clear All closes the menu";
@@ -271,14 +271,37 @@ TEST_F(CasesScreenTest, ASearchThatMatchesNothingShowsNoCasesFoundOnTheDesktopOn
     EXPECT_EQ(page->mobile()->content(), CasesScreenMobile::Content::list) << "the narrow list shows no text";
 }
 
+TEST_F(CasesScreenTest, AKeptSearchShowsInTheFieldOfANewPageAndOfTheOtherForm)
+{
+    auto *page = open(1280);
+    QTest::keyClicks(page->desktop()->filterBar()->searchField(), u"carter"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return visibleIds() == QStringList{carter}; }));
+
+    // Back from a case: the page is built afresh and the state holder still narrows the list.
+    delete page;
+    page = new CasesScreen(context);
+    ui->pageLayout->addWidget(page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->desktop()->filterBar()->searchField()->text(), u"carter"_s);
+    EXPECT_EQ(visibleIds(), QStringList{carter});
+
+    ui->window->resize(400, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return page->isNarrow(); }));
+    EXPECT_EQ(page->mobile()->filterBar()->searchField()->text(), u"carter"_s);
+
+    // Clearing the field shows every case again.
+    page->mobile()->filterBar()->searchField()->clear();
+    ASSERT_TRUE(test::waitUntil([&] { return visibleIds().size() == 5; }));
+}
+
 TEST_F(CasesScreenTest, TheHeadersSortAndShowTheArrowOfTheActiveKey)
 {
     auto *page = open(1280);
     auto *header = page->desktop()->header();
     using Arrow = SortHeaderButton::Arrow;
-    EXPECT_EQ(header->dateButton()->arrow(), Arrow::down) << "newest first";
+    EXPECT_EQ(header->dateButton()->arrow(), Arrow::down) << "latest update first";
     EXPECT_EQ(header->nameButton()->arrow(), Arrow::none);
-    EXPECT_EQ(visibleIds(), (QStringList{patel, kim, lopez, carter, stone}));
+    EXPECT_EQ(visibleIds(), (QStringList{stone, carter, patel, kim, lopez}));
 
     QTest::mouseClick(header->nameButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return header->nameButton()->arrow() == Arrow::up; }));
@@ -315,7 +338,7 @@ TEST_F(CasesScreenTest, TheNarrowSheetShowsTheActiveKeyAndItsTextFlipsTheDirecti
     QTest::mouseClick(sheet->text(CaseListSortingType::date), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return caseList()->sorting.dateSortingType == DateSortingType::asc; }));
     EXPECT_TRUE(sheet->radio(CaseListSortingType::date)->isChecked());
-    EXPECT_EQ(visibleIds(), (QStringList{stone, carter, lopez, kim, patel}));
+    EXPECT_EQ(visibleIds(), (QStringList{lopez, kim, patel, carter, stone}));
 
     // Pressing the radio that is on changes nothing; the other makes its key active.
     QTest::mouseClick(sheet->radio(CaseListSortingType::date), Qt::LeftButton);

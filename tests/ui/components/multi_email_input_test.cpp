@@ -146,5 +146,36 @@ TEST_F(EmailInputFixture, ChipsWrapToFurtherLines)
     EXPECT_LE(input->geometry().right(), w.page->width());
 }
 
+TEST_F(EmailInputFixture, TheFieldReachesTheRightEdgeAndTheHintFitsAgainAfterAnInvite)
+{
+    // The invite box of the organization page: 525 wide.
+    input->setFixedWidth(525);
+    QCoreApplication::processEvents();
+    const auto fieldReachesTheEdge = [&] {
+        const QRect field = input->field()->geometry();
+        return field.right() >= input->contentsRect().right() - 8 - 1 && field.right() <= input->width();
+    };
+    EXPECT_TRUE(fieldReachesTheEdge());
+
+    // A click on the right part of the box lands in the field, and what is typed there stays in the box.
+    input->field()->clearFocus();
+    const QPoint right(input->width() - 20, input->field()->geometry().center().y());
+    EXPECT_EQ(input->childAt(right), input->field());
+    QTest::mouseClick(input, Qt::LeftButton, {}, right);
+    EXPECT_TRUE(input->field()->hasFocus());
+    type(u"a.very.long.address.typed.past.the.middle.of.the.box@some-long-domain.example.com"_s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fieldReachesTheEdge());
+
+    // After an invite the field is emptied and the whole hint shows again.
+    input->field()->clear();
+    type(u"a@x.com,b@x.com,"_s);
+    input->clearEmails();
+    QCoreApplication::processEvents();
+    const QLineEdit *field = input->field();
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->placeholderText()) + 8);
+    EXPECT_TRUE(fieldReachesTheEdge());
+}
+
 } // namespace
 } // namespace vesparo

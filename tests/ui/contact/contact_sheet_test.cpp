@@ -1,6 +1,7 @@
 #include "presentation/components/date_picker_dialog.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/overlay/snack_bar.h"
+#include "utils/my_light_theme.h"
 
 #include "ui/contact/contact_page_fixture.h"
 #include "ui/ui_test_window.h"
@@ -70,9 +71,22 @@ TEST_F(ContactSheetTest, TheLoadedCaseFillsEveryKindOfField)
     } unlisted[] = {{client()->gender(), u"male"_s},
                     {more()->marriageStatus(), u"married"_s},
                     {address()->state(), u"IL"_s}};
+    // They are the sheet's values and read as such: in the text colour, not the grey of a hint.
+    const auto darkestText = [](QComboBox *combo) {
+        const QImage shot = combo->grab().toImage();
+        int darkest = 255;
+        // Left of the arrow and inside the border.
+        for (int y = 3; y < shot.height() - 3; ++y) {
+            for (int x = 3; x < shot.width() - 36; ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        }
+        return darkest;
+    };
+    const int grey = qGray(kMyLightTheme.color(kMyLightTheme.secondaryText).rgb());
     for (const auto &u : unlisted) {
         EXPECT_EQ(u.field->text(), u.text);
         EXPECT_FALSE(u.field->chosenEntry()) << u.text.toStdString();
+        EXPECT_LT(darkestText(u.field->comboBox()), grey - 40) << u.text.toStdString();
     }
     EXPECT_TRUE(address()->state()->entries().isEmpty());
 }
@@ -271,6 +285,14 @@ TEST_F(ContactSheetTest, DatesArePickedBetween1900AndToday)
     ASSERT_TRUE(test::waitUntil([&] { return picker() != nullptr; }));
     EXPECT_EQ(picker()->calendar()->minimumDate(), QDate(1900, 1, 1));
     EXPECT_EQ(picker()->calendar()->maximumDate(), QDate::currentDate());
+    // The days after today take no click and read as disabled; today does not.
+    const QColor disabled = kMyLightTheme.color(kMyLightTheme.disabledGrey);
+    for (int ahead : {1, 10, 40})
+        EXPECT_EQ(
+            picker()->calendar()->dateTextFormat(QDate::currentDate().addDays(ahead)).foreground().color(),
+            disabled)
+            << ahead;
+    EXPECT_NE(picker()->calendar()->dateTextFormat(QDate::currentDate()).foreground().color(), disabled);
     EXPECT_EQ(picker()->calendar()->selectedDate(), QDate(1968, 3, 14)) << "starts at the field's date";
     picker()->calendar()->setSelectedDate({1970, 1, 2});
     QTest::mouseClick(picker()->okButton(), Qt::LeftButton);

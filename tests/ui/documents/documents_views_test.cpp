@@ -10,9 +10,11 @@
 #include "presentation/home/content_area/documents/folder_drop_target.h"
 #include "presentation/home/content_area/documents/folders_view.h"
 #include "presentation/overlay/overlay_route.h"
+#include "utils/my_light_theme.h"
 
 #include "ui/documents/documents_views_fixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -182,6 +184,28 @@ TEST(FileListTitleArea, TheFilterSheetListsTheLabelsAndEachChipSendsItsEvent)
     state.showNonLabeled = true;
     tree.setState(state);
     ASSERT_TRUE(waitUntil([&] { return shown().size() == 5 && shown().first() == u"Select All [x]"_s; }));
+}
+
+TEST(FileListTitleArea, TheSelectAllBoxIsTheRowsBoxInTheRowsColumn)
+{
+    UiTestWindow w({1000, 700});
+    FakeTree tree(Kind::caseTree);
+    auto state = fields({file(u"f1"_s, u"a.pdf"_s)});
+    state.multiSelectMode = true;
+    tree.setState(state);
+    auto *title = new FileListTitleArea(&tree);
+    w.pageLayout->addWidget(title);
+    ASSERT_TRUE(waitUntil([&] { return title->selectAllBox()->isVisible(); }));
+    auto *box = title->selectAllBox();
+    // The rows draw a 24 px box 13 px into their first column, in the secondary colour.
+    EXPECT_EQ(box->size(), QSize(24, 24));
+    EXPECT_EQ(box->mapTo(title, QPoint()).x(), 13);
+    const QImage shot = box->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    EXPECT_LE(darkest, qGray(kMyLightTheme.color(kMyLightTheme.secondaryText).rgb()) + 12);
 }
 
 TEST(FileListTitleArea, MoreButtonFollowsTheGate)

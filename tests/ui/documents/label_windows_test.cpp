@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,47 @@ QStringList chipTexts(const QList<LabelChip *> &chips)
     for (auto *c : chips)
         texts << c->text() + (c->isChecked() ? u"*"_s : u""_s) + (c->isRemovable() ? u"x"_s : u""_s);
     return texts;
+}
+
+TEST(OrganizeLabelWindow, EveryRowOfChipsShowsInFullUpToThreeHundredThenScrolls)
+{
+    const QList<QString> demo{u"Abdomen"_s, u"Billing"_s,   u"Confidential"_s, u"Engagement"_s, u"Imaging"_s,
+                              u"imaging"_s, u"Insurance"_s, u"Intake"_s,       u"Labs"_s,       u"Legal"_s,
+                              u"Medical"_s, u"Photos"_s,    u"tax"_s,          u"Template"_s,   u"Therapy"_s,
+                              u"Wages"_s,   u"Witness"_s,   u"Radiology"_s,    u"Orthopedics"_s};
+    QList<QString> many;
+    for (int i = 0; i < 80; ++i)
+        many << u"Label number %1"_s.arg(i, 2, 10, QLatin1Char('0'));
+    for (const int width : {1280, 800, 470}) {
+        for (const auto &labels : {demo, many}) {
+            SCOPED_TRACE(width);
+            SCOPED_TRACE(labels.size());
+            UiTestWindow w({width, 800});
+            FakeTree tree(Kind::caseTree);
+            auto s = fields({});
+            s.allLabels = LabelSet(labels);
+            tree.setState(s);
+            auto *window = OrganizeLabelWindow::open(w.page, *file(u"f1"_s, u"scan.pdf"_s).file(), &tree);
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(
+                waitUntil([&] { return window->isVisible() && window->chips().last()->isVisible(); }));
+            // The user's labels arrive while the window shows (it asks for them as it opens): the chips
+            // are built anew.
+            auto again = s;
+            again.allLabels = LabelSet(labels + QList<QString>{u"Arrived Later"_s});
+            tree.setState(again);
+            ASSERT_TRUE(waitUntil([&] { return window->chips().size() == labels.size() + 1; }));
+            ASSERT_TRUE(waitUntil([&] { return window->chips().last()->isVisible(); }));
+            QCoreApplication::processEvents();
+            auto *scroll = window->findChild<QScrollArea *>();
+            auto *last = window->chips().last();
+            const int lastBottom = last->mapTo(scroll->viewport(), QPoint(0, last->height())).y();
+            if (labels.size() < 30)
+                EXPECT_LE(lastBottom, scroll->viewport()->height()) << "the last row is not cut";
+            else
+                EXPECT_EQ(scroll->height(), 300);
+        }
+    }
 }
 
 TEST(OrganizeLabelWindow, OrderOfLabelsAndANewChip)

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -252,6 +253,24 @@ TEST_F(HomeShellTest, WithNoModuleOnlyDocumentationAndSupportRemain)
     ASSERT_TRUE(drawer);
     EXPECT_EQ(labelsOf(drawer->items()->entries()),
               (QStringList{u"Documentation"_s, u"Support"_s, u"User Settings"_s}));
+}
+
+TEST_F(HomeShellTest, TheDrawerShowsEveryEntryWithoutScrollingAtSevenHundredHigh)
+{
+    start(demo, 800);
+    window->resize(800, 700);
+    ASSERT_TRUE(test::waitUntil([&] { return caseNamed(u"John Carter"_s).has_value(); }));
+    window->router()->go(u"/home/cases/"_s + caseNamed(u"John Carter"_s)->id + u"/documents"_s);
+    auto *drawer = openDrawer();
+    ASSERT_TRUE(drawer);
+    ASSERT_TRUE(test::waitUntil([&] { return drawer->items()->selectedCaseName() == u"John Carter"_s; }));
+    ASSERT_TRUE(test::waitUntil([&] { return drawer->height() == 700; }));
+    QCoreApplication::processEvents();
+    auto *settings = drawer->items()->entry(u"User Settings"_s);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(drawer->items()->verticalScrollBar()->maximum(), 0);
+    const QRect shown = QRect(settings->mapTo(drawer->items()->viewport(), QPoint()), settings->size());
+    EXPECT_TRUE(drawer->items()->viewport()->rect().contains(shown));
 }
 
 TEST_F(HomeShellTest, CasesGoesBackToTheListUnlessItIsAlreadyThere)

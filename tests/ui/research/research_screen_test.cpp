@@ -11,6 +11,7 @@
 
 #include "ui/research/research_fixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -234,8 +235,13 @@ TEST_F(ResearchScreenTest, FileRowsFollowTheirStatusAndSearchNarrowsTheFolder)
         EXPECT_TRUE(found);
     }
 
-    // Search: "rep" keeps Report.pdf and Reports, not summary.pdf.
+    // The header's "Select All" box is the rows' box: same size, same column.
     auto *title = view->titleArea();
+    auto *all = title->selectAllBox();
+    EXPECT_EQ(all->size(), QSize(18, 18));
+    EXPECT_EQ(all->mapTo(view, QPoint()).x(), view->list()->viewport()->mapTo(view, QPoint(16, 0)).x());
+
+    // Search: "rep" keeps Report.pdf and Reports, not summary.pdf.
     QTest::mouseClick(title->searchButton(), Qt::LeftButton);
     EXPECT_EQ(trackedCount(user_event_names::kResearchSourceFilesSearchButtonClicked), 1);
     ASSERT_TRUE(test::waitUntil([&] { return title->searchField()->isVisible(); }));

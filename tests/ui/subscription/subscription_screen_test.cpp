@@ -2,6 +2,7 @@
 // owns "Whitfield & Ortega LLP" (org-demo); the second user owns "Harbor Medical Review" (org-harbor)
 // and is a member of org-demo.
 #include "bloc/user_event/user_event_bloc.h"
+#include "presentation/components/icon_view.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/subscription/desktop/subscription_desktop_view.h"
 #include "presentation/home/subscription/shared/billing_link.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -280,6 +282,14 @@ TEST_F(SubscriptionScreenTest, ChangeHasNoPromotionRowAndSucceeds)
     EXPECT_EQ(details()->planButton()->text(), u"UPGRADE"_s);
     EXPECT_EQ(details()->statusIcon()->property("statusIcon").toString(), u"check"_s);
     openPlans();
+    // The plan chooser reads as a drop-down: an arrow at its right end.
+    auto *box = plans()->priceBox();
+    ASSERT_TRUE(test::waitUntil([&] { return box->isVisible(); }));
+    auto *arrow = box->findChild<IconView *>();
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_EQ(arrow->name(), u"arrow_drop_down"_s);
+    EXPECT_GE(arrow->geometry().right(), box->width() - 12);
     EXPECT_FALSE(plans()->isNewSubscription());
     EXPECT_TRUE(plans()->promotionRow()->isHidden());
     EXPECT_EQ(plans()->actionButton()->text(), u"Update my subscription"_s);
@@ -311,7 +321,7 @@ protected:
                   const QDateTime &date)
     {
         billing().charge(billing().account(u"org-demo"_s),
-                         {u"org-demo"_s, date, user, caseName, u"medical"_s, reportName, credits});
+                         {u"org-demo"_s, date, user, caseName, u"medical"_s, reportName, credits, {}});
     }
 };
 
@@ -375,6 +385,15 @@ TEST_F(UsageHistoryTest, EmptyHistoryOffersNothingAndDatesOutsideTheFrameAreIgno
     EXPECT_TRUE(usageTab()->copyButton()->isHidden() ||
                 !usageTab()->copyButton()->parentWidget()->isVisibleTo(usageTab()));
     EXPECT_FALSE(usageTab()->emptyLabel()->isHidden());
+    // The empty table still shows its whole header row.
+    page->view()->tabs()->setCurrentIndex(1);
+    auto *table = usageTab()->table();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return table->isVisible() && table->horizontalHeader()->height() > 0; }));
+    QCoreApplication::processEvents();
+    const QHeaderView *header = table->horizontalHeader();
+    EXPECT_GE(header->height(), std::max(header->minimumHeight(), header->sizeHint().height()));
+    EXPECT_LE(header->geometry().bottom(), table->height() - 1 - table->frameWidth() + 1);
     saveTo = dir.filePath(u"never.csv"_s);
     usageTab()->downloadUsage();
     EXPECT_TRUE(saveTitles.isEmpty());
@@ -432,12 +451,22 @@ TEST_P(SubscriptionShots, Screens)
     if (qEnvironmentVariable("VESPARO_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
     const QDateTime when(QDate(2026, 1, 10), QTime(10, 15, 7), Qt::UTC);
-    billing().charge(billing().account(u"org-demo"_s),
-                     {u"org-demo"_s, when, u"Dana Whitfield"_s, u"John Carter"_s, u"medical"_s,
-                      u"Medical Chronology"_s, 10});
-    billing().charge(billing().account(u"org-demo"_s),
-                     {u"org-demo"_s, when.addDays(2), u"Sam Ortega"_s, u"Emma Stone"_s, u"pi"_s,
-                      u"Personal Injury Summary, Volume 2"_s, 20});
+    billing().charge(billing().account(u"org-demo"_s), {u"org-demo"_s,
+                                                        when,
+                                                        u"Dana Whitfield"_s,
+                                                        u"John Carter"_s,
+                                                        u"medical"_s,
+                                                        u"Medical Chronology"_s,
+                                                        10,
+                                                        {}});
+    billing().charge(billing().account(u"org-demo"_s), {u"org-demo"_s,
+                                                        when.addDays(2),
+                                                        u"Sam Ortega"_s,
+                                                        u"Emma Stone"_s,
+                                                        u"pi"_s,
+                                                        u"Personal Injury Summary, Volume 2"_s,
+                                                        20,
+                                                        {}});
     billing().setSubscriptionStatus(u"org-demo"_s, u"past_due"_s);
     openPage(local::secondAccount(), u"org-demo"_s, GetParam());
     ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));

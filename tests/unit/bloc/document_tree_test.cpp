@@ -125,6 +125,21 @@ TEST_F(DocumentTreeTest, PathsWalkTheCachedListingsUpToTheRoot)
     EXPECT_FALSE(tree.parentOf(d1)) << "the root";
     EXPECT_EQ(tree.browsingType(), DocumentBrowsingType::list);
 
+    // A root whose entries name another parent (the user's tree names none): the folders below still
+    // show every step from the root down.
+    DocumentTree user(u"_root_"_s);
+    user.store(u"_root_"_s, {folder(u"cases"_s, QString(), u"Cases"_s), folder(u"mine"_s, u"user-1"_s)});
+    user.open(std::nullopt);
+    const auto cases = folder(u"cases"_s, QString(), u"Cases"_s);
+    const auto carter = folder(u"case-carter"_s, u"cases"_s);
+    user.store(u"cases"_s, {carter});
+    user.open(cases);
+    user.store(u"case-carter"_s, {folder(u"my-folder"_s, u"case-carter"_s)});
+    user.open(carter);
+    EXPECT_EQ(pathOf(user.fullPath()), (QStringList{u"<root>"_s, u"cases"_s, u"case-carter"_s}));
+    EXPECT_EQ(user.parentOf(carter)->id(), u"cases"_s);
+    EXPECT_FALSE(user.parentOf(cases)) << "the root";
+
     // A folder whose parent was never listed starts at the root.
     EXPECT_EQ(pathOf(tree.pathOf(folder(u"far"_s, u"elsewhere"_s))), (QStringList{u"<root>"_s, u"far"_s}));
 

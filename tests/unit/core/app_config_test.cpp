@@ -64,6 +64,11 @@ TEST(ExternalUrl, OnlyWebAndMailAddressesAreSafe)
         {"vesparo://open", false},
         {"https://", false},
         {"mailto:", false},
+        {"mailto:?body=Use%20my%20code%20ABC", true},
+        {"mailto:?subject=Hi&body=Text", true},
+        {"mailto:?", false},
+        {"mailto:?attach=%2Fetc%2Fpasswd", false},
+        {"mailto:?body=Text&cc=someone@example.org", false},
         {"", false},
         {"/relative/path", false},
     };

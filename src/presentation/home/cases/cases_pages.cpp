@@ -7,6 +7,7 @@
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
+#include "presentation/home/case_detail/case_page_loads.h"
 #include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/content_area/contact/contact_management.h"
 #include "presentation/home/content_area/report_detail/report_detail_pages.h"
@@ -40,8 +41,13 @@ CaseDetailShell *caseShellOf(const PageContext &context)
 // The contact sheet loads its case each time its page shows, with the loading indicator up.
 void checkContactInfo(const PageContext &context, const RouteMatch &match)
 {
-    if (auto *shell = caseShellOf(context))
-        shell->contactInfoBloc()->add(LoadContactInfoEvent{match.param(u"caseId"_s), true});
+    if (auto *shell = caseShellOf(context)) {
+        const QString caseId = match.param(u"caseId"_s);
+        CasePageLoads::of(shell, context.scope.caseListBloc())
+            ->request(u"contact"_s, caseId, FeatureType::contact, [bloc = shell->contactInfoBloc(), caseId] {
+                bloc->add(LoadContactInfoEvent{caseId, true});
+            });
+    }
     selectCase(context, match);
 }
 

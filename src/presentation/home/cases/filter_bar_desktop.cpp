@@ -75,6 +75,8 @@ FilterBarDesktop::FilterBarDesktop(std::shared_ptr<CaseListBloc> caseList, QWidg
     m_newCase->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_newCase);
 
+    // The list may still be narrowed by an earlier visit's search.
+    m_search->setText(m_caseList->searchText());
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_caseList->add(case_list::SearchTextEvent{text}); });
     connect(m_filter, &QPushButton::clicked, this, &FilterBarDesktop::toggleFilterMenu);

@@ -57,6 +57,8 @@ FilterBarMobile::FilterBarMobile(std::shared_ptr<CaseListBloc> caseList, QWidget
     row->addWidget(m_newCase);
     setState(nullptr);
 
+    // The list may still be narrowed by an earlier visit's search.
+    m_search->setText(m_caseList->searchText());
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_caseList->add(case_list::SearchTextEvent{text}); });
     connect(m_filter, &QToolButton::clicked, this, &FilterBarMobile::openSheet);

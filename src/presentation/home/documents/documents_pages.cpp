@@ -10,6 +10,7 @@
 #include "presentation/app/page_registry.h"
 #include "presentation/file_upload/file_upload_utils.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
+#include "presentation/home/case_detail/case_page_loads.h"
 #include "presentation/home/content_area/documents/documents_management.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/upload_queue_reload_set.h"
@@ -70,15 +71,17 @@ std::shared_ptr<DocumentsRepository> makeDocumentsRepository(const AppScope &sco
 void checkDocuments(const PageContext &context, const QString &caseId)
 {
     if (auto *shell = caseShellOf(context)) {
-        const auto &bloc = shell->documentsBloc();
-        const auto *loaded = std::get_if<documents::DocumentsLoadedState>(&bloc->state());
-        if (!loaded || loaded->caseId != caseId)
-            bloc->add(documents::LoadDocumentsEvent{.caseId = caseId,
-                                                    .folder = std::nullopt,
-                                                    .fullLoading = true,
-                                                    .useCache = false,
-                                                    .silent = false,
-                                                    .forCase = std::nullopt});
+        CasePageLoads::of(shell, context.scope.caseListBloc())
+            ->request(u"documents"_s, caseId, FeatureType::document, [bloc = shell->documentsBloc(), caseId] {
+                const auto *loaded = std::get_if<documents::DocumentsLoadedState>(&bloc->state());
+                if (!loaded || loaded->caseId != caseId)
+                    bloc->add(documents::LoadDocumentsEvent{.caseId = caseId,
+                                                            .folder = std::nullopt,
+                                                            .fullLoading = true,
+                                                            .useCache = false,
+                                                            .silent = false,
+                                                            .forCase = std::nullopt});
+            });
     }
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
 }

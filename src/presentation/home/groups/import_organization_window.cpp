@@ -1,6 +1,7 @@
 #include "presentation/home/groups/import_organization_window.h"
 
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "presentation/components/drop_down_arrow.h"
 #include "presentation/components/member_item.h"
 #include "presentation/components/member_item_delegate.h"
 #include "presentation/components/my_circle_loading.h"
@@ -153,6 +154,7 @@ ImportOrganizationWindow::ImportOrganizationWindow(QString groupId, QStringList 
     m_chooser->setParent(content);
     m_chooser->setObjectName(u"ImportOrganizationChooser"_s);
     m_chooser->setProperty("variant", u"field"_s);
+    addDropDownArrow(m_chooser);
     m_chooser->setFixedHeight(40);
     m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     chooserRow->addWidget(m_chooser, 1);

@@ -35,9 +35,11 @@ NavigationAreaMobile::NavigationAreaMobile(AppScope &scope, AppRouter &router, Q
     header->setObjectName(u"DrawerHeader"_s);
     header->setProperty("variant", u"appBar"_s);
     auto *headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(16, 24, 16, 16);
-    headerColumn->setSpacing(12);
-    m_avatar = new UserAvatar(56, Qt::white, t.color(t.primary), header);
+    // Compact enough that every entry, the open case's line and "User Settings" included, fits a window
+    // 700 high without scrolling.
+    headerColumn->setContentsMargins(16, 16, 16, 12);
+    headerColumn->setSpacing(8);
+    m_avatar = new UserAvatar(48, Qt::white, t.color(t.primary), header);
     headerColumn->addWidget(m_avatar);
     m_name = new QLabel(header);
     m_name->setTextFormat(Qt::PlainText);
@@ -61,7 +63,7 @@ NavigationAreaMobile::NavigationAreaMobile(AppScope &scope, AppRouter &router, Q
     divider->setProperty("variant", u"divider"_s);
     column->addWidget(divider);
     auto *footer = new QVBoxLayout;
-    footer->setContentsMargins(8, 8, 8, 12);
+    footer->setContentsMargins(8, 4, 8, 8);
     m_logOut = new NavButton(u"Log Out"_s, u"logout"_s, this);
     footer->addWidget(m_logOut);
     column->addLayout(footer);

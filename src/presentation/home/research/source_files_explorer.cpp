@@ -4,6 +4,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "presentation/components/flow_layout.h"
 #include "presentation/components/my_loading_fading_line.h"
+#include "presentation/components/row_check_box.h"
 #include "presentation/home/research/research_context.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -91,14 +92,10 @@ void FileListItem::paint(QPainter *painter, const QStyleOptionViewItem &option,
     if (selectable && option.state.testFlag(QStyle::State_MouseOver))
         painter->fillRect(rect, kMyLightTheme.color(kMyLightTheme.surfaceTint));
     if (selectable && !folder) {
-        const QRect box(rect.left() + 16, rect.center().y() - 9, 18, 18);
-        const bool ticked = index.data(FileListModel::SelectedRole).toBool();
-        painter->setPen(
-            QPen(kMyLightTheme.color(ticked ? kMyLightTheme.primary : kMyLightTheme.secondaryText), 2));
-        painter->setBrush(ticked ? kMyLightTheme.color(kMyLightTheme.primary) : QColor(Qt::white));
-        painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-        if (ticked)
-            paintMaterialIcon(*painter, QRectF(box).adjusted(1, 1, -1, -1), u"check", Qt::white);
+        const QRect box(rect.left() + 16, rect.center().y() - 9, RowCheckBox::kBoxSize,
+                        RowCheckBox::kBoxSize);
+        RowCheckBox::paint(*painter, box, RowCheckBox::Look::box,
+                           index.data(FileListModel::SelectedRole).toBool());
     }
     const QString iconName = index.data(FileListModel::IconRole).toString();
     const QString status = index.data(FileListModel::StatusRole).toString();
@@ -171,7 +168,7 @@ void FilePathArea::setPath(const QList<std::optional<DocumentEntity>> &path)
 FileListTitleArea::FileListTitleArea(const ResearchContext &context, QWidget *parent)
     : QWidget(parent)
     , m_directory(context.directory)
-    , m_box(new QCheckBox(this))
+    , m_box(new RowCheckBox(RowCheckBox::Look::box, this))
     , m_selectAll(new QPushButton(u"Select All"_s, this))
     , m_searchBox(new QWidget(this))
     , m_searchButton(new QToolButton(m_searchBox))
@@ -190,7 +187,8 @@ FileListTitleArea::FileListTitleArea(const ResearchContext &context, QWidget *pa
     m_selectAll->setFont(bold);
     m_selectAll->setFlat(true);
     m_selectAll->setCursor(Qt::PointingHandCursor);
-    m_selectAll->setStyleSheet(u"QPushButton { border: none; background: transparent; color: #183F73; padding: 0 4px; }"_s);
+    m_selectAll->setStyleSheet(
+        u"QPushButton { border: none; background: transparent; color: #183F73; padding: 0 4px; }"_s);
     connect(m_box, &QCheckBox::clicked, this, &FileListTitleArea::toggleAll);
     connect(m_selectAll, &QPushButton::clicked, this, &FileListTitleArea::toggleAll);
 
@@ -272,7 +270,9 @@ void FileListTitleArea::resizeEvent(QResizeEvent *event)
 
 void FileListTitleArea::place()
 {
-    m_box->setGeometry(16, 11, 20, 18);
+    // Where the rows draw theirs.
+    m_box->setGeometry(16, (height() - RowCheckBox::kBoxSize) / 2, RowCheckBox::kBoxSize,
+                       RowCheckBox::kBoxSize);
     m_selectAll->adjustSize();
     m_selectAll->move(44, (height() - m_selectAll->height()) / 2);
     m_box->setVisible(!m_searchOn);

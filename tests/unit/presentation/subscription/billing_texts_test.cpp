@@ -1,3 +1,4 @@
+#include "core/external_url.h"
 #include "presentation/home/home_menu/referral/referral_share.h"
 #include "presentation/home/subscription/shared/checkout_address.h"
 #include "presentation/home/subscription/shared/usage_csv.h"
@@ -94,6 +95,8 @@ TEST(ReferralShare, CodeAppearsTwiceInTheTweetAndStaysOneValue)
     EXPECT_EQ(mail.scheme(), u"mailto"_s);
     EXPECT_EQ(QUrlQuery(mail).queryItems().size(), 1);
     EXPECT_TRUE(QUrlQuery(mail).queryItemValue(u"body"_s, QUrl::FullyDecoded).contains(code));
+    // The mail program gets it: a message without a recipient, pre-filled with the text only.
+    EXPECT_TRUE(isSafeExternalUrl(mail));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +27,20 @@ public:
     }
 
 protected:
+    // A stored text that is no entry (a state before its country is chosen again) shows through the
+    // placeholder; it is the sheet's value, so it reads as one, not as a grey hint.
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0 && !placeholderText().isEmpty())
+            option.currentText = placeholderText();
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
     void resizeEvent(QResizeEvent *event) override
     {
         QComboBox::resizeEvent(event);

@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/documents/file_list_item.h"
 
+#include "presentation/components/row_check_box.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/documents_view_helpers.h"
@@ -273,9 +274,8 @@ void FileListItem::paint(QPainter *p, const QStyleOptionViewItem &option, const 
 
     if (!g.check.isNull()) {
         const bool ticked = state->selectedDocumentIds.contains(entry->id());
-        paintMaterialIcon(*p, QRectF(g.check.left() + 13, midY - 12, 24, 24),
-                          ticked ? u"check_box"_s : u"check_box_outline_blank"_s,
-                          ticked ? t.color(t.primary) : t.color(t.secondaryText));
+        RowCheckBox::paint(*p, QRectF(g.check.left() + 13, midY - 12, 24, 24), RowCheckBox::Look::glyph,
+                           ticked);
     }
     p->setFont(t.font());
     if (wide) {

@@ -2,6 +2,7 @@
 
 #include "presentation/components/flow_layout.h"
 #include "presentation/components/general_bottom_sheet.h"
+#include "presentation/components/row_check_box.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/documents_view_helpers.h"
 #include "presentation/home/content_area/documents/file_operation_button.h"
@@ -137,9 +138,10 @@ FileListTitleArea::FileListTitleArea(DocumentsTree *tree, QWidget *parent)
     m_selectSlot->setFixedWidth(50);
     auto *selectLayout = new QHBoxLayout(m_selectSlot);
     selectLayout->setContentsMargins(13, 0, 0, 0);
-    m_selectAll = new QCheckBox;
+    // The rows' own box, in the rows' column.
+    m_selectAll = new RowCheckBox(RowCheckBox::Look::glyph);
     m_selectAll->setToolTip(u"Select all"_s);
-    selectLayout->addWidget(m_selectAll);
+    selectLayout->addWidget(m_selectAll, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_selectSlot);
     // The text-button style sets its own minimum width and wins over a width fixed on the button, so
     // the column's width is held by a slot around it.

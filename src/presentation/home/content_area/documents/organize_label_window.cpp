@@ -7,6 +7,7 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,7 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
     m_chipFlow = new FlowLayout(m_chipArea, 8);
     m_chipFlow->setContentsMargins(0, 4, 0, 4);
     scroll->setWidget(m_chipArea);
+    m_chipArea->installEventFilter(this);
     choosingColumn->addWidget(scroll);
     auto *bar = new QHBoxLayout;
     m_cancel = new QPushButton(icon(u"cancel"_s, t.color(t.primary)), u"Cancel"_s);
@@ -184,9 +186,26 @@ void OrganizeLabelWindow::rebuildChips()
         connect(chip, &QAbstractButton::clicked, this, [this, label] { toggle(label); });
         m_chipFlow->addWidget(chip);
     }
-    // The chips show in full up to 300 px, then scroll.
-    const int inner = width() - 48 - 12;
-    m_chipScroll->setMinimumHeight(std::min(300, m_chipFlow->heightForWidth(inner) + 8));
+    fitChipArea();
+}
+
+void OrganizeLabelWindow::fitChipArea()
+{
+    // Measured with the chips as styled and the area as wide as it is shown, not as first built: the
+    // chips grow when the theme reaches them, and an early guess left the last row half hidden.
+    const int viewport = m_chipScroll->viewport()->width();
+    const int inner = viewport > 50 ? viewport : width() - 48 - 12;
+    const int wanted = std::min(300, m_chipFlow->heightForWidth(inner) + 2);
+    if (m_chipScroll->minimumHeight() != wanted)
+        m_chipScroll->setMinimumHeight(wanted);
+}
+
+bool OrganizeLabelWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chipArea && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
+                                  event->type() == QEvent::Show))
+        fitChipArea();
+    return QFrame::eventFilter(watched, event);
 }
 
 void OrganizeLabelWindow::setAdding(bool adding)

@@ -45,7 +45,11 @@ public:
 
     void rebuildChips();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitChipArea();
     void setAdding(bool adding);
     void saveNewLabel();
     void save();

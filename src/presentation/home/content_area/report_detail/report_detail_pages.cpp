@@ -9,6 +9,7 @@
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
+#include "presentation/home/case_detail/case_page_loads.h"
 #include "presentation/home/content_area/report_detail/report_detail_view.h"
 #include "route/app_router.h"
 #include "route/route_gates.h"
@@ -41,8 +42,13 @@ public:
 void enterReport(const PageContext &context, const RouteMatch &match)
 {
     const QString caseId = match.param(u"caseId"_s);
+    QObject *owner = context.shell ? static_cast<QObject *>(context.shell) : &context.router;
+    CasePageLoads::of(owner, context.scope.caseListBloc())
+        ->request(u"report"_s, caseId, FeatureType::report,
+                  [bloc = reportDetailBloc(context), caseId, reportId = match.param(u"reportId"_s)] {
+                      bloc->add(report_detail::LoadReportDetailEvent{caseId, reportId});
+                  });
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
-    reportDetailBloc(context)->add(report_detail::LoadReportDetailEvent{caseId, match.param(u"reportId"_s)});
 }
 
 QWidget *buildReportPage(const PageContext &context, const RouteMatch &match)

@@ -11,6 +11,7 @@
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
+#include "presentation/home/case_detail/case_page_loads.h"
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/reports_management.h"
 #include "presentation/overlay/overlay_route.h"
@@ -32,8 +33,12 @@ CaseDetailShell *caseShellOf(const PageContext &context)
 void checkReports(const PageContext &context, const RouteMatch &match)
 {
     const QString caseId = match.param(u"caseId"_s);
-    if (auto *shell = caseShellOf(context); shell && shell->reportsBloc())
-        shell->reportsBloc()->add(reports::LoadReportsEvent{caseId});
+    if (auto *shell = caseShellOf(context); shell && shell->reportsBloc()) {
+        CasePageLoads::of(shell, context.scope.caseListBloc())
+            ->request(u"reports"_s, caseId, FeatureType::report, [bloc = shell->reportsBloc(), caseId] {
+                bloc->add(reports::LoadReportsEvent{caseId});
+            });
+    }
     context.scope.caseListBloc()->add(case_list::SelectCaseEvent{caseId});
 }
 

@@ -7,6 +7,7 @@
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/referral_repository.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/components/drop_down_arrow.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/popup_menu_anchor.h"
 #include "presentation/home/home_menu/referral/referral_share.h"
@@ -249,6 +250,7 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
     m_organizationBox = new QComboBox(listPage);
     m_organizationBox->setFixedWidth(200);
     m_organizationBox->setProperty("variant", u"field"_s);
+    addDropDownArrow(m_organizationBox);
     listLayout->addWidget(m_organizationBox, 0, Qt::AlignLeft);
     connect(m_organizationBox, &QComboBox::activated, this, [this](int index) {
         m_selectedOrganization = m_organizationBox->itemData(index).toString();

@@ -1,5 +1,6 @@
 #include "presentation/home/subscription/shared/compact_organization_selector.h"
 
+#include "presentation/components/drop_down_arrow.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -30,6 +31,7 @@ CompactOrganizationSelector::CompactOrganizationSelector(std::optional<QString> 
     layout->addWidget(iconLabel);
     layout->addWidget(new QLabel(u"Organization"_s, this));
     m_combo->setProperty("variant", u"field"_s);
+    addDropDownArrow(m_combo);
     m_combo->setMinimumWidth(200);
     m_combo->setMaximumWidth(320);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -4,6 +4,7 @@
 #include "bloc/user_event/user_event_bloc.h"
 #include "core/clock.h"
 #include "core/message_error.h"
+#include "presentation/components/drop_down_arrow.h"
 #include "presentation/components/info_tooltip.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/home/subscription/shared/checkout_address.h"
@@ -69,6 +70,7 @@ PlansContent::PlansContent(SubscriptionContext context, std::optional<QString> a
     auto *choice = new QHBoxLayout;
     m_priceBox = new QComboBox(normal);
     m_priceBox->setProperty("variant", u"field"_s);
+    addDropDownArrow(m_priceBox);
     m_priceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_priceBox->setMinimumContentsLength(12);
     choice->addWidget(m_priceBox, 1);

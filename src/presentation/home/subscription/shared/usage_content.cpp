@@ -163,7 +163,10 @@ void UsageContent::rebuild()
     m_buttons->setVisible(!empty);
     m_model->setHistory(m_history);
     m_empty->setVisible(empty);
-    m_table->setMaximumHeight(empty ? m_table->horizontalHeader()->sizeHint().height() + 2 : QWIDGETSIZE_MAX);
+    // Empty, the table is its header row alone: the row as tall as the header wants to be, within the frame.
+    const QHeaderView *header = m_table->horizontalHeader();
+    const int headerHeight = std::max(header->minimumHeight(), header->sizeHint().height());
+    m_table->setMaximumHeight(empty ? headerHeight + 2 * m_table->frameWidth() : QWIDGETSIZE_MAX);
     m_table->setVerticalScrollBarPolicy(empty ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     fitColumns();
 }

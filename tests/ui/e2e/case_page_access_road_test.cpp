@@ -1,0 +1,144 @@
+// The case pages that the user's access refuses, end to end against the local service in-process: each
+// shows only the "No Access" notice, asks the service for nothing and raises no "Error" dialog, while the
+// pages the access allows load as before.
+#include "core/app_config.h"
+#include "di/locator.h"
+#include "local_service.h"
+#include "presentation/app/app_start.h"
+#include "presentation/app/my_app.h"
+#include "presentation/auth/auth_choice_screen.h"
+#include "presentation/components/notice_dialog.h"
+#include "presentation/components/page_access_shield.h"
+#include "presentation/login/login_screen.h"
+#include "presentation/login/sms_code_window.h"
+#include "presentation/overlay/overlay_host.h"
+#include "presentation/overlay/overlay_route.h"
+#include "route/app_router.h"
+#include "route/router_view.h"
+#include "store/demo_seed.h"
+
+#include "support/in_memory_secure_store.h"
+#include "support/test_support.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+class CasePageAccessRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Locator::reset();
+        ASSERT_NE(service.start(0), 0);
+        service.seedDemo();
+        AppConfig config;
+        config.pointAtService(service.rootUrl());
+        AppConfig::setInstance(config);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::processEvents();
+        Locator::reset();
+        AppConfig::setInstance(AppConfig());
+    }
+
+    QString location() const { return window->router() ? window->router()->location() : QString(); }
+    template <typename T> T *page() const
+    {
+        return window->routerView() ? qobject_cast<T *>(window->routerView()->page()) : nullptr;
+    }
+    template <typename T> T *dialog() const
+    {
+        auto *route = window->overlay()->topRoute();
+        return route ? qobject_cast<T *>(route->content()) : nullptr;
+    }
+
+    void signIn()
+    {
+        window = test::await(startApplication(store));
+        window->overlay()->setAnimated(false);
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
+        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
+        QTest::keyClicks(page<LoginScreen>()->phoneField(), local::demoAccount().phone.mid(2));
+        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
+        const auto code = service.identity().lastCode(local::demoAccount().phone);
+        ASSERT_TRUE(code);
+        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
+        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    }
+
+    // Whether the page shown now is the "No Access" notice.
+    bool noticeShown() const
+    {
+        if (!window->routerView())
+            return false;
+        for (auto *s : window->routerView()->findChildren<PageAccessShield *>()) {
+            if (s->isVisible() && s->current() == s->notice() && s->notice()->isVisible())
+                return true;
+        }
+        return false;
+    }
+
+    bool errorShown() const
+    {
+        for (auto *route : window->overlay()->routes()) {
+            auto *notice = qobject_cast<NoticeDialog *>(route->content());
+            if (notice && notice->title() == u"Error"_s)
+                return true;
+        }
+        return false;
+    }
+
+    local::LocalService service;
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    std::unique_ptr<MyApp> window;
+};
+
+TEST_F(CasePageAccessRoadTest, ARefusedPageShowsTheNoticeAndAsksForNothing)
+{
+    signIn();
+    struct Page {
+        QString path;
+        QString request; // what the page would load
+        bool allowed;
+    };
+    // Noah Patel is shared with the Medical Reviewers: documents read, reports none, contact write.
+    // Emma Stone with the user: documents write, reports read, contact none.
+    const std::vector<Page> pages{
+        {u"/home/cases/case-patel/reports"_s, u"users/{uid}/case/case-patel/reports"_s, false},
+        {u"/home/cases/case-patel/reports/report-any"_s, u"users/{uid}/case/case-patel/report*"_s, false},
+        {u"/home/cases/case-stone/contact"_s, u"users/{uid}/case/case-stone"_s, false},
+        {u"/home/cases/case-patel/contact"_s, u"users/{uid}/case/case-patel"_s, true},
+        {u"/home/cases/case-stone/reports"_s, u"users/{uid}/case/case-stone/reports"_s, true},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.path.toStdString());
+        service.journal().clear();
+        ASSERT_TRUE(window->router()->go(p.path));
+        if (p.allowed) {
+            EXPECT_TRUE(
+                test::waitUntil([&] { return !service.journal().matching(p.request, "GET").isEmpty(); }));
+            EXPECT_FALSE(noticeShown());
+        } else {
+            EXPECT_TRUE(test::waitUntil([&] { return noticeShown(); }));
+            // Whatever the page would have asked for has had time to go out and fail.
+            EXPECT_FALSE(test::waitUntil([&] { return errorShown(); }, std::chrono::milliseconds(300)));
+            EXPECT_TRUE(service.journal().matching(p.request, "GET").isEmpty());
+        }
+    }
+}
+
+} // namespace
+} // namespace vesparo
