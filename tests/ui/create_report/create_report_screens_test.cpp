@@ -341,7 +341,10 @@ TEST_F(CreateReportScreensTest, PickedFilesAreCheckedAgainAfterTheDialog)
     picked = {file(u"one.pdf"_s), file(u"two.txt"_s)};
     click(uploads->dropArea()->chooseButton());
     ASSERT_TRUE(test::waitUntil([&] { return rowNames().size() == 2; }));
-    EXPECT_EQ(rowNames(), (QStringList{u"one.pdf"_s, u"two.txt"_s}));
+    // Rows follow their uploads' latest news, which two uploads running at once give in either order.
+    QStringList names = rowNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"one.pdf"_s, u"two.txt"_s}));
 }
 
 TEST_F(CreateReportScreensTest, BuildReportGoesOutOnceAndItsDialogShowsOnce)
