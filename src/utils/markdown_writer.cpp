@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -107,13 +108,10 @@ public:
         const QTextCharFormat format = fragment.charFormat();
         QString text = fragment.text();
         if (format.isImageFormat()) {
-            const QTextImageFormat image = format.toImageFormat();
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                transition(markersOf(format, m_context == Context::TableHeader));
-                write(u"![](" + linkDestination(image.name()) + u')');
-            }
+            image(format.toImageFormat(), text.size());
             return;
         }
+        flushImage();
         text.remove(kObject);
         if (text.isEmpty())
             return;
@@ -139,6 +137,7 @@ public:
 
     QString finish()
     {
+        flushImage();
         transition({});
         // Blanks at a line's end are dropped by markdown, or make a hard break.
         return m_out;
@@ -146,6 +145,73 @@ public:
 
 private:
     bool isCell() const { return m_context == Context::TableCell || m_context == Context::TableHeader; }
+
+    // Images are never loaded, but their markdown must come back. Qt reads an image whose alt text has
+    // inline formatting ("![MRI *axial* view](x.png)") as one image per run of the alt text, each run
+    // one character long: such runs are written back as the one image they came from. An image without
+    // alt text would read as nothing at all, so it keeps its address as its text.
+    struct PendingImage {
+        QString name;
+        QString title;
+        QString alt;
+        std::vector<Marker> markers;
+    };
+
+    void image(const QTextImageFormat &format, qsizetype count)
+    {
+        const QString name = format.name();
+        const QString title = format.stringProperty(QTextFormat::ImageTitle);
+        const QString alt = format.stringProperty(QTextFormat::ImageAltText);
+        const std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
+        const bool continues = count == 1 && m_image && m_image->name == name && m_image->title == title &&
+                               m_image->markers == markers;
+        if (continues) {
+            m_image->alt += alt;
+            return;
+        }
+        flushImage();
+        for (qsizetype i = 0; i + 1 < count; ++i) {
+            m_image = PendingImage{name, title, alt, markers};
+            flushImage();
+        }
+        m_image = PendingImage{name, title, alt, markers};
+        // A run of several characters is several images with one text; only a single one may continue.
+        if (count > 1)
+            flushImage();
+    }
+
+    void flushImage()
+    {
+        if (!m_image)
+            return;
+        PendingImage image = std::move(*m_image);
+        m_image.reset();
+        transitionWithBlanks(image.markers, {});
+        QString alt = image.alt.isEmpty() ? image.name : image.alt;
+        alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
+        QString out = u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name);
+        if (!image.title.isEmpty()) {
+            QString title = image.title;
+            title.replace(kLineSeparator, u' ').replace(u'\n', u' ');
+            title.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
+            out += u" \""_s + title + u'"';
+        }
+        write(out + u')');
+    }
+
+    // Alt text is read as inline markdown: every mark that could open syntax is escaped.
+    static QString escapedAlt(const QString &alt)
+    {
+        static const QString marks = u"\\`*_[]~<>&!#|"_s;
+        QString out;
+        out.reserve(alt.size());
+        for (const QChar c : alt) {
+            if (marks.contains(c))
+                out += u'\\';
+            out += c;
+        }
+        return out;
+    }
 
     // Markers still wanted stay open in their order; the others close, and what is new opens inside.
     void transitionWithBlanks(const std::vector<Marker> &wanted, const QString &leading)
@@ -332,6 +398,7 @@ private:
     QString m_out;
     QString m_pendingBlanks;
     std::vector<Marker> m_open;
+    std::optional<PendingImage> m_image;
     bool m_lineStart = true;
 };
 
@@ -418,13 +485,15 @@ private:
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
         if (m_lists.empty() || m_lists.back().list != list)
-            m_lists.push_back({list, indent, 0});
+            m_lists.push_back({list, indent, 0, delimiterOf(list)});
         QString lead;
         for (size_t i = 0; i + 1 < m_lists.size(); ++i)
             lead += QString(m_lists[i].width, u' ');
 
-        QString marker =
-            isNumbered(list->format().style()) ? QString::number(list->itemNumber(b) + 1) + u". "_s : u"- "_s;
+        const bool numbered = isNumbered(list->format().style());
+        QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
+        marker += m_lists.back().delimiter;
+        marker += u' ';
         m_lists.back().width = int(marker.size());
         switch (b.blockFormat().marker()) {
         case QTextBlockFormat::MarkerType::Unchecked:
@@ -437,9 +506,43 @@ private:
             break;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block);
+        // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
+        // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
+        // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
+        const QString first = quote + lead + marker;
+        if (text.isEmpty() && b.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker) {
+            m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), first};
+            return;
+        }
+        QString opening = first;
+        if (m_emptyItem && m_emptyItem->at == m_out.size() && m_lists.size() > m_emptyItem->depth &&
+            first.size() > m_emptyItem->prefix.size())
+            opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
+        m_emptyItem.reset();
         const QStringList lines = text.split(u'\n');
-        emitBlock(Kind::ListItem,
-                  prefixed(lines, quote + lead + marker, quote + lead + QString(int(marker.size()), u' ')));
+        emitBlock(Kind::ListItem, prefixed(lines, opening, quote + lead + QString(int(marker.size()), u' ')));
+        m_lastItemPath = m_lists;
+    }
+
+    // The bullet Qt reads as the list's style ("-" a disc, "*" a circle, "+" a square), and for numbers
+    // "."; a list that directly follows another at the same depth takes another delimiter, or the two
+    // would read as one.
+    QChar delimiterOf(QTextList *list) const
+    {
+        const QTextListFormat::Style style = list->format().style();
+        QChar wanted = isNumbered(style)                      ? QChar(u'.')
+                       : style == QTextListFormat::ListCircle ? QChar(u'*')
+                       : style == QTextListFormat::ListSquare ? QChar(u'+')
+                                                              : QChar(u'-');
+        const size_t depth = m_lists.size(); // the new list is not in yet
+        if (m_last == Kind::ListItem && depth < m_lastItemPath.size() && m_lastItemPath[depth].list != list &&
+            m_lastItemPath[depth].delimiter == wanted) {
+            if (isNumbered(style))
+                wanted = wanted == u'.' ? QChar(u')') : QChar(u'.');
+            else
+                wanted = wanted == u'-' ? QChar(u'*') : wanted == u'*' ? QChar(u'+') : QChar(u'-');
+        }
+        return wanted;
     }
 
     void table(QTextTable *t)
@@ -545,6 +648,7 @@ private:
         QTextList *list;
         int indent;
         int width;
+        QChar delimiter;
     };
     struct CodeRun {
         QString quote;
@@ -556,6 +660,13 @@ private:
     QString m_out;
     Kind m_last = Kind::None;
     std::vector<OpenList> m_lists;
+    std::vector<OpenList> m_lastItemPath; // the lists around the item written last
+    struct EmptyItem {
+        size_t depth;
+        qsizetype at; // the length of the text when it was met: it counts only for the very next block
+        QString prefix;
+    };
+    std::optional<EmptyItem> m_emptyItem;
     CodeRun m_code;
 };
 

@@ -139,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "See [Report.pdf p3](https://viewer.example/f1/3#file_id=f1&file_name=Report%20A.pdf&page=3"
                   "&snippet=a%20%26%20b)."},
         Construct{"code_with_ticks", "use `` a`b `` or ``` `` ``` here"},
-        Construct{"heading_with_link", "## [Heading **link**](https://x.y)"}),
+        Construct{"heading_with_link", "## [Heading **link**](https://x.y)"},
+        // Qt reads each bullet as its own style, and two lists that follow each other stay two.
+        Construct{"bullet_styles", "* circle\n* two\n\n+ square\n  - disc"},
+        Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
+        Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
@@ -211,6 +215,46 @@ TEST(MarkdownWriter, LeadingBlanksNeverMakeCode)
         EXPECT_EQ(back.toPlainText(), line.trimmed());
         EXPECT_FALSE(back.begin().blockFormat().hasProperty(QTextFormat::BlockCodeFence));
     }
+}
+
+// Images are never loaded, but their markdown comes back: text, address and title. An alt text that had
+// formatting reads as one image per run and is written back as the one image it was.
+TEST(MarkdownWriter, ImagesKeepTheirTextAddressAndTitle)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {u"![MRI axial view](mri.png)"_s, u"![MRI axial view](mri.png)"_s},
+        {u"a ![MRI *axial* view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s,
+         u"a ![MRI axial view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s},
+        {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png)![y](y.png)"_s,
+         u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png)![y](y.png)"_s},
+        {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s},
+    };
+    for (const auto &[markdown, expected] : cases) {
+        QTextDocument doc;
+        doc.setMarkdown(markdown, kMarkdownFeatures);
+        const QString written = MarkdownWriter::write(doc);
+        EXPECT_EQ(written.toStdString(), expected.toStdString());
+        QTextDocument again;
+        again.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(MarkdownWriter::write(again).toStdString(), expected.toStdString());
+    }
+}
+
+// An item left empty in the editor cannot be written: Qt would drop it and hand its list to the
+// paragraph before it, and a lone "-" under a paragraph reads as a heading.
+TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(u"Findings"_s);
+    cursor.insertBlock();
+    cursor.insertList(QTextListFormat::ListDisc);
+    const QString written = MarkdownWriter::write(doc);
+    EXPECT_EQ(written.toStdString(), "Findings");
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(back.begin().textList(), nullptr);
+    EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
 }
 
 TEST(MarkdownWriter, NeverWrapsLongLines)
