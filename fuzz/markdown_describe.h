@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace vesparo::fuzz {
@@ -117,7 +118,10 @@ private:
         using namespace Qt::StringLiterals;
         const QTextBlockFormat f = b.blockFormat();
         QString out = u"["_s;
-        if (QTextList *list = b.textList()) {
+        // A rule is never an item, though Qt hands an empty item's list to a rule before it.
+        const bool rule = f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        QTextList *list = rule ? nullptr : b.textList();
+        if (list) {
             const int indent = list->format().indent();
             while (!m_lists.empty() && m_lists.back().first != list && m_lists.back().second >= indent)
                 m_lists.pop_back();
@@ -130,18 +134,25 @@ private:
                     m_anyBullet.insert(list);
                 m_lists.push_back({list, indent});
             }
-            if (!m_ids.contains(list))
+            // Lists are numbered as they show: an empty item Qt keeps (or drops) names no list.
+            if (!m_ids.contains(list) && !b.text().trimmed().isEmpty())
                 m_ids.insert(list, int(m_ids.size()));
-            m_lastItemPath = m_lists;
+            if (!b.text().trimmed().isEmpty())
+                m_lastItemPath = m_lists;
+            // Nesting counts the lists that show: the list of an empty item Qt dropped holds nothing.
+            const auto depth = std::count_if(m_lists.begin(), m_lists.end(),
+                                             [this](const auto &open) { return m_ids.contains(open.first); });
             const QString style =
                 m_anyBullet.contains(list) ? u"bullet"_s : QString::number(list->format().style());
-            out += u"list "_s + style + u" d"_s + QString::number(m_lists.size()) + u" L"_s +
+            out += u"list "_s + style + u" d"_s + QString::number(depth) + u" L"_s +
                    QString::number(m_ids.value(list)) + u'#' + QString::number(list->itemNumber(b)) +
                    u" marker "_s + QString::number(int(f.marker())) + u' ';
         } else {
             m_lists.clear();
         }
-        out += u"h"_s + QString::number(f.headingLevel()) + u" q"_s +
+        // Qt can read a heading inside a list item (a lazy line under a dash) but reads no heading written
+        // inside one: "- ## x" is a heading outside the list. Such a heading is written as the item's text.
+        out += u"h"_s + QString::number(b.textList() ? 0 : f.headingLevel()) + u" q"_s +
                QString::number(f.intProperty(QTextFormat::BlockQuoteLevel));
         if (f.hasProperty(QTextFormat::BlockCodeFence))
             out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
@@ -178,8 +189,10 @@ private:
                     b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
                 if (shown)
                     m_out << text;
-                if (shown || b.textList())
-                    m_lastWasItem = b.textList() != nullptr;
+                const bool item = b.textList() && !b.blockFormat().hasProperty(
+                                                      QTextFormat::BlockTrailingHorizontalRulerWidth);
+                if (shown || item)
+                    m_lastWasItem = item;
             }
         }
     }

@@ -6,6 +6,8 @@
 #include "utils/markdown_features.h"
 #include "utils/markdown_writer.h"
 
+#include <QTextBlock>
+
 using namespace vesparo;
 using namespace Qt::StringLiterals;
 
@@ -23,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     markdown.remove(QChar(0));
     QTextDocument first;
     first.setMarkdown(markdown, kMarkdownFeatures);
+    // An empty list item is where Qt's reader already loses the text's shape (it drops the item, hands its
+    // list to the block before, and nests what follows under lists that show nothing): the writer cannot
+    // give back what the first reading lost. Empty items the editor makes are tested on their own.
+    for (QTextBlock b = first.begin(); b.isValid(); b = b.next())
+        if (b.textList() && b.text().trimmed().isEmpty())
+            return 0;
     const QString written = MarkdownWriter::write(first);
     QTextDocument second;
     second.setMarkdown(written, kMarkdownFeatures);

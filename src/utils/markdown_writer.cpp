@@ -511,12 +511,12 @@ private:
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
         const QString first = quote + lead + marker;
         if (text.isEmpty() && b.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker) {
-            m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), first};
+            m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), quote, first};
             return;
         }
         QString opening = first;
         if (m_emptyItem && m_emptyItem->at == m_out.size() && m_lists.size() > m_emptyItem->depth &&
-            first.size() > m_emptyItem->prefix.size())
+            m_emptyItem->quote == quote && first.size() > m_emptyItem->prefix.size())
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
         const QStringList lines = text.split(u'\n');
@@ -598,6 +598,18 @@ private:
         const QString fence = f.stringProperty(QTextFormat::BlockCodeFence);
         return fence.startsWith(u'~') ? QChar(u'~') : QChar(u'`');
     }
+    // Qt reads a fence's info string byte by byte as Latin-1: written as those bytes again, as UTF-8, it
+    // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©").
+    static QString infoString(const QString &language)
+    {
+        const QString simple = language.simplified();
+        const bool bytes =
+            std::all_of(simple.begin(), simple.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (!bytes)
+            return simple;
+        const QString decoded = QString::fromUtf8(simple.toLatin1());
+        return decoded.toUtf8() == simple.toLatin1() ? decoded : simple;
+    }
     static QString languageOf(const QTextBlockFormat &f)
     {
         return f.stringProperty(QTextFormat::BlockCodeLanguage);
@@ -612,7 +624,7 @@ private:
         for (const QString &line : std::as_const(m_code.lines))
             longest = std::max(longest, longestRun(line, m_code.fence));
         const QString fence(std::max(3, longest + 1), m_code.fence);
-        QStringList lines{fence + m_code.language.simplified()};
+        QStringList lines{fence + infoString(m_code.language)};
         lines += m_code.lines;
         lines << fence;
         const QString quote = m_code.quote;
@@ -664,6 +676,7 @@ private:
     struct EmptyItem {
         size_t depth;
         qsizetype at; // the length of the text when it was met: it counts only for the very next block
+        QString quote;
         QString prefix;
     };
     std::optional<EmptyItem> m_emptyItem;
