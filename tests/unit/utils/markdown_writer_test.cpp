@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt reads each bullet as its own style, and two lists that follow each other stay two.
         Construct{"bullet_styles", "* circle\n* two\n\n+ square\n  - disc"},
         Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
-        Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"}),
+        Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"},
+        Construct{"fence_language_beyond_ascii", "```café\nx\n```"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
