@@ -115,6 +115,14 @@ public:
         text.remove(kObject);
         if (text.isEmpty())
             return;
+        if (isAutolink(format, text)) {
+            // Written as a link, its text would be found as an address again inside the link's text.
+            std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
+            std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
+            transition(markers);
+            write(u'<' + text + u'>');
+            return;
+        }
         if (isCodeFormat(format)) {
             code(text, markersOf(format, m_context == Context::TableHeader));
             return;
@@ -145,6 +153,25 @@ public:
 
 private:
     bool isCell() const { return m_context == Context::TableCell || m_context == Context::TableHeader; }
+
+    // An address standing for itself ("https://x.y" read as a link to itself), as long as it can be
+    // written between angle brackets.
+    static bool isAutolink(const QTextCharFormat &format, const QString &text)
+    {
+        if (!format.isAnchor() || format.anchorHref() != text || isCodeFormat(format))
+            return false;
+        const qsizetype colon = text.indexOf(u"://"_s);
+        if (colon < 2 || colon > 32)
+            return false;
+        for (qsizetype i = 0; i < colon; ++i)
+            if (!(text.at(i).unicode() < 128 && (text.at(i).isLetterOrNumber() || text.at(i) == u'+' ||
+                                                 text.at(i) == u'.' || text.at(i) == u'-')))
+                return false;
+        return std::none_of(text.begin(), text.end(), [](QChar c) {
+            return c.isSpace() || c == u'<' || c == u'>' || c.category() == QChar::Other_Control ||
+                   c == kLineSeparator;
+        });
+    }
 
     // Images are never loaded, but their markdown must come back. Qt reads an image whose alt text has
     // inline formatting ("![MRI *axial* view](x.png)") as one image per run of the alt text, each run

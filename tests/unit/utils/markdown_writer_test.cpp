@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"bullet_styles", "* circle\n* two\n\n+ square\n  - disc"},
         Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
         Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"},
-        Construct{"fence_language_beyond_ascii", "```café\nx\n```"}),
+        Construct{"fence_language_beyond_ascii", "```café\nx\n```"},
+        Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
