@@ -219,7 +219,10 @@ private:
         QString out = u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name);
         if (!image.title.isEmpty()) {
             QString title = image.title;
-            title.replace(kLineSeparator, u' ').replace(u'\n', u' ');
+            // A title may go on over lines, except in a table's cell, which is one line.
+            title.replace(kLineSeparator, u' ');
+            if (isCell())
+                title.replace(u'\n', u' ');
             title.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
             out += u" \""_s + title + u'"';
         }
@@ -512,10 +515,20 @@ private:
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
         if (m_lists.empty() || m_lists.back().list != list)
-            m_lists.push_back({list, indent, 0, delimiterOf(list)});
+            m_lists.push_back({list, indent, 0, delimiterOf(list), 0});
+        // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
+        // list's indentation ("1. one" then "   > - item"); a list inside a quote after the quote's mark.
+        const int level = int(quote.size() / 2);
+        m_lists.back().quoteLevel = level;
         QString lead;
-        for (size_t i = 0; i + 1 < m_lists.size(); ++i)
+        int written = 0;
+        for (size_t i = 0; i + 1 < m_lists.size(); ++i) {
+            for (; written < std::min(m_lists[i].quoteLevel, level); ++written)
+                lead += u"> "_s;
             lead += QString(m_lists[i].width, u' ');
+        }
+        for (; written < level; ++written)
+            lead += u"> "_s;
 
         const bool numbered = isNumbered(list->format().style());
         QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
@@ -536,7 +549,7 @@ private:
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
-        const QString first = quote + lead + marker;
+        const QString first = lead + marker;
         if (text.isEmpty() && b.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker) {
             m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), quote, first};
             return;
@@ -547,7 +560,7 @@ private:
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
         const QStringList lines = text.split(u'\n');
-        emitBlock(Kind::ListItem, prefixed(lines, opening, quote + lead + QString(int(marker.size()), u' ')));
+        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ')));
         m_lastItemPath = m_lists;
     }
 
@@ -688,6 +701,7 @@ private:
         int indent;
         int width;
         QChar delimiter;
+        int quoteLevel; // of its items
     };
     struct CodeRun {
         QString quote;

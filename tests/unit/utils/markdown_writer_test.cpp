@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
         Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"},
         Construct{"fence_language_beyond_ascii", "```café\nx\n```"},
+        Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
         Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
@@ -230,6 +231,7 @@ TEST(MarkdownWriter, ImagesKeepTheirTextAddressAndTitle)
         {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png)![y](y.png)"_s,
          u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png)![y](y.png)"_s},
         {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s},
+        {u"- ![a](x.png \"two\n  lines\")"_s, u"- ![a](x.png \"two\n  lines\")"_s},
     };
     for (const auto &[markdown, expected] : cases) {
         QTextDocument doc;
