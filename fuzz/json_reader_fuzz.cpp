@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 
 using namespace vesparo;
+using namespace Qt::StringLiterals;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonDocument back = QJsonDocument::fromJson(written, &error);
     fuzz::check(error.error == QJsonParseError::NoError && back.isObject(), "the writer writes JSON",
                 QString::fromUtf8(written));
+    fuzz::check(back.object() == object, "written JSON reads back as the object read",
+                QString::fromUtf8(body) + u"\n"_s + QString::fromUtf8(written));
     fuzz::check(JsonMap::fromQJson(back.object()) == map, "written JSON reads back as the same map",
                 QString::fromUtf8(written));
     fuzz::check(JsonMap::fromQJson(back.object()).toJson() == written, "writing again gives the same text",
