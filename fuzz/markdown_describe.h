@@ -44,21 +44,19 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat c = it.fragment().charFormat();
         if (c.isImageFormat()) {
+            // Runs of one address and title side by side are one image whose alt text Qt split.
             const QTextImageFormat image = c.toImageFormat();
             const QString key =
                 image.name() + u" \""_s + image.stringProperty(QTextFormat::ImageTitle) + u'"';
-            const QString alt = image.stringProperty(QTextFormat::ImageAltText);
-            if (it.fragment().length() == 1 && !pendingKey.isEmpty() && key == pendingKey) {
-                pendingImage += alt;
-                continue;
-            }
-            flushImage();
-            for (int i = 0; i + 1 < it.fragment().length(); ++i)
-                runs.append({key + u' ' + alt, u"img"_s});
-            pendingKey = key;
-            pendingImage = key + u' ' + alt;
-            if (it.fragment().length() > 1)
+            QString alt;
+            for (int i = 0; i < it.fragment().length(); ++i)
+                alt += image.stringProperty(QTextFormat::ImageAltText);
+            if (key != pendingKey) {
                 flushImage();
+                pendingKey = key;
+                pendingImage = key + u' ';
+            }
+            pendingImage += alt;
             continue;
         }
         flushImage();

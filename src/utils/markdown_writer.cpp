@@ -174,9 +174,10 @@ private:
     }
 
     // Images are never loaded, but their markdown must come back. Qt reads an image whose alt text has
-    // inline formatting ("![MRI *axial* view](x.png)") as one image per run of the alt text, each run
-    // one character long: such runs are written back as the one image they came from. An image without
-    // alt text would read as nothing at all, so it keeps its address as its text.
+    // formatting or escapes ("![MRI *axial* \~ view](x.png)") as one image per run of the alt text: runs
+    // of one address and title side by side are written back as the one image they came from (so the same
+    // picture twice in a row, with nothing between, becomes one). An image without alt text would read as
+    // nothing at all, so it keeps its address as its text.
     struct PendingImage {
         QString name;
         QString title;
@@ -188,23 +189,16 @@ private:
     {
         const QString name = format.name();
         const QString title = format.stringProperty(QTextFormat::ImageTitle);
-        const QString alt = format.stringProperty(QTextFormat::ImageAltText);
+        QString alt;
+        for (qsizetype i = 0; i < count; ++i)
+            alt += format.stringProperty(QTextFormat::ImageAltText);
         const std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
-        const bool continues = count == 1 && m_image && m_image->name == name && m_image->title == title &&
-                               m_image->markers == markers;
-        if (continues) {
+        if (m_image && m_image->name == name && m_image->title == title && m_image->markers == markers) {
             m_image->alt += alt;
             return;
         }
         flushImage();
-        for (qsizetype i = 0; i + 1 < count; ++i) {
-            m_image = PendingImage{name, title, alt, markers};
-            flushImage();
-        }
         m_image = PendingImage{name, title, alt, markers};
-        // A run of several characters is several images with one text; only a single one may continue.
-        if (count > 1)
-            flushImage();
     }
 
     void flushImage()

@@ -221,15 +221,15 @@ TEST(MarkdownWriter, LeadingBlanksNeverMakeCode)
 }
 
 // Images are never loaded, but their markdown comes back: text, address and title. An alt text that had
-// formatting reads as one image per run and is written back as the one image it was.
+// formatting or escapes reads as one image per run and is written back as the one image it was.
 TEST(MarkdownWriter, ImagesKeepTheirTextAddressAndTitle)
 {
     const std::vector<std::pair<QString, QString>> cases{
         {u"![MRI axial view](mri.png)"_s, u"![MRI axial view](mri.png)"_s},
         {u"a ![MRI *axial* view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s,
          u"a ![MRI axial view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s},
-        {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png)![y](y.png)"_s,
-         u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png)![y](y.png)"_s},
+        {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s,
+         u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s},
         {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s},
         {u"- ![a](x.png \"two\n  lines\")"_s, u"- ![a](x.png \"two\n  lines\")"_s},
     };
