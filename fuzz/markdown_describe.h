@@ -18,7 +18,7 @@ namespace vesparo::fuzz {
 
 // The runs of a block, character by character, merged where they read alike. Markdown cannot say that a
 // blank is bold or struck ("**a **" is no emphasis), nor start or end a block with blanks: blanks carry
-// only code and links, and the block's own leading and trailing blanks do not count.
+// only code, and the block's own leading and trailing blanks do not count.
 inline QString describeRuns(const QTextBlock &b, bool inHeading)
 {
     using namespace Qt::StringLiterals;
@@ -68,12 +68,12 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
         if (c.fontStrikeOut())
             format += u's';
         const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
-        QString bare;
+        // A blank is no emphasis, and where a link begins or ends around blanks does not show.
+        const QString bare = code ? u"c"_s : QString();
         if (code)
-            bare += u'c';
+            format += u'c';
         if (c.isAnchor())
-            bare += u" a="_s + c.anchorHref();
-        format += bare;
+            format += u" a="_s + c.anchorHref();
         for (const QChar ch : it.fragment().text())
             add(QString(ch), ch == u' ' || ch == u'\t' ? bare : format);
     }

@@ -487,20 +487,50 @@ private:
             listItem(b, list, quote);
             return;
         }
-        m_lists.clear();
+        // A heading or paragraph between two items of one list belongs to the item before it (Qt reads no
+        // list into either): written indented under that item, so the list goes on after it instead of a
+        // new one starting.
+        QString inItem;
+        if (continuesOpenList(b) && quote.isEmpty()) {
+            for (const OpenList &open : m_lists)
+                inItem += QString(open.width, u' ');
+        } else {
+            m_lists.clear();
+        }
         if (const int level = format.headingLevel(); level > 0) {
             QString text = inlineText(b, InlineWriter::Context::Heading);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
-            emitBlock(Kind::Other, {quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            emitBlock(Kind::Other, {inItem + quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block);
         if (text.isEmpty())
             return;
-        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), quote, quote));
+        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
+    }
+
+    // Whether the next list item after the headings and paragraphs that follow belongs to a list still
+    // open (none of them quoted).
+    bool continuesOpenList(const QTextBlock &b) const
+    {
+        if (m_lists.empty())
+            return false;
+        for (const OpenList &open : m_lists)
+            if (open.quoteLevel > 0)
+                return false;
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            if (QTextList *list = next.textList())
+                return std::any_of(m_lists.begin(), m_lists.end(),
+                                   [list](const OpenList &open) { return open.list == list; });
+            // Further headings and paragraphs go under the item too; code and rules end it.
+            if (isCode(next.blockFormat()) || isRule(next.blockFormat()) ||
+                quoteLevel(next.blockFormat()) > 0)
+                return false;
+        }
+        return false;
     }
 
     void listItem(const QTextBlock &b, QTextList *list, const QString &quote)
@@ -509,20 +539,24 @@ private:
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
         if (m_lists.empty() || m_lists.back().list != list)
-            m_lists.push_back({list, indent, 0, delimiterOf(list), 0});
+            m_lists.push_back({list, indent, 0, delimiterOf(list), -1});
         // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
-        // list's indentation ("1. one" then "   > - item"); a list inside a quote after the quote's mark.
+        // list's indentation ("1. one" then "   > - item"), or after the item's own marker when the list
+        // began outside it ("- > quoted"); a list inside a quote after the quote's mark.
         const int level = int(quote.size() / 2);
-        m_lists.back().quoteLevel = level;
+        if (m_lists.back().quoteLevel < 0)
+            m_lists.back().quoteLevel = level;
+        const int own = std::min(m_lists.back().quoteLevel, level);
         QString lead;
         int written = 0;
         for (size_t i = 0; i + 1 < m_lists.size(); ++i) {
-            for (; written < std::min(m_lists[i].quoteLevel, level); ++written)
+            for (; written < std::min(m_lists[i].quoteLevel, own); ++written)
                 lead += u"> "_s;
             lead += QString(m_lists[i].width, u' ');
         }
-        for (; written < level; ++written)
+        for (; written < own; ++written)
             lead += u"> "_s;
+        const QString inner = QString(u"> "_s).repeated(level - own);
 
         const bool numbered = isNumbered(list->format().style());
         QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
@@ -543,7 +577,7 @@ private:
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
-        const QString first = lead + marker;
+        const QString first = lead + marker + inner;
         if (text.isEmpty() && b.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker) {
             m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), quote, first};
             return;
@@ -554,7 +588,7 @@ private:
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
         const QStringList lines = text.split(u'\n');
-        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ')));
+        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ') + inner));
         m_lastItemPath = m_lists;
     }
 
@@ -695,7 +729,7 @@ private:
         int indent;
         int width;
         QChar delimiter;
-        int quoteLevel; // of its items
+        int quoteLevel; // of its first item
     };
     struct CodeRun {
         QString quote;
