@@ -105,6 +105,11 @@ public:
 
     void fragment(const QTextFragment &fragment)
     {
+        // Counts this fragment as begun for `lasting`, whatever it writes.
+        struct Advance {
+            qsizetype &index;
+            ~Advance() { ++index; }
+        } advance{m_index};
         const QTextCharFormat format = fragment.charFormat();
         QString text = fragment.text();
         if (format.isImageFormat()) {
@@ -244,9 +249,16 @@ private:
         for (const Marker &m : m_open)
             if (std::find(wanted.begin(), wanted.end(), m) != wanted.end())
                 ordered.push_back(m);
+        // What opens here opens outermost first by how long it lasts: markers that end first are then
+        // closed first, inside, and nothing has to close and open again at one spot ("***a****b*" reads
+        // as no emphasis at all).
+        std::vector<Marker> opening;
         for (const Marker &m : wanted)
             if (std::find(ordered.begin(), ordered.end(), m) == ordered.end())
-                ordered.push_back(m);
+                opening.push_back(m);
+        std::stable_sort(opening.begin(), opening.end(),
+                         [this](const Marker &a, const Marker &b) { return lasting(a) > lasting(b); });
+        ordered.insert(ordered.end(), opening.begin(), opening.end());
         qsizetype common = 0;
         while (common < qsizetype(m_open.size()) && common < qsizetype(ordered.size()) &&
                m_open[common] == ordered[common])
@@ -260,6 +272,27 @@ private:
 
     void transition(const std::vector<Marker> &wanted) { transitionWithBlanks(wanted, {}); }
 
+    // For how many of the block's fragments from the current one on `marker` stays wanted (fragments of
+    // blanks only do not end it).
+    qsizetype lasting(const Marker &marker) const
+    {
+        qsizetype n = 0;
+        for (qsizetype i = m_index; i < qsizetype(m_upcoming.size()); ++i, ++n) {
+            const auto &[markers, blank] = m_upcoming[size_t(i)];
+            if (!blank && std::find(markers.begin(), markers.end(), marker) == markers.end())
+                break;
+        }
+        return n;
+    }
+
+public:
+    // The markers of every fragment of the block, and whether it is blanks only, before the first is given.
+    void setUpcoming(std::vector<std::pair<std::vector<Marker>, bool>> upcoming)
+    {
+        m_upcoming = std::move(upcoming);
+    }
+
+private:
     void closeTo(qsizetype depth)
     {
         while (qsizetype(m_open.size()) > depth) {
@@ -423,12 +456,23 @@ private:
     QString m_pendingBlanks;
     std::vector<Marker> m_open;
     std::optional<PendingImage> m_image;
+    std::vector<std::pair<std::vector<Marker>, bool>> m_upcoming;
+    qsizetype m_index = 0;
     bool m_lineStart = true;
 };
 
 QString inlineText(const QTextBlock &block, InlineWriter::Context context)
 {
     InlineWriter writer(context);
+    std::vector<std::pair<std::vector<Marker>, bool>> upcoming;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        const QString text = it.fragment().text();
+        const bool blank = !format.isImageFormat() && !isCodeFormat(format) &&
+                           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+        upcoming.emplace_back(markersOf(format, context == InlineWriter::Context::TableHeader), blank);
+    }
+    writer.setUpcoming(std::move(upcoming));
     for (auto it = block.begin(); !it.atEnd(); ++it)
         writer.fragment(it.fragment());
     return writer.finish();
