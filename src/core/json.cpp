@@ -1,5 +1,7 @@
 #include "core/json.h"
 
+#include <QVariant>
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -165,6 +167,9 @@ JsonValue JsonValue::fromQJson(const QJsonValue &value)
     case QJsonValue::Bool:
         return JsonValue(value.toBool());
     case QJsonValue::Double: {
+        // Qt keeps a whole number that fits 64 bits exactly; read as a double it would lose its last digits.
+        if (const QVariant exact = value.toVariant(); exact.typeId() == QMetaType::LongLong)
+            return JsonValue(exact.toLongLong());
         const double d = value.toDouble();
         if (std::trunc(d) == d && std::abs(d) < 9.0e15)
             return JsonValue(qint64(d));

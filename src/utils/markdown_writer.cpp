@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -104,19 +105,29 @@ public:
 
     void fragment(const QTextFragment &fragment)
     {
+        // Counts this fragment as begun for `lasting`, whatever it writes.
+        struct Advance {
+            qsizetype &index;
+            ~Advance() { ++index; }
+        } advance{m_index};
         const QTextCharFormat format = fragment.charFormat();
         QString text = fragment.text();
         if (format.isImageFormat()) {
-            const QTextImageFormat image = format.toImageFormat();
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                transition(markersOf(format, m_context == Context::TableHeader));
-                write(u"![](" + linkDestination(image.name()) + u')');
-            }
+            image(format.toImageFormat(), text.size());
             return;
         }
+        flushImage();
         text.remove(kObject);
         if (text.isEmpty())
             return;
+        if (isAutolink(format, text)) {
+            // Written as a link, its text would be found as an address again inside the link's text.
+            std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
+            std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
+            transition(markers);
+            write(u'<' + text + u'>');
+            return;
+        }
         if (isCodeFormat(format)) {
             code(text, markersOf(format, m_context == Context::TableHeader));
             return;
@@ -139,6 +150,7 @@ public:
 
     QString finish()
     {
+        flushImage();
         transition({});
         // Blanks at a line's end are dropped by markdown, or make a hard break.
         return m_out;
@@ -147,6 +159,89 @@ public:
 private:
     bool isCell() const { return m_context == Context::TableCell || m_context == Context::TableHeader; }
 
+    // An address standing for itself ("https://x.y" read as a link to itself), as long as it can be
+    // written between angle brackets.
+    static bool isAutolink(const QTextCharFormat &format, const QString &text)
+    {
+        if (!format.isAnchor() || format.anchorHref() != text || isCodeFormat(format))
+            return false;
+        const qsizetype colon = text.indexOf(u"://"_s);
+        if (colon < 2 || colon > 32)
+            return false;
+        for (qsizetype i = 0; i < colon; ++i)
+            if (!(text.at(i).unicode() < 128 && (text.at(i).isLetterOrNumber() || text.at(i) == u'+' ||
+                                                 text.at(i) == u'.' || text.at(i) == u'-')))
+                return false;
+        return std::none_of(text.begin(), text.end(), [](QChar c) {
+            return c.isSpace() || c == u'<' || c == u'>' || c.category() == QChar::Other_Control ||
+                   c == kLineSeparator;
+        });
+    }
+
+    // Images are never loaded, but their markdown must come back. Qt reads an image whose alt text has
+    // formatting or escapes ("![MRI *axial* \~ view](x.png)") as one image per run of the alt text: runs
+    // of one address and title side by side are written back as the one image they came from (so the same
+    // picture twice in a row, with nothing between, becomes one). An image without alt text would read as
+    // nothing at all, so it keeps its address as its text.
+    struct PendingImage {
+        QString name;
+        QString title;
+        QString alt;
+        std::vector<Marker> markers;
+    };
+
+    void image(const QTextImageFormat &format, qsizetype count)
+    {
+        const QString name = format.name();
+        const QString title = format.stringProperty(QTextFormat::ImageTitle);
+        QString alt;
+        for (qsizetype i = 0; i < count; ++i)
+            alt += format.stringProperty(QTextFormat::ImageAltText);
+        const std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
+        if (m_image && m_image->name == name && m_image->title == title && m_image->markers == markers) {
+            m_image->alt += alt;
+            return;
+        }
+        flushImage();
+        m_image = PendingImage{name, title, alt, markers};
+    }
+
+    void flushImage()
+    {
+        if (!m_image)
+            return;
+        PendingImage image = std::move(*m_image);
+        m_image.reset();
+        transitionWithBlanks(image.markers, {});
+        QString alt = image.alt.isEmpty() ? image.name : image.alt;
+        alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
+        QString out = u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name);
+        if (!image.title.isEmpty()) {
+            QString title = image.title;
+            // A title may go on over lines, except in a table's cell, which is one line.
+            title.replace(kLineSeparator, u' ');
+            if (isCell())
+                title.replace(u'\n', u' ');
+            title.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
+            out += u" \""_s + title + u'"';
+        }
+        write(out + u')');
+    }
+
+    // Alt text is read as inline markdown: every mark that could open syntax is escaped.
+    static QString escapedAlt(const QString &alt)
+    {
+        static const QString marks = u"\\`*_[]~<>&!#|"_s;
+        QString out;
+        out.reserve(alt.size());
+        for (const QChar c : alt) {
+            if (marks.contains(c))
+                out += u'\\';
+            out += c;
+        }
+        return out;
+    }
+
     // Markers still wanted stay open in their order; the others close, and what is new opens inside.
     void transitionWithBlanks(const std::vector<Marker> &wanted, const QString &leading)
     {
@@ -154,9 +249,16 @@ private:
         for (const Marker &m : m_open)
             if (std::find(wanted.begin(), wanted.end(), m) != wanted.end())
                 ordered.push_back(m);
+        // What opens here opens outermost first by how long it lasts: markers that end first are then
+        // closed first, inside, and nothing has to close and open again at one spot ("***a****b*" reads
+        // as no emphasis at all).
+        std::vector<Marker> opening;
         for (const Marker &m : wanted)
             if (std::find(ordered.begin(), ordered.end(), m) == ordered.end())
-                ordered.push_back(m);
+                opening.push_back(m);
+        std::stable_sort(opening.begin(), opening.end(),
+                         [this](const Marker &a, const Marker &b) { return lasting(a) > lasting(b); });
+        ordered.insert(ordered.end(), opening.begin(), opening.end());
         qsizetype common = 0;
         while (common < qsizetype(m_open.size()) && common < qsizetype(ordered.size()) &&
                m_open[common] == ordered[common])
@@ -170,6 +272,27 @@ private:
 
     void transition(const std::vector<Marker> &wanted) { transitionWithBlanks(wanted, {}); }
 
+    // For how many of the block's fragments from the current one on `marker` stays wanted (fragments of
+    // blanks only do not end it).
+    qsizetype lasting(const Marker &marker) const
+    {
+        qsizetype n = 0;
+        for (qsizetype i = m_index; i < qsizetype(m_upcoming.size()); ++i, ++n) {
+            const auto &[markers, blank] = m_upcoming[size_t(i)];
+            if (!blank && std::find(markers.begin(), markers.end(), marker) == markers.end())
+                break;
+        }
+        return n;
+    }
+
+public:
+    // The markers of every fragment of the block, and whether it is blanks only, before the first is given.
+    void setUpcoming(std::vector<std::pair<std::vector<Marker>, bool>> upcoming)
+    {
+        m_upcoming = std::move(upcoming);
+    }
+
+private:
     void closeTo(qsizetype depth)
     {
         while (qsizetype(m_open.size()) > depth) {
@@ -332,12 +455,24 @@ private:
     QString m_out;
     QString m_pendingBlanks;
     std::vector<Marker> m_open;
+    std::optional<PendingImage> m_image;
+    std::vector<std::pair<std::vector<Marker>, bool>> m_upcoming;
+    qsizetype m_index = 0;
     bool m_lineStart = true;
 };
 
 QString inlineText(const QTextBlock &block, InlineWriter::Context context)
 {
     InlineWriter writer(context);
+    std::vector<std::pair<std::vector<Marker>, bool>> upcoming;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        const QString text = it.fragment().text();
+        const bool blank = !format.isImageFormat() && !isCodeFormat(format) &&
+                           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+        upcoming.emplace_back(markersOf(format, context == InlineWriter::Context::TableHeader), blank);
+    }
+    writer.setUpcoming(std::move(upcoming));
     for (auto it = block.begin(); !it.atEnd(); ++it)
         writer.fragment(it.fragment());
     return writer.finish();
@@ -396,20 +531,50 @@ private:
             listItem(b, list, quote);
             return;
         }
-        m_lists.clear();
+        // A heading or paragraph between two items of one list belongs to the item before it (Qt reads no
+        // list into either): written indented under that item, so the list goes on after it instead of a
+        // new one starting.
+        QString inItem;
+        if (continuesOpenList(b) && quote.isEmpty()) {
+            for (const OpenList &open : m_lists)
+                inItem += QString(open.width, u' ');
+        } else {
+            m_lists.clear();
+        }
         if (const int level = format.headingLevel(); level > 0) {
             QString text = inlineText(b, InlineWriter::Context::Heading);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
-            emitBlock(Kind::Other, {quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            emitBlock(Kind::Other, {inItem + quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block);
         if (text.isEmpty())
             return;
-        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), quote, quote));
+        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
+    }
+
+    // Whether the next list item after the headings and paragraphs that follow belongs to a list still
+    // open (none of them quoted).
+    bool continuesOpenList(const QTextBlock &b) const
+    {
+        if (m_lists.empty())
+            return false;
+        for (const OpenList &open : m_lists)
+            if (open.quoteLevel > 0)
+                return false;
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            if (QTextList *list = next.textList())
+                return std::any_of(m_lists.begin(), m_lists.end(),
+                                   [list](const OpenList &open) { return open.list == list; });
+            // Further headings and paragraphs go under the item too; code and rules end it.
+            if (isCode(next.blockFormat()) || isRule(next.blockFormat()) ||
+                quoteLevel(next.blockFormat()) > 0)
+                return false;
+        }
+        return false;
     }
 
     void listItem(const QTextBlock &b, QTextList *list, const QString &quote)
@@ -418,13 +583,29 @@ private:
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
         if (m_lists.empty() || m_lists.back().list != list)
-            m_lists.push_back({list, indent, 0});
+            m_lists.push_back({list, indent, 0, delimiterOf(list), -1});
+        // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
+        // list's indentation ("1. one" then "   > - item"), or after the item's own marker when the list
+        // began outside it ("- > quoted"); a list inside a quote after the quote's mark.
+        const int level = int(quote.size() / 2);
+        if (m_lists.back().quoteLevel < 0)
+            m_lists.back().quoteLevel = level;
+        const int own = std::min(m_lists.back().quoteLevel, level);
         QString lead;
-        for (size_t i = 0; i + 1 < m_lists.size(); ++i)
+        int written = 0;
+        for (size_t i = 0; i + 1 < m_lists.size(); ++i) {
+            for (; written < std::min(m_lists[i].quoteLevel, own); ++written)
+                lead += u"> "_s;
             lead += QString(m_lists[i].width, u' ');
+        }
+        for (; written < own; ++written)
+            lead += u"> "_s;
+        const QString inner = QString(u"> "_s).repeated(level - own);
 
-        QString marker =
-            isNumbered(list->format().style()) ? QString::number(list->itemNumber(b) + 1) + u". "_s : u"- "_s;
+        const bool numbered = isNumbered(list->format().style());
+        QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
+        marker += m_lists.back().delimiter;
+        marker += u' ';
         m_lists.back().width = int(marker.size());
         switch (b.blockFormat().marker()) {
         case QTextBlockFormat::MarkerType::Unchecked:
@@ -437,9 +618,43 @@ private:
             break;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block);
+        // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
+        // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
+        // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
+        const QString first = lead + marker + inner;
+        if (text.isEmpty() && b.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker) {
+            m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), quote, first};
+            return;
+        }
+        QString opening = first;
+        if (m_emptyItem && m_emptyItem->at == m_out.size() && m_lists.size() > m_emptyItem->depth &&
+            m_emptyItem->quote == quote && first.size() > m_emptyItem->prefix.size())
+            opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
+        m_emptyItem.reset();
         const QStringList lines = text.split(u'\n');
-        emitBlock(Kind::ListItem,
-                  prefixed(lines, quote + lead + marker, quote + lead + QString(int(marker.size()), u' ')));
+        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ') + inner));
+        m_lastItemPath = m_lists;
+    }
+
+    // The bullet Qt reads as the list's style ("-" a disc, "*" a circle, "+" a square), and for numbers
+    // "."; a list that directly follows another at the same depth takes another delimiter, or the two
+    // would read as one.
+    QChar delimiterOf(QTextList *list) const
+    {
+        const QTextListFormat::Style style = list->format().style();
+        QChar wanted = isNumbered(style)                      ? QChar(u'.')
+                       : style == QTextListFormat::ListCircle ? QChar(u'*')
+                       : style == QTextListFormat::ListSquare ? QChar(u'+')
+                                                              : QChar(u'-');
+        const size_t depth = m_lists.size(); // the new list is not in yet
+        if (m_last == Kind::ListItem && depth < m_lastItemPath.size() && m_lastItemPath[depth].list != list &&
+            m_lastItemPath[depth].delimiter == wanted) {
+            if (isNumbered(style))
+                wanted = wanted == u'.' ? QChar(u')') : QChar(u'.');
+            else
+                wanted = wanted == u'-' ? QChar(u'*') : wanted == u'*' ? QChar(u'+') : QChar(u'-');
+        }
+        return wanted;
     }
 
     void table(QTextTable *t)
@@ -495,6 +710,18 @@ private:
         const QString fence = f.stringProperty(QTextFormat::BlockCodeFence);
         return fence.startsWith(u'~') ? QChar(u'~') : QChar(u'`');
     }
+    // Qt reads a fence's info string byte by byte as Latin-1: written as those bytes again, as UTF-8, it
+    // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©").
+    static QString infoString(const QString &language)
+    {
+        const QString simple = language.simplified();
+        const bool bytes =
+            std::all_of(simple.begin(), simple.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (!bytes)
+            return simple;
+        const QString decoded = QString::fromUtf8(simple.toLatin1());
+        return decoded.toUtf8() == simple.toLatin1() ? decoded : simple;
+    }
     static QString languageOf(const QTextBlockFormat &f)
     {
         return f.stringProperty(QTextFormat::BlockCodeLanguage);
@@ -509,7 +736,7 @@ private:
         for (const QString &line : std::as_const(m_code.lines))
             longest = std::max(longest, longestRun(line, m_code.fence));
         const QString fence(std::max(3, longest + 1), m_code.fence);
-        QStringList lines{fence + m_code.language.simplified()};
+        QStringList lines{fence + infoString(m_code.language)};
         lines += m_code.lines;
         lines << fence;
         const QString quote = m_code.quote;
@@ -545,6 +772,8 @@ private:
         QTextList *list;
         int indent;
         int width;
+        QChar delimiter;
+        int quoteLevel; // of its first item
     };
     struct CodeRun {
         QString quote;
@@ -556,6 +785,14 @@ private:
     QString m_out;
     Kind m_last = Kind::None;
     std::vector<OpenList> m_lists;
+    std::vector<OpenList> m_lastItemPath; // the lists around the item written last
+    struct EmptyItem {
+        size_t depth;
+        qsizetype at; // the length of the text when it was met: it counts only for the very next block
+        QString quote;
+        QString prefix;
+    };
+    std::optional<EmptyItem> m_emptyItem;
     CodeRun m_code;
 };
 

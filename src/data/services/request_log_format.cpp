@@ -14,6 +14,17 @@ enum class Style { Json, Plain };
 
 QString cutNote(qsizetype bytes) { return u"…("_s + QString::number(bytes) + u" bytes)"_s; }
 
+// Shorter secrets (a flag, a count) are too likely to stand for something else elsewhere in a body.
+constexpr qsizetype kMinRepeatedSecret = 6;
+
+// Text inside a body (a key, or a string below the top): what marks a credential wherever it sits, but
+// not the long-token rule, which would hide the ids that make a log line useful.
+QString maskEmbedded(const QString &text)
+{
+    return RequestLogFormat::maskJwts(RequestLogFormat::maskSecretValues(
+        RequestLogFormat::maskPathTokens(RequestLogFormat::maskAddressQueries(text))));
+}
+
 // Re-writes JSON text token by token, keeping the order of keys as received, in either compact JSON or
 // the plain text form, optionally masking secrets on the way. Gives up on text nested deeper than
 // `RequestLogFormat::kMaxDepth`; with a limit, stops once the output passes it and names the size.
@@ -30,6 +41,7 @@ public:
     {
         skipSpace();
         const bool ok = value(false, 0);
+        maskRepeatedSecrets();
         if (m_cut)
             return cut();
         if (!ok)
@@ -89,6 +101,44 @@ private:
 
     void writeSeparator() { put(m_style == Style::Json ? u"," : u", "); }
 
+    // A secret read under its key shows nowhere else in the body either: a checkout session's address
+    // carries the session's id.
+    void maskRepeatedSecrets()
+    {
+        for (const QString &secret : std::as_const(m_secrets))
+            m_out.replace(secret, kMask.toString());
+    }
+
+    static bool isJsonNumber(const QByteArray &t)
+    {
+        qsizetype i = 0;
+        const auto digits = [&] {
+            const qsizetype from = i;
+            while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+                ++i;
+            return i - from;
+        };
+        if (i < t.size() && t[i] == '-')
+            ++i;
+        if (i < t.size() && t[i] == '0')
+            ++i;
+        else if (digits() == 0)
+            return false;
+        if (i < t.size() && t[i] == '.') {
+            ++i;
+            if (digits() == 0)
+                return false;
+        }
+        if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+            ++i;
+            if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+                ++i;
+            if (digits() == 0)
+                return false;
+        }
+        return i == t.size();
+    }
+
     // `depth`: how many lists and maps enclose the value.
     bool value(bool secret, int depth)
     {
@@ -107,10 +157,10 @@ private:
             ok = string(text);
             if (ok && m_silent == 0) {
                 if (m_mask)
-                    text = depth == 0
-                               ? RequestLogFormat::maskFreeText(text)
-                               : RequestLogFormat::maskJwts(RequestLogFormat::maskAddressQueries(text));
+                    text = depth == 0 ? RequestLogFormat::maskFreeText(text) : maskEmbedded(text);
                 writeString(text);
+            } else if (ok && m_mask && text.size() >= kMinRepeatedSecret) {
+                m_secrets.append(text);
             }
             break;
         }
@@ -143,7 +193,8 @@ private:
             QString key;
             if (peek() != '"' || !string(key))
                 return false;
-            writeKey(key);
+            // A key is outside text like any value: a map keyed by addresses or tokens shows them there.
+            writeKey(m_mask ? maskEmbedded(key) : key);
             skipSpace();
             if (peek() != ':')
                 return false;
@@ -204,8 +255,9 @@ private:
         if (m_pos == start)
             return false;
         const QByteArray token = m_in.mid(start, m_pos - start);
-        const bool number = token[0] == '-' || std::isdigit(static_cast<unsigned char>(token[0]));
-        if (!number && token != "true" && token != "false" && token != "null")
+        // Anything that only starts like a number ("1eyJ…", "-x") is not JSON: the body falls back to the
+        // raw text, masked as free text.
+        if (!isJsonNumber(token) && token != "true" && token != "false" && token != "null")
             return false;
         put(QString::fromLatin1(token));
         return true;
@@ -342,6 +394,7 @@ private:
     int m_silent = 0;
     bool m_cut = false;
     QString m_out;
+    QStringList m_secrets;
 };
 
 QChar firstSignificant(const QByteArray &bytes)
@@ -412,6 +465,54 @@ QString normalizedKey(QStringView key)
     return out;
 }
 
+// Where a key opened by the quote at `open` ends: the indexes of its closing quote and of its colon, when
+// the quote closes within a key's length on the same line and a colon follows.
+std::optional<std::pair<qsizetype, qsizetype>> keyEnd(const QString &text, qsizetype open)
+{
+    constexpr qsizetype kMaxKey = 256;
+    const qsizetype n = text.size();
+    qsizetype i = open + 1;
+    for (; i < n && i - open <= kMaxKey; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\')
+            ++i;
+        else if (c == u'"' || c == u'\n' || c == u'\r')
+            break;
+    }
+    if (i >= n || text.at(i) != u'"' || i == open + 1 || i - open > kMaxKey)
+        return std::nullopt;
+    const qsizetype close = i++;
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    if (i >= n || text.at(i) != u':')
+        return std::nullopt;
+    return std::pair{close, i};
+}
+
+// A key as its reader sees it: "pass\u0077ord" is "password".
+QString decodedKey(QStringView raw)
+{
+    if (!raw.contains(u'\\'))
+        return raw.toString();
+    QString out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) != u'\\' || i + 1 >= raw.size()) {
+            out += raw.at(i);
+            continue;
+        }
+        const QChar e = raw.at(++i);
+        bool ok = false;
+        const ushort unit = e == u'u' && i + 4 < raw.size() ? raw.sliced(i + 1, 4).toUShort(&ok, 16) : 0;
+        if (ok) {
+            out += QChar(unit);
+            i += 4;
+        } else {
+            out += e;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool RequestLogFormat::isSecretKey(QStringView key)
@@ -439,6 +540,10 @@ bool RequestLogFormat::isSecretKey(QStringView key)
         u"socialsecuritynumber"_s,
         u"veteranfilenumber"_s,
         u"dateofbirth"_s,
+        // A checkout session's id and payment page, and the promotion code paid with.
+        u"sessionid"_s,
+        u"checkouturl"_s,
+        u"promocode"_s,
     };
     const QString name = normalizedKey(key);
     return name.endsWith(u"token") || name.endsWith(u"password") || secrets.contains(name);
@@ -457,9 +562,9 @@ QString RequestLogFormat::maskAddressQueries(const QString &text)
 
 QString RequestLogFormat::maskPathTokens(const QString &path)
 {
-    static const QRegularExpression token(uR"((^|/)(token)/[^/?#\s"'<>]+)"_s,
+    static const QRegularExpression token(uR"((^|/)(token|sessions)/[^/?#\s"'<>]+)"_s,
                                           QRegularExpression::CaseInsensitiveOption);
-    if (!path.contains(u"token/", Qt::CaseInsensitive))
+    if (!path.contains(u"token/", Qt::CaseInsensitive) && !path.contains(u"sessions/", Qt::CaseInsensitive))
         return path;
     QString out = path;
     out.replace(token, u"\\1\\2/"_s + kMask);
@@ -468,21 +573,38 @@ QString RequestLogFormat::maskPathTokens(const QString &path)
 
 QString RequestLogFormat::maskSecretValues(const QString &text)
 {
-    static const QRegularExpression key(uR"re("((?:[^"\\\r\n]|\\.){1,200})"\s*:\s*)re"_s);
     if (!text.contains(u':'))
         return text;
+    // Every quote may open a key: in broken text a value can itself read as a key ("code":"password":"x"),
+    // and a quote escaped for an outer string still opens one for a reader of the inner text. The ranges of
+    // secret values are collected first and may overlap.
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    const qsizetype n = text.size();
+    for (qsizetype open = text.indexOf(u'"'); open >= 0; open = text.indexOf(u'"', open + 1)) {
+        const auto key = keyEnd(text, open);
+        if (!key)
+            continue;
+        const auto [close, colon] = *key;
+        qsizetype start = colon + 1;
+        while (start < n && text.at(start).isSpace())
+            ++start;
+        if (start >= n || !isSecretKey(decodedKey(QStringView(text).sliced(open + 1, close - open - 1))))
+            continue;
+        ranges.append({start, valueEnd(text, start)});
+    }
+    if (ranges.isEmpty())
+        return text;
+    std::sort(ranges.begin(), ranges.end());
     QString out;
     qsizetype from = 0;
-    auto it = key.globalMatch(text);
-    while (it.hasNext()) {
-        const auto match = it.next();
-        if (match.capturedStart() < from)
-            continue; // inside a value masked already
-        const qsizetype start = match.capturedEnd();
-        if (start >= text.size() || !isSecretKey(match.capturedView(1)))
+    for (qsizetype i = 0; i < ranges.size();) {
+        const qsizetype start = std::max(ranges[i].first, from);
+        qsizetype end = ranges[i].second;
+        for (++i; i < ranges.size() && ranges[i].first <= end; ++i)
+            end = std::max(end, ranges[i].second);
+        if (end <= start)
             continue;
-        const qsizetype end = valueEnd(text, start);
-        out += QStringView(text).mid(from, start - from);
+        out += QStringView(text).sliced(from, start - from);
         const bool quoted = text.at(start) == u'"';
         if (quoted)
             out += u'"';
@@ -491,17 +613,17 @@ QString RequestLogFormat::maskSecretValues(const QString &text)
             out += u'"';
         from = end;
     }
-    if (from == 0)
-        return text;
-    out += QStringView(text).mid(from);
+    out += QStringView(text).sliced(from);
     return out;
 }
 
 QString RequestLogFormat::maskJwts(const QString &text)
 {
     // Header, payload and signature in base64url; the header always opens with '{"'.
-    static const QRegularExpression jwt(
-        uR"((?<![A-Za-z0-9_-])eyJ[A-Za-z0-9_-]*\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)"_s);
+    // Whatever stands before it: a JWT glued to what precedes it ("t%3DeyJ…", "id=1eyJ…") is one too.
+    // Every dotted segment that follows belongs to it, so that "eyJx." glued before a JWT cannot cut
+    // its signature off.
+    static const QRegularExpression jwt(uR"(eyJ[A-Za-z0-9_-]*(?:\.[A-Za-z0-9_-]*){2,})"_s);
     if (!text.contains(u"eyJ"))
         return text;
     QString out = text;

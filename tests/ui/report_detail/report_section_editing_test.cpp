@@ -124,6 +124,25 @@ TEST(ReportSectionEditing, SavingUntouchedGivesBackTheSectionWithItsHeading)
     EXPECT_TRUE(closed.at(0).at(0).toBool());
 }
 
+// Images are never loaded, but a section that names one must keep it through any number of saves.
+TEST(ReportSectionEditing, ImagesComeBackUnchangedSaveAfterSave)
+{
+    const QString body =
+        u"# Scans\n\n![MRI axial view](mri.png)\n\nSee the ![left *knee*](scans/knee.png \"Knee\") above."_s;
+    const QString saved =
+        u"# Scans\n\n![MRI axial view](mri.png)\n\nSee the ![left knee](scans/knee.png \"Knee\") above."_s;
+    QString markdown = body;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EditorFixture f(markdown);
+        QSignalSpy finished(f.editing, &ReportSectionEditing::finishEditing);
+        f.editing->save();
+        ASSERT_EQ(finished.size(), 1);
+        markdown = finished.at(0).at(1).toString();
+        EXPECT_EQ(markdown, saved);
+    }
+}
+
 TEST(ReportSectionEditing, ChunksLoadOnScrollAndUndoCannotDropThem)
 {
     const QString body = paragraphs(60, 1000, u"para"_s);

@@ -111,5 +111,15 @@ TEST(JsonWriter, RoundTripsThroughQtJson)
     EXPECT_EQ(QJsonDocument::fromJson(map.toJson()).object(), source);
 }
 
+// Whole numbers past 2^53 are exact in the reply; passed on (a template's data, a log line) they stay so.
+TEST(JsonWriter, KeepsLargeWholeNumbersExact)
+{
+    const auto source = obj(R"({"a":9007199254740993,"b":-666666666666666666,"c":[1e300,2.5]})");
+    const auto map = JsonMap::fromQJson(source);
+    EXPECT_EQ(map.toJson().toStdString(),
+              R"({"a":9007199254740993,"b":-666666666666666666,"c":[1e+300,2.5]})");
+    EXPECT_EQ(map.toQJson(), source);
+}
+
 } // namespace
 } // namespace vesparo

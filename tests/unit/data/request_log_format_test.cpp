@@ -157,5 +157,50 @@ TEST(RequestLogFormat, MasksKeysWhateverTheirCaseAndTokensInTextThatIsNotJson)
         EXPECT_EQ(RequestLogFormat::reply(body), text) << body.toStdString();
 }
 
+// What the walk and the free-text rules let through before: keys, text that only starts like a number, a
+// JWT glued to what precedes it, secrets inside strings and broken text, and checkout sessions.
+TEST(RequestLogFormat, NoPlaceInABodyLetsACredentialThrough)
+{
+    const QByteArray jwt = "eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiJ1MSJ9.c2lnbmF0dXJl";
+    const QByteArray opaque = "AMf-vBx3k9Qz-Lr5TtW8yN2pE7hJ4cUaVdGm1sKo";
+    using Format = QString (*)(const QByteArray &);
+    const std::vector<std::tuple<Format, QByteArray, QString>> cases{
+        // Keys are outside text too.
+        {&RequestLogFormat::reply, "{\"" + jwt + "\":1}", uR"({"***":1})"_s},
+        {&RequestLogFormat::body, R"({"https://s3.example/k?X-Amz-Signature=abc":{"n":1}})",
+         u"{https://s3.example/k?***: {n: 1}}"_s},
+        // Text that only starts like a number is not JSON.
+        {&RequestLogFormat::reply, "1" + jwt, u"1***"_s},
+        {&RequestLogFormat::reply, "-" + opaque, u"***"_s},
+        {&RequestLogFormat::reply, "12", u"12"_s},
+        {&RequestLogFormat::reply, "[-0.5e+3, 1E2]", u"[-0.5e+3, 1E2]"_s},
+        // A JWT right after a letter or a digit.
+        {&RequestLogFormat::body, R"({"next":"https://x.example/cb#t%3D)" + jwt + "\"}",
+         u"{next: https://x.example/cb#t%3D***}"_s},
+        {&RequestLogFormat::reply, "<a>id=7" + jwt + "</a>", u"<a>id=7***</a>"_s},
+        {&RequestLogFormat::reply, "<a>eyJx." + jwt + "#</a>", u"<a>***#</a>"_s},
+        // A service error that quotes a request.
+        {&RequestLogFormat::reply, R"({"detail":"{\"password\":\"hunter22\",\"n\":1}"})",
+         uR"({"detail":"{\"password\":\"***\",\"n\":1}"})"_s},
+        // Broken text: a value that reads as a key, a key written with escapes.
+        {&RequestLogFormat::reply, R"({"code":"password":"hunter22"} x)", uR"({"code":"***":"***"} x)"_s},
+        {&RequestLogFormat::reply, R"({"n":1,"pass\u0077ord":"hunter22")",
+         uR"({"n":1,"pass\u0077ord":"***")"_s},
+        // Checkout: the session's id and payment page, wherever the id shows again, and the promotion code.
+        {&RequestLogFormat::reply,
+         R"({"checkout_url":"https://pay.example/c/cs_abc123#x","session_id":"cs_abc123"})",
+         uR"({"checkout_url":"***","session_id":"***"})"_s},
+        {&RequestLogFormat::reply,
+         R"({"url":"http://127.0.0.1:9/checkout/cs_abc123","session_id":"cs_abc123","status":"open"})",
+         uR"({"url":"http://127.0.0.1:9/checkout/***","session_id":"***","status":"open"})"_s},
+        {&RequestLogFormat::body, R"({"quantity":2,"promo_code":"SPRING50"})",
+         u"{quantity: 2, promo_code: ***}"_s},
+    };
+    for (const auto &[format, input, text] : cases)
+        EXPECT_EQ(format(input).toStdString(), text.toStdString()) << input.toStdString();
+    EXPECT_EQ(RequestLogFormat::address(u"users/u1/organizations/o1/sessions/cs_abc123"_s),
+              u"users/u1/organizations/o1/sessions/***"_s);
+}
+
 } // namespace
 } // namespace vesparo

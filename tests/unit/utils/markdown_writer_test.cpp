@@ -139,7 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "See [Report.pdf p3](https://viewer.example/f1/3#file_id=f1&file_name=Report%20A.pdf&page=3"
                   "&snippet=a%20%26%20b)."},
         Construct{"code_with_ticks", "use `` a`b `` or ``` `` ``` here"},
-        Construct{"heading_with_link", "## [Heading **link**](https://x.y)"}),
+        Construct{"heading_with_link", "## [Heading **link**](https://x.y)"},
+        // Qt reads each bullet as its own style, and two lists that follow each other stay two.
+        Construct{"bullet_styles", "* circle\n* two\n\n+ square\n  - disc"},
+        Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
+        Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"},
+        Construct{"fence_language_beyond_ascii", "```café\nx\n```"},
+        Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
+        Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
+        Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
+        Construct{"emphasis_ending_apart", "***a**.b* and ***c*.d** and ~~**e**.f~~"},
+        Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
@@ -211,6 +221,47 @@ TEST(MarkdownWriter, LeadingBlanksNeverMakeCode)
         EXPECT_EQ(back.toPlainText(), line.trimmed());
         EXPECT_FALSE(back.begin().blockFormat().hasProperty(QTextFormat::BlockCodeFence));
     }
+}
+
+// Images are never loaded, but their markdown comes back: text, address and title. An alt text that had
+// formatting or escapes reads as one image per run and is written back as the one image it was.
+TEST(MarkdownWriter, ImagesKeepTheirTextAddressAndTitle)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {u"![MRI axial view](mri.png)"_s, u"![MRI axial view](mri.png)"_s},
+        {u"a ![MRI *axial* view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s,
+         u"a ![MRI axial view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s},
+        {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s,
+         u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s},
+        {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s},
+        {u"- ![a](x.png \"two\n  lines\")"_s, u"- ![a](x.png \"two\n  lines\")"_s},
+    };
+    for (const auto &[markdown, expected] : cases) {
+        QTextDocument doc;
+        doc.setMarkdown(markdown, kMarkdownFeatures);
+        const QString written = MarkdownWriter::write(doc);
+        EXPECT_EQ(written.toStdString(), expected.toStdString());
+        QTextDocument again;
+        again.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(MarkdownWriter::write(again).toStdString(), expected.toStdString());
+    }
+}
+
+// An item left empty in the editor cannot be written: Qt would drop it and hand its list to the
+// paragraph before it, and a lone "-" under a paragraph reads as a heading.
+TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(u"Findings"_s);
+    cursor.insertBlock();
+    cursor.insertList(QTextListFormat::ListDisc);
+    const QString written = MarkdownWriter::write(doc);
+    EXPECT_EQ(written.toStdString(), "Findings");
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(back.begin().textList(), nullptr);
+    EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
 }
 
 TEST(MarkdownWriter, NeverWrapsLongLines)

@@ -1,0 +1,208 @@
+#pragma once
+
+// What a reader sees of a document: blocks with their kind, nesting and markers, and runs with their
+// formats. Two documents that describe alike show the same to the reader.
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+namespace vesparo::fuzz {
+
+// The runs of a block, character by character, merged where they read alike. Markdown cannot say that a
+// blank is bold or struck ("**a **" is no emphasis), nor start or end a block with blanks: blanks carry
+// only code, and the block's own leading and trailing blanks do not count.
+inline QString describeRuns(const QTextBlock &b, bool inHeading)
+{
+    using namespace Qt::StringLiterals;
+    struct Run {
+        QString text;
+        QString format;
+    };
+    QList<Run> runs;
+    auto add = [&](const QString &text, const QString &format) {
+        if (!runs.isEmpty() && runs.back().format == format)
+            runs.back().text += text;
+        else
+            runs.append({text, format});
+    };
+    QString pendingImage; // one image whose alt text Qt split into runs
+    QString pendingKey;
+    auto flushImage = [&] {
+        if (!pendingImage.isEmpty())
+            runs.append({pendingImage, u"img"_s});
+        pendingImage.clear();
+        pendingKey.clear();
+    };
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat c = it.fragment().charFormat();
+        if (c.isImageFormat()) {
+            // Runs of one address and title side by side are one image whose alt text Qt split.
+            const QTextImageFormat image = c.toImageFormat();
+            const QString key =
+                image.name() + u" \""_s + image.stringProperty(QTextFormat::ImageTitle) + u'"';
+            QString alt;
+            for (int i = 0; i < it.fragment().length(); ++i)
+                alt += image.stringProperty(QTextFormat::ImageAltText);
+            if (key != pendingKey) {
+                flushImage();
+                pendingKey = key;
+                pendingImage = key + u' ';
+            }
+            pendingImage += alt;
+            continue;
+        }
+        flushImage();
+        QString format;
+        if (c.fontWeight() >= QFont::DemiBold && !inHeading)
+            format += u'b';
+        if (c.fontItalic())
+            format += u'i';
+        if (c.fontStrikeOut())
+            format += u's';
+        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
+        // A blank is no emphasis, and where a link begins or ends around blanks does not show.
+        const QString bare = code ? u"c"_s : QString();
+        if (code)
+            format += u'c';
+        if (c.isAnchor())
+            format += u" a="_s + c.anchorHref();
+        for (const QChar ch : it.fragment().text())
+            add(QString(ch), ch == u' ' || ch == u'\t' ? bare : format);
+    }
+    flushImage();
+    // Blanks that open or close the block, outside code.
+    while (!runs.isEmpty() && runs.front().format != u"img"_s && !runs.front().format.startsWith(u'c')) {
+        Run &r = runs.front();
+        while (!r.text.isEmpty() && (r.text.front() == u' ' || r.text.front() == u'\t'))
+            r.text.remove(0, 1);
+        if (!r.text.isEmpty())
+            break;
+        runs.removeFirst();
+    }
+    while (!runs.isEmpty() && runs.back().format != u"img"_s && !runs.back().format.startsWith(u'c')) {
+        Run &r = runs.back();
+        while (!r.text.isEmpty() && (r.text.back() == u' ' || r.text.back() == u'\t'))
+            r.text.chop(1);
+        if (!r.text.isEmpty())
+            break;
+        runs.removeLast();
+    }
+    QString out;
+    for (const Run &r : runs)
+        out += u'{' + r.text + u'|' + r.format + u'}';
+    return out;
+}
+
+// Lists are told by their nesting, not by Qt's indent numbers, and by the order in which they begin.
+class Describer {
+public:
+    QString describe(const QTextDocument &doc)
+    {
+        frame(doc.rootFrame());
+        return m_out.join(u'\n');
+    }
+
+private:
+    QString block(const QTextBlock &b)
+    {
+        using namespace Qt::StringLiterals;
+        const QTextBlockFormat f = b.blockFormat();
+        QString out = u"["_s;
+        // A rule is never an item, though Qt hands an empty item's list to a rule before it.
+        const bool rule = f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        QTextList *list = rule ? nullptr : b.textList();
+        if (list) {
+            const int indent = list->format().indent();
+            while (!m_lists.empty() && m_lists.back().first != list && m_lists.back().second >= indent)
+                m_lists.pop_back();
+            if (m_lists.empty() || m_lists.back().first != list) {
+                // Markdown joins two bullet lists that follow each other unless their bullets differ, so
+                // the second one's bullet, and with it its style, may change.
+                const size_t depth = m_lists.size();
+                if (m_lastWasItem && depth < m_lastItemPath.size() && m_lastItemPath[depth].first != list &&
+                    list->format().style() > QTextListFormat::ListDecimal)
+                    m_anyBullet.insert(list);
+                m_lists.push_back({list, indent});
+            }
+            // Lists are numbered as they show: an empty item Qt keeps (or drops) names no list.
+            if (!m_ids.contains(list) && !b.text().trimmed().isEmpty())
+                m_ids.insert(list, int(m_ids.size()));
+            if (!b.text().trimmed().isEmpty())
+                m_lastItemPath = m_lists;
+            // Nesting counts the lists that show: the list of an empty item Qt dropped holds nothing.
+            const auto depth = std::count_if(m_lists.begin(), m_lists.end(),
+                                             [this](const auto &open) { return m_ids.contains(open.first); });
+            const QString style =
+                m_anyBullet.contains(list) ? u"bullet"_s : QString::number(list->format().style());
+            out += u"list "_s + style + u" d"_s + QString::number(depth) + u" L"_s +
+                   QString::number(m_ids.value(list)) + u'#' + QString::number(list->itemNumber(b)) +
+                   u" marker "_s + QString::number(int(f.marker())) + u' ';
+        } else {
+            m_lists.clear();
+        }
+        // Qt can read a heading inside a list item (a lazy line under a dash) but reads no heading written
+        // inside one: "- ## x" is a heading outside the list. Such a heading is written as the item's text.
+        out += u"h"_s + QString::number(b.textList() ? 0 : f.headingLevel()) + u" q"_s +
+               QString::number(f.intProperty(QTextFormat::BlockQuoteLevel));
+        if (f.hasProperty(QTextFormat::BlockCodeFence))
+            out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
+        if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            out += u" rule"_s;
+        return out + u"] "_s + describeRuns(b, f.headingLevel() > 0);
+    }
+
+    void frame(QTextFrame *frame)
+    {
+        using namespace Qt::StringLiterals;
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+                m_lists.clear();
+                m_lastWasItem = false;
+                m_out << u"table %1x%2"_s.arg(table->rows()).arg(table->columns());
+                for (int r = 0; r < table->rows(); ++r)
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        QString text;
+                        for (auto ci = cell.begin(); !ci.atEnd(); ++ci)
+                            if (ci.currentBlock().isValid())
+                                text += describeRuns(ci.currentBlock(), false);
+                        m_out << u"  cell "_s + text;
+                    }
+            } else if (QTextFrame *child = it.currentFrame()) {
+                this->frame(child);
+            } else {
+                const QTextBlock b = it.currentBlock();
+                const QString text = block(b);
+                const bool shown =
+                    !b.text().trimmed().isEmpty() ||
+                    b.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
+                    b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+                if (shown)
+                    m_out << text;
+                const bool item = b.textList() && !b.blockFormat().hasProperty(
+                                                      QTextFormat::BlockTrailingHorizontalRulerWidth);
+                if (shown || item)
+                    m_lastWasItem = item;
+            }
+        }
+    }
+
+    QStringList m_out;
+    std::vector<std::pair<QTextList *, int>> m_lists;
+    std::vector<std::pair<QTextList *, int>> m_lastItemPath;
+    bool m_lastWasItem = false;
+    QSet<QTextList *> m_anyBullet;
+    QHash<QTextList *, int> m_ids;
+};
+
+inline QString describe(const QTextDocument &doc) { return Describer().describe(doc); }
+
+} // namespace vesparo::fuzz

@@ -1,0 +1,46 @@
+// The markdown writer: markdown read into a document and written back reads into the same document, and
+// writing that document again gives the same text, so a section saved without edits stays as it was.
+
+#include "fuzz_support.h"
+#include "markdown_describe.h"
+#include "utils/markdown_features.h"
+#include "utils/markdown_writer.h"
+
+#include <QTextBlock>
+
+using namespace vesparo;
+using namespace Qt::StringLiterals;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::startApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QString markdown = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    // Qt reads a 0 character as a replacement character followed by the 0 itself, so a document holding
+    // one can never read back the same; text never holds one.
+    markdown.remove(QChar(0));
+    QTextDocument first;
+    first.setMarkdown(markdown, kMarkdownFeatures);
+    // An empty list item is where Qt's reader already loses the text's shape (it drops the item, hands its
+    // list to the block before, and nests what follows under lists that show nothing): the writer cannot
+    // give back what the first reading lost. Empty items the editor makes are tested on their own.
+    for (QTextBlock b = first.begin(); b.isValid(); b = b.next())
+        if (b.textList() && b.text().trimmed().isEmpty())
+            return 0;
+    const QString written = MarkdownWriter::write(first);
+    QTextDocument second;
+    second.setMarkdown(written, kMarkdownFeatures);
+    const QString before = fuzz::describe(first);
+    const QString after = fuzz::describe(second);
+    fuzz::check(before == after, "written markdown reads into the same document",
+                u"--- markdown\n"_s + markdown + u"\n--- written\n"_s + written + u"\n--- read\n"_s + before +
+                    u"\n--- read back\n"_s + after);
+    const QString again = MarkdownWriter::write(second);
+    fuzz::check(again == written, "writing twice gives the same text",
+                u"--- written\n"_s + written + u"\n--- again\n"_s + again);
+    return 0;
+}
