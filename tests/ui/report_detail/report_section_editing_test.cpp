@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -141,6 +142,35 @@ TEST(ReportSectionEditing, ImagesComeBackUnchangedSaveAfterSave)
         markdown = finished.at(0).at(1).toString();
         EXPECT_EQ(markdown, saved);
     }
+}
+
+// Qt reads an image's file by its name when the document gives it nothing: the editor must never read a
+// file the section names, yet keep the image in its text.
+TEST(ReportSectionEditing, AnImageNamingALocalFileIsNeverReadButKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"scan.png"_s);
+    QImage image(300, 500, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path));
+    const QString body = u"Before\n\n![scan]("_s + path + u")\n\nAfter"_s;
+    EditorFixture f(body);
+    QTextEdit *editor = f.editing->editor();
+    ASSERT_TRUE(test::waitUntil([&] { return editor->isVisible(); }));
+    // A loaded picture would make the text 500 pixels tall and paint it red.
+    EXPECT_LT(editor->document()->size().height(), 300);
+    const QImage shot = editor->viewport()->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < shot.height() && !red; y += 2)
+        for (int x = 0; x < shot.width() && !red; x += 2)
+            red = shot.pixel(x, y) == QColor(Qt::red).rgb();
+    EXPECT_FALSE(red);
+
+    QSignalSpy finished(f.editing, &ReportSectionEditing::finishEditing);
+    f.editing->save();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished.at(0).at(1).toString().contains(u"![scan]("_s + path + u")"_s));
 }
 
 TEST(ReportSectionEditing, ChunksLoadOnScrollAndUndoCannotDropThem)

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -56,13 +57,25 @@ private:
 
 namespace {
 
-// Section text may name images anywhere (local files, devices): none is ever loaded.
+// Section text may name images anywhere (local files, devices): none is ever loaded. Given nothing for an
+// image, Qt reads the file by its name itself, so every image gets a blank stand-in; the image stays in the
+// text and is saved back as it came.
 class SectionDocument final : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
 
 protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
+    QVariant loadResource(int type, const QUrl &) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return {};
+        static const QImage blank = [] {
+            QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        }();
+        return blank;
+    }
 };
 
 bool isBlank(QStringView line) { return line.trimmed().isEmpty(); }
