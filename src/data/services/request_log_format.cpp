@@ -622,8 +622,11 @@ QString RequestLogFormat::maskJwts(const QString &text)
     // Header, payload and signature in base64url; the header always opens with '{"'.
     // Whatever stands before it: a JWT glued to what precedes it ("t%3DeyJ…", "id=1eyJ…") is one too.
     // Every dotted segment that follows belongs to it, so that "eyJx." glued before a JWT cannot cut
-    // its signature off.
-    static const QRegularExpression jwt(uR"(eyJ[A-Za-z0-9_-]*(?:\.[A-Za-z0-9_-]*){2,})"_s);
+    // its signature off. A header whose first letter went into what precedes it (an escape such as
+    // "\u00e" decoded with it) is found from its payload, which opens with '{"' too; a header that still
+    // has its "eyJ" starts there, not at what is glued before it.
+    static const QRegularExpression jwt(
+        uR"((?:eyJ[A-Za-z0-9_-]*|(?:(?!eyJ)[A-Za-z0-9_-])*(?=\.eyJ))(?:\.[A-Za-z0-9_-]*){2,})"_s);
     if (!text.contains(u"eyJ"))
         return text;
     QString out = text;

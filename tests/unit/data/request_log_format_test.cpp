@@ -179,6 +179,8 @@ TEST(RequestLogFormat, NoPlaceInABodyLetsACredentialThrough)
          u"{next: https://x.example/cb#t%3D***}"_s},
         {&RequestLogFormat::reply, "<a>id=7" + jwt + "</a>", u"<a>id=7***</a>"_s},
         {&RequestLogFormat::reply, "<a>eyJx." + jwt + "#</a>", u"<a>***#</a>"_s},
+        // An escape that takes the JWT's first letter: its payload still opens with "eyJ".
+        {&RequestLogFormat::body, R"({"s":"\u00e)" + jwt + "\"}", u"{s: \u00ee***}"_s},
         // A service error that quotes a request.
         {&RequestLogFormat::reply, R"({"detail":"{\"password\":\"hunter22\",\"n\":1}"})",
          uR"({"detail":"{\"password\":\"***\",\"n\":1}"})"_s},
