@@ -2,11 +2,8 @@
 
 #include "core/clock.h"
 #include "core/message_error.h"
-#include "data/datasources/remote/chat_socket/chat_protocol.h"
-#include "data/datasources/remote/chat_socket/chat_socket_channel.h"
+#include "core/overloaded.h"
 #include "data/repositories/conversation_repository.h"
-
-#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -14,8 +11,6 @@ using namespace std::chrono_literals;
 namespace vesparo {
 
 namespace {
-QString now() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
-
 QString describe(std::exception_ptr error)
 {
     try {
@@ -33,6 +28,14 @@ ConversationBloc::ConversationBloc(std::shared_ptr<ConversationRepository> repos
     : Bloc(u"ConversationBloc"_s, ConversationInitial{})
     , m_repository(std::move(repository))
     , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_chat(m_repository, this,
+             {.progress = ProgressPlacement::InMessages,
+              .accepts = {}, // every conversation's frames
+              .changed =
+                  [this](const QString &conversationId, bool isAnswering, std::optional<QString> reason) {
+                      add(RefreshEvent{conversationId, isAnswering, std::move(reason)});
+                  },
+              .ended = [this](const QString &error) { add(ChannelEndedEvent{error}); }})
 {}
 
 ConversationBloc::~ConversationBloc() = default;
@@ -54,34 +57,22 @@ QCoro::Task<> ConversationBloc::onEvent(ConversationEvent event)
 
 QCoro::Task<> ConversationBloc::handle(ConversationEvent event)
 {
-    if (std::holds_alternative<InitConversationsEvent>(event)) {
-        co_await init();
-    } else if (auto *selected = std::get_if<SelectConversationEvent>(&event)) {
-        co_await select(selected->conversationId);
-    } else if (auto *messageLoad = std::get_if<LoadChatMessagesEvent>(&event)) {
-        co_await loadMessages(messageLoad->conversationId, messageLoad->showLoading);
-    } else if (auto *question = std::get_if<AskQuestionEvent>(&event)) {
-        co_await ask(std::move(*question));
-    } else if (auto *stopping = std::get_if<StopQuestionEvent>(&event)) {
-        stop(stopping->questionId);
-    } else if (auto *refreshed = std::get_if<RefreshEvent>(&event)) {
-        m_answering.insert(refreshed->conversationId, refreshed->isAnswering);
-        emitLoaded({.conversationUpdated = !refreshed->reason.has_value()});
-    } else if (auto *deletion = std::get_if<DeleteConversationEvent>(&event)) {
-        co_await deleteConversation(deletion->conversationId);
-    } else if (auto *source = std::get_if<SelectSourceFileEvent>(&event)) {
-        co_await selectSourceFile(source->fileId, source->page);
-    } else if (std::holds_alternative<CloseSourceFileEvent>(event)) {
-        m_sourceFile.reset();
-        m_sourcePage.reset();
-        emitLoaded();
-    } else if (std::holds_alternative<ClearConversationEvent>(event)) {
-        clear();
-    } else if (auto *unsent = std::get_if<QuestionNotSentEvent>(&event)) {
-        questionNotSent(*unsent);
-    } else if (std::holds_alternative<ChannelEndedEvent>(event)) {
-        channelEnded();
-    }
+    // Built before the wait: a braced temporary inside a co_await expression is destroyed twice by GCC 12.
+    const Overloaded handlers{
+        [this](InitConversationsEvent &) { return init(); },
+        [this](SelectConversationEvent &e) { return select(std::move(e.conversationId)); },
+        [this](LoadChatMessagesEvent &e) { return loadMessages(std::move(e.conversationId), e.showLoading); },
+        [this](AskQuestionEvent &e) { return ask(std::move(e)); },
+        [this](StopQuestionEvent &e) { return stop(std::move(e.questionId)); },
+        [this](RefreshEvent &e) { return refresh(std::move(e)); },
+        [this](DeleteConversationEvent &e) { return deleteConversation(std::move(e.conversationId)); },
+        [this](SelectSourceFileEvent &e) { return selectSourceFile(std::move(e.fileId), e.page); },
+        [this](CloseSourceFileEvent &) { return closeSourceFile(); },
+        [this](ClearConversationEvent &) { return clear(); },
+        [this](QuestionNotSentEvent &e) { return questionNotSent(std::move(e)); },
+        [this](ChannelEndedEvent &) { return channelEnded(); },
+    };
+    co_await std::visit(handlers, event);
 }
 
 QCoro::Task<> ConversationBloc::init()
@@ -123,7 +114,7 @@ QCoro::Task<> ConversationBloc::loadMessages(QString conversationId, bool showLo
         m_answering.insert(conversationId, endsWithQuestion);
         m_awaitingAnswer.insert(conversationId, endsWithQuestion);
     }
-    m_messagesByConversation.insert(conversationId, std::move(messages));
+    m_chat.setMessages(conversationId, std::move(messages));
     emitLoaded();
 }
 
@@ -149,9 +140,7 @@ QCoro::Task<> ConversationBloc::ask(AskQuestionEvent event)
     if (chat::isTooLarge(chat::researchSizeCheck(chat::newQuestionId(), fileIds, text, questionId)))
         throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
 
-    // A channel the service is closing cannot carry the question, even before its end is reported.
-    if (!m_isWebSocketConnected || !m_listened.isOpen())
-        co_await initWebsocketConnection();
+    co_await m_chat.ensureConnected();
 
     QString conversationId;
     if (newChat) {
@@ -169,14 +158,14 @@ QCoro::Task<> ConversationBloc::ask(AskQuestionEvent event)
 
     m_questionIds.insert(conversationId, questionId);
     sendObserved(weak_from_this(), m_repository, conversationId, fileIds, text, questionId);
-    if (!m_messagesByConversation.contains(conversationId))
-        m_messagesByConversation.insert(conversationId, {});
+    if (!m_chat.hasConversation(conversationId))
+        m_chat.setMessages(conversationId, {});
     if (newChat)
         m_selectedConversationId = conversationId;
     const auto question = m_repository->newQuestionMessage(conversationId, fileIds, text, questionId);
     if (!question)
         throw MessageError(u"Nobody is signed in."_s);
-    m_messagesByConversation[conversationId].append(std::make_shared<QuestionMessage>(*question));
+    m_chat.append(conversationId, std::make_shared<QuestionMessage>(*question));
     m_answering.insert(conversationId, true);
     emitLoaded();
 
@@ -223,27 +212,34 @@ QCoro::Task<> ConversationBloc::sendObserved(std::weak_ptr<Bloc> self,
         bloc->add(QuestionNotSentEvent{conversationId, questionId, failure});
 }
 
-void ConversationBloc::questionNotSent(const QuestionNotSentEvent &event)
+QCoro::Task<> ConversationBloc::questionNotSent(QuestionNotSentEvent event)
 {
     // A later question of the same conversation has its own answering state.
     if (m_questionIds.value(event.conversationId) == event.questionId)
         m_answering.insert(event.conversationId, false);
     emitError(event.error);
     emitLoaded();
+    co_return;
 }
 
-void ConversationBloc::stop(const std::optional<QString> &questionId)
+QCoro::Task<> ConversationBloc::stop(std::optional<QString> questionId)
 {
     if (!m_selectedConversationId)
-        return;
+        co_return;
     if (questionId)
-        m_stoppedQuestionIds.insert(*questionId);
+        m_chat.stop(*questionId);
     const QString id = *m_selectedConversationId;
-    m_streamingAnswers.remove(id);
-    m_researchMessages.remove(id);
+    m_chat.letGo(id);
     m_answering.insert(id, false);
     m_awaitingAnswer.insert(id, false);
     emitLoaded();
+}
+
+QCoro::Task<> ConversationBloc::refresh(RefreshEvent event)
+{
+    m_answering.insert(event.conversationId, event.isAnswering);
+    emitLoaded({.conversationUpdated = !event.reason.has_value()});
+    co_return;
 }
 
 QCoro::Task<> ConversationBloc::deleteConversation(QString conversationId)
@@ -272,15 +268,21 @@ QCoro::Task<> ConversationBloc::selectSourceFile(QString fileId, qint64 page)
     emitLoaded();
 }
 
-void ConversationBloc::clear()
+QCoro::Task<> ConversationBloc::closeSourceFile()
+{
+    m_sourceFile.reset();
+    m_sourcePage.reset();
+    emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ConversationBloc::clear()
 {
     // Frames for the previous user must not land in the cleared storage.
-    dropChannel();
+    m_chat.disconnect();
+    m_chat.clear();
     m_conversations.clear();
     m_selectedConversationId.reset();
-    m_messagesByConversation.clear();
-    m_streamingAnswers.clear();
-    m_researchMessages.clear();
     m_answering.clear();
     m_awaitingAnswer.clear();
     m_questionIds.clear();
@@ -288,38 +290,11 @@ void ConversationBloc::clear()
     m_sourcePage.reset();
     m_filesByFolder.clear();
     m_filesById.clear();
-    m_isWebSocketConnected = false;
     emit(ConversationInitial{});
+    co_return;
 }
 
-void ConversationBloc::dropChannel()
-{
-    m_listened.release();
-    m_repository->disconnectWS();
-}
-
-QCoro::Task<> ConversationBloc::initWebsocketConnection()
-{
-    dropChannel();
-    co_await m_repository->connectWS();
-    m_isWebSocketConnected = true;
-    qCDebug(lcChatSocket).noquote() << "ws: connected," << now();
-    m_listened.hold(
-        m_repository->getWSMessages(), this, [this](const QString &text) { onFrame(text); },
-        [this](const QString &error) { onChannelEnded(error); });
-}
-
-void ConversationBloc::onChannelEnded(const QString &error)
-{
-    if (error.isEmpty())
-        qCDebug(lcChatSocket).noquote() << "ws: onDone," << now();
-    else
-        qCDebug(lcChatSocket).noquote() << "ws: onError:" << error + u", "_s + now();
-    m_isWebSocketConnected = false;
-    add(ChannelEndedEvent{error});
-}
-
-void ConversationBloc::channelEnded()
+QCoro::Task<> ConversationBloc::channelEnded()
 {
     // An answer cannot arrive over a connection that is gone: the questions sent over it stop being
     // answered, with an error, and what came of their answers stays, marked as incomplete. The history
@@ -330,88 +305,12 @@ void ConversationBloc::channelEnded()
             continue;
         it.value() = false;
         ended = true;
-        if (const auto answer = m_streamingAnswers.take(it.key()))
-            answer->isInterrupted = true;
-        m_researchMessages.remove(it.key());
+        m_chat.interrupt(it.key());
     }
     if (!ended)
-        return;
-    emitError(std::make_exception_ptr(MessageError(QString::fromLatin1(chat::kConnectionLost))));
+        co_return;
+    emitError(ChatEngine::connectionLost());
     emitLoaded();
-}
-
-void ConversationBloc::onFrame(const QString &text)
-{
-    // Called from a Qt signal: nothing may escape.
-    try {
-        const auto frame = chat::decodeFrame(text);
-        if (!frame)
-            return;
-        const auto route = chat::routeOf(*frame);
-        if (route == chat::FrameRoute::Ignore)
-            return;
-        const QString conversationId = *frame->payload->conversationId;
-        if (route == chat::FrameRoute::Failed) {
-            add(RefreshEvent{conversationId, false, u"received message with failed status"_s});
-            return;
-        }
-        if (!m_messagesByConversation.contains(conversationId))
-            m_messagesByConversation.insert(conversationId, {});
-        if (frame->payload->questionId && m_stoppedQuestionIds.contains(*frame->payload->questionId))
-            return;
-        if (route == chat::FrameRoute::Answer) {
-            if (const auto research = m_researchMessages.take(conversationId))
-                m_messagesByConversation[conversationId].removeIf(
-                    [&](const ChatMessagePtr &m) { return m == research; });
-            onAnswerChunk(conversationId, *frame);
-        } else {
-            onResearchChunk(conversationId, *frame);
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcChatSocket) << "dropped a chat frame:" << e.what();
-    }
-}
-
-void ConversationBloc::onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame)
-{
-    const bool isFinal = frame.isFinal.value_or(false);
-    const QString chunk = frame.payload->message.value_or(QString());
-    auto streaming = m_streamingAnswers.value(conversationId);
-    if (streaming) {
-        streaming->message += chunk;
-        if (isFinal) {
-            streaming->isFinal = true;
-            m_streamingAnswers.remove(conversationId);
-        }
-    } else {
-        auto answer = std::make_shared<AnswerMessage>(AnswerMessage::fromResponse(*frame.payload));
-        answer->isFinal = isFinal;
-        m_messagesByConversation[conversationId].append(answer);
-        if (!isFinal)
-            m_streamingAnswers.insert(conversationId, answer);
-    }
-    add(RefreshEvent{conversationId, !isFinal, std::nullopt});
-}
-
-void ConversationBloc::onResearchChunk(const QString &conversationId, const TallixAiResponse &frame)
-{
-    auto &messages = m_messagesByConversation[conversationId];
-    const auto kept = m_researchMessages.value(conversationId);
-    std::shared_ptr<ResearchMessage> next;
-    if (!kept) {
-        next = std::make_shared<ResearchMessage>(ResearchMessage::fromResponse(*frame.payload));
-        messages.append(next);
-    } else {
-        next = std::make_shared<ResearchMessage>(
-            kept->copyWith(kept->message + frame.payload->message.value_or(QString())));
-        const auto at = messages.indexOf(kept);
-        if (at >= 0)
-            messages[at] = next;
-        else
-            messages.append(next);
-    }
-    m_researchMessages.insert(conversationId, next);
-    add(RefreshEvent{conversationId, !frame.isFinal.value_or(false), std::nullopt});
 }
 
 void ConversationBloc::emitLoaded() { emitLoaded(Flags{}); }
@@ -425,8 +324,8 @@ void ConversationBloc::emitLoaded(Flags flags)
     state.selectedConversationId = m_selectedConversationId;
     if (m_selectedConversationId) {
         const QString &id = *m_selectedConversationId;
-        state.messages = m_messagesByConversation.value(id);
-        state.researchMessage = m_researchMessages.value(id);
+        state.messages = m_chat.messages(id);
+        state.researchMessage = m_chat.progress(id);
         if (m_questionIds.contains(id))
             state.questionId = m_questionIds.value(id);
         state.isAnswering = m_answering.value(id, false);

@@ -3,11 +3,8 @@
 #include "core/clock.h"
 #include "core/json.h"
 #include "core/message_error.h"
-#include "data/datasources/remote/chat_socket/chat_protocol.h"
-#include "data/datasources/remote/chat_socket/chat_socket_channel.h"
+#include "core/overloaded.h"
 #include "data/repositories/report_detail_repository.h"
-
-#include <QDateTime>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +19,6 @@ namespace {
 
 // The pause before a chosen section shows, so that the content area can show its busy veil first.
 constexpr std::chrono::milliseconds kSelectPause{50};
-
-QString now() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
 
 bool isPermutationOf(QList<QString> a, QList<QString> b)
 {
@@ -41,6 +36,14 @@ ReportDetailBloc::ReportDetailBloc(std::shared_ptr<ReportDetailRepository> repos
     : Bloc(u"ReportDetailBloc"_s, ReportDetailInitial{}, EventOrder::Concurrent)
     , m_repository(std::move(repository))
     , m_clock(std::move(clock))
+    , m_chat(m_repository, this,
+             {.progress = ProgressPlacement::Beside,
+              .accepts = [this](const QString &conversationId) { return conversationId == m_conversationId; },
+              .changed =
+                  [this](const QString &conversationId, bool isAnswering, std::optional<QString> reason) {
+                      add(RefreshEvent{conversationId, isAnswering, std::move(reason)});
+                  },
+              .ended = [this](const QString &error) { add(ChannelEndedEvent{error}); }})
 {}
 
 QString ReportDetailBloc::newSectionContent() { return u"New section content"_s; }
@@ -82,9 +85,34 @@ QByteArray ReportDetailBloc::questionSizeCheck(const QString &caseId, const QStr
 
 QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
 {
+    // Built before the wait: a braced temporary inside a co_await expression is destroyed twice by GCC 12.
+    const Overloaded handlers{
+        [this](LoadReportDetailEvent &e) { return on(std::move(e)); },
+        [this](SelectSectionEvent &e) { return on(std::move(e)); },
+        [this](AddMarkdownSectionEvent &e) { return on(std::move(e)); },
+        [this](EditMarkdownSectionEvent &e) { return on(std::move(e)); },
+        [this](FinishEditingMarkdownSectionEvent &e) { return on(std::move(e)); },
+        [this](CancelEditMarkdownSectionEvent &e) { return on(std::move(e)); },
+        [this](DeleteMarkdownSectionEvent &e) { return on(std::move(e)); },
+        [this](StartReorderEvent &e) { return on(std::move(e)); },
+        [this](ChangeOrderEvent &e) { return on(std::move(e)); },
+        [this](FinishReorderEvent &e) { return on(std::move(e)); },
+        [this](CancelReorderEvent &e) { return on(std::move(e)); },
+        [this](SelectSourceFileEvent &e) { return on(std::move(e)); },
+        [this](CloseSourceFileEvent &e) { return on(std::move(e)); },
+        [this](StartTallixEvent &e) { return on(std::move(e)); },
+        [this](ExitTallixEvent &e) { return on(std::move(e)); },
+        [this](SaveChatInputStateEvent &e) { return on(std::move(e)); },
+        [this](AskQuestionEvent &e) { return on(std::move(e)); },
+        [this](StopQuestionEvent &e) { return on(std::move(e)); },
+        [this](RestartConversationEvent &e) { return on(std::move(e)); },
+        [this](RefreshEvent &e) { return on(std::move(e)); },
+        [this](PollMessagesEvent &e) { return on(std::move(e)); },
+        [this](ChannelEndedEvent &e) { return on(std::move(e)); },
+    };
     std::exception_ptr failure;
     try {
-        co_await std::visit([this](auto &e) { return on(std::move(e)); }, event);
+        co_await std::visit(handlers, event);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -123,9 +151,10 @@ ReportDetailLoadedState ReportDetailBloc::currentLoadedState(OneShot oneShot)
     state.sourceFilePage = m_sourceFilePage;
     state.isReordering = m_isReordering;
     state.showTallix = m_showTallix;
-    if (m_conversationId)
-        state.messages = m_conversationMessages.value(*m_conversationId);
-    state.researchMessage = m_researchMessage;
+    if (m_conversationId) {
+        state.messages = m_chat.messages(*m_conversationId);
+        state.researchMessage = m_chat.progress(*m_conversationId);
+    }
     state.currentQuestionId = m_currentQuestionId;
     state.loadingReportDetail = std::move(oneShot.loadingReportDetail);
     state.loadingSourceFile = oneShot.loadingSourceFile;
@@ -167,11 +196,8 @@ void ReportDetailBloc::clearAll(bool sameReport)
         return;
     m_caseId.reset();
     m_reportId.reset();
-    dropChannel();
-    m_socketOpen = false;
-    m_conversationMessages.clear();
-    m_openAnswer.reset();
-    m_researchMessage.reset();
+    m_chat.disconnect();
+    m_chat.clear();
     m_isAnswering = false;
     m_isAwaitingAnswer = false;
     m_conversationId.reset();
@@ -399,7 +425,7 @@ QCoro::Task<> ReportDetailBloc::loadMessages(QString caseId, QString conversatio
     // Another report was opened meanwhile: its chat is not this history's.
     if (m_caseId != caseId)
         co_return;
-    m_conversationMessages.insert(conversationId, messages);
+    m_chat.setMessages(conversationId, messages);
     if (messages.isEmpty())
         co_return;
     const bool open = messages.last()->kind() == ChatMessage::Kind::Question;
@@ -418,9 +444,7 @@ QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
         throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
     emitLoaded({.connecting = true});
 
-    // A channel the service is closing cannot carry the question, even before its end is reported.
-    if (!m_socketOpen || !m_listened.isOpen())
-        co_await initWebsocketConnection();
+    co_await m_chat.ensureConnected();
 
     const std::optional<QString> existing = m_conversationId;
     QString conversationId;
@@ -443,7 +467,7 @@ QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
     auto sending = m_repository->sendWSMessage(caseId, conversationId, event.message, questionId, reportId);
     if (const auto question =
             m_repository->newQuestionMessage(caseId, conversationId, event.message, questionId, reportId))
-        m_conversationMessages[conversationId].append(std::make_shared<QuestionMessage>(*question));
+        m_chat.append(conversationId, std::make_shared<QuestionMessage>(*question));
     m_conversationId = conversationId;
     m_isAnswering = true;
     emitLoaded();
@@ -462,9 +486,8 @@ QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
 QCoro::Task<> ReportDetailBloc::on(StopQuestionEvent event)
 {
     if (event.questionId)
-        m_stoppedQuestionIds.insert(*event.questionId);
-    m_openAnswer.reset();
-    m_researchMessage.reset();
+        m_chat.stop(*event.questionId);
+    m_chat.letGoAll();
     m_isAnswering = false;
     m_isAwaitingAnswer = false;
     emitLoaded();
@@ -474,8 +497,7 @@ QCoro::Task<> ReportDetailBloc::on(StopQuestionEvent event)
 QCoro::Task<> ReportDetailBloc::on(RestartConversationEvent)
 {
     m_conversationId.reset();
-    m_openAnswer.reset();
-    m_researchMessage.reset();
+    m_chat.letGoAll();
     emitLoaded();
     co_return;
 }
@@ -494,33 +516,6 @@ QCoro::Task<> ReportDetailBloc::on(PollMessagesEvent)
     emitLoaded();
 }
 
-void ReportDetailBloc::dropChannel()
-{
-    m_listened.release();
-    m_repository->disconnectWS();
-}
-
-QCoro::Task<> ReportDetailBloc::initWebsocketConnection()
-{
-    dropChannel();
-    co_await m_repository->connectWS();
-    m_socketOpen = true;
-    qCDebug(lcChatSocket).noquote() << "ws: connected," << now();
-    m_listened.hold(
-        m_repository->getWSMessages(), this, [this](const QString &text) { onFrame(text); },
-        [this](const QString &error) { onChannelEnded(error); });
-}
-
-void ReportDetailBloc::onChannelEnded(const QString &error)
-{
-    if (error.isEmpty())
-        qCDebug(lcChatSocket).noquote() << "ws: onDone," << now();
-    else
-        qCDebug(lcChatSocket).noquote() << "ws: onError:" << error + u", "_s + now();
-    m_socketOpen = false;
-    add(ChannelEndedEvent{error});
-}
-
 QCoro::Task<> ReportDetailBloc::on(ChannelEndedEvent)
 {
     // An answer cannot arrive over a connection that is gone: the question sent over it stops being
@@ -528,75 +523,8 @@ QCoro::Task<> ReportDetailBloc::on(ChannelEndedEvent)
     // known from the history is left to the polling.
     if (!m_isAnswering || !m_currentQuestionId)
         co_return;
-    if (m_openAnswer) {
-        m_openAnswer->isInterrupted = true;
-        m_openAnswer.reset();
-    }
-    m_researchMessage.reset();
-    throw MessageError(QString::fromLatin1(chat::kConnectionLost));
-}
-
-void ReportDetailBloc::onFrame(const QString &text)
-{
-    // Called from a Qt signal: nothing may escape.
-    try {
-        qCDebug(lcChatFrames).noquote() << "message:" << text;
-        const auto frame = chat::decodeFrame(text);
-        if (!frame)
-            return;
-        const auto route = chat::routeOf(*frame);
-        if (route == chat::FrameRoute::Ignore)
-            return;
-        const QString conversationId = *frame->payload->conversationId;
-        if (route == chat::FrameRoute::Failed) {
-            add(RefreshEvent{conversationId, false, u"received message with failed status"_s});
-            return;
-        }
-        if (conversationId != m_conversationId)
-            return;
-        if (!m_conversationMessages.contains(conversationId))
-            m_conversationMessages.insert(conversationId, {});
-        if (frame->payload->questionId && m_stoppedQuestionIds.contains(*frame->payload->questionId))
-            return;
-        if (route == chat::FrameRoute::Answer) {
-            m_researchMessage.reset();
-            onAnswerChunk(conversationId, *frame);
-        } else {
-            onResearchChunk(conversationId, *frame);
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcChatSocket) << "dropped a chat frame:" << e.what();
-    }
-}
-
-void ReportDetailBloc::onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame)
-{
-    const bool isFinal = frame.isFinal.value_or(false);
-    const QString chunk = frame.payload->message.value_or(QString());
-    if (m_openAnswer) {
-        m_openAnswer->message += chunk;
-        if (isFinal) {
-            m_openAnswer->isFinal = true;
-            m_openAnswer.reset();
-        }
-    } else {
-        auto answer = std::make_shared<AnswerMessage>(AnswerMessage::fromResponse(*frame.payload));
-        answer->isFinal = isFinal;
-        m_conversationMessages[conversationId].append(answer);
-        if (!isFinal)
-            m_openAnswer = answer;
-    }
-    add(RefreshEvent{conversationId, !isFinal, std::nullopt});
-}
-
-void ReportDetailBloc::onResearchChunk(const QString &conversationId, const TallixAiResponse &frame)
-{
-    if (!m_researchMessage)
-        m_researchMessage = std::make_shared<ResearchMessage>(ResearchMessage::fromResponse(*frame.payload));
-    else
-        m_researchMessage = std::make_shared<ResearchMessage>(m_researchMessage->copyWith(
-            m_researchMessage->message + frame.payload->message.value_or(QString())));
-    add(RefreshEvent{conversationId, !frame.isFinal.value_or(false), std::nullopt});
+    m_chat.interruptAll();
+    std::rethrow_exception(ChatEngine::connectionLost());
 }
 
 } // namespace vesparo

@@ -3,10 +3,7 @@
 #include "bloc/report_detail/report_detail_event.h"
 #include "bloc/report_detail/report_detail_state.h"
 #include "core/bloc.h"
-#include "data/datasources/remote/chat_socket/held_chat_channel.h"
-
-#include <QHash>
-#include <QSet>
+#include "data/services/chat_engine.h"
 
 #include <memory>
 
@@ -14,7 +11,6 @@ namespace vesparo {
 
 class Clock;
 class ReportDetailRepository;
-struct TallixAiResponse;
 
 namespace report_detail {
 // The one-shot values of one emission; each unset unless named.
@@ -83,12 +79,6 @@ private:
 
     QCoro::Task<> loadReportConversation(QString caseId, QString reportId);
     QCoro::Task<> loadMessages(QString caseId, QString conversationId);
-    QCoro::Task<> initWebsocketConnection();
-    void dropChannel();
-    void onChannelEnded(const QString &error);
-    void onFrame(const QString &text);
-    void onAnswerChunk(const QString &conversationId, const TallixAiResponse &frame);
-    void onResearchChunk(const QString &conversationId, const TallixAiResponse &frame);
 
     QCoro::Task<std::optional<ReportEntity>> loadReportDetail(bool syncList);
     QList<QString> sectionHeaders() const;
@@ -116,18 +106,13 @@ private:
     quint64 m_serial = 0;
     quint64 m_sourceFileRequest = 0;
 
-    // The chat's share of the kept fields.
-    QHash<QString, QList<ChatMessagePtr>> m_conversationMessages;
-    std::shared_ptr<AnswerMessage> m_openAnswer;
-    std::shared_ptr<ResearchMessage> m_researchMessage;
-    bool m_socketOpen = false;
-    // The channel whose frames and end this holder listens to; any other channel's end is stale.
-    HeldChatChannel m_listened;
+    // The chat's share of the kept fields. The engine takes the frames of the open conversation only and
+    // keeps its progress text beside the messages.
+    ChatEngine m_chat;
     bool m_isAnswering = false;
     bool m_isAwaitingAnswer = false;
     std::optional<QString> m_conversationId;
     std::optional<QString> m_currentQuestionId;
-    QSet<QString> m_stoppedQuestionIds;
     QString m_chatInputText;
     QList<report_detail::ChatInputMention> m_chatInputMentions;
     int m_chatInputOffset = 0;

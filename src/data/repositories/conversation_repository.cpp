@@ -26,11 +26,10 @@ ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
                                                std::shared_ptr<DocumentApi> documentApi,
                                                std::shared_ptr<FirebaseProvider> firebase, QUrl socketUrl,
                                                std::chrono::milliseconds handshakeTimeout)
-    : m_chatApi(std::move(chatApi))
+    : ChatConnection(std::move(socketUrl), handshakeTimeout)
+    , m_chatApi(std::move(chatApi))
     , m_documentApi(std::move(documentApi))
     , m_firebase(std::move(firebase))
-    , m_socketUrl(std::move(socketUrl))
-    , m_handshakeTimeout(handshakeTimeout)
 {}
 
 ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
@@ -40,11 +39,7 @@ ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
                              QUrl(AppConfig::instance().chatSocketUrl()))
 {}
 
-ConversationRepository::~ConversationRepository()
-{
-    if (m_channel)
-        m_channel->close();
-}
+ConversationRepository::~ConversationRepository() = default;
 
 std::optional<QString> ConversationRepository::userId() const
 {
@@ -155,28 +150,6 @@ QCoro::Task<MentionFiles> ConversationRepository::getAllUserFiles()
                 byFolder.append({path, std::move(files)});
         }
     co_return byFolder;
-}
-
-QCoro::Task<> ConversationRepository::connectWS()
-{
-    auto channel = std::make_shared<ChatSocketChannel>(m_socketUrl);
-    m_channel = channel;
-    co_await channel->open(m_handshakeTimeout);
-}
-
-void ConversationRepository::disconnectWS()
-{
-    if (!m_channel)
-        return;
-    m_channel->close();
-    m_channel.reset();
-}
-
-std::shared_ptr<ChatSocketChannel> ConversationRepository::getWSMessages() const
-{
-    if (!m_channel)
-        throw MessageError(QString::fromLatin1(chat::kNotConnected));
-    return m_channel;
 }
 
 QCoro::Task<bool> ConversationRepository::sendWSMessage(QString conversationId, QList<QString> fileIds,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/datasources/remote/chat_socket/chat_connection.h"
 #include "domain/entities/conversation/chat_message.h"
 #include "domain/entities/conversation/conversation.h"
 #include "domain/entities/documents/file_entity.h"
@@ -17,14 +18,13 @@
 namespace vesparo {
 
 class ChatApi;
-class ChatSocketChannel;
 class DocumentApi;
 class FirebaseProvider;
 
 // The research chat's way to the service: the user's conversations and their history, the files offered
 // for research, and the research chat's one socket connection. Keeps nothing but that connection. The
 // user id is read at every call; without one no request is made and the empty result comes back.
-class ConversationRepository {
+class ConversationRepository : public ChatConnection {
 public:
     // The handshake that does not complete within `handshakeTimeout` fails the question that waits on it.
     ConversationRepository(std::shared_ptr<ChatApi> chatApi, std::shared_ptr<DocumentApi> documentApi,
@@ -33,7 +33,7 @@ public:
     // The socket address from the configuration.
     ConversationRepository(std::shared_ptr<ChatApi> chatApi, std::shared_ptr<DocumentApi> documentApi,
                            std::shared_ptr<FirebaseProvider> firebase);
-    ~ConversationRepository();
+    ~ConversationRepository() override;
 
     QCoro::Task<QList<Conversation>> getConversations();
     // Oldest first; one page of 100 stored messages.
@@ -49,13 +49,6 @@ public:
     // same path replaces an earlier one.
     QCoro::Task<MentionFiles> getAllUserFiles();
 
-    // Starts a connection, holds it at once and completes when it is ready; a failure throws and leaves
-    // the failed channel held.
-    QCoro::Task<> connectWS();
-    // Closes and forgets the held channel, if any.
-    void disconnectWS();
-    // The held channel; throws "WebSocket is not connected." without one.
-    std::shared_ptr<ChatSocketChannel> getWSMessages() const;
     // Sends one question frame. Without a channel it throws; without a token or a user nothing is sent.
     // True when the frame went out.
     QCoro::Task<bool> sendWSMessage(QString conversationId, QList<QString> fileIds, QString message,
@@ -72,9 +65,6 @@ private:
     std::shared_ptr<ChatApi> m_chatApi;
     std::shared_ptr<DocumentApi> m_documentApi;
     std::shared_ptr<FirebaseProvider> m_firebase;
-    QUrl m_socketUrl;
-    std::chrono::milliseconds m_handshakeTimeout;
-    std::shared_ptr<ChatSocketChannel> m_channel;
 };
 
 } // namespace vesparo

@@ -38,42 +38,14 @@ ReportDetailRepository::ReportDetailRepository(std::shared_ptr<ReportApi> report
                                                std::shared_ptr<ChatApi> chat,
                                                std::shared_ptr<FirebaseProvider> firebase, QUrl socketUrl,
                                                std::chrono::milliseconds handshakeTimeout)
-    : m_reports(std::move(reports))
+    : ChatConnection(std::move(socketUrl), handshakeTimeout)
+    , m_reports(std::move(reports))
     , m_documents(std::move(documents))
     , m_chat(std::move(chat))
     , m_firebase(std::move(firebase))
-    , m_socketUrl(std::move(socketUrl))
-    , m_handshakeTimeout(handshakeTimeout)
 {}
 
-// The connection outlives the state holder but not the repository: nothing would read its frames.
-ReportDetailRepository::~ReportDetailRepository()
-{
-    if (m_channel)
-        m_channel->close();
-}
-
-QCoro::Task<> ReportDetailRepository::connectWS()
-{
-    auto channel = std::make_shared<ChatSocketChannel>(m_socketUrl);
-    m_channel = channel;
-    co_await channel->open(m_handshakeTimeout);
-}
-
-void ReportDetailRepository::disconnectWS()
-{
-    if (!m_channel)
-        return;
-    m_channel->close();
-    m_channel.reset();
-}
-
-std::shared_ptr<ChatSocketChannel> ReportDetailRepository::getWSMessages() const
-{
-    if (!m_channel)
-        throw MessageError(QString::fromLatin1(chat::kNotConnected));
-    return m_channel;
-}
+ReportDetailRepository::~ReportDetailRepository() = default;
 
 QCoro::Task<bool> ReportDetailRepository::sendWSMessage(QString caseId, QString conversationId,
                                                         QString message, QString questionId, QString reportId)

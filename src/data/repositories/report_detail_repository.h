@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/datasources/remote/chat_socket/chat_connection.h"
 #include "domain/entities/conversation/chat_message.h"
 #include "domain/entities/conversation/conversation.h"
 #include "domain/entities/documents/file_entity.h"
@@ -18,7 +19,6 @@
 namespace vesparo {
 
 class ChatApi;
-class ChatSocketChannel;
 class DocumentApi;
 class FirebaseProvider;
 class ReportApi;
@@ -26,7 +26,7 @@ class ReportApi;
 // The report detail's way to the service: one report, its sections, the report's conversations and the
 // files the report chat may mention, and the report chat's own socket connection. Keeps no business data. The
 // user id is read at every call; without one, reads make no request and give their empty result.
-class ReportDetailRepository {
+class ReportDetailRepository : public ChatConnection {
 public:
     // The socket address from the configuration.
     ReportDetailRepository(std::shared_ptr<ReportApi> reports, std::shared_ptr<DocumentApi> documents,
@@ -36,7 +36,7 @@ public:
                            std::shared_ptr<ChatApi> chat, std::shared_ptr<FirebaseProvider> firebase,
                            QUrl socketUrl,
                            std::chrono::milliseconds handshakeTimeout = std::chrono::seconds(30));
-    virtual ~ReportDetailRepository();
+    ~ReportDetailRepository() override;
 
     virtual QCoro::Task<std::optional<ReportEntity>> getReportDetail(QString caseId, QString reportId);
     // The writes throw without a signed-in user: a change that was never sent must not be reported as made.
@@ -63,12 +63,6 @@ public:
     // Absent unless the file exists and has its raw text.
     virtual QCoro::Task<std::optional<FileEntity>> getSourceFile(QString fileId);
 
-    // Starts a connection, holds it at once and completes when it is ready; a failure throws.
-    virtual QCoro::Task<> connectWS();
-    // Closes the held channel's sending side and forgets it, if any.
-    virtual void disconnectWS();
-    // The held channel; throws "WebSocket is not connected." without one.
-    virtual std::shared_ptr<ChatSocketChannel> getWSMessages() const;
     // Sends one report question frame. Without a channel it throws; without a token or a user nothing is
     // sent. True when the frame went out.
     virtual QCoro::Task<bool> sendWSMessage(QString caseId, QString conversationId, QString message,
@@ -84,9 +78,6 @@ private:
     std::shared_ptr<DocumentApi> m_documents;
     std::shared_ptr<ChatApi> m_chat;
     std::shared_ptr<FirebaseProvider> m_firebase;
-    QUrl m_socketUrl;
-    std::chrono::milliseconds m_handshakeTimeout;
-    std::shared_ptr<ChatSocketChannel> m_channel;
 };
 
 } // namespace vesparo
