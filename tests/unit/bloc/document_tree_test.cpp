@@ -236,5 +236,38 @@ TEST(OrderedSelection, KeepsTheOrderOfChoosingAndSnapshotsStayPut)
     EXPECT_EQ(ids, (QSet<QString>{u"a"_s, u"b"_s, u"c"_s}));
 }
 
+// Choosing a whole listing answers "all chosen" for that listing without looking up each id, so that
+// answer must end as soon as anything is let go, and a value that names its own id keeps no second copy
+// of it.
+TEST(OrderedSelection, AListingChosenWholeIsAllChosenUntilSomethingGoes)
+{
+    const QList<DocumentEntity> listing{DocumentEntity(file(u"a"_s)), DocumentEntity(file(u"b"_s)),
+                                        folder(u"f"_s, u"case-1"_s)};
+    OrderedSelection<DocumentEntity> selection;
+    selection.put(u"b"_s, listing[1]);
+    selection.putAll(listing);
+    EXPECT_TRUE(selection.containsAll(listing));
+    // An equal listing held elsewhere is answered id by id.
+    const QList<DocumentEntity> copy(listing.cbegin(), listing.cend());
+    EXPECT_TRUE(selection.containsAll(copy));
+    EXPECT_FALSE(selection.containsAll(copy + QList<DocumentEntity>{DocumentEntity(file(u"z"_s))}));
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"b"_s, u"a"_s, u"f"_s}));
+
+    selection.removeAll({u"a"_s});
+    EXPECT_FALSE(selection.containsAll(listing));
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"b"_s, u"f"_s}));
+    selection.put(u"a"_s, listing[0]);
+    EXPECT_TRUE(selection.containsAll(listing));
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"b"_s, u"f"_s, u"a"_s}));
+
+    selection.putAll(listing);
+    selection.toggle(u"f"_s, listing[2]);
+    EXPECT_FALSE(selection.containsAll(listing));
+    selection.putAll(listing);
+    selection.clear();
+    EXPECT_FALSE(selection.containsAll(listing));
+    EXPECT_TRUE(selection.containsAll({}));
+}
+
 } // namespace
 } // namespace vesparo
