@@ -140,7 +140,7 @@ void BM_SelectAll(benchmark::State &state)
     auto tree = openTree(int(state.range(0)));
     for (auto _ : state) {
         OrderedSelection<DocumentEntity> selection;
-        selection.putAll(tree.currentEntries());
+        selection.putAll(tree.currentEntries(), tree.currentIds());
         const bool all = selection.containsAll(tree.currentEntries());
         auto ids = selection.ids();
         auto chosen = selection.values();

@@ -285,7 +285,7 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
 template <typename Traits>
 QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectAllCurrentDocumentsEvent)
 {
-    m_selection.putAll(m_tree.currentEntries());
+    m_selection.putAll(m_tree.currentEntries(), m_tree.currentIds());
     this->emit(loaded());
     co_return;
 }

@@ -63,15 +63,21 @@ public:
         m_values.append(std::move(value));
     }
 
-    // Puts every value of `listing` (each under its own id) in its order. Until something is let go, the
-    // selection then answers `containsAll` of that same listing at once.
-    void putAll(const QList<T> &listing) requires selection_detail::NamesItsId<T>
+    // Puts every value of `listing` (each under its own id) in its order; `ids` are the listing's ids. An
+    // empty selection takes both as they are (shared: nothing is copied or hashed). Until something is
+    // let go, the selection then answers `containsAll` of that same listing at once.
+    void putAll(const QList<T> &listing, const QSet<QString> &ids) requires selection_detail::NamesItsId<T>
     {
-        if (m_values.isEmpty() && fillFrom(listing))
-            return;
-        reserve(listing.size());
-        for (const auto &value : listing)
-            put(idOf(value), value);
+        // A listing that names an id twice is not taken whole: the first entry of that id keeps its
+        // place and takes the last one's value, as `put` does.
+        if (m_values.isEmpty() && ids.size() == listing.size()) {
+            m_ids = ids;
+            m_values = listing;
+        } else {
+            reserve(listing.size());
+            for (const auto &value : listing)
+                put(idOf(value), value);
+        }
         // Held, so that its address cannot stand for another listing later.
         m_whole = listing;
     }
@@ -160,23 +166,6 @@ private:
             return value.id();
         else
             return value.id;
-    }
-
-    // An empty selection takes a listing's value list as it is (shared, so no value is copied) and
-    // builds only its id set. A listing that names an id twice is not taken: the first entry of that id
-    // keeps its place and takes the last one's value, as `put` does.
-    bool fillFrom(const QList<T> &listing)
-    {
-        m_ids.reserve(listing.size());
-        for (const auto &value : listing)
-            m_ids.insert(idOf(value));
-        if (m_ids.size() != listing.size()) {
-            m_ids.clear();
-            return false;
-        }
-        m_values = listing;
-        m_whole = listing;
-        return true;
     }
 
     // Read before the value at `i` is moved: it may be the value's own.
