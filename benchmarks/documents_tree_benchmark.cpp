@@ -140,13 +140,8 @@ void BM_SelectAll(benchmark::State &state)
     auto tree = openTree(int(state.range(0)));
     for (auto _ : state) {
         OrderedSelection<DocumentEntity> selection;
-        selection.reserve(tree.currentEntries().size());
-        for (const auto &entry : tree.currentEntries())
-            selection.put(entry.id(), entry);
-        const auto &entries = tree.currentEntries();
-        const bool all = std::all_of(entries.cbegin(), entries.cend(), [&selection](const DocumentEntity &e) {
-            return selection.contains(e.id());
-        });
+        selection.putAll(tree.currentEntries(), tree.currentIds());
+        const bool all = selection.containsAll(tree.currentEntries());
         auto ids = selection.ids();
         auto chosen = selection.values();
         benchmark::DoNotOptimize(all);

@@ -5,15 +5,29 @@
 
 namespace vesparo {
 
-CaseListIndex::CaseListIndex(QList<CaseListElementEntity> cases)
-    : m_cases(std::move(cases))
+namespace {
+
+QList<qsizetype> reversed(const QList<qsizetype> &order)
 {
-    const auto count = m_cases.size();
+    return QList<qsizetype>(order.crbegin(), order.crend());
+}
+
+} // namespace
+
+CaseListIndex::CaseListIndex()
+    : m_cases(std::make_shared<const QList<CaseListElementEntity>>())
+{}
+
+CaseListIndex::CaseListIndex(QList<CaseListElementEntity> cases)
+    : m_cases(std::make_shared<const QList<CaseListElementEntity>>(std::move(cases)))
+{
+    const auto &all = *m_cases;
+    const auto count = all.size();
     m_lowerNames.reserve(count);
     // The date order is the one the rows show: the last update.
     std::vector<qint64> updated;
     updated.reserve(count);
-    for (const auto &c : std::as_const(m_cases)) {
+    for (const auto &c : all) {
         m_lowerNames.push_back(c.name.toLower());
         updated.push_back(c.dateUpdated.toMSecsSinceEpoch());
     }
@@ -26,60 +40,53 @@ CaseListIndex::CaseListIndex(QList<CaseListElementEntity> cases)
     std::iota(m_byUpdated.begin(), m_byUpdated.end(), 0);
     std::stable_sort(m_byUpdated.begin(), m_byUpdated.end(),
                      [&updated](qsizetype a, qsizetype b) { return updated[a] < updated[b]; });
+    m_byNameDescending = reversed(m_byName);
+    m_byUpdatedDescending = reversed(m_byUpdated);
 }
 
 const CaseListElementEntity *CaseListIndex::find(const QString &id) const
 {
-    const auto it =
-        std::find_if(m_cases.cbegin(), m_cases.cend(), [&id](const auto &c) { return c.id == id; });
-    return it == m_cases.cend() ? nullptr : &*it;
+    const auto &all = *m_cases;
+    const auto it = std::find_if(all.cbegin(), all.cend(), [&id](const auto &c) { return c.id == id; });
+    return it == all.cend() ? nullptr : &*it;
 }
 
-QList<CaseListElementEntity> CaseListIndex::visible(const QString &searchText,
-                                                    const QList<CaseSource> &sources,
-                                                    const CaseListSorting &sorting,
-                                                    const std::optional<QString> &userId) const
+CaseRows CaseListIndex::visible(const QString &searchText, const QList<CaseSource> &sources,
+                                const CaseListSorting &sorting, const std::optional<QString> &userId) const
 {
-    QList<CaseListElementEntity> out;
+    const auto &all = *m_cases;
     const QString needle = searchText.trimmed().toLower();
     if (!needle.isEmpty()) {
-        // Positions first, so that the answer is allocated once at its size.
-        std::vector<qsizetype> matches;
-        for (qsizetype i = 0; i < m_cases.size(); ++i) {
-            if (m_lowerNames[i].contains(needle))
+        QList<qsizetype> matches;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (m_lowerNames[size_t(i)].contains(needle))
                 matches.push_back(i);
         }
-        out.reserve(qsizetype(matches.size()));
-        for (const auto i : matches)
-            out.push_back(m_cases[i]);
-        return out;
+        return CaseRows(m_cases, std::move(matches));
     }
 
     const bool self = sources.contains(CaseSource::self);
     const bool others = sources.contains(CaseSource::others);
     if (!self && !others)
-        return out;
-    const auto shown = [&](const CaseListElementEntity &c) {
-        if (self && others)
-            return true;
-        const bool owned = userId && c.ownerId == *userId;
-        return owned ? self : others;
-    };
+        return CaseRows(m_cases, {});
 
     const bool byName = sorting.caseListSortingType == CaseListSortingType::name;
-    const auto &order = byName ? m_byName : m_byUpdated;
     const bool ascending = byName ? sorting.textSortingType == TextSortingType::asc
                                   : sorting.dateSortingType == DateSortingType::asc;
-    out.reserve(m_cases.size());
-    const auto take = [&](qsizetype i) {
-        if (shown(m_cases[i]))
-            out.push_back(m_cases[i]);
-    };
-    if (ascending)
-        std::for_each(order.cbegin(), order.cend(), take);
-    else
-        std::for_each(order.crbegin(), order.crend(), take);
-    return out;
+    const auto &order = byName ? (ascending ? m_byName : m_byNameDescending)
+                               : (ascending ? m_byUpdated : m_byUpdatedDescending);
+    // Every case: the prepared order itself, shared.
+    if (self && others)
+        return CaseRows(m_cases, order);
+
+    QList<qsizetype> shown;
+    shown.reserve(order.size());
+    for (const auto i : order) {
+        const bool owned = userId && all[i].ownerId == *userId;
+        if (owned == self)
+            shown.push_back(i);
+    }
+    return CaseRows(m_cases, std::move(shown));
 }
 
 } // namespace vesparo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloc/case_list/case_rows.h"
 #include "domain/entities/case_list/case_list_element_entity.h"
 #include "domain/entities/case_list/case_list_sorting.h"
 #include "domain/enums/case_source.h"
@@ -20,8 +21,8 @@ struct CaseListInitial {
 
 // Loading and failures are fields, not states. Each success flag is true in exactly one delivered state.
 struct CaseListLoadedState {
-    // The visible list: searched, or filtered by source and sorted.
-    QList<CaseListElementEntity> cases;
+    // The visible list: searched, or filtered by source and sorted; positions into the loaded cases.
+    CaseRows cases;
     std::optional<QString> selectedCaseId;
     // Looked up in every loaded case, so a case hidden by the search or filter stays selected.
     std::optional<CaseListElementEntity> selectedCase;

@@ -61,12 +61,17 @@ QString DocumentTree::keyOf(const std::optional<DocumentEntity> &folder) const
 void DocumentTree::store(const QString &key, QList<DocumentEntity> entries)
 {
     qint64 bytes = 0;
-    for (const auto &entry : std::as_const(entries))
+    QSet<QString> ids;
+    ids.reserve(entries.size());
+    for (const auto &entry : std::as_const(entries)) {
         bytes += approximateBytes(entry);
+        ids.insert(entry.id());
+    }
     DocumentOrder order(entries);
     if (const auto it = m_cache.constFind(key); it != m_cache.cend())
         m_cacheBytes -= it->bytes;
-    m_cache.insert(key, Cached{std::make_shared<const Listing>(Listing{std::move(entries), std::move(order)}),
+    m_cache.insert(key, Cached{std::make_shared<const Listing>(
+                                   Listing{std::move(entries), std::move(order), std::move(ids)}),
                                m_rootKey, bytes, ++m_useClock});
     m_cacheBytes += bytes;
     evictOverBudget();
@@ -108,6 +113,13 @@ const QList<DocumentEntity> &DocumentTree::entriesOf(const QString &key) const
     static const QList<DocumentEntity> none;
     const auto *listing = listingOf(key);
     return listing ? listing->entries : none;
+}
+
+const QSet<QString> &DocumentTree::idsOf(const QString &key) const
+{
+    static const QSet<QString> none;
+    const auto *listing = listingOf(key);
+    return listing ? listing->ids : none;
 }
 
 void DocumentTree::open(const std::optional<DocumentEntity> &folder)

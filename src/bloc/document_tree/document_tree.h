@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,10 @@ public:
     const QList<DocumentEntity> &entriesOf(const QString &key) const;
     // The open folder's cached listing.
     const QList<DocumentEntity> &currentEntries() const { return entriesOf(keyOf(m_currentFolder)); }
+    // The ids of the listing cached under `key`, gathered once when it was stored, so that choosing a whole
+    // folder need not hash them again.
+    const QSet<QString> &idsOf(const QString &key) const;
+    const QSet<QString> &currentIds() const { return idsOf(keyOf(m_currentFolder)); }
 
     // Opens `folder` (none: the root) from its cached listing: the folder labels and the filter labels
     // become new sets of every label of its files (all let through), each entry's parent is recorded,
@@ -88,6 +93,7 @@ private:
     struct Listing {
         QList<DocumentEntity> entries;
         DocumentOrder order;
+        QSet<QString> ids;
     };
     struct Cached {
         std::shared_ptr<const Listing> listing;

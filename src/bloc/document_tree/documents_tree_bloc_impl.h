@@ -83,9 +83,7 @@ std::pair<QList<QString>, QList<QString>> DocumentsTreeBloc<Traits>::selectedIds
 
 template <typename Traits> bool DocumentsTreeBloc<Traits>::allCurrentDocumentsSelected() const
 {
-    const auto &entries = m_tree.currentEntries();
-    return std::all_of(entries.cbegin(), entries.cend(),
-                       [this](const DocumentEntity &entry) { return m_selection.contains(entry.id()); });
+    return m_selection.containsAll(m_tree.currentEntries());
 }
 
 template <typename Traits> typename Traits::LoadedState DocumentsTreeBloc<Traits>::loaded() const
@@ -287,10 +285,7 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
 template <typename Traits>
 QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::SelectAllCurrentDocumentsEvent)
 {
-    const auto &entries = m_tree.currentEntries();
-    m_selection.reserve(entries.size());
-    for (const auto &entry : entries)
-        m_selection.put(entry.id(), entry);
+    m_selection.putAll(m_tree.currentEntries(), m_tree.currentIds());
     this->emit(loaded());
     co_return;
 }

@@ -130,20 +130,21 @@ QCoro::Task<> MultipartUploader::run(MultipartUploadJob job, std::shared_ptr<Upl
     bool partSent = false;
     for (;;) {
         ensureOpen(channel);
-        QByteArray chunk = co_await stream->next();
         if (partSent) {
             // The sent part's memory takes the next one, so a file needs no fresh allocation (and no fresh
-            // pages) per part. Done after a read: the finished send lets go of its share of the bytes only
-            // once this upload has waited again.
+            // pages) per part. The send has let go of its share of the bytes by now; were it still holding
+            // them, the buffer would take fresh memory here rather than write under it.
             partSent = false;
             buffer.resize(0);
             if (buffer.capacity() < kBufferReserve)
                 buffer.reserve(kBufferReserve);
         }
-        if (chunk.isEmpty())
+        // The chunk is read straight into the part, not copied into it afterwards.
+        const qsizetype buffered = buffer.size();
+        QCoro::Task<QByteArray> reading = stream->appendNext(std::move(buffer));
+        buffer = co_await std::move(reading);
+        if (buffer.size() == buffered)
             break;
-        buffer.append(chunk);
-        chunk = QByteArray();
         if (buffer.size() <= kPartThreshold)
             continue;
         sent += buffer.size();

@@ -236,5 +236,62 @@ TEST(OrderedSelection, KeepsTheOrderOfChoosingAndSnapshotsStayPut)
     EXPECT_EQ(ids, (QSet<QString>{u"a"_s, u"b"_s, u"c"_s}));
 }
 
+// Choosing a whole listing takes its ids and values as they are and answers "all chosen" for that
+// listing without looking up each id, so that answer must end as soon as anything is let go; a listing
+// naming an id twice goes the long way, keeping `put`'s rule; a value that names its own id keeps no
+// second copy of it.
+TEST(OrderedSelection, AListingChosenWholeIsAllChosenUntilSomethingGoes)
+{
+    const QList<DocumentEntity> listing{DocumentEntity(file(u"a"_s)), DocumentEntity(file(u"b"_s)),
+                                        folder(u"f"_s, u"case-1"_s)};
+    const QSet<QString> ids{u"a"_s, u"b"_s, u"f"_s};
+    OrderedSelection<DocumentEntity> selection;
+    selection.putAll(listing, ids);
+    EXPECT_EQ(selection.values(), listing);
+    EXPECT_EQ(selection.ids(), ids);
+    EXPECT_TRUE(selection.containsAll(listing));
+    // An equal listing held elsewhere is answered id by id.
+    const QList<DocumentEntity> copy(listing.cbegin(), listing.cend());
+    EXPECT_TRUE(selection.containsAll(copy));
+    EXPECT_FALSE(selection.containsAll(copy + QList<DocumentEntity>{DocumentEntity(file(u"z"_s))}));
+
+    selection.removeAll({u"a"_s});
+    EXPECT_FALSE(selection.containsAll(listing));
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"b"_s, u"f"_s}));
+    selection.put(u"a"_s, listing[0]);
+    EXPECT_TRUE(selection.containsAll(listing));
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"b"_s, u"f"_s, u"a"_s}));
+    EXPECT_EQ(listing[0].id(), u"a"_s) << "the tree's listing stays as it was";
+
+    // Into a selection that holds something already: appended behind it, each id once.
+    selection.clear();
+    selection.put(u"b"_s, listing[1]);
+    selection.putAll(listing, ids);
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"b"_s, u"a"_s, u"f"_s}));
+    selection.toggle(u"f"_s, listing[2]);
+    EXPECT_FALSE(selection.containsAll(listing));
+    selection.putAll(listing, ids);
+    selection.clear();
+    EXPECT_FALSE(selection.containsAll(listing));
+    EXPECT_TRUE(selection.containsAll({}));
+
+    // A listing that names an id twice: its first place, its last value.
+    FileEntity renamed = file(u"a"_s);
+    renamed.name = u"renamed.pdf"_s;
+    const QList<DocumentEntity> twice{listing[0], listing[1], DocumentEntity(renamed)};
+    selection.putAll(twice, {u"a"_s, u"b"_s});
+    EXPECT_EQ(selection.orderedIds(), (QList<QString>{u"a"_s, u"b"_s}));
+    EXPECT_EQ(selection.values()[0].name(), u"renamed.pdf"_s);
+}
+
+TEST(DocumentTree, AStoredListingKnowsItsIds)
+{
+    DocumentTree tree(u"case-1"_s);
+    tree.store(u"case-1"_s, {DocumentEntity(file(u"a"_s)), folder(u"f"_s, u"case-1"_s)});
+    tree.open(std::nullopt);
+    EXPECT_EQ(tree.currentIds(), (QSet<QString>{u"a"_s, u"f"_s}));
+    EXPECT_TRUE(tree.idsOf(u"elsewhere"_s).isEmpty());
+}
+
 } // namespace
 } // namespace vesparo

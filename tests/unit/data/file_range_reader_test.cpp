@@ -66,6 +66,30 @@ TEST_F(FileRangeReaderTest, DeliversTheFileInOrderedRangesOfOneMebibyte)
     EXPECT_EQ(chunks.join(), bytes);
 }
 
+// The uploader puts a part together by reading each range straight into the part's buffer: the bytes
+// already there stay, each range lands after them, and the end leaves the buffer as it was.
+TEST_F(FileRangeReaderTest, AppendsEachRangeAfterTheBytesAlreadyBuffered)
+{
+    const QByteArray bytes = pattern(2'500'000);
+    const PickedFile picked = FileRangeReader::pickedFile(write(u"scan 2.pdf"_s, bytes));
+    QByteArray buffer("head");
+    buffer.reserve(4 + bytes.size());
+    QList<qsizetype> sizes;
+    for (;;) {
+        const qsizetype before = buffer.size();
+        buffer = test::await(picked.stream->appendNext(std::move(buffer)));
+        if (buffer.size() == before)
+            break;
+        sizes << buffer.size() - before;
+    }
+    EXPECT_EQ(sizes, (QList<qsizetype>{1'048'576, 1'048'576, 402'848}));
+    EXPECT_EQ(buffer, QByteArray("head") + bytes);
+
+    // After cancelling, a read gives the buffer back untouched.
+    picked.stream->cancel();
+    EXPECT_EQ(test::await(picked.stream->appendNext(QByteArray("kept"))), QByteArray("kept"));
+}
+
 TEST_F(FileRangeReaderTest, AnEmptyFileYieldsNoChunk)
 {
     const PickedFile picked = FileRangeReader::pickedFile(write(u"empty.txt"_s, {}));

@@ -33,9 +33,10 @@ struct FileRangeReader::State {
         return QFileInfo(path).lastModified() == expectedModified;
     }
 
-    // Fills `into` (allocated by the caller, so that the bytes live in the caller's heap rather than in a
-    // worker thread's) with the next range; sets its size to the range's.
-    QString readNext(QByteArray &into)
+    // Fills `into` after its first `at` bytes (room allocated by the caller, so that the bytes live in the
+    // caller's heap rather than in a worker thread's) with the next range; sets its size to `at` and the
+    // range's.
+    QString readNext(QByteArray &into, qsizetype at)
     {
         if (!opened) {
             file.setFileName(path);
@@ -51,15 +52,16 @@ struct FileRangeReader::State {
             if (file.size() != expectedSize || !sameVersion())
                 return changedText(name);
             file.close();
-            into.clear();
+            into.truncate(at);
             return {};
         }
         const qint64 length = std::min(kRangeBytes, expectedSize - offset);
-        if (into.size() < length)
+        if (into.size() < at + length)
             return u"Cannot read "_s + name;
+        char *room = into.data() + at;
         qint64 got = 0;
         while (got < length) {
-            const qint64 n = file.read(into.data() + got, length - got);
+            const qint64 n = file.read(room + got, length - got);
             if (n < 0)
                 return u"Cannot read "_s + name + u": "_s + file.errorString();
             if (n == 0)
@@ -67,7 +69,7 @@ struct FileRangeReader::State {
             got += n;
         }
         offset += length;
-        into.truncate(length);
+        into.truncate(at + length);
         return {};
     }
 };
@@ -90,24 +92,39 @@ QString FileRangeReader::changedText(const QString &name)
 
 QCoro::Task<QByteArray> FileRangeReader::next()
 {
+    QCoro::Task<QByteArray> reading = readAfter(m_state, QByteArray());
+    QByteArray chunk = co_await std::move(reading);
+    co_return chunk;
+}
+
+QCoro::Task<QByteArray> FileRangeReader::appendNext(QByteArray buffer)
+{
+    QCoro::Task<QByteArray> reading = readAfter(m_state, std::move(buffer));
+    QByteArray appended = co_await std::move(reading);
+    co_return appended;
+}
+
+QCoro::Task<QByteArray> FileRangeReader::readAfter(std::shared_ptr<State> state, QByteArray into)
+{
     // The state stays alive with the read even when the reader is cancelled or dropped meanwhile.
-    std::shared_ptr<State> state = m_state;
     if (!state)
-        co_return QByteArray();
-    auto bytes = std::make_shared<QByteArray>(
-        std::max<qint64>(0, std::min(kRangeBytes, state->expectedSize - state->offset)), Qt::Uninitialized);
+        co_return into;
+    const qsizetype at = into.size();
+    // Grown on this thread, within the room the caller reserved; the worker only writes into it.
+    auto bytes = std::make_shared<QByteArray>(std::move(into));
+    bytes->resize(at + std::max<qint64>(0, std::min(kRangeBytes, state->expectedSize - state->offset)));
     auto promise = std::make_shared<QPromise<QString>>();
     QFuture<QString> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, state, bytes] {
-        promise->addResult(state->readNext(*bytes));
+    QThreadPool::globalInstance()->start([promise, state, bytes, at] {
+        promise->addResult(state->readNext(*bytes, at));
         promise->finish();
     });
     const QString error = co_await future;
     if (!error.isEmpty())
         throw MessageError(error);
-    QByteArray chunk = std::move(*bytes);
-    co_return chunk;
+    QByteArray read = std::move(*bytes);
+    co_return read;
 }
 
 void FileRangeReader::cancel() { m_state.reset(); }

@@ -27,6 +27,8 @@ public:
     ~FileRangeReader() override;
 
     QCoro::Task<QByteArray> next() override;
+    // Reads the range straight into the buffer's room after its bytes.
+    QCoro::Task<QByteArray> appendNext(QByteArray buffer) override;
     void cancel() override;
 
     // A picked file of the local file at `path`: its name (the file's own name, never the path, which
@@ -39,6 +41,8 @@ public:
 
 private:
     struct State;
+    // Reads the next range into `into` after its first `at` bytes, off the UI thread.
+    static QCoro::Task<QByteArray> readAfter(std::shared_ptr<State> state, QByteArray into);
     std::shared_ptr<State> m_state;
 };
 

@@ -4,6 +4,14 @@
 
 namespace vesparo {
 
+QCoro::Task<QByteArray> ChunkSource::appendNext(QByteArray buffer)
+{
+    QCoro::Task<QByteArray> reading = next();
+    const QByteArray chunk = co_await std::move(reading);
+    buffer.append(chunk);
+    co_return buffer;
+}
+
 MemoryChunkSource::MemoryChunkSource(QByteArray bytes, qsizetype chunkSize)
     : m_bytes(std::move(bytes))
     , m_chunkSize(std::max<qsizetype>(1, chunkSize))

@@ -13,6 +13,10 @@ public:
 
     // The next chunk, in order; an empty array at the end. Throws when the bytes cannot be read.
     virtual QCoro::Task<QByteArray> next() = 0;
+    // `buffer` with the next chunk appended; as it was at the end. A source that reads from somewhere
+    // writes straight into the buffer's spare room, so that a part is put together without copying each
+    // chunk once more. Throws as `next`.
+    virtual QCoro::Task<QByteArray> appendNext(QByteArray buffer);
     // Stops reading and lets go of what the source holds (an open file). Later calls give the end.
     virtual void cancel() = 0;
 };

@@ -44,7 +44,7 @@ QHash<int, QByteArray> CaseListModel::roleNames() const
     return names;
 }
 
-bool CaseListModel::setCases(const QList<CaseListElementEntity> &cases)
+bool CaseListModel::setCases(const CaseRows &cases)
 {
     // Same list object or same rows: nothing to redraw, and the view stays where it was scrolled.
     if (cases == m_cases)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloc/case_list/case_rows.h"
 #include "domain/entities/case_list/case_list_element_entity.h"
 #include "presentation/home/cases/case_list_item.h"
 
@@ -9,8 +10,9 @@
 namespace vesparo {
 
 // The visible list of the case list's state as a list model: one row per case, in the state's order.
-// It holds the state's list (shared, not copied) and resets only when the rows differ, so a state that
-// changes something else (a flag, the selection) keeps the view's scroll position.
+// It holds the state's rows (positions into the loaded cases, shared, not copied) and resets only when
+// the rows differ, so a state that changes something else (a flag, the selection) keeps the view's scroll
+// position.
 class CaseListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CaseListModel)
@@ -30,13 +32,13 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Answers whether the rows changed.
-    bool setCases(const QList<CaseListElementEntity> &cases);
-    const QList<CaseListElementEntity> &cases() const { return m_cases; }
+    bool setCases(const CaseRows &cases);
+    const CaseRows &cases() const { return m_cases; }
     const CaseListElementEntity &caseAt(int row) const { return m_cases.at(row); }
     CaseListItem itemAt(int row) const { return CaseListItem::fromCase(m_cases.at(row)); }
 
 private:
-    QList<CaseListElementEntity> m_cases;
+    CaseRows m_cases;
 };
 
 } // namespace vesparo
