@@ -495,14 +495,14 @@ private:
             m_out.insert(at - 1, u'\\');
     }
 
-    // The mark that opens `kind`; with `alternate`, bold and italic take "*" and "_" by turns, so that a
-    // marker closed and opened again at one spot makes two runs of different marks.
-    QString opening(Marker::Kind kind)
+    // The mark that opens `kind`; with `alternate`, a bold or italic mark that would join the run of the
+    // same mark just written (a marker closed and opened again at one spot) takes the other mark.
+    QString opening(Marker::Kind kind) const
     {
         QString mark = delimiter(kind);
-        if (m_marks.alternate && (kind == Marker::Bold || kind == Marker::Italic) &&
-            m_openings[kind == Marker::Bold]++ % 2 == 1)
-            mark.replace(mark.front(), mark.front() == u'*' ? u'_' : u'*');
+        if (m_marks.alternate && (kind == Marker::Bold || kind == Marker::Italic) && !mark.isEmpty() &&
+            m_out.endsWith(mark.front()))
+            mark.fill(mark.front() == u'*' ? u'_' : u'*');
         return mark;
     }
 
@@ -691,7 +691,6 @@ private:
     QString m_pendingBlanks;
     std::vector<Marker> m_open;
     std::vector<QString> m_openMarks; // what each open marker was opened with
-    int m_openings[2] = {0, 0};       // italic, bold
     std::optional<PendingImage> m_image;
     // Where each emphasis mark was written, and whether it opens.
     struct Delimiter {

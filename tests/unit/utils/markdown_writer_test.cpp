@@ -167,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"emphasis_after_a_link_to_an_address", "www.a.b&\\>*b*<#)"},
         Construct{"bold_over_an_address_after_italic", ")*y***http://a.b**"},
         Construct{"star_in_a_destination_beside_emphasis", "!&***www.a.b*y&<"},
-        Construct{"italic_ending_in_an_address_with_a_star", "***,`*www.a.b\\****(]"}),
+        Construct{"italic_ending_in_an_address_with_a_star", "***,`*www.a.b\\****(]"},
+        // Bold closed and opened again where italic ends, after a character that reads as a letter.
+        Construct{"bold_reopened_where_italic_ends", "r*a b\xef\xbf\xbd****5 c*x***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Marks Qt's reader takes in places the writer must keep them from.
