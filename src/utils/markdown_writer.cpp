@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,31 @@ int longestRun(QStringView text, QChar c)
     return longest;
 }
 
+int shortestAbsentRun(QStringView text, QChar c)
+{
+    std::vector<bool> present;
+    int run = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) == c) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            if (present.size() <= size_t(run))
+                present.resize(size_t(run) + 1, false);
+            present[size_t(run)] = true;
+        }
+        run = 0;
+    }
+    int n = 1;
+    while (size_t(n) < present.size() && present[size_t(n)])
+        ++n;
+    return n;
+}
+
+// Blanks that emphasis cannot open or close next to, written outside the markers.
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
 bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
 
 // Inline markup of one fragment, outermost first.
@@ -73,7 +99,9 @@ bool isCodeFormat(const QTextCharFormat &f)
     return f.fontFixedPitch() || f.fontFamilies().toStringList().contains(u"monospace"_s);
 }
 
-QString linkDestination(const QString &href)
+// `guarded`: Qt's reader finds addresses ("www.", "http://") inside a destination too, and one found there
+// can stop emphasis around the link from pairing; escaping the mark that starts it keeps the reader from it.
+QString linkDestination(const QString &href, bool guarded = false)
 {
     // A destination with blanks, angle brackets or unbalanced parentheses goes between angle brackets.
     int depth = 0;
@@ -86,10 +114,21 @@ QString linkDestination(const QString &href)
         else if (c == u')' && --depth < 0)
             plain = false;
     }
-    if (plain && depth == 0)
-        return href;
+    // Qt's reader counts "*" and "~" in a destination as emphasis marks of the text around the link, a "`"
+    // there opens code that runs on past the link, and a backslash escapes what follows: all four are
+    // escaped, which reads back as the character itself.
     QString escaped = href;
-    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"<"_s, u"\\<"_s).replace(u">"_s, u"\\>"_s);
+    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"*"_s, u"\\*"_s).replace(u"~"_s, u"\\~"_s);
+    escaped.replace(u"`"_s, u"\\`"_s);
+    if (guarded) {
+        escaped.replace(u"://"_s, u"\\://"_s).replace(u"@"_s, u"\\@"_s);
+        for (qsizetype at = escaped.indexOf(u"www."_s, 0, Qt::CaseInsensitive); at >= 0;
+             at = escaped.indexOf(u"www."_s, at + 5, Qt::CaseInsensitive))
+            escaped.insert(at + 3, u'\\');
+    }
+    if (plain && depth == 0)
+        return escaped;
+    escaped.replace(u"<"_s, u"\\<"_s).replace(u">"_s, u"\\>"_s);
     escaped.replace(u"\n"_s, u"%0A"_s);
     return u'<' + escaped + u'>';
 }
@@ -99,8 +138,24 @@ class InlineWriter {
 public:
     enum class Context { Block, Heading, TableCell, TableHeader };
 
-    explicit InlineWriter(Context context)
+    // The marks that open and close bold and italic text.
+    struct Marks {
+        QString bold;
+        QString italic;
+        bool guardedDestinations = false;
+        // Addresses that link to themselves written as bare text, as Qt's reader finds them.
+        bool bareAddresses = false;
+        bool alternate = false;
+        // Bold that opens a header cell left to the reader.
+        bool impliedHeaderBold = false;
+        // A paragraph of its own, outside quotes and lists, where a character reference may open the text.
+        bool plainParagraph = false;
+    };
+
+    InlineWriter(Context context, Marks marks)
         : m_context(context)
+        , m_marks(std::move(marks))
+        , m_headerLead(context == Context::TableHeader && m_marks.impliedHeaderBold)
     {}
 
     void fragment(const QTextFragment &fragment)
@@ -120,31 +175,60 @@ public:
         text.remove(kObject);
         if (text.isEmpty())
             return;
+        if (m_marks.bareAddresses && format.isAnchor() && !isCodeFormat(format) &&
+            (format.anchorHref() == text || format.anchorHref() == u"http://"_s + text)) {
+            std::vector<Marker> markers = markersOf(format, false);
+            std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
+            m_headerLead = false;
+            transition(markers);
+            write(text);
+            return;
+        }
         if (isAutolink(format, text)) {
             // Written as a link, its text would be found as an address again inside the link's text.
-            std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
+            std::vector<Marker> markers = markersOf(format, false);
             std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
+            m_headerLead = false;
             transition(markers);
+            // "<" before it would be read as the address's first character.
+            if (m_out.endsWith(u'<') && backslashesBefore(m_out.size() - 1) % 2 == 0)
+                m_out.insert(m_out.size() - 1, u'\\');
             write(u'<' + text + u'>');
             return;
         }
         if (isCodeFormat(format)) {
-            code(text, markersOf(format, m_context == Context::TableHeader));
+            m_headerLead = false;
+            code(text, markersOf(format, false));
             return;
         }
         // Emphasis next to a blank does not open or close: blanks go outside the markers.
         qsizetype begin = 0;
-        while (begin < text.size() && text.at(begin) == u' ')
+        while (begin < text.size() && isBlank(text.at(begin)))
             ++begin;
         qsizetype end = text.size();
-        while (end > begin && text.at(end - 1) == u' ')
+        while (end > begin && isBlank(text.at(end - 1)))
             --end;
         if (begin == end) {
             m_pendingBlanks += text;
             return;
         }
-        transitionWithBlanks(markersOf(format, m_context == Context::TableHeader), text.left(begin));
-        plain(QStringView(text).sliced(begin, end - begin));
+        std::vector<Marker> markers = markersOf(format, false);
+        // Qt's reader makes the plain text that opens a header cell bold, up to the first mark.
+        const bool unmarked = markers.empty();
+        if (m_headerLead && markers == std::vector<Marker>{{Marker::Bold, {}}})
+            markers.clear();
+        else
+            m_headerLead = false;
+        transitionWithBlanks(markers, text.left(begin));
+        QStringView body = QStringView(text).sliced(begin, end - begin);
+        if (m_context == Context::TableHeader && m_out.isEmpty() && unmarked) {
+            // Text that opens a header cell without bold: a character reference first keeps the reader's
+            // bold from it.
+            const char32_t code = body.left(2).toUcs4().front();
+            write(u"&#"_s + QString::number(uint(code)) + u';');
+            body = body.sliced(QChar::requiresSurrogates(code) ? 2 : 1);
+        }
+        plain(body);
         m_pendingBlanks = text.sliced(end);
     }
 
@@ -152,6 +236,7 @@ public:
     {
         flushImage();
         transition({});
+        flankDelimiters();
         // Blanks at a line's end are dropped by markdown, or make a hard break.
         return m_out;
     }
@@ -192,12 +277,13 @@ private:
 
     void image(const QTextImageFormat &format, qsizetype count)
     {
+        m_headerLead = false;
         const QString name = format.name();
         const QString title = format.stringProperty(QTextFormat::ImageTitle);
         QString alt;
         for (qsizetype i = 0; i < count; ++i)
             alt += format.stringProperty(QTextFormat::ImageAltText);
-        const std::vector<Marker> markers = markersOf(format, m_context == Context::TableHeader);
+        const std::vector<Marker> markers = markersOf(format, false);
         if (m_image && m_image->name == name && m_image->title == title && m_image->markers == markers) {
             m_image->alt += alt;
             return;
@@ -215,7 +301,8 @@ private:
         transitionWithBlanks(image.markers, {});
         QString alt = image.alt.isEmpty() ? image.name : image.alt;
         alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
-        QString out = u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name);
+        QString out =
+            u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name, m_marks.guardedDestinations);
         if (!image.title.isEmpty()) {
             QString title = image.title;
             // A title may go on over lines, except in a table's cell, which is one line.
@@ -298,23 +385,134 @@ private:
         while (qsizetype(m_open.size()) > depth) {
             const Marker m = m_open.back();
             m_open.pop_back();
-            write(m.kind == Marker::Link ? u"](" + linkDestination(m.href) + u')' : delimiter(m.kind));
+            if (m.kind == Marker::Link) {
+                m_openMarks.pop_back();
+                write(u"](" + linkDestination(m.href, m_marks.guardedDestinations) + u')');
+            } else {
+                m_delimiters.push_back({m_out.size(), false, m_open.size()});
+                write(m_openMarks.back());
+                m_openMarks.pop_back();
+            }
         }
     }
 
     void open(const Marker &m)
     {
         m_open.push_back(m);
-        write(m.kind == Marker::Link ? u"["_s : delimiter(m.kind));
+        if (m.kind == Marker::Link) {
+            m_openMarks.emplace_back();
+            // "![" would open an image.
+            if (m_out.endsWith(u'!') && backslashesBefore(m_out.size() - 1) % 2 == 0)
+                m_out.insert(m_out.size() - 1, u'\\');
+            write(u"["_s);
+        } else {
+            m_delimiters.push_back({m_out.size(), true, m_open.size() - 1});
+            m_openMarks.push_back(opening(m.kind));
+            write(m_openMarks.back());
+        }
     }
 
-    static QString delimiter(Marker::Kind kind)
+    // Qt's reader takes a run of "*" or "_" as emphasis only where it flanks the text: an opening run must
+    // not be followed by a blank, nor by punctuation unless a blank or punctuation comes before it
+    // ("a*.b*" is no emphasis), and a closing run the other way round; an "_" run must in addition not
+    // touch a word on its outer side. Markers sit where the formats change, so the text beside a run may
+    // stop it: that character is written as a character reference ("&#97;"), which reads back as itself but
+    // counts as punctuation beside the run.
+    void flankDelimiters()
+    {
+        const auto isSpace = [](QChar c) { return c.isSpace(); };
+        const auto isPunct = [](QChar c) {
+            return (c.unicode() < 128 && c.isPrint() && !c.isLetterOrNumber() && c != u' ') || c.isPunct();
+        };
+        // From the last run back, so that earlier positions stay valid while characters are replaced.
+        for (qsizetype d = qsizetype(m_delimiters.size()) - 1; d >= 0; --d) {
+            const qsizetype at = m_delimiters[size_t(d)].at;
+            if (at >= m_out.size() || (m_out.at(at) != u'*' && m_out.at(at) != u'_'))
+                continue;
+            const QChar mark = m_out.at(at);
+            // The whole run of marks the reader sees, written delimiters side by side taken as one.
+            qsizetype begin = at;
+            while (begin > 0 && m_out.at(begin - 1) == mark && backslashesBefore(begin - 1) % 2 == 0)
+                --begin;
+            qsizetype end = at;
+            while (end < m_out.size() && m_out.at(end) == mark)
+                ++end;
+            bool opens = false;
+            bool closes = false;
+            size_t outside = SIZE_MAX;
+            for (const Delimiter &other : m_delimiters) {
+                if (other.at >= begin && other.at < end) {
+                    (other.opens ? opens : closes) = true;
+                    outside = std::min(outside, other.outside);
+                }
+            }
+            // A run that both opens and closes needs a character on each side: nothing to change there.
+            // Qt's reader gives a reference's character, and the text after it up to the next mark, no
+            // format at all: only text outside every marker can be written so.
+            if (opens == closes || outside != 0)
+                continue;
+            const QChar prev = begin > 0 ? m_out.at(begin - 1) : QChar(u' ');
+            const QChar next = end < m_out.size() ? m_out.at(end) : QChar(u' ');
+            const QChar in = opens ? next : prev;
+            const QChar out = opens ? prev : next;
+            const qsizetype outer = opens ? begin - 1 : end;
+            if (outer >= 0 && outer < m_out.size() && !isSpace(in) && !isSpace(out) && !isPunct(out) &&
+                (mark == u'_' || isPunct(in)))
+                toReference(outer);
+        }
+    }
+
+    qsizetype backslashesBefore(qsizetype at) const
+    {
+        qsizetype n = 0;
+        while (at - n - 1 >= 0 && m_out.at(at - n - 1) == u'\\')
+            ++n;
+        return n;
+    }
+
+    // Writes the character at `at` (text, never markup) as a numeric character reference. An underscore
+    // beside it could then open or close emphasis, so it is escaped.
+    void toReference(qsizetype at)
+    {
+        // Qt's reader drops the block's kind (heading, item, quote) when a reference opens it.
+        if (!m_marks.plainParagraph && (at == 0 || (at == 1 && m_out.at(0).isHighSurrogate())))
+            return;
+        char32_t code = m_out.at(at).unicode();
+        qsizetype length = 1;
+        if (m_out.at(at).isLowSurrogate() && at > 0 && m_out.at(at - 1).isHighSurrogate()) {
+            code = QChar::surrogateToUcs4(m_out.at(at - 1), m_out.at(at));
+            --at;
+            length = 2;
+        } else if (m_out.at(at).isHighSurrogate() && at + 1 < m_out.size() && m_out.at(at + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(m_out.at(at), m_out.at(at + 1));
+            length = 2;
+        }
+        QString reference = u"&#"_s + QString::number(uint(code)) + u';';
+        if (at + length < m_out.size() && m_out.at(at + length) == u'_')
+            reference += u'\\';
+        m_out.replace(at, length, reference);
+        if (at > 0 && m_out.at(at - 1) == u'_' && !(at > 1 && m_out.at(at - 2) == u'\\'))
+            m_out.insert(at - 1, u'\\');
+    }
+
+    // The mark that opens `kind`; with `alternate`, a bold or italic mark that would join the run of the
+    // same mark just written (a marker closed and opened again at one spot) takes the other mark.
+    QString opening(Marker::Kind kind) const
+    {
+        QString mark = delimiter(kind);
+        if (m_marks.alternate && (kind == Marker::Bold || kind == Marker::Italic) && !mark.isEmpty() &&
+            m_out.endsWith(mark.front()))
+            mark.fill(mark.front() == u'*' ? u'_' : u'*');
+        return mark;
+    }
+
+    QString delimiter(Marker::Kind kind) const
     {
         switch (kind) {
         case Marker::Bold:
-            return u"**"_s;
+            return m_marks.bold;
         case Marker::Italic:
-            return u"*"_s;
+            return m_marks.italic;
         case Marker::Strike:
             return u"~~"_s;
         case Marker::Link:
@@ -337,7 +535,9 @@ private:
         QString body = text;
         // A "|" in a code span does not split a table's cell on reading, so it stays as it is.
         body.replace(kLineSeparator, u' ');
-        const QString ticks(longestRun(body, u'`') + 1, u'`');
+        // A code span closes at the first run of exactly its own length, and Qt's reader takes no run longer
+        // than 32 as one: the shortest length that no run inside has.
+        const QString ticks(shortestAbsentRun(body, u'`'), u'`');
         const bool pad =
             body.startsWith(u'`') || body.endsWith(u'`') ||
             (body.size() > 1 && body.startsWith(u' ') && body.endsWith(u' ') && !body.trimmed().isEmpty());
@@ -406,11 +606,44 @@ private:
                     out += u'\\';
                 out += c;
                 break;
+            case u'.':
+            case u':':
+            case u'@':
+                // Text that is no link must not read as an address ("www.", "http://", "a@b.c"), and inside a
+                // link's text an address would be read as a link of its own: the mark that starts it is escaped.
+                if (startsAutolink(c, m_out, out, text.sliced(i + 1)))
+                    out += u'\\';
+                out += c;
+                break;
             default:
                 out += c;
             }
         }
         write(out);
+    }
+
+    // Whether `c`, with the raw text before it (written and pending) and the text after it, is where Qt's
+    // reader would start an address it links by itself.
+    static bool startsAutolink(QChar c, QStringView written, const QString &pending, QStringView after)
+    {
+        auto endsWith = [&](QStringView word) {
+            const QString tail = written.last(std::min(written.size(), word.size())).toString() + pending;
+            return tail.endsWith(word, Qt::CaseInsensitive);
+        };
+        auto before = [&]() -> QChar {
+            if (!pending.isEmpty())
+                return pending.back();
+            return written.isEmpty() ? QChar(u' ') : written.back();
+        };
+        if (c == u'.')
+            return endsWith(u"www");
+        if (c == u':')
+            return after.startsWith(u"//"_s);
+        // An e-mail address: a name character before, a domain character after.
+        const QChar b = before();
+        const QChar a = after.isEmpty() ? QChar(u' ') : after.front();
+        return (b.isLetterOrNumber() || b == u'.' || b == u'-' || b == u'_' || b == u'+') &&
+               (a.isLetterOrNumber() || a == u'-' || a == u'_');
     }
 
     // Where text that opens a line would read as a block: the index of the character to escape, or -1.
@@ -452,30 +685,135 @@ private:
     }
 
     Context m_context;
+    Marks m_marks;
+    bool m_headerLead;
     QString m_out;
     QString m_pendingBlanks;
     std::vector<Marker> m_open;
+    std::vector<QString> m_openMarks; // what each open marker was opened with
     std::optional<PendingImage> m_image;
+    // Where each emphasis mark was written, and whether it opens.
+    struct Delimiter {
+        qsizetype at;
+        bool opens;
+        size_t outside; // markers open around it
+    };
+    std::vector<Delimiter> m_delimiters;
     std::vector<std::pair<std::vector<Marker>, bool>> m_upcoming;
     qsizetype m_index = 0;
     bool m_lineStart = true;
 };
 
-QString inlineText(const QTextBlock &block, InlineWriter::Context context)
+QString inlineText(const QTextBlock &block, InlineWriter::Context context, const InlineWriter::Marks &marks)
 {
-    InlineWriter writer(context);
+    InlineWriter writer(context, marks);
     std::vector<std::pair<std::vector<Marker>, bool>> upcoming;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         const QString text = it.fragment().text();
         const bool blank = !format.isImageFormat() && !isCodeFormat(format) &&
-                           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
-        upcoming.emplace_back(markersOf(format, context == InlineWriter::Context::TableHeader), blank);
+                           std::all_of(text.begin(), text.end(), isBlank);
+        upcoming.emplace_back(markersOf(format, false), blank);
     }
     writer.setUpcoming(std::move(upcoming));
     for (auto it = block.begin(); !it.atEnd(); ++it)
         writer.fragment(it.fragment());
     return writer.finish();
+}
+
+// What a reader sees of a block's runs: each character with its markers (blanks only with code, and none
+// at the block's ends) and each image by address, title and text.
+QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
+{
+    QStringList runs;
+    QString last;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            runs << u"img "_s + image.name() + u' ' + image.stringProperty(QTextFormat::ImageTitle) + u' ' +
+                        image.stringProperty(QTextFormat::ImageAltText);
+            last.clear();
+            continue;
+        }
+        QString key;
+        const bool code = isCodeFormat(format);
+        for (const Marker &m : markersOf(format, boldImplied))
+            key += QString::number(int(m.kind)) + m.href + u'\x1f';
+        if (code)
+            key += u'c';
+        for (QChar c : it.fragment().text()) {
+            if (c == kObject)
+                continue;
+            if (c == kLineSeparator && !lineBreaks)
+                c = u' ';
+            const QString charKey = (c == u' ' || c == u'\t') && !code ? QString() : key;
+            if (runs.isEmpty() || charKey != last)
+                runs << charKey + u'\x1e';
+            runs.back() += c;
+            last = charKey;
+        }
+    }
+    QString out = runs.join(u'\x1d');
+    return out;
+}
+
+// Whether `written` reads back into the runs of `block`, read as a paragraph of its own.
+bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QString &written)
+{
+    QTextDocument back;
+    QTextBlock read;
+    if (context == InlineWriter::Context::TableHeader) {
+        // A header cell reads with rules of its own: read as one.
+        back.setMarkdown(u"| "_s + written + u" |\n| --- |"_s, kMarkdownFeatures);
+        QTextTable *table = nullptr;
+        for (auto it = back.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+            table = qobject_cast<QTextTable *>(it.currentFrame());
+        if (!table || table->columns() != 1)
+            return false;
+        read = table->cellAt(0, 0).firstCursorPosition().block();
+    } else {
+        back.setMarkdown(written, kMarkdownFeatures);
+        if (back.blockCount() != 1)
+            return false;
+        read = back.begin();
+    }
+    const bool lineBreaks = context == InlineWriter::Context::Block;
+    auto trimmed = [](QString runs) {
+        // Blanks that open or close the block carry no format.
+        while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 && (runs.at(1) == u' ' || runs.at(1) == u'\t'))
+            runs.remove(1, 1);
+        while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
+            runs.chop(1);
+        return runs;
+    };
+    return trimmed(runsOf(read, false, lineBreaks)) == trimmed(runsOf(block, false, lineBreaks));
+}
+
+// Qt's reader pairs runs of "*" by rules of its own (runs side by side join, and a run that can both open
+// and close pairs only by length): where the plain marks would read back otherwise, bold is written with
+// "__" and then italic with "_", marks that never join a run of the other kind.
+QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false)
+{
+    QString first;
+    const int variants = context == InlineWriter::Context::TableHeader ? 30 : 15;
+    for (int variant = 0; variant < variants; ++variant) {
+        const int kind = variant % 15;
+        const int marks5 = kind % 5;
+        const InlineWriter::Marks marks{marks5 == 1 || marks5 == 3 ? u"__"_s : u"**"_s,
+                                        marks5 == 2 || marks5 == 3 ? u"_"_s : u"*"_s,
+                                        kind / 5 == 1,
+                                        kind / 5 == 2,
+                                        marks5 == 4,
+                                        variant < 15,
+                                        plainParagraph};
+        QString text = inlineText(block, context, marks);
+        if (readsBack(block, context, text))
+            return text;
+        if (first.isNull())
+            first = std::move(text);
+    }
+    return first;
 }
 
 class DocumentWriter {
@@ -550,7 +888,7 @@ private:
             emitBlock(Kind::Other, {inItem + quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
-        const QString text = inlineText(b, InlineWriter::Context::Block);
+        const QString text = inlineText(b, InlineWriter::Context::Block, inItem.isEmpty() && quote.isEmpty());
         if (text.isEmpty())
             return;
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));

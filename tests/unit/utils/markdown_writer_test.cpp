@@ -152,6 +152,53 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
+// Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
+// brackets, or a long run where bold and italic meet, must read back as the emphasis it stood for.
+INSTANTIATE_TEST_SUITE_P(
+    EmphasisBesideMarks, MarkdownRoundTrip,
+    testing::Values(
+        Construct{"italic_punctuation_then_bold_escaped_star", ";*.****\\*x***\\*"},
+        Construct{"runs_of_three_beside_escaped_stars", "*_****,__***\\**"},
+        Construct{"bold_and_italic_runs_beside_brackets", "**[***__>__,(***"},
+        Construct{"runs_between_bracketed_text", "]\\__](http://x)***><***](http://x)__"},
+        Construct{"strike_and_emphasis_around_brackets", "_.](http://x)~~***](http://x);***,__"},
+        Construct{"bold_holding_italic_after_punctuation", " < *y]__,__~~*"},
+        Construct{"italic_after_a_letter_before_an_address", "x*www.a.b![](http://x)x*>#\\_www.a.b"},
+        Construct{"emphasis_after_a_link_to_an_address", "www.a.b&\\>*b*<#)"},
+        Construct{"bold_over_an_address_after_italic", ")*y***http://a.b**"},
+        Construct{"star_in_a_destination_beside_emphasis", "!&***www.a.b*y&<"},
+        Construct{"italic_ending_in_an_address_with_a_star", "***,`*www.a.b\\****(]"},
+        // Bold closed and opened again where italic ends, after a character that reads as a letter.
+        Construct{"bold_reopened_where_italic_ends", "r*a b\xef\xbf\xbd****5 c*x***"}),
+    [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
+
+// Marks Qt's reader takes in places the writer must keep them from.
+INSTANTIATE_TEST_SUITE_P(
+    MarksInTheWay, MarkdownRoundTrip,
+    testing::Values(
+        // Qt takes no run of more than 32 backticks as a code span's fence.
+        Construct{"code_span_holding_a_long_backtick_run",
+                  "a ``x````````````````````````````````````````y`` b"},
+        Construct{"bang_before_a_link", "a\\![b](http://q)"},
+        Construct{"angle_bracket_before_an_address", "\\<<http://a.b>"},
+        Construct{"backtick_in_a_destination", "www.a.b`\\_]``__"},
+        Construct{"backslash_ending_a_destination", "[a](http://q\\\\) b"},
+        // After indented code Qt reads a header cell's first text without its bold.
+        Construct{"header_cell_without_bold", "    code\nx | A |\n|:--|--:|\n| 1 | 2 |"}),
+    [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
+
+// An address read as a link to itself, holding what cannot go between angle brackets or what Qt read from
+// broken text (U+FFFD), is written as a link whose text would be found as an address again.
+INSTANTIATE_TEST_SUITE_P(
+    AddressesLinkingToThemselves, MarkdownRoundTrip,
+    testing::Values(Construct{"replacement_character_and_bracket", "http://a.b],\xef\xbf\xbd>"},
+                    Construct{"replacement_character_in_a_sentence", "see http://a.b],\xef\xbf\xbd> now"},
+                    Construct{"broken_byte_in_an_address", "see http://a.b],\xff> now"},
+                    Construct{"www_address_with_replacement_character", "www.a.b\xef\xbf\xbd&>`"},
+                    Construct{"address_inside_a_links_text", "[x http\\://a.b and www\\.c.d](http://q)"},
+                    Construct{"escaped_address_stays_text", "http\\://a.b and www\\.c.d and e\\@f.g"}),
+    [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
+
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
 TEST(MarkdownWriter, TypedTextComesBackAsTyped)
 {
@@ -262,6 +309,25 @@ TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
     back.setMarkdown(written, kMarkdownFeatures);
     EXPECT_EQ(back.begin().textList(), nullptr);
     EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
+}
+
+// A tab is a blank that emphasis cannot open next to: it stays outside the marks as a space does.
+TEST(MarkdownWriter, ATabBesideEmphasisStaysOutsideItsMarks)
+{
+    QTextDocument doc;
+    doc.setMarkdown(u"~~`c`\t**b**~~"_s, kMarkdownFeatures);
+    const QString written = MarkdownWriter::write(doc);
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    bool found = false;
+    for (auto it = back.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text() != u"b"_s)
+            continue;
+        found = true;
+        EXPECT_TRUE(it.fragment().charFormat().fontStrikeOut()) << written.toStdString();
+        EXPECT_GE(it.fragment().charFormat().fontWeight(), QFont::DemiBold) << written.toStdString();
+    }
+    EXPECT_TRUE(found) << written.toStdString();
 }
 
 TEST(MarkdownWriter, NeverWrapsLongLines)
