@@ -161,11 +161,12 @@ struct Bench {
             std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
         auto provider = std::make_shared<FirebaseProvider>(
             std::make_shared<SecureStorageProvider>(std::make_shared<MemorySecureStore>()), preferences, log,
-            clock);
+            IdentitySettings::fromConfig(AppConfig::instance()), clock);
         finish(provider->init());
         auto dio = std::make_shared<DioService>(log, clock);
-        dio->initDios(provider);
-        auto api = std::make_shared<ApiProviderImpl>(dio, clock);
+        dio->initDios(provider, DioSettings::fromConfig(AppConfig::instance()));
+        auto api =
+            std::make_shared<ApiProviderImpl>(dio, ApiSettings::fromConfig(AppConfig::instance()), clock);
         auto phoneValidation = std::make_shared<PhoneValidationService>(api, clock);
 
         const auto &demo = local::demoAccount();

@@ -89,11 +89,12 @@ QCoro::Task<int> run(Options options)
         std::make_unique<QSettings>(dir.filePath(u"prefs.ini"_s), QSettings::IniFormat), log, clock);
     auto firebase = std::make_shared<vesparo::FirebaseProvider>(
         std::make_shared<vesparo::SecureStorageProvider>(std::make_shared<MemoryStore>()), preferences, log,
-        clock);
+        vesparo::IdentitySettings::fromConfig(vesparo::AppConfig::instance()), clock);
     co_await firebase->init();
     auto dio = std::make_shared<vesparo::DioService>(log, clock);
-    dio->initDios(firebase);
-    auto api = std::make_shared<vesparo::ApiProviderImpl>(dio, clock);
+    dio->initDios(firebase, vesparo::DioSettings::fromConfig(vesparo::AppConfig::instance()));
+    auto api = std::make_shared<vesparo::ApiProviderImpl>(
+        dio, vesparo::ApiSettings::fromConfig(vesparo::AppConfig::instance()), clock);
 
     const QString handle = co_await firebase->sendPhoneVerificationCode(options.phone);
     const auto session = co_await firebase->signInWithPhoneNumberRest(options.code, handle);

@@ -1,9 +1,9 @@
 // Citation links. Any address parses without a fault; and a citation built from pasted short form (file
 // id, name and page, whatever characters they hold) parses back to the same file id, name and page.
 
+#include "core/string_functions.h"
 #include "fuzz_support.h"
 #include "presentation/components/markdown_view/citation_link.h"
-#include "utils/string_functions.h"
 
 #include <QLoggingCategory>
 

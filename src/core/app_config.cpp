@@ -43,6 +43,9 @@ constexpr Default kDefaults[] = {
     {u"connect_timeout_seconds", u"10000"},
     {u"receive_timeout_seconds", u"30000"},
     {u"upload_receive_timeout_seconds", u"10800"},
+    // The page images of source files come from their own client, with time-outs of their own.
+    {u"page_image_connect_timeout_seconds", u"20"},
+    {u"page_image_receive_timeout_seconds", u"60"},
     {u"build_number", u"1"},
 };
 
@@ -133,6 +136,14 @@ std::chrono::seconds AppConfig::receiveTimeout() const { return seconds(u"receiv
 std::chrono::seconds AppConfig::uploadReceiveTimeout() const
 {
     return seconds(u"upload_receive_timeout_seconds"_s);
+}
+std::chrono::seconds AppConfig::pageImageConnectTimeout() const
+{
+    return seconds(u"page_image_connect_timeout_seconds"_s);
+}
+std::chrono::seconds AppConfig::pageImageReceiveTimeout() const
+{
+    return seconds(u"page_image_receive_timeout_seconds"_s);
 }
 
 } // namespace vesparo

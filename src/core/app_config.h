@@ -51,6 +51,8 @@ public:
     std::chrono::seconds connectTimeout() const;
     std::chrono::seconds receiveTimeout() const;
     std::chrono::seconds uploadReceiveTimeout() const;
+    std::chrono::seconds pageImageConnectTimeout() const;
+    std::chrono::seconds pageImageReceiveTimeout() const;
 
 private:
     std::chrono::seconds seconds(const QString &key) const;

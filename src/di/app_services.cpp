@@ -7,6 +7,7 @@
 #include "data/services/log_service.h"
 #include "data/services/phone_validation_service.h"
 #include "di/locator.h"
+#include "domain/sources/page_image_source.h"
 
 namespace vesparo {
 
@@ -20,6 +21,7 @@ AppServices AppServices::fromRegistry(std::shared_ptr<Clock> clock)
         .firebaseProvider = Locator::get<FirebaseProvider>(),
         .phoneValidationService = Locator::get<PhoneValidationService>(),
         .apiProvider = Locator::get<ApiProvider>(),
+        .pageImageSource = Locator::get<PageImageSource>(),
     };
 }
 

@@ -10,6 +10,7 @@ class ApiProvider;
 class ErrorHandlingService;
 class FirebaseProvider;
 class LogService;
+class PageImageSource;
 class PhoneValidationService;
 class SharedPreferencesProvider;
 
@@ -23,6 +24,8 @@ struct AppServices {
     std::shared_ptr<FirebaseProvider> firebaseProvider;
     std::shared_ptr<PhoneValidationService> phoneValidationService;
     std::shared_ptr<ApiProvider> apiProvider;
+    // Where the source-file viewers take page images from.
+    std::shared_ptr<PageImageSource> pageImageSource;
 
     // Every service from the registry; throws `LocatorError` naming the first one that is missing.
     static AppServices fromRegistry(std::shared_ptr<Clock> clock = Clock::system());

@@ -1,5 +1,6 @@
 #include "di/locator_set_up.h"
 
+#include "core/app_config.h"
 #include "data/datasources/local/keychain_secure_store.h"
 #include "data/datasources/local/secure_storage_provider.h"
 #include "data/datasources/local/shared_preferences_provider.h"
@@ -8,6 +9,7 @@
 #include "data/services/dio_service.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/firebase_service.h"
+#include "data/services/http_page_image_source.h"
 #include "data/services/log_service.h"
 #include "data/services/phone_validation_service.h"
 #include "di/locator.h"
@@ -20,10 +22,11 @@ namespace {
 // The identity client with its stored session loaded.
 QCoro::Task<std::shared_ptr<FirebaseProvider>>
 startFirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
-                      std::shared_ptr<SharedPreferencesProvider> preferences, std::shared_ptr<LogService> log)
+                      std::shared_ptr<SharedPreferencesProvider> preferences, std::shared_ptr<LogService> log,
+                      IdentitySettings settings)
 {
-    auto provider =
-        std::make_shared<FirebaseProvider>(std::move(storage), std::move(preferences), std::move(log));
+    auto provider = std::make_shared<FirebaseProvider>(std::move(storage), std::move(preferences),
+                                                       std::move(log), std::move(settings));
     co_await provider->init();
     co_return provider;
 }
@@ -31,6 +34,8 @@ startFirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
 
 QCoro::Task<> locatorSetUp(std::shared_ptr<SecureStore> secureStore)
 {
+    // The one place below start-up that reads the settings: each service receives its own part of them.
+    const AppConfig &config = AppConfig::instance();
     auto log = std::make_shared<LogService>();
     Locator::registerSingleton(log);
     Locator::registerSingleton(std::make_shared<ErrorHandlingService>());
@@ -42,18 +47,25 @@ QCoro::Task<> locatorSetUp(std::shared_ptr<SecureStore> secureStore)
         secureStore = std::make_shared<KeychainSecureStore>(QCoreApplication::applicationName());
     auto storage = std::make_shared<SecureStorageProvider>(std::move(secureStore));
     Locator::registerSingleton(storage);
-    Locator::registerSingletonAsync<FirebaseService>(&FirebaseService::create);
+    Locator::registerSingletonAsync<FirebaseService>(
+        [options = EnvironmentFirebaseOptions::currentPlatform(config)] {
+            return FirebaseService::create(options);
+        });
     Locator::registerSingletonAsync<FirebaseProvider>(
-        [storage, preferences, log] { return startFirebaseProvider(storage, preferences, log); });
+        [storage, preferences, log, identity = IdentitySettings::fromConfig(config)] {
+            return startFirebaseProvider(storage, preferences, log, identity);
+        });
     // The HTTP clients take their token from the identity client, so they wait for it to be ready.
     co_await Locator::allReady();
 
     auto dio = std::make_shared<DioService>(log);
-    dio->initDios(Locator::get<FirebaseProvider>());
+    dio->initDios(Locator::get<FirebaseProvider>(), DioSettings::fromConfig(config));
     Locator::registerSingleton(dio);
-    auto api = std::make_shared<ApiProviderImpl>(dio);
+    auto api = std::make_shared<ApiProviderImpl>(dio, ApiSettings::fromConfig(config));
     Locator::registerSingletonAs<ApiProvider>(api);
     Locator::registerSingleton(std::make_shared<PhoneValidationService>(api));
+    Locator::registerSingletonAs<PageImageSource>(std::make_shared<HttpPageImageSource>(
+        config.pageImageConnectTimeout(), config.pageImageReceiveTimeout()));
 }
 
 } // namespace vesparo

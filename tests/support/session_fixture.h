@@ -33,11 +33,9 @@ protected:
     void SetUp() override
     {
         Locator::reset();
-        ASSERT_NE(service.start(0), 0);
+        ASSERT_NE(service.port(), 0);
         service.identity().setTestPhoneNumber(kPhone, kCode);
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
+        AppConfig::setInstance(serviceConfig);
 
         Locator::registerSingleton(log);
         Locator::registerSingleton(errorHandling);
@@ -49,7 +47,7 @@ protected:
                          });
         await(provider->init());
         Locator::registerSingleton(provider);
-        dio->initDios(provider);
+        dio->initDios(provider, DioSettings::fromConfig(serviceConfig));
         Locator::registerSingleton(dio);
     }
 
@@ -97,7 +95,17 @@ protected:
         waitUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 
+    // Listens from the fixture's construction, so that the clients below are built over its address.
+    static AppConfig listening(local::LocalService &service)
+    {
+        AppConfig config;
+        if (service.start(0) != 0)
+            config.pointAtService(service.rootUrl());
+        return config;
+    }
+
     local::LocalService service;
+    AppConfig serviceConfig = listening(service);
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
@@ -105,12 +113,14 @@ protected:
     std::shared_ptr<SharedPreferencesProvider> preferences = std::make_shared<SharedPreferencesProvider>(
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), log,
         clock);
-    // The session is loaded and the HTTP clients are built in SetUp, once the settings point at the local
-    // service; the objects exist from the start, so that a test's members can be built over them.
-    std::shared_ptr<FirebaseProvider> provider = std::make_shared<FirebaseProvider>(
-        std::make_shared<SecureStorageProvider>(store), preferences, log, clock);
+    // The session is loaded and the HTTP clients are built in SetUp; the objects exist from the start, so
+    // that a test's members can be built over them.
+    std::shared_ptr<FirebaseProvider> provider =
+        std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store), preferences, log,
+                                           IdentitySettings::fromConfig(serviceConfig), clock);
     std::shared_ptr<DioService> dio = std::make_shared<DioService>(log, clock);
-    std::shared_ptr<ApiProviderImpl> api = std::make_shared<ApiProviderImpl>(dio, clock);
+    std::shared_ptr<ApiProviderImpl> api =
+        std::make_shared<ApiProviderImpl>(dio, ApiSettings::fromConfig(serviceConfig), clock);
     std::shared_ptr<PhoneValidationService> phoneValidation =
         std::make_shared<PhoneValidationService>(api, clock);
     // Shows nothing until a test gives it a presenter.

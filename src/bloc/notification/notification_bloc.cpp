@@ -1,6 +1,5 @@
 #include "bloc/notification/notification_bloc.h"
 
-#include "core/app_config.h"
 #include "core/message_error.h"
 #include "data/repositories/notification_repository.h"
 
@@ -12,9 +11,11 @@ NotificationBloc::NotificationBloc(std::shared_ptr<NotificationRepository> repos
                                    std::function<QString()> installedBuild)
     : Bloc(u"NotificationBloc"_s, NotificationInitial{})
     , m_repository(std::move(repository))
-    , m_installedBuild(installedBuild ? std::move(installedBuild)
-                                      : [] { return AppConfig::instance().buildNumber(); })
-{}
+    , m_installedBuild(std::move(installedBuild))
+{
+    if (!m_installedBuild)
+        throw std::invalid_argument("NotificationBloc needs the installed build");
+}
 
 NotificationBloc::~NotificationBloc() = default;
 

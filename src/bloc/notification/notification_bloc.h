@@ -16,9 +16,10 @@ class NotificationRepository;
 // `NotificationErrorState`, then the loaded state again from what is held.
 class NotificationBloc final : public Bloc<NotificationEvent, NotificationState> {
 public:
-    // `installedBuild` gives the installed build number as text; by default the "build_number" setting.
-    explicit NotificationBloc(std::shared_ptr<NotificationRepository> repository,
-                              std::function<QString()> installedBuild = {});
+    // `installedBuild` gives the installed build number as text (the "build_number" setting), read at
+    // each check.
+    NotificationBloc(std::shared_ptr<NotificationRepository> repository,
+                     std::function<QString()> installedBuild);
     ~NotificationBloc() override;
 
     // The build number as the platform gives it, read as a decimal integer: 0 when it is not one.

@@ -1,10 +1,10 @@
 #include "bloc/signup/signup_bloc.h"
 
 #include "core/clock.h"
+#include "core/email_validator.h"
 #include "core/message_error.h"
 #include "core/text_form.h"
 #include "data/repositories/signup_repository.h"
-#include "utils/email_validator.h"
 
 using namespace Qt::StringLiterals;
 

@@ -89,6 +89,8 @@ QCoro::Task<> UserSettingsBloc::handle(UserSettingsEvent &event)
         co_await loadUserSettings();
     } else if (std::holds_alternative<ClearUserSettingsEvent>(event)) {
         clear();
+    } else if (std::holds_alternative<LoadUserMobileEvent>(event)) {
+        co_await loadUserMobile();
     } else if (std::holds_alternative<RefreshUserModulesEvent>(event)) {
         m_modules = co_await repo.getUserModules();
         emit(getCurrentUpdatedState());
@@ -250,6 +252,21 @@ QCoro::Task<> UserSettingsBloc::ensureSettingsCached()
     // The write replaces the whole record: without the stored name (or address) at hand it would wipe it.
     if (!m_settings)
         m_settings = co_await m_repository->getUserSettings();
+}
+
+QCoro::Task<> UserSettingsBloc::loadUserMobile()
+{
+    std::optional<QString> mobile;
+    try {
+        mobile = co_await m_repository->getUserMobile();
+    } catch (...) {
+        // Only shown back to the user: without a readable session the field stays empty.
+        mobile.reset();
+    }
+    // Two answers in a row would be equal states, and the second one would be dropped: the plain state
+    // between them lets every request see its answer.
+    emit(getCurrentUpdatedState());
+    emit(getCurrentUpdatedState({.userMobileLoaded = true, .userMobile = std::move(mobile)}));
 }
 
 QCoro::Task<QString> UserSettingsBloc::mobileNumber()

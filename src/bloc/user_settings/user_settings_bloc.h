@@ -29,6 +29,7 @@ private:
     QCoro::Task<> updateDisplayName(QString name);
     QCoro::Task<> updateEmail(QString email);
     QCoro::Task<> ensureSettingsCached();
+    QCoro::Task<> loadUserMobile();
     QCoro::Task<QString> mobileNumber();
     QCoro::Task<> reloadGroups();
     QCoro::Task<> reloadOrganizations();

@@ -15,6 +15,10 @@ struct LoadUserSettingsEvent {
 struct ClearUserSettingsEvent {
     bool operator==(const ClearUserSettingsEvent &) const = default;
 };
+// The mobile number of the signed-in session (not the stored account record's).
+struct LoadUserMobileEvent {
+    bool operator==(const LoadUserMobileEvent &) const = default;
+};
 struct RefreshUserModulesEvent {
     bool operator==(const RefreshUserModulesEvent &) const = default;
 };
@@ -134,6 +138,6 @@ using UserSettingsEvent = std::variant<
     InviteToGroupEvent, RemoveFromGroupEvent, LoadUserOrganizationsEvent, LoadOrganizationMembersEvent,
     CreateOrganizationEvent, UpdateOrganizationEvent, LeaveOrganizationEvent, InviteToOrganizationEvent,
     RemoveFromOrganizationEvent, LoadUserAllCasesGroupPermissionsEvent, ShareAllCasesPermissionToGroupEvent,
-    UnshareAllCasesPermissionFromGroupEvent, UpdateAllCasesPermissionEvent>;
+    UnshareAllCasesPermissionFromGroupEvent, UpdateAllCasesPermissionEvent, LoadUserMobileEvent>;
 
 } // namespace vesparo

@@ -54,6 +54,9 @@ struct UserSettingsFlags {
     bool leaveOrganizationSuccess = false;
     bool inviteToOrganizationSuccess = false;
     bool removeFromOrganizationSuccess = false;
+    // The answer to `LoadUserMobileEvent`: the session's number, absent when it has none or the read failed.
+    bool userMobileLoaded = false;
+    std::optional<QString> userMobile{};
     bool operator==(const UserSettingsFlags &) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/datasources/remote/firebase/session_events.h"
+#include "data/repositories/signed_in_user.h"
 #include "data/services/phone_validation_service.h"
 
 using namespace Qt::StringLiterals;
@@ -14,13 +15,7 @@ AuthRepository::AuthRepository(std::shared_ptr<FirebaseProvider> identity,
     , m_phoneValidation(std::move(phoneValidation))
 {}
 
-std::optional<QString> AuthRepository::getCurrentUserId() const
-{
-    const auto &session = m_identity->authInfo();
-    if (!session || session->localId.isEmpty())
-        return std::nullopt;
-    return session->localId;
-}
+std::optional<QString> AuthRepository::getCurrentUserId() const { return signedInUserId(*m_identity); }
 
 bool AuthRepository::isLoggedIn() const { return getCurrentUserId().has_value(); }
 

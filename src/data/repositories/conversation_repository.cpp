@@ -1,6 +1,5 @@
 #include "data/repositories/conversation_repository.h"
 
-#include "core/app_config.h"
 #include "core/message_error.h"
 #include "data/datasources/remote/api/chat_api.h"
 #include "data/datasources/remote/api/document_api.h"
@@ -30,13 +29,6 @@ ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
     , m_chatApi(std::move(chatApi))
     , m_documentApi(std::move(documentApi))
     , m_firebase(std::move(firebase))
-{}
-
-ConversationRepository::ConversationRepository(std::shared_ptr<ChatApi> chatApi,
-                                               std::shared_ptr<DocumentApi> documentApi,
-                                               std::shared_ptr<FirebaseProvider> firebase)
-    : ConversationRepository(std::move(chatApi), std::move(documentApi), std::move(firebase),
-                             QUrl(AppConfig::instance().chatSocketUrl()))
 {}
 
 ConversationRepository::~ConversationRepository() = default;

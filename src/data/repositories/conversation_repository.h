@@ -30,9 +30,6 @@ public:
     ConversationRepository(std::shared_ptr<ChatApi> chatApi, std::shared_ptr<DocumentApi> documentApi,
                            std::shared_ptr<FirebaseProvider> firebase, QUrl socketUrl,
                            std::chrono::milliseconds handshakeTimeout = std::chrono::seconds(30));
-    // The socket address from the configuration.
-    ConversationRepository(std::shared_ptr<ChatApi> chatApi, std::shared_ptr<DocumentApi> documentApi,
-                           std::shared_ptr<FirebaseProvider> firebase);
     ~ConversationRepository() override;
 
     QCoro::Task<QList<Conversation>> getConversations();

@@ -1,6 +1,5 @@
 #include "data/repositories/documents_repository.h"
 
-#include "core/app_config.h"
 #include "core/message_error.h"
 #include "data/datasources/remote/api/api_path.h"
 #include "data/datasources/remote/api/document_api.h"
@@ -15,6 +14,7 @@
 #include "data/models/response/get_files_by_ids_response/get_files_by_ids_response.h"
 #include "data/models/response/get_folders_and_files_response/get_folders_and_files_response.h"
 #include "data/models/response/get_labels_response/get_labels_response.h"
+#include "data/repositories/signed_in_user.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,18 +71,7 @@ DocumentsRepository::DocumentsRepository(std::shared_ptr<DocumentApi> api,
     , m_contentUrl(std::move(contentUrl))
 {}
 
-DocumentsRepository::DocumentsRepository(std::shared_ptr<DocumentApi> api,
-                                         std::shared_ptr<FirebaseProvider> firebase)
-    : DocumentsRepository(std::move(api), std::move(firebase), AppConfig::instance().contentUrl())
-{}
-
-std::optional<QString> DocumentsRepository::userId() const
-{
-    const auto &session = m_firebase->authInfo();
-    if (!session || session->localId.isEmpty())
-        return std::nullopt;
-    return session->localId;
-}
+std::optional<QString> DocumentsRepository::userId() const { return signedInUserId(*m_firebase); }
 
 QCoro::Task<QList<DocumentEntity>> DocumentsRepository::getCaseFoldersAndFiles(QString parentId)
 {

@@ -24,8 +24,6 @@ public:
     // `contentUrl` is where batch downloads are fetched from.
     DocumentsRepository(std::shared_ptr<DocumentApi> api, std::shared_ptr<FirebaseProvider> firebase,
                         QString contentUrl);
-    // The content address from the configuration.
-    DocumentsRepository(std::shared_ptr<DocumentApi> api, std::shared_ptr<FirebaseProvider> firebase);
 
     // The folder's files in the answer's order, then its folders. `parentId` is a folder id, or the
     // case id for a case's root. A listing the service marks "failed" throws "Failed to load files".

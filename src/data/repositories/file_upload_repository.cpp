@@ -2,6 +2,7 @@
 
 #include "data/datasources/remote/api/document_api.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
+#include "data/repositories/signed_in_user.h"
 
 namespace vesparo {
 
@@ -19,13 +20,7 @@ FileUploadRepository::FileUploadRepository(std::shared_ptr<DocumentApi> api,
         std::move(clock), std::move(log));
 }
 
-std::optional<QString> FileUploadRepository::userId() const
-{
-    const auto &session = m_firebase->authInfo();
-    if (!session || session->localId.isEmpty())
-        return std::nullopt;
-    return session->localId;
-}
+std::optional<QString> FileUploadRepository::userId() const { return signedInUserId(*m_firebase); }
 
 QCoro::Task<std::optional<AcquireUploadIdResponse>> FileUploadRepository::acquireUploadId(QString filename)
 {

@@ -7,6 +7,7 @@
 #include "data/models/response/get_app_meta_info_response/get_app_meta_info_response.h"
 #include "data/models/response/get_invitations_response/get_invitations_response.h"
 #include "data/repositories/auth_repository.h"
+#include "data/repositories/signed_in_user.h"
 
 namespace vesparo {
 
@@ -37,7 +38,7 @@ QList<InvitationEntity> entities(const std::optional<QList<InvitationResponse>> 
 
 QCoro::Task<PendingInvitations> NotificationRepository::getInvitations()
 {
-    const auto userId = m_auth ? m_auth->getCurrentUserId() : std::nullopt;
+    const auto userId = signedInUserId(m_auth.get());
     if (!userId)
         co_return PendingInvitations{};
     auto teams = m_teams;
@@ -51,7 +52,7 @@ QCoro::Task<PendingInvitations> NotificationRepository::getInvitations()
 
 QCoro::Task<bool> NotificationRepository::respondToInvitation(bool accept, QString invitationId)
 {
-    const auto userId = m_auth ? m_auth->getCurrentUserId() : std::nullopt;
+    const auto userId = signedInUserId(m_auth.get());
     if (!userId)
         co_return false;
     auto teams = m_teams;

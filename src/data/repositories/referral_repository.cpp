@@ -4,6 +4,7 @@
 #include "data/models/response/get_referral_codes_response/get_referral_codes_response.h"
 #include "data/models/response/get_referral_history_response/get_referral_history_response.h"
 #include "data/repositories/auth_repository.h"
+#include "data/repositories/signed_in_user.h"
 
 namespace vesparo {
 
@@ -17,7 +18,7 @@ ReferralRepository::~ReferralRepository() = default;
 QCoro::Task<QList<ReferralCode>> ReferralRepository::getReferralCodes()
 {
     QList<ReferralCode> out;
-    const auto userId = m_auth ? m_auth->getCurrentUserId() : std::nullopt;
+    const auto userId = signedInUserId(m_auth.get());
     if (!userId)
         co_return out;
     auto api = m_api;
@@ -32,7 +33,7 @@ QCoro::Task<QList<ReferralCode>> ReferralRepository::getReferralCodes()
 QCoro::Task<QList<ReferralHistory>> ReferralRepository::getReferralHistory()
 {
     QList<ReferralHistory> out;
-    const auto userId = m_auth ? m_auth->getCurrentUserId() : std::nullopt;
+    const auto userId = signedInUserId(m_auth.get());
     if (!userId)
         co_return out;
     auto api = m_api;

@@ -1,6 +1,5 @@
 #include "data/repositories/report_detail_repository.h"
 
-#include "core/app_config.h"
 #include "core/message_error.h"
 #include "data/datasources/remote/api/chat_api.h"
 #include "data/datasources/remote/api/document_api.h"
@@ -24,14 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
-
-ReportDetailRepository::ReportDetailRepository(std::shared_ptr<ReportApi> reports,
-                                               std::shared_ptr<DocumentApi> documents,
-                                               std::shared_ptr<ChatApi> chat,
-                                               std::shared_ptr<FirebaseProvider> firebase)
-    : ReportDetailRepository(std::move(reports), std::move(documents), std::move(chat), std::move(firebase),
-                             QUrl(AppConfig::instance().chatSocketUrl()))
-{}
 
 ReportDetailRepository::ReportDetailRepository(std::shared_ptr<ReportApi> reports,
                                                std::shared_ptr<DocumentApi> documents,

@@ -28,9 +28,6 @@ class ReportApi;
 // user id is read at every call; without one, reads make no request and give their empty result.
 class ReportDetailRepository : public ChatConnection {
 public:
-    // The socket address from the configuration.
-    ReportDetailRepository(std::shared_ptr<ReportApi> reports, std::shared_ptr<DocumentApi> documents,
-                           std::shared_ptr<ChatApi> chat, std::shared_ptr<FirebaseProvider> firebase);
     // A handshake that does not complete within `handshakeTimeout` fails the question waiting on it.
     ReportDetailRepository(std::shared_ptr<ReportApi> reports, std::shared_ptr<DocumentApi> documents,
                            std::shared_ptr<ChatApi> chat, std::shared_ptr<FirebaseProvider> firebase,

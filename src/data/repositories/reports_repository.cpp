@@ -8,6 +8,7 @@
 #include "data/models/response/get_report_template_list_response/get_report_template_list_response.h"
 #include "data/models/response/get_report_template_response/get_report_template_response.h"
 #include "data/models/response/get_reports_response/get_reports_response.h"
+#include "data/repositories/signed_in_user.h"
 
 #include <QDebug>
 
@@ -52,15 +53,9 @@ ReportsRepository::ReportsRepository(std::shared_ptr<ReportApi> api,
     , m_firebase(std::move(firebase))
 {}
 
-QString ReportsRepository::notSignedInText() { return u"You are not signed in."_s; }
+QString ReportsRepository::notSignedInText() { return vesparo::notSignedInText(); }
 
-std::optional<QString> ReportsRepository::userId() const
-{
-    const auto &session = m_firebase->authInfo();
-    if (!session || session->localId.isEmpty())
-        return std::nullopt;
-    return session->localId;
-}
+std::optional<QString> ReportsRepository::userId() const { return signedInUserId(*m_firebase); }
 
 QCoro::Task<QList<ReportEntity>> ReportsRepository::getReports(QString caseId)
 {
@@ -79,18 +74,14 @@ QCoro::Task<QList<ReportEntity>> ReportsRepository::getReports(QString caseId)
 
 QCoro::Task<> ReportsRepository::deleteReport(QString caseId, QString reportId)
 {
-    const auto user = userId();
-    if (!user)
-        throw MessageError(notSignedInText());
-    co_await m_api->deleteReport(std::move(caseId), std::move(reportId), *user);
+    const QString user = requireSignedInUser(userId());
+    co_await m_api->deleteReport(std::move(caseId), std::move(reportId), user);
 }
 
 QCoro::Task<> ReportsRepository::createReport(QString caseId, CreateReportRequest request)
 {
-    const auto user = userId();
-    if (!user)
-        throw MessageError(notSignedInText());
-    co_await m_api->createReport(std::move(caseId), std::move(request), *user);
+    const QString user = requireSignedInUser(userId());
+    co_await m_api->createReport(std::move(caseId), std::move(request), user);
 }
 
 QCoro::Task<ReportTemplatesMap> ReportsRepository::getReportTemplates()

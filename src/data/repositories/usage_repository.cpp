@@ -10,6 +10,7 @@
 #include "data/models/response/get_organization_subscriptions_response/get_organization_subscriptions_response.h"
 #include "data/models/response/get_prices_response/get_prices_response.h"
 #include "data/repositories/auth_repository.h"
+#include "data/repositories/signed_in_user.h"
 
 namespace vesparo {
 
@@ -20,10 +21,7 @@ UsageRepository::UsageRepository(std::shared_ptr<BillingApi> api, std::shared_pt
 
 UsageRepository::~UsageRepository() = default;
 
-std::optional<QString> UsageRepository::userId() const
-{
-    return m_auth ? m_auth->getCurrentUserId() : std::nullopt;
-}
+std::optional<QString> UsageRepository::userId() const { return signedInUserId(m_auth.get()); }
 
 QCoro::Task<qint64> UsageRepository::getOrganizationCredits(QString organizationId)
 {

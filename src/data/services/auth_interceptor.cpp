@@ -11,11 +11,6 @@ namespace vesparo {
 
 namespace {
 QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
-
-bool isUnauthorized(const DioException &error)
-{
-    return error.response() && error.response()->statusCode == 401;
-}
 } // namespace
 
 AuthInterceptor::AuthInterceptor(QNetworkAccessManager *nam, std::shared_ptr<FirebaseProvider> identity,
@@ -74,7 +69,7 @@ QCoro::Task<DioRequestOptions> AuthInterceptor::onRequest(DioRequestOptions opti
 QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
 {
     auto turn = co_await m_errorQueue.lock();
-    if (!isUnauthorized(error))
+    if (!error.isUnauthorized())
         throw error;
 
     std::exception_ptr failure;
@@ -104,7 +99,7 @@ QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
     try {
         std::rethrow_exception(failure);
     } catch (const DioException &e) {
-        if (isUnauthorized(e))
+        if (e.isUnauthorized())
             throw DioException(DioExceptionType::unknown, e.requestOptions(), std::nullopt,
                                LocalError::refreshTokenError);
     } catch (const SessionExpiredError &) {

@@ -98,4 +98,20 @@ QString DioException::toString() const
     return RequestLogFormat::maskJwts(out);
 }
 
+int dioStatusCode(const std::exception_ptr &error)
+{
+    if (!error)
+        return 0;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DioException &e) {
+        return e.statusCode();
+    } catch (...) {
+    }
+    return 0;
+}
+
+bool isUnauthorized(const std::exception_ptr &error) { return dioStatusCode(error) == 401; }
+bool isPaymentRequired(const std::exception_ptr &error) { return dioStatusCode(error) == 402; }
+
 } // namespace vesparo

@@ -75,6 +75,13 @@ public:
     // The transport's own reason for a failure without a reply (a Qt network error name).
     const QString &message() const { return m_message; }
 
+    // The reply's status; 0 when there was no reply.
+    int statusCode() const { return m_response ? m_response->statusCode : 0; }
+    bool hasStatus(int status) const { return m_response && m_response->statusCode == status; }
+    bool isBadRequest() const { return hasStatus(400); }
+    bool isUnauthorized() const { return hasStatus(401); }
+    bool isPaymentRequired() const { return hasStatus(402); }
+
     QString toString() const;
     const char *what() const noexcept override { return m_what.constData(); }
 
@@ -86,5 +93,10 @@ private:
     QString m_message;
     QByteArray m_what;
 };
+
+// The same questions about any failure: false (or 0) when it is not a `DioException`.
+int dioStatusCode(const std::exception_ptr &error);
+bool isUnauthorized(const std::exception_ptr &error);
+bool isPaymentRequired(const std::exception_ptr &error);
 
 } // namespace vesparo

@@ -33,21 +33,26 @@ DioService::DioService(std::shared_ptr<LogService> log, std::shared_ptr<Clock> c
 
 DioService::~DioService() = default;
 
-void DioService::initDios(std::shared_ptr<FirebaseProvider> identity)
+DioSettings DioSettings::fromConfig(const AppConfig &config)
 {
-    const auto &config = AppConfig::instance();
-    const auto connect = std::chrono::milliseconds(config.connectTimeout());
-    const auto receive = std::chrono::milliseconds(config.receiveTimeout());
+    return {config.mainBaseUrl(), config.secondBaseUrl(), config.connectTimeout(), config.receiveTimeout()};
+}
+
+void DioService::initDios(std::shared_ptr<FirebaseProvider> identity, DioSettings settings)
+{
+    m_settings = std::move(settings);
+    const auto connect = std::chrono::milliseconds(m_settings.connectTimeout);
+    const auto receive = std::chrono::milliseconds(m_settings.receiveTimeout);
     const auto make = [&](QString base, bool authorised) {
         auto interceptor =
             authorised ? std::make_unique<AuthInterceptor>(m_nam.get(), identity, m_log, m_clock) : nullptr;
         return std::make_unique<DioClient>(m_nam.get(), m_clock, std::move(base), connect, receive,
                                            std::move(interceptor));
     };
-    m_clients[size_t(DioClientType::apiDio)] = make(config.mainBaseUrl(), true);
-    m_clients[size_t(DioClientType::apiDioNoJwt)] = make(config.mainBaseUrl(), false);
+    m_clients[size_t(DioClientType::apiDio)] = make(m_settings.mainBaseUrl, true);
+    m_clients[size_t(DioClientType::apiDioNoJwt)] = make(m_settings.mainBaseUrl, false);
     m_clients[size_t(DioClientType::externalDioNoJwt)] = make(QString(), false);
-    m_clients[size_t(DioClientType::goApiDio)] = make(config.secondBaseUrl() + u"api/v1/"_s, true);
+    m_clients[size_t(DioClientType::goApiDio)] = make(m_settings.secondBaseUrl + u"api/v1/"_s, true);
 }
 
 QString DioService::baseUrl(DioClientType client) const { return m_clients[size_t(client)]->baseUrl(); }
@@ -111,7 +116,7 @@ QCoro::Task<DioResponse> DioService::uploadData(QString url, QByteArray bytes,
     options.path = url;
     options.body = std::move(bytes);
     options.setHeader("Content-Type", "text/plain");
-    options.connectTimeout = AppConfig::instance().connectTimeout();
+    options.connectTimeout = m_settings.connectTimeout;
     options.receiveTimeout = receiveTimeout;
     DioResponse response = co_await self->m_partUploads->send(std::move(options));
     m_log->infoLog([&]() -> QString { return afterLine(u"put"_s, shown, response); });

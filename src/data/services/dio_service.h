@@ -15,6 +15,7 @@ class QNetworkAccessManager;
 
 namespace vesparo {
 
+class AppConfig;
 class DioClient;
 class PartUploadTransport;
 class FirebaseProvider;
@@ -28,6 +29,16 @@ enum class DioClientType {
     goApiDio,         // the second interface under "api/v1/", with the session token
 };
 
+// The clients' base addresses and time-outs.
+struct DioSettings {
+    QString mainBaseUrl;   // ends with "/"
+    QString secondBaseUrl; // ends with "/"; "api/v1/" follows it
+    std::chrono::seconds connectTimeout{};
+    std::chrono::seconds receiveTimeout{};
+
+    static DioSettings fromConfig(const AppConfig &config);
+};
+
 // The HTTP clients every request of the gateway goes through. Each call writes one log line before the
 // request and one after a successful reply, with credentials masked; failures reach the caller as
 // `DioException`, unchanged. Addresses are sent as passed: relative to the client's base, or absolute.
@@ -36,9 +47,9 @@ public:
     explicit DioService(std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock = Clock::system());
     ~DioService();
 
-    // Builds the four clients from the settings; those that speak for the user take their token from
+    // Builds the four clients from `settings`; those that speak for the user take their token from
     // `identity`. Called once, before the first request.
-    void initDios(std::shared_ptr<FirebaseProvider> identity);
+    void initDios(std::shared_ptr<FirebaseProvider> identity, DioSettings settings);
 
     // Each returns the reply's decoded body (see `DioResponse::data`).
     QCoro::Task<QJsonValue> get(QString url, DioClientType client);
@@ -63,6 +74,7 @@ private:
 
     std::shared_ptr<LogService> m_log;
     std::shared_ptr<Clock> m_clock;
+    DioSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     // Upload parts go over connections of their own (see `PartUploadTransport`).
     std::unique_ptr<PartUploadTransport> m_partUploads;

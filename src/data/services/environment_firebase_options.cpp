@@ -6,9 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-FirebaseOptions EnvironmentFirebaseOptions::web()
+FirebaseOptions EnvironmentFirebaseOptions::web(const AppConfig &config)
 {
-    const auto &config = AppConfig::instance();
     return {config.firebaseApiKey(),
             config.value(u"firebase_app_id"_s),
             config.value(u"firebase_messaging_sender_id"_s),
@@ -16,7 +15,5 @@ FirebaseOptions EnvironmentFirebaseOptions::web()
             config.value(u"firebase_auth_domain"_s),
             config.value(u"firebase_storage_bucket"_s)};
 }
-
-QString EnvironmentFirebaseOptions::currentApiKey() { return AppConfig::instance().firebaseApiKey(); }
 
 } // namespace vesparo

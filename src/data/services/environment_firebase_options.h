@@ -4,6 +4,8 @@
 
 namespace vesparo {
 
+class AppConfig;
+
 // The identity client's options, all of them settings of the build (see AppConfig).
 struct FirebaseOptions {
     QString apiKey;
@@ -16,12 +18,12 @@ struct FirebaseOptions {
     bool operator==(const FirebaseOptions &) const = default;
 };
 
+// The options as the composition root reads them from the settings.
 class EnvironmentFirebaseOptions {
 public:
-    static FirebaseOptions web();
+    static FirebaseOptions web(const AppConfig &config);
     // The same options on every platform.
-    static FirebaseOptions currentPlatform() { return web(); }
-    static QString currentApiKey();
+    static FirebaseOptions currentPlatform(const AppConfig &config) { return web(config); }
 };
 
 } // namespace vesparo

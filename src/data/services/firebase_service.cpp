@@ -2,9 +2,13 @@
 
 namespace vesparo {
 
-QCoro::Task<std::shared_ptr<FirebaseService>> FirebaseService::create()
+FirebaseService::FirebaseService(FirebaseOptions options)
+    : m_options(std::move(options))
+{}
+
+QCoro::Task<std::shared_ptr<FirebaseService>> FirebaseService::create(FirebaseOptions options)
 {
-    auto service = std::make_shared<FirebaseService>();
+    auto service = std::make_shared<FirebaseService>(std::move(options));
     co_await service->init();
     co_return service;
 }
@@ -15,10 +19,6 @@ QCoro::Task<> FirebaseService::init()
     co_return;
 }
 
-void FirebaseService::initFirebase()
-{
-    m_options = EnvironmentFirebaseOptions::currentPlatform();
-    m_initialized = true;
-}
+void FirebaseService::initFirebase() { m_initialized = true; }
 
 } // namespace vesparo

@@ -12,8 +12,10 @@ namespace vesparo {
 // (FirebaseProvider), so initialising means taking the options that identify this client.
 class FirebaseService {
 public:
+    explicit FirebaseService(FirebaseOptions options = {});
+
     // Runs `init` and hands the ready service over; the registry's factory.
-    static QCoro::Task<std::shared_ptr<FirebaseService>> create();
+    static QCoro::Task<std::shared_ptr<FirebaseService>> create(FirebaseOptions options);
 
     QCoro::Task<> init();
     bool isInitialized() const { return m_initialized; }

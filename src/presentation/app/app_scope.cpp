@@ -11,6 +11,7 @@
 #include "bloc/usage/usage_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "core/app_config.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/bind_email_repository.h"
@@ -63,7 +64,8 @@ AppScope::AppScope(AppServices services)
     , m_userEventRepository(
           std::make_shared<UserEventRepository>(m_services.apiProvider, m_services.firebaseProvider))
     , m_conversationRepository(std::make_shared<ConversationRepository>(
-          m_services.apiProvider, m_services.apiProvider, m_services.firebaseProvider))
+          m_services.apiProvider, m_services.apiProvider, m_services.firebaseProvider,
+          QUrl(AppConfig::instance().chatSocketUrl())))
     , m_authBloc(AuthBloc::create<AuthBloc>(m_authRepository, m_services.logService))
     , m_userSettingsBloc(UserSettingsBloc::create<UserSettingsBloc>(m_userSettingsRepository))
     , m_usageBloc(UsageBloc::create<UsageBloc>(m_usageRepository, m_services.clock))
@@ -77,7 +79,8 @@ AppScope::AppScope(AppServices services)
     , m_bindVisitorInfoBloc(BindVisitorInfoBloc::create<BindVisitorInfoBloc>(
           m_bindEmailRepository, m_services.firebaseProvider, m_services.sharedPreferencesProvider,
           m_services.logService, m_services.clock))
-    , m_notificationBloc(NotificationBloc::create<NotificationBloc>(m_notificationRepository))
+    , m_notificationBloc(NotificationBloc::create<NotificationBloc>(
+          m_notificationRepository, [] { return AppConfig::instance().buildNumber(); }))
     , m_userEventBloc(UserEventBloc::create<UserEventBloc>(m_authRepository, m_userEventRepository))
     , m_conversationBloc(
           ConversationBloc::create<ConversationBloc>(m_conversationRepository, m_services.clock))

@@ -7,6 +7,7 @@
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
 #include "presentation/app/vesparo_application.h"
+#include "presentation/components/source_file_viewer/page_image_cache.h"
 #include "presentation/overlay/overlay_dialogs.h"
 
 namespace vesparo {
@@ -35,6 +36,7 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication(std::shared_ptr<SecureStore
     // Start-up is the one place that reads the registry; everything below receives its services.
     const AppServices services = AppServices::fromRegistry();
     observeHolders(services);
+    PageImageCache::setSharedSource(services.pageImageSource);
     VesparoApplication::setErrorHandler(
         [errors = services.errorHandlingService](std::exception_ptr error) { errors->handleError(error); });
     // The application-wide holders exist before the window, which only reads them.

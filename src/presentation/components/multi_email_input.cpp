@@ -1,8 +1,8 @@
 #include "presentation/components/multi_email_input.h"
 
+#include "core/email_validator.h"
 #include "presentation/components/email_chip.h"
 #include "presentation/components/flow_layout.h"
-#include "utils/email_validator.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -151,15 +151,7 @@ CreateReportNavigationView::~CreateReportNavigationView() = default;
 
 bool CreateReportNavigationView::isPaymentRequired(const std::exception_ptr &error)
 {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const DioException &e) {
-        return e.response() && e.response()->statusCode == 402;
-    } catch (...) {
-    }
-    return false;
+    return vesparo::isPaymentRequired(error);
 }
 
 void CreateReportNavigationView::onState()

@@ -2,9 +2,9 @@
 
 #include "bloc/signup/signup_bloc.h"
 #include "core/clock.h"
+#include "core/email_validator.h"
 #include "presentation/components/icon_view.h"
 #include "presentation/signup/signup_widgets.h"
-#include "utils/email_validator.h"
 #include "utils/my_light_theme.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,6 @@
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
-#include "data/repositories/user_settings_repository.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/my_circle_loading.h"
@@ -49,21 +48,6 @@ std::optional<QString> errorText(const AuthState &state)
     if (const auto *loggingIn = std::get_if<AuthLoggingInState>(&state); loggingIn && loggingIn->error)
         return *loggingIn->error;
     return std::nullopt;
-}
-
-// Returning to this step after the sign-in: the account's number, read-only.
-QCoro::Task<> showAccountNumber(QPointer<MobileVerificationPage> page,
-                                std::shared_ptr<UserSettingsRepository> repository,
-                                std::function<void(const QString &)> apply)
-{
-    std::optional<QString> number;
-    try {
-        number = co_await repository->getUserMobile();
-    } catch (...) {
-        number.reset();
-    }
-    if (page)
-        apply(number.value_or(QString()));
 }
 
 } // namespace
@@ -142,9 +126,10 @@ MobileVerificationPage::MobileVerificationPage(SignupContext context, QWidget *p
     // Back on this step after signing in (from the congratulations page): the account's number, done.
     if (const auto *in = std::get_if<AuthLoggedInState>(&scope.authBloc()->state());
         in && in->isUserSettingsLoaded) {
+        // The account's number, read-only: it comes back as a user-settings state.
         m_stage = Stage::done;
-        showAccountNumber(QPointer(this), scope.userSettingsRepository(),
-                          [this](const QString &number) { applyStoredNumber(number); });
+        m_awaitingAccountNumber = true;
+        scope.userSettingsBloc()->add(LoadUserMobileEvent{});
     }
     if (const auto &page = m_context.bloc->pageState())
         m_lastSaving = page->savingProfile;
@@ -428,6 +413,10 @@ void MobileVerificationPage::onUserSettingsState()
 {
     const auto *settings =
         std::get_if<UserSettingsUpdatedState>(&m_context.scope.userSettingsBloc()->state());
+    if (m_awaitingAccountNumber && settings && settings->userMobileLoaded) {
+        m_awaitingAccountNumber = false;
+        applyStoredNumber(settings->userMobile.value_or(QString()));
+    }
     if (m_stage != Stage::reloading || !settings || settings->loading)
         return;
     // A failed reload also moves on: the account exists, and the home pages load the settings again.

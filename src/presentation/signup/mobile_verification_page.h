@@ -110,6 +110,8 @@ private:
     bool m_lastSaving = false;
     bool m_narrow = false;
     bool m_welcomeShown = false;
+    // Back on this step after the sign-in: the account's number is on its way from the user settings.
+    bool m_awaitingAccountNumber = false;
     Stage m_stage = Stage::idle;
 };
 

@@ -19,14 +19,15 @@ protected:
         Locator::reset();
         Locator::registerSingleton(log);
         Locator::registerSingleton(errorHandling);
-        provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
-                                                      preferences, log, clock);
+        provider =
+            std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store), preferences,
+                                               log, IdentitySettings::fromConfig(serviceConfig), clock);
         test::await(provider->init());
         Locator::registerSingleton(provider);
         dio = std::make_shared<DioService>(log, clock);
-        dio->initDios(provider);
+        dio->initDios(provider, DioSettings::fromConfig(serviceConfig));
         Locator::registerSingleton(dio);
-        api = std::make_shared<ApiProviderImpl>(dio, clock);
+        api = std::make_shared<ApiProviderImpl>(dio, ApiSettings::fromConfig(serviceConfig), clock);
         Locator::registerSingletonAs<ApiProvider>(api);
         phoneValidation = std::make_shared<PhoneValidationService>(api, clock);
         Locator::registerSingleton(phoneValidation);

@@ -115,6 +115,33 @@ TEST_F(UserSettingsBlocTest, NobodySignedInSendsNothingAndACreateWithoutAnIdStil
     EXPECT_EQ(created.groups.size(), 2) << "the list was reloaded";
 }
 
+// The session's number comes back as a state of its own, every time it is asked for: two answers in a
+// row are still two states.
+TEST_F(UserSettingsBlocTest, TheSessionsMobileNumberAnswersEachRequest)
+{
+    auto bloc = newBloc();
+    test::StateLog stateLog(bloc);
+    const auto answers = [&] {
+        qsizetype count = 0;
+        for (const auto &state : stateLog.states)
+            count += std::get_if<UserSettingsUpdatedState>(&state) &&
+                     std::get<UserSettingsUpdatedState>(state).userMobileLoaded;
+        return count;
+    };
+    bloc->add(LoadUserMobileEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return answers() == 1; }));
+    EXPECT_EQ(updated(stateLog.states.back()).userMobile, std::nullopt) << "nobody is signed in";
+
+    signInAs(demo);
+    ASSERT_TRUE(load(stateLog, *bloc).settings.ownerId == demo.userId);
+    bloc->add(LoadUserMobileEvent{});
+    bloc->add(LoadUserMobileEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return answers() == 3; }));
+    EXPECT_EQ(updated(stateLog.states.back()).userMobile, demo.phone);
+    EXPECT_FALSE(updated(stateLog.states.back()).error);
+    EXPECT_EQ(updated(stateLog.states.back()).settings.ownerId, demo.userId) << "the loaded record stays";
+}
+
 TEST_F(UserSettingsBlocTest, EachGroupAndOrganizationOperationSetsItsFlagInExactlyOneState)
 {
     signInAs(demo);

@@ -212,7 +212,7 @@ TEST_F(DioServiceTest, TimeOutsAndLostConnectionsBecomeTheirOwnKinds)
     AppConfig config = AppConfig::instance();
     config.set(u"main_base_url"_s, u"http://127.0.0.1:1/"_s);
     AppConfig::setInstance(config);
-    dio->initDios(provider);
+    dio->initDios(provider, DioSettings::fromConfig(config));
     EXPECT_EQ(kindOf(dio->get(u"echo/refused"_s, DioClientType::apiDio)), DioExceptionType::connectionError);
 }
 

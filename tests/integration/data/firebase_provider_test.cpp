@@ -251,22 +251,27 @@ TEST_F(FirebaseProviderTest, ARefreshTokenRefusedForGoodEndsTheSessionAndSaysSoO
 
 TEST_F(FirebaseProviderTest, ARestartedServiceThatForgotTheSessionEndsItOnce)
 {
-    signIn();
-    QSignalSpy expired(provider->events(), &SessionEvents::sessionExpired);
+    const auto session = signIn();
     local::LocalService restarted;
     ASSERT_NE(restarted.start(0), 0);
     AppConfig config;
     config.pointAtService(restarted.rootUrl());
-    AppConfig::setInstance(config);
+    // The next run of the client, over the same stored session, talks to the restarted service.
+    auto next =
+        std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store), preferences, log,
+                                           IdentitySettings::fromConfig(config), clock);
+    test::await(next->init());
+    ASSERT_EQ(next->authInfo(), session);
+    QSignalSpy expired(next->events(), &SessionEvents::sessionExpired);
 
     // Two callers refresh at once, as two HTTP clients may: both are refused, the user is told once.
-    auto first = provider->getAccessToken(true);
-    auto second = provider->getAccessToken(true);
+    auto first = next->getAccessToken(true);
+    auto second = next->getAccessToken(true);
     EXPECT_THROW(test::await(std::move(first)), SessionExpiredError);
     EXPECT_THROW(test::await(std::move(second)), SessionExpiredError);
     EXPECT_EQ(restarted.journal().matching(u"securetoken/v1/token"_s).size(), 2);
     EXPECT_EQ(expired.size(), 1);
-    EXPECT_EQ(provider->authInfo(), std::nullopt);
+    EXPECT_EQ(next->authInfo(), std::nullopt);
     EXPECT_TRUE(store->entries.isEmpty());
 }
 

@@ -21,7 +21,7 @@ protected:
         useDemoServiceAndGateway();
         signIn(local::demoAccount().phone, local::demoAccount().smsCode);
         service.journal().clear();
-        repository = std::make_shared<DocumentsRepository>(api, provider);
+        repository = std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl());
     }
 
     qsizetype requests(const QString &pattern, const QByteArray &method = {}) const

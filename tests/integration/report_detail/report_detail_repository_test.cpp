@@ -33,8 +33,8 @@ protected:
         return out;
     }
 
-    std::shared_ptr<ReportDetailRepository> repository =
-        std::make_shared<ReportDetailRepository>(api, api, api, provider);
+    std::shared_ptr<ReportDetailRepository> repository = std::make_shared<ReportDetailRepository>(
+        api, api, api, provider, QUrl(AppConfig::instance().chatSocketUrl()));
 };
 
 TEST_F(ReportDetailRepositoryTest, LoadsSectionsWithTheirStatusAndCitationsIntoThisServicesViewer)

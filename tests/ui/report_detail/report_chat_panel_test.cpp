@@ -1,4 +1,5 @@
 #include "conversations/conversation_store.h"
+#include "core/string_functions.h"
 #include "data/datasources/remote/chat_socket/chat_protocol.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
@@ -6,7 +7,6 @@
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
 #include "store/service_store.h"
-#include "utils/string_functions.h"
 
 #include "ui/report_detail/report_detail_ui_fixture.h"
 

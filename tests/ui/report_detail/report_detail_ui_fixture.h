@@ -52,7 +52,9 @@ protected:
         caseList =
             CaseListBloc::create<CaseListBloc>(auth, std::make_shared<CaseListRepository>(auth, api, api));
         bloc = ReportDetailBloc::create<ReportDetailBloc>(
-            std::make_shared<ReportDetailRepository>(api, api, api, provider), Clock::system());
+            std::make_shared<ReportDetailRepository>(api, api, api, provider,
+                                                     QUrl(AppConfig::instance().chatSocketUrl())),
+            Clock::system());
     }
 
     void open(const QString &caseId, const QString &reportId, QSize size = {1280, 800})

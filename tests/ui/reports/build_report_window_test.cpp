@@ -53,7 +53,7 @@ protected:
             services.currentUrl = u"/home/cases/"_s + caseId + u"/reports"_s;
             services.makeDirectory = [this] {
                 return DirectoryBloc::create<DirectoryBloc>(
-                    std::make_shared<DocumentsRepository>(api, provider));
+                    std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl()));
             };
             wizard = new BuildReportWindow(services);
             return wizard;

@@ -64,7 +64,8 @@ protected:
         services.buildReportWindow = [this]() -> QWidget * { return buildWindow ? buildWindow() : nullptr; };
         services.navigate = [this](const QString &path) { navigated << path; };
         services.makeDirectory = [this] {
-            return DirectoryBloc::create<DirectoryBloc>(std::make_shared<DocumentsRepository>(api, provider));
+            return DirectoryBloc::create<DirectoryBloc>(
+                std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl()));
         };
         services.supportEmail = u"support@vesparo.test"_s;
         services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;

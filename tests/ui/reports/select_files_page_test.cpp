@@ -28,8 +28,8 @@ protected:
     {
         signInAs(local::demoAccount());
         window = std::make_unique<test::UiTestWindow>(size);
-        directory =
-            DirectoryBloc::create<DirectoryBloc>(std::make_shared<DocumentsRepository>(api, provider));
+        directory = DirectoryBloc::create<DirectoryBloc>(
+            std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl()));
         directory->add(directory::LoadDirectoryEvent{caseId, std::nullopt, true, false});
         page = new SelectFilesPage(
             directory, [this] { ++forwards; }, [this] { ++backs; }, [this](std::exception_ptr) { ++errors; });
@@ -215,7 +215,8 @@ TEST_F(SelectFilesPageTest, AFailedLoadIsToldOnceAndLeavesOnlyGoBack)
     service.injectFault({.path = u"users/{uid}/case_folders_and_files"_s, .count = 2, .status = 500});
     signInAs(local::demoAccount());
     window = std::make_unique<test::UiTestWindow>();
-    directory = DirectoryBloc::create<DirectoryBloc>(std::make_shared<DocumentsRepository>(api, provider));
+    directory = DirectoryBloc::create<DirectoryBloc>(
+        std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl()));
     directory->add(directory::LoadDirectoryEvent{u"case-carter"_s, std::nullopt, true, false});
     page = new SelectFilesPage(
         directory, [this] { ++forwards; }, [this] { ++backs; }, [this](std::exception_ptr) { ++errors; });

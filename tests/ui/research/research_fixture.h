@@ -57,7 +57,7 @@ protected:
     void openPage()
     {
         auto directory = GlobalDirectoryBloc::create<GlobalDirectoryBloc>(
-            std::make_shared<DocumentsRepository>(api, provider));
+            std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl()));
         management = new ResearchManagement(context(), directory);
         window->pageLayout->addWidget(management);
         ASSERT_TRUE(waitUntil([this] { return loaded() && !loaded()->filesByFolder.isEmpty(); }));

@@ -25,6 +25,37 @@ DioException badResponse(int status, const QString &reason, const QByteArray &bo
 
 template <typename E> std::exception_ptr ptr(E e) { return std::make_exception_ptr(std::move(e)); }
 
+// What screens and services ask of a failure's status, whatever kind of failure it is.
+TEST(DioExceptionStatus, PredicatesReadTheReplysStatusOnly)
+{
+    const struct {
+        const char *name;
+        std::exception_ptr error;
+        int status;
+        bool unauthorized;
+        bool paymentRequired;
+    } rows[] = {
+        {"no failure", nullptr, 0, false, false},
+        {"another kind of error", ptr(MessageError(u"Payment required"_s)), 0, false, false},
+        {"no reply", ptr(DioException(DioExceptionType::connectionError, {})), 0, false, false},
+        {"bad request", ptr(badResponse(400, u"Bad Request"_s, {})), 400, false, false},
+        {"unauthorized", ptr(badResponse(401, u"Unauthorized"_s, {})), 401, true, false},
+        {"payment required", ptr(badResponse(402, u"Payment Required"_s, "{}")), 402, false, true},
+        {"server error", ptr(badResponse(500, u"Internal Server Error"_s, "402")), 500, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(dioStatusCode(row.error), row.status);
+        EXPECT_EQ(isUnauthorized(row.error), row.unauthorized);
+        EXPECT_EQ(isPaymentRequired(row.error), row.paymentRequired);
+    }
+    const DioException badRequest = badResponse(400, u"Bad Request"_s, {});
+    EXPECT_TRUE(badRequest.isBadRequest());
+    EXPECT_TRUE(badRequest.hasStatus(400));
+    EXPECT_FALSE(badRequest.isUnauthorized());
+    EXPECT_EQ(DioException(DioExceptionType::receiveTimeout, {}).statusCode(), 0);
+}
+
 TEST(ErrorHandlingService, TextsOfEveryKindOfError)
 {
     const ErrorHandlingService service;

@@ -1,3 +1,4 @@
+#include "core/app_config.h"
 #include "core/iso8601.h"
 #include "data/datasources/local/secure_storage_provider.h"
 #include "data/datasources/local/shared_preferences_provider.h"
@@ -33,8 +34,9 @@ protected:
 
     std::shared_ptr<FirebaseProvider> start()
     {
-        auto provider = std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store),
-                                                           preferences, log, clock);
+        auto provider =
+            std::make_shared<FirebaseProvider>(std::make_shared<SecureStorageProvider>(store), preferences,
+                                               log, IdentitySettings::fromConfig(AppConfig()), clock);
         test::await(provider->init());
         return provider;
     }

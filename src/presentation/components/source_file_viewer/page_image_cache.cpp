@@ -1,12 +1,10 @@
 #include "presentation/components/source_file_viewer/page_image_cache.h"
 
-#include "core/clock.h"
-#include "data/services/dio_client.h"
+#include "domain/sources/page_image_source.h"
 
 #include <QBuffer>
 #include <QFuture>
 #include <QImageReader>
-#include <QNetworkAccessManager>
 #include <QPromise>
 #include <QThreadPool>
 #include <QUrl>
@@ -19,33 +17,33 @@ namespace vesparo {
 
 namespace {
 
-// The page images need no token: a client of their own, like the other absolute addresses.
-struct HttpPageFetcher {
-    std::shared_ptr<QNetworkAccessManager> nam = std::make_shared<QNetworkAccessManager>();
-    std::shared_ptr<DioClient> client = std::make_shared<DioClient>(
-        nam.get(), Clock::system(), QString(), std::chrono::seconds(20), std::chrono::seconds(60), nullptr);
-};
+std::shared_ptr<PageImageSource> &installedSource()
+{
+    static std::shared_ptr<PageImageSource> source;
+    return source;
+}
 
-QCoro::Task<> fetchOverHttp(std::shared_ptr<HttpPageFetcher> http, QString url,
-                            std::function<void(std::optional<QByteArray>)> done)
+// Holds the source for the whole fetch, so that replacing it meanwhile frees nothing in use.
+QCoro::Task<> fetchFrom(std::shared_ptr<PageImageSource> source, QString url,
+                        std::function<void(std::optional<QByteArray>)> done)
 {
     std::optional<QByteArray> body;
     try {
-        DioRequestOptions options;
-        options.path = url;
-        DioResponse response = co_await http->client->fetch(std::move(options));
-        body = std::move(response.rawBody);
+        body = co_await source->fetch(std::move(url));
     } catch (...) {
         body.reset();
     }
     done(std::move(body));
 }
 
-PageImageFetcher httpFetcher()
+// Asks the source installed at the time of each fetch; without one every fetch fails.
+PageImageFetcher installedSourceFetcher()
 {
-    auto http = std::make_shared<HttpPageFetcher>();
-    return [http](const QString &url, std::function<void(std::optional<QByteArray>)> done) {
-        fetchOverHttp(http, url, std::move(done));
+    return [](const QString &url, std::function<void(std::optional<QByteArray>)> done) {
+        if (auto source = installedSource())
+            fetchFrom(std::move(source), url, std::move(done));
+        else
+            done(std::nullopt);
     };
 }
 
@@ -59,7 +57,7 @@ PageImageCache *&sharedInstance()
 
 PageImageCache::PageImageCache(PageImageFetcher fetcher, qsizetype capBytes, QObject *parent)
     : QObject(parent)
-    , m_fetcher(fetcher ? std::move(fetcher) : httpFetcher())
+    , m_fetcher(fetcher ? std::move(fetcher) : installedSourceFetcher())
 {
     m_images.setMaxCost(capBytes);
 }
@@ -72,6 +70,18 @@ PageImageCache *PageImageCache::shared()
     if (!instance)
         instance = new PageImageCache({}, kDefaultCapBytes, qApp);
     return instance;
+}
+
+void PageImageCache::setSharedSource(std::shared_ptr<PageImageSource> source)
+{
+    installedSource() = std::move(source);
+    // The source goes with the application object, as the shared cache does: its network objects never
+    // outlive the event loop they were made for.
+    static QPointer<QObject> guard;
+    if (!guard && qApp) {
+        guard = new QObject(qApp);
+        QObject::connect(guard, &QObject::destroyed, [] { installedSource().reset(); });
+    }
 }
 
 void PageImageCache::setSharedFetcher(PageImageFetcher fetcher)

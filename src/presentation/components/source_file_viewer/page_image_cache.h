@@ -16,16 +16,19 @@
 
 namespace vesparo {
 
+class PageImageSource;
+
 // Fetches the bytes at an absolute address and calls `done` once, with the body or nothing on failure.
 using PageImageFetcher =
     std::function<void(const QString &url, std::function<void(std::optional<QByteArray>)> done)>;
 
-// The page images of source files: fetched through the HTTP layer, decoded off the UI thread, and kept in
-// a cache bounded by bytes, so memory does not grow with the number of pages a user scrolls past.
-// Requests wait in a queue with a few fetches at a time; a request that is no longer wanted leaves the
-// queue before its fetch starts, and a reply whose page was scrolled away is still cached but not shown.
-// A failure is remembered so that scrolling past a broken page does not hammer the service; it is tried
-// again only when asked (`retry`: the failed item's retry, or a viewer that had not seen it fail).
+// The page images of source files: fetched from the installed `PageImageSource` (or a fetcher of its
+// own), decoded off the UI thread, and kept in a cache bounded by bytes, so memory does not grow with the
+// number of pages a user scrolls past. Requests wait in a queue with a few fetches at a time; a request that
+// is no longer wanted leaves the queue before its fetch starts, and a reply whose page was scrolled away is
+// still cached but not shown. A failure is remembered so that scrolling past a broken page does not hammer
+// the service; it is tried again only when asked (`retry`: the failed item's retry, or a viewer that had
+// not seen it fail).
 class PageImageCache final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageImageCache)
@@ -35,13 +38,17 @@ public:
     // The most bytes one page image may have on the wire.
     static constexpr qsizetype kMaxImageBytes = 16 * 1024 * 1024;
 
+    // Without a fetcher the cache asks the source installed by `setSharedSource`.
     explicit PageImageCache(PageImageFetcher fetcher = {}, qsizetype capBytes = kDefaultCapBytes,
                             QObject *parent = nullptr);
     ~PageImageCache() override;
 
     // The one cache of the application's viewers.
     static PageImageCache *shared();
-    // Replaces the shared cache's fetcher (tests); an empty one restores the HTTP layer.
+    // Where the caches without a fetcher of their own take page images from; the composition root
+    // installs it at start-up. Until then (or with none) every fetch fails.
+    static void setSharedSource(std::shared_ptr<PageImageSource> source);
+    // Replaces the shared cache's fetcher (tests); an empty one restores the installed source.
     static void setSharedFetcher(PageImageFetcher fetcher);
 
     enum class Status { missing, loading, ready, failed };

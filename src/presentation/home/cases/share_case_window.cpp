@@ -2,6 +2,7 @@
 
 #include "bloc/case_permission/case_permission_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "core/email_validator.h"
 #include "presentation/components/access_control_window.h"
 #include "presentation/components/info_tooltip.h"
 #include "presentation/components/my_circle_loading.h"
@@ -11,7 +12,6 @@
 #include "presentation/home/cases/share_item_delegate.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
-#include "utils/email_validator.h"
 #include "utils/my_light_theme.h"
 
 #include <QComboBox>

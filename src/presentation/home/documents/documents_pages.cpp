@@ -2,6 +2,7 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/documents/documents_bloc.h"
+#include "core/app_config.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/repositories/documents_repository.h"
@@ -28,8 +29,8 @@ namespace {
 
 std::shared_ptr<DocumentsRepository> documentsRepository(const AppScope &scope)
 {
-    return std::make_shared<DocumentsRepository>(scope.services().apiProvider,
-                                                 scope.services().firebaseProvider);
+    return std::make_shared<DocumentsRepository>(
+        scope.services().apiProvider, scope.services().firebaseProvider, AppConfig::instance().contentUrl());
 }
 
 DocumentsErrorHandler errorHandler(const AppScope &scope)

@@ -3,7 +3,8 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "bloc/user_event/user_event_names.h"
-#include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "core/string_functions.h"
+#include "domain/entities/conversation/chat_texts.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/icon_view.h"
@@ -15,7 +16,6 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
-#include "utils/string_functions.h"
 #include "utils/url_launcher.h"
 
 #include <QClipboard>

@@ -38,7 +38,8 @@ void addResearchPages(PageRegistry &pages)
             };
             // The page's own selection: made with the page, gone with it.
             auto repository = std::make_shared<DocumentsRepository>(scope.services().apiProvider,
-                                                                    scope.services().firebaseProvider);
+                                                                    scope.services().firebaseProvider,
+                                                                    AppConfig::instance().contentUrl());
             auto directory = GlobalDirectoryBloc::create<GlobalDirectoryBloc>(repository);
             return new ResearchManagement(std::move(research), std::move(directory));
         },

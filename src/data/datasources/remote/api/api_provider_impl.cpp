@@ -1,11 +1,19 @@
 #include "data/datasources/remote/api/api_provider_impl.h"
 
+#include "core/app_config.h"
 #include "data/services/dio_service.h"
 
 namespace vesparo {
 
-ApiProviderImpl::ApiProviderImpl(std::shared_ptr<DioService> dio, std::shared_ptr<Clock> clock)
+ApiSettings ApiSettings::fromConfig(const AppConfig &config)
+{
+    return {config.appMetaUrl(), config.uploadReceiveTimeout()};
+}
+
+ApiProviderImpl::ApiProviderImpl(std::shared_ptr<DioService> dio, ApiSettings settings,
+                                 std::shared_ptr<Clock> clock)
     : m_dio(std::move(dio))
+    , m_settings(std::move(settings))
     , m_clock(std::move(clock))
 {
     if (!m_dio)

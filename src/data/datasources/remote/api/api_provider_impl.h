@@ -6,13 +6,23 @@
 
 #include <QJsonValue>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace vesparo {
 
+class AppConfig;
 class DioService;
 enum class DioClientType;
+
+// The gateway's own settings: the app-meta file's address and how long one upload part may take.
+struct ApiSettings {
+    QString appMetaUrl;
+    std::chrono::seconds uploadReceiveTimeout{};
+
+    static ApiSettings fromConfig(const AppConfig &config);
+};
 
 // The gateway: forms each endpoint's path, serialises the request record, sends it through its
 // `DioService` on the client the endpoint needs and reads the reply into the response record. It keeps no
@@ -21,7 +31,8 @@ enum class DioClientType;
 class ApiProviderImpl final : public ApiProvider {
 public:
     // `clock` stamps the app-meta request, so that no cache answers it.
-    explicit ApiProviderImpl(std::shared_ptr<DioService> dio, std::shared_ptr<Clock> clock = Clock::system());
+    ApiProviderImpl(std::shared_ptr<DioService> dio, ApiSettings settings,
+                    std::shared_ptr<Clock> clock = Clock::system());
     ~ApiProviderImpl() override;
 
     // Sign-up (api_provider_impl_signup.cpp)
@@ -178,6 +189,7 @@ private:
     QCoro::Task<QJsonValue> httpDelete(QString path, std::optional<JsonMap> body = std::nullopt);
 
     std::shared_ptr<DioService> m_dio;
+    ApiSettings m_settings;
     std::shared_ptr<Clock> m_clock;
 };
 

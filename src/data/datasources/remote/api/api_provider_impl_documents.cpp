@@ -1,6 +1,5 @@
 #include "data/datasources/remote/api/api_provider_impl.h"
 
-#include "core/app_config.h"
 #include "data/datasources/remote/api/api_impl_support.h"
 #include "data/models/request/batch_update_files_request/batch_update_files_request.h"
 #include "data/models/request/complete_upload_request/complete_upload_request.h"
@@ -81,9 +80,9 @@ QCoro::Task<PartRequest> ApiProviderImpl::putChunkToS3(QByteArray bytes, qint64 
                                                        QString presignedUrl)
 {
     auto dio = m_dio;
+    const std::chrono::seconds receiveTimeout = m_settings.uploadReceiveTimeout;
     // The address goes out exactly as the service signed it.
-    const DioResponse response = co_await dio->uploadData(presignedUrl, std::move(bytes),
-                                                          AppConfig::instance().uploadReceiveTimeout());
+    const DioResponse response = co_await dio->uploadData(presignedUrl, std::move(bytes), receiveTimeout);
     co_return PartRequest{partNumber, etagOf(response, presignedUrl)};
 }
 

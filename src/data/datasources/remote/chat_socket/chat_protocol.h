@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/response/tallix_ai_response/tallix_ai_response.h"
+#include "domain/entities/conversation/chat_texts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +26,6 @@ inline constexpr auto kMessageTooLarge = "Message too large. Please shorten your
 // A connection that ended while a question was being answered.
 inline constexpr auto kConnectionLost =
     "The connection to the chat service was lost before the answer was complete. Please ask again.";
-// Shown under an answer whose connection ended before its last chunk.
-inline constexpr auto kIncompleteAnswerNote = "*The answer is incomplete: the connection was lost.*";
 inline constexpr auto kNotConnected = "WebSocket is not connected.";
 // Conversation names are cut at this many UTF-16 units.
 inline constexpr qsizetype kNameLength = 50;

@@ -7,7 +7,6 @@
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/firebase/session_events.h"
 #include "data/datasources/remote/firebase/session_expired_error.h"
-#include "data/services/environment_firebase_options.h"
 #include "data/services/http_transport.h"
 #include "data/services/log_service.h"
 
@@ -28,10 +27,9 @@ constexpr qint64 kRefreshMarginSeconds = 60;
 const QString kKeyringUnavailable =
     u"The system keyring is locked or unavailable, so you cannot stay signed in."_s;
 
-QString keyQuery()
+QString keyQuery(const QString &apiKey)
 {
-    return u"?key="_s +
-           QString::fromLatin1(QUrl::toPercentEncoding(EnvironmentFirebaseOptions::currentApiKey()));
+    return u"?key="_s + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
 }
 
 QJsonObject replyObject(const DioResponse &reply)
@@ -96,7 +94,7 @@ bool isDefinitiveRefusal(const std::exception_ptr &failure)
     try {
         std::rethrow_exception(failure);
     } catch (const DioException &e) {
-        if (!e.response() || e.response()->statusCode != 400 || !e.response()->data.isObject())
+        if (!e.isBadRequest() || !e.response()->data.isObject())
             return false;
         const QJsonValue error = e.response()->data.toObject().value(u"error"_s);
         if (!error.isObject())
@@ -122,12 +120,20 @@ bool isDefinitiveRefusal(const std::exception_ptr &failure)
 }
 } // namespace
 
+IdentitySettings IdentitySettings::fromConfig(const AppConfig &config)
+{
+    return {config.identityToolkitUrl(), config.secureTokenUrl(), config.firebaseApiKey(),
+            config.connectTimeout(), config.receiveTimeout()};
+}
+
 FirebaseProvider::FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
                                    std::shared_ptr<SharedPreferencesProvider> preferences,
-                                   std::shared_ptr<LogService> log, std::shared_ptr<Clock> clock)
+                                   std::shared_ptr<LogService> log, IdentitySettings settings,
+                                   std::shared_ptr<Clock> clock)
     : m_storage(std::move(storage))
     , m_preferences(std::move(preferences))
     , m_log(std::move(log))
+    , m_settings(std::move(settings))
     , m_clock(std::move(clock))
     , m_nam(std::make_unique<QNetworkAccessManager>())
     , m_events(std::make_unique<SessionEvents>())
@@ -202,7 +208,7 @@ QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceR
     std::exception_ptr failure;
     try {
         reply = co_await identityCall(
-            AppConfig::instance().secureTokenUrl() + u"v1/token"_s + keyQuery(),
+            m_settings.secureTokenUrl, u"v1/token"_s,
             twoKeys(u"grant_type"_s, u"refresh_token"_s, u"refresh_token"_s, m_authInfo->refreshToken));
     } catch (...) {
         failure = std::current_exception();
@@ -232,9 +238,9 @@ QCoro::Task<std::optional<QString>> FirebaseProvider::getAccessToken(bool forceR
 QCoro::Task<QString> FirebaseProvider::sendPhoneVerificationCode(QString phoneNumber)
 {
     auto self = shared_from_this();
-    const DioResponse reply = co_await identityCall(
-        AppConfig::instance().identityToolkitUrl() + u"v1/accounts:sendVerificationCode"_s + keyQuery(),
-        twoKeys(u"phoneNumber"_s, phoneNumber, u"recaptchaToken"_s, u""_s));
+    const DioResponse reply =
+        co_await identityCall(m_settings.identityToolkitUrl, u"v1/accounts:sendVerificationCode"_s,
+                              twoKeys(u"phoneNumber"_s, phoneNumber, u"recaptchaToken"_s, u""_s));
     co_return required(replyObject(reply), u"sessionInfo"_s);
 }
 
@@ -242,9 +248,9 @@ QCoro::Task<std::optional<FirebaseSignInResponse>>
 FirebaseProvider::signInWithPhoneNumberRest(QString smsCode, QString sessionInfo)
 {
     auto self = shared_from_this();
-    const DioResponse reply = co_await identityCall(
-        AppConfig::instance().identityToolkitUrl() + u"v1/accounts:signInWithPhoneNumber"_s + keyQuery(),
-        twoKeys(u"sessionInfo"_s, sessionInfo, u"code"_s, smsCode));
+    const DioResponse reply =
+        co_await identityCall(m_settings.identityToolkitUrl, u"v1/accounts:signInWithPhoneNumber"_s,
+                              twoKeys(u"sessionInfo"_s, sessionInfo, u"code"_s, smsCode));
     const QDateTime arrived = m_clock->now();
     if (isEmptyReply(reply))
         co_return std::nullopt;
@@ -264,7 +270,7 @@ QCoro::Task<> FirebaseProvider::updateDisplayNameRest(QString displayName)
 {
     auto self = shared_from_this();
     const auto token = co_await getAccessToken();
-    co_await identityCall(AppConfig::instance().identityToolkitUrl() + u"v1/accounts:update"_s + keyQuery(),
+    co_await identityCall(m_settings.identityToolkitUrl, u"v1/accounts:update"_s,
                           twoKeys(u"idToken"_s, token, u"displayName"_s, displayName));
 }
 
@@ -334,17 +340,16 @@ std::optional<QJsonObject> FirebaseProvider::decodeJwtClaims(const QString &toke
     return doc.object();
 }
 
-QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString address, JsonMap body)
+QCoro::Task<DioResponse> FirebaseProvider::identityCall(QString base, QString path, JsonMap body)
 {
     // A one-off request: no base address, no token, no log lines (its body carries codes and tokens).
-    const auto &config = AppConfig::instance();
     DioRequestOptions options;
     options.method = "POST";
-    options.path = address;
+    options.path = base + path + keyQuery(m_settings.apiKey);
     options.body = body.toJson();
     options.setHeader("Content-Type", "application/json");
-    options.connectTimeout = config.connectTimeout();
-    options.receiveTimeout = config.receiveTimeout();
+    options.connectTimeout = m_settings.connectTimeout;
+    options.receiveTimeout = m_settings.receiveTimeout;
     co_return co_await HttpTransport::send(m_nam.get(), std::move(options), m_clock);
 }
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -17,10 +18,22 @@ class QNetworkAccessManager;
 
 namespace vesparo {
 
+class AppConfig;
 class LogService;
 class SecureStorageProvider;
 class SessionEvents;
 class SharedPreferencesProvider;
+
+// Where the identity calls go, with which client key, and how long they may take.
+struct IdentitySettings {
+    QString identityToolkitUrl; // ends with "/"; "v1/accounts:…" follows it
+    QString secureTokenUrl;     // ends with "/"; "v1/token" follows it
+    QString apiKey;
+    std::chrono::seconds connectTimeout{};
+    std::chrono::seconds receiveTimeout{};
+
+    static IdentitySettings fromConfig(const AppConfig &config);
+};
 
 // The signed-in session and the identity service's calls (send code, sign in, update account, token
 // refresh), made over plain HTTPS without an SDK. Every repository takes the user id from `authInfo`.
@@ -34,7 +47,7 @@ public:
 
     FirebaseProvider(std::shared_ptr<SecureStorageProvider> storage,
                      std::shared_ptr<SharedPreferencesProvider> preferences, std::shared_ptr<LogService> log,
-                     std::shared_ptr<Clock> clock = Clock::system());
+                     IdentitySettings settings, std::shared_ptr<Clock> clock = Clock::system());
     ~FirebaseProvider();
     FirebaseProvider(const FirebaseProvider &) = delete;
     FirebaseProvider &operator=(const FirebaseProvider &) = delete;
@@ -75,7 +88,8 @@ public:
     SessionEvents *events() const { return m_events.get(); }
 
 private:
-    QCoro::Task<DioResponse> identityCall(QString address, JsonMap body);
+    // `path` follows the identity service's base (`base`); the client key is added here.
+    QCoro::Task<DioResponse> identityCall(QString base, QString path, JsonMap body);
     // Stores, then holds. False when a sign-in or sign-out came in between (nothing is held then).
     QCoro::Task<bool> storeSession(FirebaseSignInResponse session, QDateTime arrived, quint64 generation,
                                    bool isNewSession);
@@ -88,6 +102,7 @@ private:
     std::shared_ptr<SecureStorageProvider> m_storage;
     std::shared_ptr<SharedPreferencesProvider> m_preferences;
     std::shared_ptr<LogService> m_log;
+    IdentitySettings m_settings;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::unique_ptr<SessionEvents> m_events;

@@ -1,7 +1,8 @@
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
 
 #include "bloc/report_detail/report_detail_bloc.h"
-#include "data/datasources/remote/chat_socket/chat_protocol.h"
+#include "core/string_functions.h"
+#include "domain/entities/conversation/chat_texts.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/markdown_view/citation_link.h"
@@ -12,7 +13,6 @@
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
-#include "utils/string_functions.h"
 #include "utils/url_launcher.h"
 
 #include <QClipboard>

@@ -3,6 +3,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/report_detail/report_detail_bloc.h"
 #include "bloc/report_download/report_download_bloc.h"
+#include "core/app_config.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/repositories/report_detail_repository.h"
 #include "presentation/app/app_scope.h"
@@ -29,7 +30,8 @@ public:
         : QObject(shell)
         , bloc(ReportDetailBloc::create<ReportDetailBloc>(
               std::make_shared<ReportDetailRepository>(scope.apiProvider(), scope.apiProvider(),
-                                                       scope.apiProvider(), scope.firebaseProvider()),
+                                                       scope.apiProvider(), scope.firebaseProvider(),
+                                                       QUrl(AppConfig::instance().chatSocketUrl())),
               scope.clock()))
     {
         setObjectName(kHolderName);

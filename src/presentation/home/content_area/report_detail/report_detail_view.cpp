@@ -5,6 +5,7 @@
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_event/user_event_names.h"
+#include "core/string_functions.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/components/case_action_access_shield.h"
 #include "presentation/components/my_loading_fading_line.h"
@@ -20,7 +21,6 @@
 #include "presentation/report_download/download_menu_button.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
-#include "utils/string_functions.h"
 
 #include <QClipboard>
 #include <QEvent>

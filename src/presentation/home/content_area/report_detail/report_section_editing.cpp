@@ -1,11 +1,11 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 
+#include "core/string_functions.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "utils/markdown_writer.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
-#include "utils/string_functions.h"
 
 #include <QApplication>
 #include <QClipboard>

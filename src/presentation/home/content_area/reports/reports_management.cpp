@@ -32,17 +32,6 @@ namespace vesparo {
 
 namespace {
 
-bool isPaymentRequired(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const DioException &e) {
-        return e.response() && e.response()->statusCode == 402;
-    } catch (...) {
-        return false;
-    }
-}
-
 // A translucent white veil over the list while a load runs.
 class Veil final : public QWidget {
 public:

@@ -57,7 +57,8 @@ QWidget *buildReportsPage(const PageContext &context, const RouteMatch &match)
     auto api = scope.services().apiProvider;
     auto firebase = scope.services().firebaseProvider;
     auto makeDirectory = [api, firebase]() -> std::shared_ptr<DirectoryBloc> {
-        return DirectoryBloc::create<DirectoryBloc>(std::make_shared<DocumentsRepository>(api, firebase));
+        return DirectoryBloc::create<DirectoryBloc>(
+            std::make_shared<DocumentsRepository>(api, firebase, AppConfig::instance().contentUrl()));
     };
 
     ReportsManagement::Services services;

@@ -1,9 +1,9 @@
 #include "presentation/home/home_menu/settings/change_email_content_area.h"
 
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "core/email_validator.h"
 #include "presentation/components/icon_view.h"
 #include "presentation/home/home_menu/settings/settings_widgets.h"
-#include "utils/email_validator.h"
 #include "utils/my_light_theme.h"
 
 #include <QHBoxLayout>

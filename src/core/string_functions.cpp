@@ -1,4 +1,4 @@
-#include "utils/string_functions.h"
+#include "core/string_functions.h"
 
 #include "core/app_config.h"
 

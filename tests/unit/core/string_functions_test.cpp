@@ -1,5 +1,5 @@
-#include "utils/email_validator.h"
-#include "utils/string_functions.h"
+#include "core/email_validator.h"
+#include "core/string_functions.h"
 
 #include "support/test_support.h"
 
