@@ -2,6 +2,8 @@
 
 namespace vesparo {
 
-template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+template <class... Ts> struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
 
 } // namespace vesparo

@@ -1,5 +1,7 @@
 #include "utils/my_light_theme.h"
 
+#include "utils/theme_styles.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLoggingCategory>
@@ -13,13 +15,7 @@ namespace vesparo {
 
 namespace {
 
-QString css(QRgb rgb)
-{
-    const QColor c = QColor::fromRgba(rgb);
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return u"rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
+QString css(QRgb rgb) { return cssColour(rgb); }
 
 QColor withAlpha(QRgb rgb, int alpha)
 {
@@ -161,6 +157,7 @@ QToolTip {
     background: %SNACK%; color: white; border: none; border-radius: 4px; padding: 6px 8px;
 }
 QScrollArea { background: transparent; border: none; }
+QListView[variant="clear"] { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
 QScrollBar::handle:vertical { background: %DISABLED%; border-radius: 2px; min-height: 24px; }
 QScrollBar::handle:vertical:hover { background: %SECONDARY%; }
@@ -180,7 +177,7 @@ QFrame[variant="divider"] { background: %LIGHT%; border: none; min-height: 1px; 
 QFrame[variant="emailBox"] { background: white; border: 1px solid %DISABLED%; border-radius: 4px; }
 QFrame[variant="snackBar"] { background: %SNACK%; border-radius: 4px; }
 QFrame[variant="snackBar"][error="true"] { background: %ERROR%; }
-QFrame[variant="snackBar"][warning="true"] { background: #DC6803; }
+QFrame[variant="snackBar"][warning="true"] { background: %WARNING_STRONG%; }
 QLabel[variant="snackBarText"] { color: white; }
 QFrame[variant="hint"] { background: %SNACK%; border-radius: 4px; }
 QLabel[variant="secondary"] { color: %SECONDARY%; }
@@ -222,7 +219,8 @@ QMenu::item:selected { background: %SURFACE%; }
         .replace(u"%SURFACE%"_s, css(surfaceTint))
         .replace(u"%TEXT%"_s, css(text))
         .replace(u"%ERROR%"_s, css(error))
-        .replace(u"%SNACK%"_s, css(snackBar));
+        .replace(u"%SNACK%"_s, css(snackBar))
+        .replace(u"%WARNING_STRONG%"_s, css(kThemeColours.warningStrong));
 }
 
 void AppTheme::apply() const

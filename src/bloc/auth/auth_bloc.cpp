@@ -1,6 +1,8 @@
 #include "bloc/auth/auth_bloc.h"
 
+#include "core/handled.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "core/text_form.h"
 #include "data/repositories/auth_repository.h"
 #include "data/services/error_handling_service.h"
@@ -40,18 +42,19 @@ QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
 {
     const AuthState arrival = state();
     try {
-        if (std::holds_alternative<CheckAutoLogInEvent>(event))
-            co_await checkAutoLogIn();
-        else if (auto *signIn = std::get_if<SignInWithPhoneNumberEvent>(&event))
-            co_await signInWithPhoneNumber(std::move(*signIn));
-        else if (auto *verify = std::get_if<VerifyPhoneEvent>(&event))
-            co_await verifyPhone(std::move(*verify));
-        else if (std::holds_alternative<CompleteUserSettingsLoadingEvent>(event))
-            completeUserSettingsLoading();
-        else if (std::holds_alternative<SessionExpiredEvent>(event))
-            co_await sessionExpired();
-        else
-            co_await logout();
+        const auto handlers = Overloaded{
+            [this](CheckAutoLogInEvent) { return checkAutoLogIn(); },
+            [this](SignInWithPhoneNumberEvent e) { return signInWithPhoneNumber(std::move(e)); },
+            [this](VerifyPhoneEvent e) { return verifyPhone(std::move(e)); },
+            [this](CompleteUserSettingsLoadingEvent) {
+                completeUserSettingsLoading();
+                return handled();
+            },
+            [this](SessionExpiredEvent) { return sessionExpired(); },
+            [this](LogoutEvent) { return logout(); },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         fail(arrival, std::current_exception());
     }

@@ -1,6 +1,8 @@
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 
+#include "core/handled.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "core/text_form.h"
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
@@ -34,22 +36,22 @@ QCoro::Task<> BindVisitorInfoBloc::onEvent(BindVisitorInfoEvent event)
 {
     const BindVisitorInfoState arrival = state();
     try {
-        if (auto *link = std::get_if<GetBoundEmailByTokenEvent>(&event)) {
-            // Fetched before anything is replaced: a bad link keeps the invitation held before.
-            auto details = co_await m_repository->getShareLinkInfoByToken(link->token);
-            m_details = std::move(details);
-            m_token = link->token;
-            emitUpdated(false);
-        } else if (auto *visitor = std::get_if<CacheVisitorIdEvent>(&event)) {
-            m_visitorId = visitor->visitorId;
-            emitUpdated(false);
-        } else if (auto *utm = std::get_if<CacheUtmParametersEvent>(&event)) {
-            co_await cacheUtmParameters(std::move(utm->parameters), arrival);
-        } else if (std::holds_alternative<AcquireEmailEvent>(event)) {
-            co_await acquireEmail();
-        } else {
-            clearVisitorInfo();
-        }
+        const auto handlers = Overloaded{
+            [this](GetBoundEmailByTokenEvent e) { return bindShareLink(std::move(e.token)); },
+            [this](CacheVisitorIdEvent e) {
+                m_visitorId = std::move(e.visitorId);
+                emitUpdated(false);
+                return handled();
+            },
+            [&](CacheUtmParametersEvent e) { return cacheUtmParameters(std::move(e.parameters), arrival); },
+            [this](AcquireEmailEvent) { return acquireEmail(); },
+            [this](ClearVisitorInfoButKeepUtmEvent) {
+                clearVisitorInfo();
+                return handled();
+            },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         emit(BindVisitorInfoErrorState{std::current_exception()});
         if (auto *before = std::get_if<BindVisitorInfoUpdatedState>(&arrival)) {
@@ -58,6 +60,15 @@ QCoro::Task<> BindVisitorInfoBloc::onEvent(BindVisitorInfoEvent event)
             emit(std::move(again));
         }
     }
+}
+
+QCoro::Task<> BindVisitorInfoBloc::bindShareLink(QString token)
+{
+    // Fetched before anything is replaced: a bad link keeps the invitation held before.
+    auto details = co_await m_repository->getShareLinkInfoByToken(token);
+    m_details = std::move(details);
+    m_token = std::move(token);
+    emitUpdated(false);
 }
 
 QCoro::Task<> BindVisitorInfoBloc::cacheUtmParameters(UtmParameters parameters,

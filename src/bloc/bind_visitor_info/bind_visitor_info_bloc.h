@@ -28,6 +28,7 @@ protected:
     QCoro::Task<> onEvent(BindVisitorInfoEvent event) override;
 
 private:
+    QCoro::Task<> bindShareLink(QString token);
     QCoro::Task<> cacheUtmParameters(UtmParameters parameters, const BindVisitorInfoState &arrival);
     QCoro::Task<> acquireEmail();
     void clearVisitorInfo();

@@ -1,7 +1,9 @@
 #include "bloc/case_list/case_list_bloc.h"
 
+#include "core/handled.h"
 #include "core/iso8601.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "data/models/request/create_case_request/create_case_request.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/case_list_repository.h"
@@ -46,42 +48,49 @@ CaseListLoadedState CaseListBloc::currentLoadedState(bool loading) const
 QCoro::Task<> CaseListBloc::onEvent(CaseListEvent event)
 {
     try {
-        if (auto *load = std::get_if<LoadCaseListEvent>(&event))
-            co_await onLoad(*load);
-        else if (auto *create = std::get_if<CreateCaseEvent>(&event))
-            co_await onCreate(std::move(*create));
-        else if (auto *remove = std::get_if<DeleteCaseEvent>(&event))
-            co_await onDelete(std::move(*remove));
-        else if (auto *disconnect = std::get_if<DisconnectCaseEvent>(&event))
-            co_await onDisconnect(std::move(*disconnect));
-        else
-            onChange(event);
+        // The list's own settings change without a request; the list shows them at once.
+        const auto changed = [this] {
+            emit(currentLoadedState());
+            return handled();
+        };
+        const auto handlers = Overloaded{
+            [this](LoadCaseListEvent e) { return onLoad(std::move(e)); },
+            [this](CreateCaseEvent e) { return onCreate(std::move(e)); },
+            [this](DeleteCaseEvent e) { return onDelete(std::move(e)); },
+            [this](DisconnectCaseEvent e) { return onDisconnect(std::move(e)); },
+            [&](SelectCaseEvent e) {
+                m_selectedCaseId = std::move(e.caseId);
+                return changed();
+            },
+            [&](SearchTextEvent e) {
+                m_searchText = std::move(e.text);
+                return changed();
+            },
+            [&](ChangeSelectedCaseSourcesEvent e) {
+                m_selectedSources = std::move(e.selectedSources);
+                return changed();
+            },
+            [&](ChangeSortingTypeEvent e) {
+                m_sorting.select(e.sortingType);
+                return changed();
+            },
+            [&](ClearCaseListEvent) {
+                // The time of the last load stays: a reload right after signing in again is still dropped.
+                m_caseList = CaseListIndex();
+                m_selectedCaseId.reset();
+                m_searchText.clear();
+                m_sorting = CaseListSorting::defaultSorting();
+                m_selectedSources = {CaseSource::self, CaseSource::others};
+                return changed();
+            },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         // The list keeps what was done before the failure; the observer shows the error.
         emit(currentLoadedState().withError(std::current_exception()));
         throw;
     }
-}
-
-void CaseListBloc::onChange(const CaseListEvent &event)
-{
-    if (const auto *select = std::get_if<SelectCaseEvent>(&event)) {
-        m_selectedCaseId = select->caseId;
-    } else if (const auto *search = std::get_if<SearchTextEvent>(&event)) {
-        m_searchText = search->text;
-    } else if (const auto *sources = std::get_if<ChangeSelectedCaseSourcesEvent>(&event)) {
-        m_selectedSources = sources->selectedSources;
-    } else if (const auto *sort = std::get_if<ChangeSortingTypeEvent>(&event)) {
-        m_sorting.select(sort->sortingType);
-    } else if (std::holds_alternative<ClearCaseListEvent>(event)) {
-        // The time of the last load stays: a reload right after signing in again is still dropped.
-        m_caseList = CaseListIndex();
-        m_selectedCaseId.reset();
-        m_searchText.clear();
-        m_sorting = CaseListSorting::defaultSorting();
-        m_selectedSources = {CaseSource::self, CaseSource::others};
-    }
-    emit(currentLoadedState());
 }
 
 QCoro::Task<> CaseListBloc::onLoad(LoadCaseListEvent event)

@@ -40,7 +40,6 @@ private:
     QCoro::Task<> onCreate(case_list::CreateCaseEvent event);
     QCoro::Task<> onDelete(case_list::DeleteCaseEvent event);
     QCoro::Task<> onDisconnect(case_list::DisconnectCaseEvent event);
-    void onChange(const case_list::CaseListEvent &event);
 
     case_list::CaseListLoadedState currentLoadedState(bool loading = false) const;
 

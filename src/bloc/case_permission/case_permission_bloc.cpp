@@ -1,5 +1,6 @@
 #include "bloc/case_permission/case_permission_bloc.h"
 
+#include "core/overloaded.h"
 #include "data/models/request/share_case_request/group_permission_request.h"
 #include "data/models/request/share_case_request/user_permission_request.h"
 #include "data/repositories/auth_repository.h"
@@ -40,10 +41,25 @@ const QString &CasePermissionBloc::requireCaseId() const
     return *m_caseId;
 }
 
+CasePermissionLoadedState CasePermissionBloc::loadingState() const
+{
+    auto loading = loadedState();
+    loading.loading = true;
+    return loading;
+}
+
 QCoro::Task<> CasePermissionBloc::onEvent(CasePermissionEvent event)
 {
     try {
-        co_await run(std::move(event));
+        const auto handlers = Overloaded{
+            [this](LoadCasePermissionEvent e) { return load(std::move(e.caseId)); },
+            [this](ShareCaseToUserEvent e) { return shareCaseToUser(std::move(e.email)); },
+            [this](ShareCaseToGroupEvent e) { return shareCaseToGroup(std::move(e.groupId)); },
+            [this](UpdateCasePermissionEvent e) { return updateCasePermission(std::move(e)); },
+            [this](DeleteCasePermissionEvent e) { return deleteCasePermission(std::move(e.permissionId)); },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         // The window shows the error; no reload follows a failed step.
         emit(CasePermissionErrorState{std::current_exception()});
@@ -51,47 +67,77 @@ QCoro::Task<> CasePermissionBloc::onEvent(CasePermissionEvent event)
     }
 }
 
-QCoro::Task<> CasePermissionBloc::run(CasePermissionEvent event)
+QCoro::Task<> CasePermissionBloc::load(QString caseId)
 {
-    auto loading = loadedState();
-    loading.loading = true;
+    m_caseId = caseId;
+    emit(loadingState());
+    m_grants = co_await m_repository->getCasePermissions(caseId);
+    emit(loadedState());
+}
 
-    if (const auto *load = std::get_if<LoadCasePermissionEvent>(&event)) {
-        m_caseId = load->caseId;
-        emit(loading);
-        m_grants = co_await m_repository->getCasePermissions(load->caseId);
-        emit(loadedState());
-        co_return;
-    }
-
+std::optional<QString> CasePermissionBloc::caseToChange() const
+{
     // Nobody signed in: nothing would be sent, so nothing may be reported as done.
     if (!m_auth->getCurrentUserId())
-        co_return;
-    const QString caseId = requireCaseId();
-    auto success = loadedState();
+        return std::nullopt;
+    return requireCaseId();
+}
 
-    if (const auto *user = std::get_if<ShareCaseToUserEvent>(&event)) {
-        emit(loading);
-        // A named request: GCC 12 destroys a braced temporary inside a co_await expression twice.
-        UserPermissionRequest request{std::nullopt, user->email, readEverything()};
-        co_await m_repository->shareCaseToUser(caseId, std::move(request));
-        success.shareCaseSuccess = true;
-    } else if (const auto *group = std::get_if<ShareCaseToGroupEvent>(&event)) {
-        emit(loading);
-        GroupPermissionRequest request{group->groupId, readEverything()};
-        co_await m_repository->shareCaseToGroup(caseId, std::move(request));
-        success.shareCaseSuccess = true;
-    } else if (const auto *update = std::get_if<UpdateCasePermissionEvent>(&event)) {
-        emit(loading);
-        co_await m_repository->updateCasePermission(update->access, caseId, update->permissionId);
-        success.changePermissionSuccess = true;
-    } else if (const auto *remove = std::get_if<DeleteCasePermissionEvent>(&event)) {
-        emit(loading);
-        co_await m_repository->deleteCasePermission(caseId, remove->permissionId);
-        success.removeAccessSuccess = true;
-    }
+void CasePermissionBloc::changed(CasePermissionLoadedState success, QString caseId)
+{
     emit(success);
-    add(LoadCasePermissionEvent{caseId});
+    add(LoadCasePermissionEvent{std::move(caseId)});
+}
+
+QCoro::Task<> CasePermissionBloc::shareCaseToUser(QString email)
+{
+    const auto caseId = caseToChange();
+    if (!caseId)
+        co_return;
+    auto success = loadedState();
+    emit(loadingState());
+    // A named request: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    UserPermissionRequest request{std::nullopt, std::move(email), readEverything()};
+    co_await m_repository->shareCaseToUser(*caseId, std::move(request));
+    success.shareCaseSuccess = true;
+    changed(std::move(success), *caseId);
+}
+
+QCoro::Task<> CasePermissionBloc::shareCaseToGroup(QString groupId)
+{
+    const auto caseId = caseToChange();
+    if (!caseId)
+        co_return;
+    auto success = loadedState();
+    emit(loadingState());
+    GroupPermissionRequest request{std::move(groupId), readEverything()};
+    co_await m_repository->shareCaseToGroup(*caseId, std::move(request));
+    success.shareCaseSuccess = true;
+    changed(std::move(success), *caseId);
+}
+
+QCoro::Task<> CasePermissionBloc::updateCasePermission(UpdateCasePermissionEvent event)
+{
+    const auto caseId = caseToChange();
+    if (!caseId)
+        co_return;
+    auto success = loadedState();
+    emit(loadingState());
+    co_await m_repository->updateCasePermission(event.access, *caseId, event.permissionId);
+    success.changePermissionSuccess = true;
+    changed(std::move(success), *caseId);
+}
+
+QCoro::Task<> CasePermissionBloc::deleteCasePermission(QString permissionId)
+{
+    const auto caseId = caseToChange();
+    if (!caseId)
+        co_return;
+    auto success = loadedState();
+    emit(loadingState());
+    co_await m_repository->deleteCasePermission(*caseId, permissionId);
+    success.removeAccessSuccess = true;
+    changed(std::move(success), *caseId);
 }
 
 } // namespace vesparo

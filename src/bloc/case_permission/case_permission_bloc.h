@@ -25,8 +25,17 @@ protected:
     QCoro::Task<> onEvent(CasePermissionEvent event) override;
 
 private:
-    QCoro::Task<> run(CasePermissionEvent event);
+    QCoro::Task<> load(QString caseId);
+    QCoro::Task<> shareCaseToUser(QString email);
+    QCoro::Task<> shareCaseToGroup(QString groupId);
+    QCoro::Task<> updateCasePermission(UpdateCasePermissionEvent event);
+    QCoro::Task<> deleteCasePermission(QString permissionId);
+    // The case whose grants a change applies to; none while nobody is signed in.
+    std::optional<QString> caseToChange() const;
+    // Reports a change as done and reloads the grants it changed.
+    void changed(CasePermissionLoadedState success, QString caseId);
     CasePermissionLoadedState loadedState() const;
+    CasePermissionLoadedState loadingState() const;
     const QString &requireCaseId() const;
 
     std::shared_ptr<CasePermissionRepository> m_repository;

@@ -2,6 +2,7 @@
 
 #include "core/iso8601.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "core/text_form.h"
 #include "data/models/request/create_case_request/create_case_request.h"
 #include "data/repositories/auth_repository.h"
@@ -77,10 +78,12 @@ bool ContactInfoBloc::hasCaseOfLastLoad() const { return m_case && m_caseId && *
 
 QCoro::Task<> ContactInfoBloc::onEvent(ContactInfoEvent event)
 {
-    if (auto *load = std::get_if<LoadContactInfoEvent>(&event))
-        co_await onLoad(std::move(*load));
-    else if (auto *save = std::get_if<SaveContactInfoEvent>(&event))
-        co_await onSave(std::move(*save));
+    const auto handlers = Overloaded{
+        [this](LoadContactInfoEvent e) { return onLoad(std::move(e)); },
+        [this](SaveContactInfoEvent e) { return onSave(std::move(e)); },
+    };
+    QCoro::Task<> handling = std::visit(handlers, std::move(event));
+    co_await std::move(handling);
 }
 
 QCoro::Task<> ContactInfoBloc::onLoad(LoadContactInfoEvent event)

@@ -1,7 +1,9 @@
 #include "bloc/create_report/create_report_bloc.h"
 
 #include "core/clock.h"
+#include "core/handled.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/signup_repository.h"
 #include "data/repositories/user_settings_repository.h"
@@ -83,36 +85,43 @@ QString CreateReportBloc::reportName(const CaseEntity &createdCase, const Report
 
 QCoro::Task<> CreateReportBloc::onEvent(CreateReportEvent event)
 {
-    if (std::holds_alternative<StartCreateReportFlowEvent>(event)) {
+    // Everything but starting and the condition check acts on a page state only.
+    const bool needsPage = !std::holds_alternative<StartCreateReportFlowEvent>(event) &&
+                           !std::holds_alternative<CheckCreateReportConditionsEvent>(event);
+    if (needsPage && !m_page)
+        co_return;
+    const auto handlers = Overloaded{
         // Nothing to publish: the screen answers the initial state it finds when it subscribes.
-        co_return;
-    }
-    if (auto *check = std::get_if<CheckCreateReportConditionsEvent>(&event)) {
-        co_await checkConditions(std::move(check->userType));
-        co_return;
-    }
-    if (!m_page)
-        co_return;
-    if (auto *create = std::get_if<CreateCaseAndNavigateEvent>(&event))
-        co_await createCase(std::move(*create));
-    else if (std::holds_alternative<GetReportTemplatesEvent>(event))
-        co_await getReportTemplates();
-    else if (auto *select = std::get_if<UpdateSelectedReportTemplateEvent>(&event))
-        selectTemplate(select->reportTemplate);
-    else if (std::holds_alternative<NavigateToUploadFilesPageEvent>(event))
-        co_await navigateToUploadFiles();
-    else if (std::holds_alternative<NavigateToPreviousPageEvent>(event))
-        navigateBack();
-    else if (auto *upload = std::get_if<UploadCreateReportFileEvent>(&event))
-        co_await uploadFile(std::move(upload->file));
-    else if (auto *progress = std::get_if<CreateReportFileUploadProgressEvent>(&event))
-        applyProgress(progress->upload);
-    else if (auto *remove = std::get_if<RemoveCreateReportUploadedFileEvent>(&event))
-        removeRow(remove->uploadId);
-    else if (std::holds_alternative<CreateReportRequestEvent>(event))
-        co_await createReport();
-    else if (std::holds_alternative<ResetReportCreatedFlagEvent>(event))
-        update([](CreateReportPageState &s) { s.reportCreated = false; });
+        [](StartCreateReportFlowEvent) { return handled(); },
+        [this](CheckCreateReportConditionsEvent e) { return checkConditions(std::move(e.userType)); },
+        [this](CreateCaseAndNavigateEvent e) { return createCase(std::move(e)); },
+        [this](GetReportTemplatesEvent) { return getReportTemplates(); },
+        [this](UpdateSelectedReportTemplateEvent e) {
+            selectTemplate(e.reportTemplate);
+            return handled();
+        },
+        [this](NavigateToUploadFilesPageEvent) { return navigateToUploadFiles(); },
+        [this](NavigateToPreviousPageEvent) {
+            navigateBack();
+            return handled();
+        },
+        [this](UploadCreateReportFileEvent e) { return uploadFile(std::move(e.file)); },
+        [this](CreateReportFileUploadProgressEvent e) {
+            applyProgress(e.upload);
+            return handled();
+        },
+        [this](RemoveCreateReportUploadedFileEvent e) {
+            removeRow(e.uploadId);
+            return handled();
+        },
+        [this](CreateReportRequestEvent) { return createReport(); },
+        [this](ResetReportCreatedFlagEvent) {
+            update([](CreateReportPageState &s) { s.reportCreated = false; });
+            return handled();
+        },
+    };
+    QCoro::Task<> handling = std::visit(handlers, std::move(event));
+    co_await std::move(handling);
 }
 
 std::optional<QString> CreateReportBloc::userId() const

@@ -1,6 +1,8 @@
 #include "bloc/file_upload/file_upload_bloc.h"
 
+#include "core/handled.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "core/text_form.h"
 #include "data/repositories/file_upload_repository.h"
 
@@ -66,34 +68,47 @@ std::shared_ptr<UploadProgressChannel> FileUploadBloc::openProgressChannel()
 QCoro::Task<> FileUploadBloc::onEvent(FileUploadEvent event)
 {
     try {
-        if (auto *upload = std::get_if<UploadFileEvent>(&event)) {
-            QCoro::Task<> handling = onUploadFile(std::move(*upload));
-            co_await std::move(handling);
-        } else if (const auto *remove = std::get_if<RemoveFromReloadFoldersEvent>(&event)) {
-            m_reloadFolderIds.removeAll(remove->folderId);
-            emit(currentLoadedState());
-        } else if (std::holds_alternative<ClearAllEvent>(event)) {
-            m_uploads.clear();
-            m_minimized = false;
-            m_reloadFolderIds.clear();
-            if (m_channel) {
-                m_channel->close();
-                m_channel.reset();
-            }
-            emit(FileUploadInitial{});
-        } else if (std::holds_alternative<ClearUploadedFilesEvent>(event)) {
-            m_uploads.removeIf(
-                [](const FileUploadEntity &r) { return r.status != FileUploadStatus::uploading; });
-            emit(currentLoadedState(true));
-        } else if (std::holds_alternative<ExpandUploadWindowEvent>(event)) {
-            m_minimized = false;
-            emit(currentLoadedState());
-        } else if (std::holds_alternative<MinimizeUploadWindowEvent>(event)) {
-            m_minimized = true;
-            emit(currentLoadedState());
-        } else if (const auto *refresh = std::get_if<RefreshEvent>(&event)) {
-            emit(currentLoadedState(false, refresh->error));
-        }
+        const auto handlers = Overloaded{
+            [this](UploadFileEvent upload) { return onUploadFile(std::move(upload)); },
+            [this](RemoveFromReloadFoldersEvent remove) {
+                m_reloadFolderIds.removeAll(remove.folderId);
+                emit(currentLoadedState());
+                return handled();
+            },
+            [this](ClearAllEvent) {
+                m_uploads.clear();
+                m_minimized = false;
+                m_reloadFolderIds.clear();
+                if (m_channel) {
+                    m_channel->close();
+                    m_channel.reset();
+                }
+                emit(FileUploadInitial{});
+                return handled();
+            },
+            [this](ClearUploadedFilesEvent) {
+                m_uploads.removeIf(
+                    [](const FileUploadEntity &r) { return r.status != FileUploadStatus::uploading; });
+                emit(currentLoadedState(true));
+                return handled();
+            },
+            [this](ExpandUploadWindowEvent) {
+                m_minimized = false;
+                emit(currentLoadedState());
+                return handled();
+            },
+            [this](MinimizeUploadWindowEvent) {
+                m_minimized = true;
+                emit(currentLoadedState());
+                return handled();
+            },
+            [this](RefreshEvent refresh) {
+                emit(currentLoadedState(false, refresh.error));
+                return handled();
+            },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         emit(currentLoadedState(false, std::current_exception()));
     }

@@ -1,6 +1,8 @@
 #include "bloc/notification/notification_bloc.h"
 
+#include "core/handled.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "data/repositories/notification_repository.h"
 
 using namespace Qt::StringLiterals;
@@ -29,18 +31,23 @@ qint64 NotificationBloc::parseBuildNumber(const QString &text)
 QCoro::Task<> NotificationBloc::onEvent(NotificationEvent event)
 {
     try {
-        if (const auto *check = std::get_if<CheckVersionNotificationEvent>(&event))
-            co_await checkVersion(check->useCached);
-        else if (const auto *mute = std::get_if<SetMutedUpdateNotificationBuildNumber>(&event))
-            co_await setMutedBuildNumber(mute->buildNumber);
-        else if (const auto *load = std::get_if<LoadInvitationNotificationsEvent>(&event))
-            co_await loadInvitations(load->force);
-        else if (auto *answer = std::get_if<RespondToInvitationEvent>(&event))
-            co_await respondToInvitation(std::move(answer->invitationId), answer->accept);
-        else if (auto *join = std::get_if<AcceptOrganizationInvitationById>(&event))
-            co_await acceptOrganizationInvitation(std::move(join->organizationId));
-        else
-            clear();
+        const auto handlers = Overloaded{
+            [this](CheckVersionNotificationEvent e) { return checkVersion(e.useCached); },
+            [this](SetMutedUpdateNotificationBuildNumber e) { return setMutedBuildNumber(e.buildNumber); },
+            [this](LoadInvitationNotificationsEvent e) { return loadInvitations(e.force); },
+            [this](RespondToInvitationEvent e) {
+                return respondToInvitation(std::move(e.invitationId), e.accept);
+            },
+            [this](AcceptOrganizationInvitationById e) {
+                return acceptOrganizationInvitation(std::move(e.organizationId));
+            },
+            [this](ClearNotificationsEvent) {
+                clear();
+                return handled();
+            },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         // Nobody is told here: the readers that care (the invitation window) show the error themselves,
         // and a failed start-up check without a network must stay silent.

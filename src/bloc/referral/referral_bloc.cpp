@@ -1,6 +1,7 @@
 #include "bloc/referral/referral_bloc.h"
 
 #include "core/clock.h"
+#include "core/overloaded.h"
 #include "data/repositories/referral_repository.h"
 
 using namespace Qt::StringLiterals;
@@ -24,28 +25,40 @@ ReferralLoadedState ReferralBloc::currentLoadedState(bool loadingCodes, bool loa
 
 QCoro::Task<> ReferralBloc::onEvent(ReferralEvent event)
 {
-    auto repository = m_repository;
     try {
-        if (std::holds_alternative<LoadReferralCodesEvent>(event)) {
-            m_codes.clear();
-            m_history.clear();
-            emit(currentLoadedState(true, false));
-            auto codes = co_await repository->getReferralCodes();
-            m_codes = std::move(codes);
-        } else {
-            emit(currentLoadedState(false, true));
-            if (m_history.isEmpty()) {
-                auto history = co_await repository->getReferralHistory();
-                m_history = std::move(history);
-            } else {
-                auto clock = m_clock;
-                co_await clock->sleep(std::chrono::milliseconds(100));
-            }
-        }
+        const auto handlers = Overloaded{
+            [this](LoadReferralCodesEvent) { return loadCodes(); },
+            [this](LoadReferralHistoryEvent) { return loadHistory(); },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
         emit(currentLoadedState());
     } catch (...) {
         emit(ReportDetailErrorState{});
         emit(currentLoadedState());
+    }
+}
+
+QCoro::Task<> ReferralBloc::loadCodes()
+{
+    auto repository = m_repository;
+    m_codes.clear();
+    m_history.clear();
+    emit(currentLoadedState(true, false));
+    auto codes = co_await repository->getReferralCodes();
+    m_codes = std::move(codes);
+}
+
+QCoro::Task<> ReferralBloc::loadHistory()
+{
+    emit(currentLoadedState(false, true));
+    if (m_history.isEmpty()) {
+        auto repository = m_repository;
+        auto history = co_await repository->getReferralHistory();
+        m_history = std::move(history);
+    } else {
+        auto clock = m_clock;
+        co_await clock->sleep(std::chrono::milliseconds(100));
     }
 }
 

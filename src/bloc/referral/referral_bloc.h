@@ -22,6 +22,8 @@ protected:
     QCoro::Task<> onEvent(referral::ReferralEvent event) override;
 
 private:
+    QCoro::Task<> loadCodes();
+    QCoro::Task<> loadHistory();
     referral::ReferralLoadedState currentLoadedState(bool loadingCodes = false,
                                                      bool loadingHistory = false) const;
 

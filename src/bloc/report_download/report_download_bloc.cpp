@@ -1,5 +1,6 @@
 #include "bloc/report_download/report_download_bloc.h"
 
+#include "core/overloaded.h"
 #include "core/text_form.h"
 #include "data/datasources/remote/api/report_api.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
@@ -75,28 +76,33 @@ QCoro::Task<> ReportDownloadBloc::onEvent(ReportDownloadEvent event)
 
 void ReportDownloadBloc::handle(const ReportDownloadEvent &event)
 {
-    if (const auto *download = std::get_if<DownloadReportEvent>(&event)) {
-        onDownloadReport(*download);
-    } else if (const auto *mark = std::get_if<MarkRecentUpdateReportEvent>(&event)) {
-        m_recentUpdateTimes.insert(mark->reportId, m_clock->now());
-    } else if (std::holds_alternative<RefreshEvent>(event)) {
-        emit(loaded());
-    } else if (std::holds_alternative<MinimizeDownloadWindowEvent>(event)) {
-        m_minimized = true;
-        emit(loaded());
-    } else if (std::holds_alternative<ExpandDownloadWindowEvent>(event)) {
-        m_minimized = false;
-        emit(loaded());
-    } else if (std::holds_alternative<ClearDownloadedReportsEvent>(event)) {
-        m_downloads->removeIf([](const auto &entry) { return entry->isReady(); });
-        emit(loaded(true));
-    } else if (std::holds_alternative<ClearAllDownloadsEvent>(event)) {
-        stopAll();
-        m_downloads = std::make_shared<ReportDownloads>();
-        m_minimized = false;
-        m_recentUpdateTimes.clear();
-        emit(ReportDownloadInitial{});
-    }
+    const auto handlers = Overloaded{
+        [this](const DownloadReportEvent &download) { onDownloadReport(download); },
+        [this](const MarkRecentUpdateReportEvent &mark) {
+            m_recentUpdateTimes.insert(mark.reportId, m_clock->now());
+        },
+        [this](const RefreshEvent &) { emit(loaded()); },
+        [this](const MinimizeDownloadWindowEvent &) {
+            m_minimized = true;
+            emit(loaded());
+        },
+        [this](const ExpandDownloadWindowEvent &) {
+            m_minimized = false;
+            emit(loaded());
+        },
+        [this](const ClearDownloadedReportsEvent &) {
+            m_downloads->removeIf([](const auto &entry) { return entry->isReady(); });
+            emit(loaded(true));
+        },
+        [this](const ClearAllDownloadsEvent &) {
+            stopAll();
+            m_downloads = std::make_shared<ReportDownloads>();
+            m_minimized = false;
+            m_recentUpdateTimes.clear();
+            emit(ReportDownloadInitial{});
+        },
+    };
+    std::visit(handlers, event);
 }
 
 void ReportDownloadBloc::onDownloadReport(const DownloadReportEvent &event)

@@ -2,7 +2,9 @@
 
 #include "core/clock.h"
 #include "core/email_validator.h"
+#include "core/handled.h"
 #include "core/message_error.h"
+#include "core/overloaded.h"
 #include "core/text_form.h"
 #include "data/repositories/signup_repository.h"
 
@@ -89,35 +91,35 @@ QString SignupBloc::othersFirmName(const std::optional<QString> &userName)
 
 QCoro::Task<> SignupBloc::onEvent(SignupEvent event)
 {
-    if (std::holds_alternative<StartSignupFlowEvent>(event)) {
-        co_await startSignupFlow();
+    // Everything but the start acts on a page state only.
+    if (!std::holds_alternative<StartSignupFlowEvent>(event) && !m_page)
         co_return;
-    }
-    // Everything else acts on a page state only.
-    if (!m_page)
-        co_return;
-    if (auto *answer = std::get_if<AnswerQuestionEvent>(&event))
-        co_await answerQuestion(std::move(*answer));
-    else if (auto *move = std::get_if<AnswerQuestionAndNavigateEvent>(&event))
-        co_await answerQuestionAndNavigate(std::move(*move));
-    else if (std::holds_alternative<NavigateToPreviousPageEvent>(event))
-        navigateToPreviousPage();
-    else if (std::holds_alternative<NavigateToFirmNamePageEvent>(event))
-        navigateTo(SignupPage::firmName);
-    else if (std::holds_alternative<NavigateToEmailVerificationPageEvent>(event))
-        navigateTo(SignupPage::emailVerification);
-    else if (std::holds_alternative<NavigateToMobileVerificationPageEvent>(event))
-        navigateTo(SignupPage::mobileVerification);
-    else if (std::holds_alternative<NavigateToCongratulationsPageEvent>(event))
-        navigateTo(SignupPage::congratulations);
-    else if (auto *send = std::get_if<SendSignupEmailVerificationCodeEvent>(&event))
-        co_await sendEmailVerificationCode(std::move(*send));
-    else if (auto *verify = std::get_if<VerifySignupEmailEvent>(&event))
-        co_await verifyEmail(std::move(*verify));
-    else if (auto *tick = std::get_if<UpdateEmailVerificationCountdownEvent>(&event))
-        updateCountdown(tick->secondsLeft);
-    else if (auto *mobile = std::get_if<UpdateMobileNumberInProfileEvent>(&event))
-        co_await updateMobileNumber(std::move(*mobile));
+    const auto navigate = [this](SignupPage page) {
+        navigateTo(page);
+        return handled();
+    };
+    const auto handlers = Overloaded{
+        [this](StartSignupFlowEvent) { return startSignupFlow(); },
+        [this](AnswerQuestionEvent e) { return answerQuestion(std::move(e)); },
+        [this](AnswerQuestionAndNavigateEvent e) { return answerQuestionAndNavigate(std::move(e)); },
+        [this](NavigateToPreviousPageEvent) {
+            navigateToPreviousPage();
+            return handled();
+        },
+        [&](NavigateToFirmNamePageEvent) { return navigate(SignupPage::firmName); },
+        [&](NavigateToEmailVerificationPageEvent) { return navigate(SignupPage::emailVerification); },
+        [&](NavigateToMobileVerificationPageEvent) { return navigate(SignupPage::mobileVerification); },
+        [&](NavigateToCongratulationsPageEvent) { return navigate(SignupPage::congratulations); },
+        [this](SendSignupEmailVerificationCodeEvent e) { return sendEmailVerificationCode(std::move(e)); },
+        [this](VerifySignupEmailEvent e) { return verifyEmail(std::move(e)); },
+        [this](UpdateEmailVerificationCountdownEvent e) {
+            updateCountdown(e.secondsLeft);
+            return handled();
+        },
+        [this](UpdateMobileNumberInProfileEvent e) { return updateMobileNumber(std::move(e)); },
+    };
+    QCoro::Task<> handling = std::visit(handlers, std::move(event));
+    co_await std::move(handling);
 }
 
 void SignupBloc::update(const Change &change)

@@ -1,5 +1,7 @@
 #include "bloc/ui/ui_bloc.h"
 
+#include "core/handled.h"
+#include "core/overloaded.h"
 #include "data/repositories/ui_repository.h"
 
 using namespace Qt::StringLiterals;
@@ -24,21 +26,36 @@ QCoro::Task<> UIBloc::onEvent(UIEvent event)
     UIUpdatedState next = flags();
     next.error = nullptr;
     try {
-        if (std::holds_alternative<ResetUIEvent>(event)) {
-            next.showNavArea = true;
-            next.shouldPopupReferral = m_repository->shouldPopupReferralWindow();
-        } else if (std::holds_alternative<HideNavAreaEvent>(event)) {
-            next.showNavArea = false;
-        } else if (std::holds_alternative<ShowNavAreaEvent>(event)) {
-            next.showNavArea = true;
-        } else if (std::holds_alternative<MarkShowBuildReportWindowEvent>(event)) {
-            next.showBuildReportWindow = true;
-        } else if (std::holds_alternative<UnmarkShowBuildReportWindowEvent>(event)) {
-            next.showBuildReportWindow = false;
-        } else if (std::holds_alternative<SetNextReferralPopupTimeEvent>(event)) {
-            co_await m_repository->setNextReferralPopupTime();
-            next.shouldPopupReferral = false;
-        }
+        const auto handlers = Overloaded{
+            [&](ResetUIEvent) {
+                next.showNavArea = true;
+                next.shouldPopupReferral = m_repository->shouldPopupReferralWindow();
+                return handled();
+            },
+            [&](HideNavAreaEvent) {
+                next.showNavArea = false;
+                return handled();
+            },
+            [&](ShowNavAreaEvent) {
+                next.showNavArea = true;
+                return handled();
+            },
+            [&](MarkShowBuildReportWindowEvent) {
+                next.showBuildReportWindow = true;
+                return handled();
+            },
+            [&](UnmarkShowBuildReportWindowEvent) {
+                next.showBuildReportWindow = false;
+                return handled();
+            },
+            [&](SetNextReferralPopupTimeEvent) {
+                // Only published once the time is stored.
+                next.shouldPopupReferral = false;
+                return m_repository->setNextReferralPopupTime();
+            },
+        };
+        QCoro::Task<> handling = std::visit(handlers, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         emit(flags().withError(std::current_exception()));
         co_return;

@@ -1,6 +1,8 @@
 #include "bloc/usage/usage_bloc.h"
 
 #include "core/clock.h"
+#include "core/handled.h"
+#include "core/overloaded.h"
 #include "data/repositories/usage_repository.h"
 
 using namespace Qt::StringLiterals;
@@ -61,21 +63,22 @@ UsageLoadedState UsageBloc::getUsageLoadedState(LoadedFlags flags) const
 
 QCoro::Task<> UsageBloc::onEvent(UsageEvent event)
 {
-    if (std::holds_alternative<ClearAllUsageEvent>(event)) {
-        clearAll();
-        co_return;
-    }
+    const auto handlers = Overloaded{
+        [this](ReloadAllUsageEvent e) { return reloadAll(std::move(e)); },
+        [this](GetCreditUsageByTimeframeEvent e) { return reloadUsage(std::move(e)); },
+        [this](CreateCheckoutSessionEvent e) { return createCheckoutSession(std::move(e)); },
+        [this](GetSessionStatusEvent e) { return pollSession(std::move(e)); },
+        [this](UpdateSubscriptionEvent e) { return updateSubscription(std::move(e)); },
+        [this](ClearAllUsageEvent) {
+            clearAll();
+            return handled();
+        },
+    };
+    // Clearing runs inside the visit, outside the catch: its state is the last word, no error state
+    // follows it. The requests fail only when awaited.
+    QCoro::Task<> handling = std::visit(handlers, std::move(event));
     try {
-        if (auto *reload = std::get_if<ReloadAllUsageEvent>(&event))
-            co_await reloadAll(std::move(*reload));
-        else if (auto *usage = std::get_if<GetCreditUsageByTimeframeEvent>(&event))
-            co_await reloadUsage(std::move(*usage));
-        else if (auto *checkout = std::get_if<CreateCheckoutSessionEvent>(&event))
-            co_await createCheckoutSession(std::move(*checkout));
-        else if (auto *poll = std::get_if<GetSessionStatusEvent>(&event))
-            co_await pollSession(std::move(*poll));
-        else if (auto *update = std::get_if<UpdateSubscriptionEvent>(&event))
-            co_await updateSubscription(std::move(*update));
+        co_await std::move(handling);
     } catch (...) {
         emit(UsageErrorState{std::current_exception()});
         emit(getUsageLoadedState());

@@ -1,6 +1,7 @@
 #include "bloc/user_event/user_event_bloc.h"
 
 #include "bloc/user_event/user_event_names.h"
+#include "core/overloaded.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/user_event_repository.h"
 #include "data/services/log_service.h"
@@ -18,12 +19,14 @@ UserEventBloc::UserEventBloc(std::shared_ptr<AuthRepository> authRepository,
 
 QCoro::Task<> UserEventBloc::onEvent(UserEventEvent event)
 {
-    TrackGeneralEvent tracked;
-    if (auto *general = std::get_if<TrackGeneralEvent>(&event))
-        tracked = std::move(*general);
-    else
-        tracked = {std::get<TrackRouteChangeEvent>(event).url, user_event_names::kAppPageViewed.toString(),
-                   std::nullopt};
+    const auto asGeneral = Overloaded{
+        [](TrackGeneralEvent e) { return e; },
+        [](TrackRouteChangeEvent e) {
+            return TrackGeneralEvent{std::move(e.url), user_event_names::kAppPageViewed.toString(),
+                                     std::nullopt};
+        },
+    };
+    TrackGeneralEvent tracked = std::visit(asGeneral, std::move(event));
     try {
         emit(UserEventTracking{});
         co_await m_repository->recordUserEvent(tracked.eventName, tracked.url,

@@ -76,138 +76,221 @@ UserSettingsUpdatedState UserSettingsBloc::getCurrentUpdatedState(UserSettingsFl
 QCoro::Task<> UserSettingsBloc::onEvent(UserSettingsEvent event)
 {
     try {
-        co_await handle(event);
+        // One `on` overload per event: an event without a handler does not compile.
+        QCoro::Task<> handling = std::visit([this](auto e) { return on(std::move(e)); }, std::move(event));
+        co_await std::move(handling);
     } catch (...) {
         emit(getCurrentUpdatedState().withError(std::current_exception()));
     }
 }
 
-QCoro::Task<> UserSettingsBloc::handle(UserSettingsEvent &event)
+QCoro::Task<> UserSettingsBloc::on(LoadUserSettingsEvent) { co_await loadUserSettings(); }
+
+QCoro::Task<> UserSettingsBloc::on(ClearUserSettingsEvent)
+{
+    clear();
+    co_return;
+}
+
+QCoro::Task<> UserSettingsBloc::on(LoadUserMobileEvent) { co_await loadUserMobile(); }
+
+QCoro::Task<> UserSettingsBloc::on(RefreshUserModulesEvent)
 {
     auto &repo = *m_repository;
-    if (std::holds_alternative<LoadUserSettingsEvent>(event)) {
-        co_await loadUserSettings();
-    } else if (std::holds_alternative<ClearUserSettingsEvent>(event)) {
-        clear();
-    } else if (std::holds_alternative<LoadUserMobileEvent>(event)) {
-        co_await loadUserMobile();
-    } else if (std::holds_alternative<RefreshUserModulesEvent>(event)) {
-        m_modules = co_await repo.getUserModules();
-        emit(getCurrentUpdatedState());
-    } else if (auto *nameChange = std::get_if<UpdateDisplayNameEvent>(&event)) {
-        co_await updateDisplayName(nameChange->name);
-    } else if (auto *codeRequest = std::get_if<SendNewEmailVerificationCodeEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.sendEmailVerificationCode(codeRequest->newEmail);
-        emit(getCurrentUpdatedState({.newEmailVerificationCodeSent = true}));
-    } else if (auto *verification = std::get_if<VerifyEmailEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.verifyEmail(verification->code, verification->newEmail);
-        emit(getCurrentUpdatedState({.verifyNewEmailSuccess = true}));
-        add(UpdateEmailEvent{verification->newEmail});
-    } else if (auto *emailChange = std::get_if<UpdateEmailEvent>(&event)) {
-        co_await updateEmail(emailChange->email);
-    } else if (std::holds_alternative<LoadUserGroupsEvent>(event)) {
-        emit(getCurrentUpdatedState({.loadingGroupScreen = true}));
-        co_await reloadGroups();
-        emit(getCurrentUpdatedState());
-    } else if (auto *groupMembersLoad = std::get_if<LoadGroupMembersEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        auto members = co_await repo.getGroupMembers(groupMembersLoad->groupId);
-        auto map = std::make_shared<GroupMembersMap>(*m_groupMembers);
-        map->insert(groupMembersLoad->groupId, std::move(members));
-        m_groupMembers = std::move(map);
-        emit(getCurrentUpdatedState());
-    } else if (auto *groupCreation = std::get_if<CreateGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        const auto id = co_await repo.createGroup(groupCreation->name);
-        co_await reloadGroups();
-        emit(getCurrentUpdatedState({.createGroupSuccess = true, .createdGroup = findById(*m_groups, id)}));
-    } else if (auto *groupUpdate = std::get_if<UpdateGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.updateGroup(groupUpdate->groupId, groupUpdate->name);
-        co_await reloadGroups();
-        emit(getCurrentUpdatedState({.updateGroupSuccess = true}));
-    } else if (auto *groupDeletion = std::get_if<DeleteGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.deleteGroup(groupDeletion->groupId);
-        co_await reloadGroups();
-        emit(getCurrentUpdatedState({.deleteGroupSuccess = true}));
-    } else if (auto *groupLeave = std::get_if<LeaveGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromGroup(groupLeave->groupId, groupLeave->memberId);
-        co_await reloadGroups();
-        emit(getCurrentUpdatedState({.leaveGroupSuccess = true}));
-    } else if (auto *groupInvitation = std::get_if<InviteToGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.inviteToGroup(groupInvitation->emails, groupInvitation->groupId);
-        emit(getCurrentUpdatedState({.inviteToGroupSuccess = true}));
-        add(LoadGroupMembersEvent{groupInvitation->groupId});
-    } else if (auto *groupRemoval = std::get_if<RemoveFromGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromGroup(groupRemoval->groupId, groupRemoval->memberId);
-        emit(getCurrentUpdatedState({.removeFromGroupSuccess = true}));
-        add(LoadGroupMembersEvent{groupRemoval->groupId});
-    } else if (std::holds_alternative<LoadUserOrganizationsEvent>(event)) {
-        emit(getCurrentUpdatedState({.loadingOrganizationScreen = true}));
-        co_await reloadOrganizations();
-        emit(getCurrentUpdatedState());
-    } else if (auto *organizationMembersLoad = std::get_if<LoadOrganizationMembersEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        auto members = co_await repo.getOrganizationMembers(organizationMembersLoad->organizationId);
-        auto map = std::make_shared<OrganizationMembersMap>(*m_organizationMembers);
-        map->insert(organizationMembersLoad->organizationId, std::move(members));
-        m_organizationMembers = std::move(map);
-        emit(getCurrentUpdatedState());
-    } else if (auto *organizationCreation = std::get_if<CreateOrganizationEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        const auto id = co_await repo.createOrganization(organizationCreation->name);
-        co_await reloadOrganizations();
-        emit(getCurrentUpdatedState(
-            {.createdOrganizationSuccess = true, .createdOrganization = findById(*m_organizations, id)}));
-    } else if (auto *organizationUpdate = std::get_if<UpdateOrganizationEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.updateOrganization(organizationUpdate->organizationId, organizationUpdate->name);
-        co_await reloadOrganizations();
-        emit(getCurrentUpdatedState({.updateOrganizationSuccess = true}));
-    } else if (auto *organizationLeave = std::get_if<LeaveOrganizationEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromOrganization(organizationLeave->organizationId, organizationLeave->memberId);
-        co_await reloadOrganizations();
-        emit(getCurrentUpdatedState({.leaveOrganizationSuccess = true}));
-    } else if (auto *organizationInvitation = std::get_if<InviteToOrganizationEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.inviteToOrganization(organizationInvitation->emails,
-                                           organizationInvitation->organizationId);
-        emit(getCurrentUpdatedState({.inviteToOrganizationSuccess = true}));
-        add(LoadOrganizationMembersEvent{organizationInvitation->organizationId});
-    } else if (auto *organizationRemoval = std::get_if<RemoveFromOrganizationEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.removeFromOrganization(organizationRemoval->organizationId,
-                                             organizationRemoval->memberId);
-        emit(getCurrentUpdatedState({.removeFromOrganizationSuccess = true}));
-        add(LoadOrganizationMembersEvent{organizationRemoval->organizationId});
-    } else if (std::holds_alternative<LoadUserAllCasesGroupPermissionsEvent>(event)) {
-        co_await reloadAllCasesPermissions();
-        emit(getCurrentUpdatedState());
-    } else if (auto *share = std::get_if<ShareAllCasesPermissionToGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        const QString read = nameOf(AccessType::read);
-        GroupPermissionRequest request{share->groupId, AccessRequest{read, read, read}};
-        co_await repo.shareAllCasesToGroup(std::move(request));
-        co_await reloadAllCasesPermissions();
-        emit(getCurrentUpdatedState());
-    } else if (auto *unshare = std::get_if<UnshareAllCasesPermissionFromGroupEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.unshareAllCasesFromGroup(unshare->permissionId);
-        co_await reloadAllCasesPermissions();
-        emit(getCurrentUpdatedState());
-    } else if (auto *permissionUpdate = std::get_if<UpdateAllCasesPermissionEvent>(&event)) {
-        emit(getCurrentUpdatedState({.loading = true}));
-        co_await repo.updateAllCasesPermission(permissionUpdate->access, permissionUpdate->permissionId);
-        co_await reloadAllCasesPermissions();
-        emit(getCurrentUpdatedState({.updateShareAllCasesPermissionSuccess = true}));
-    }
+    m_modules = co_await repo.getUserModules();
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(UpdateDisplayNameEvent event) { co_await updateDisplayName(event.name); }
+
+QCoro::Task<> UserSettingsBloc::on(SendNewEmailVerificationCodeEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.sendEmailVerificationCode(event.newEmail);
+    emit(getCurrentUpdatedState({.newEmailVerificationCodeSent = true}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(VerifyEmailEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.verifyEmail(event.code, event.newEmail);
+    emit(getCurrentUpdatedState({.verifyNewEmailSuccess = true}));
+    add(UpdateEmailEvent{event.newEmail});
+}
+
+QCoro::Task<> UserSettingsBloc::on(UpdateEmailEvent event) { co_await updateEmail(event.email); }
+
+QCoro::Task<> UserSettingsBloc::on(LoadUserGroupsEvent)
+{
+    emit(getCurrentUpdatedState({.loadingGroupScreen = true}));
+    co_await reloadGroups();
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(LoadGroupMembersEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    auto members = co_await repo.getGroupMembers(event.groupId);
+    auto map = std::make_shared<GroupMembersMap>(*m_groupMembers);
+    map->insert(event.groupId, std::move(members));
+    m_groupMembers = std::move(map);
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(CreateGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    const auto id = co_await repo.createGroup(event.name);
+    co_await reloadGroups();
+    emit(getCurrentUpdatedState({.createGroupSuccess = true, .createdGroup = findById(*m_groups, id)}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(UpdateGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.updateGroup(event.groupId, event.name);
+    co_await reloadGroups();
+    emit(getCurrentUpdatedState({.updateGroupSuccess = true}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(DeleteGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.deleteGroup(event.groupId);
+    co_await reloadGroups();
+    emit(getCurrentUpdatedState({.deleteGroupSuccess = true}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(LeaveGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.removeFromGroup(event.groupId, event.memberId);
+    co_await reloadGroups();
+    emit(getCurrentUpdatedState({.leaveGroupSuccess = true}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(InviteToGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.inviteToGroup(event.emails, event.groupId);
+    emit(getCurrentUpdatedState({.inviteToGroupSuccess = true}));
+    add(LoadGroupMembersEvent{event.groupId});
+}
+
+QCoro::Task<> UserSettingsBloc::on(RemoveFromGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.removeFromGroup(event.groupId, event.memberId);
+    emit(getCurrentUpdatedState({.removeFromGroupSuccess = true}));
+    add(LoadGroupMembersEvent{event.groupId});
+}
+
+QCoro::Task<> UserSettingsBloc::on(LoadUserOrganizationsEvent)
+{
+    emit(getCurrentUpdatedState({.loadingOrganizationScreen = true}));
+    co_await reloadOrganizations();
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(LoadOrganizationMembersEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    auto members = co_await repo.getOrganizationMembers(event.organizationId);
+    auto map = std::make_shared<OrganizationMembersMap>(*m_organizationMembers);
+    map->insert(event.organizationId, std::move(members));
+    m_organizationMembers = std::move(map);
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(CreateOrganizationEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    const auto id = co_await repo.createOrganization(event.name);
+    co_await reloadOrganizations();
+    emit(getCurrentUpdatedState(
+        {.createdOrganizationSuccess = true, .createdOrganization = findById(*m_organizations, id)}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(UpdateOrganizationEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.updateOrganization(event.organizationId, event.name);
+    co_await reloadOrganizations();
+    emit(getCurrentUpdatedState({.updateOrganizationSuccess = true}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(LeaveOrganizationEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.removeFromOrganization(event.organizationId, event.memberId);
+    co_await reloadOrganizations();
+    emit(getCurrentUpdatedState({.leaveOrganizationSuccess = true}));
+}
+
+QCoro::Task<> UserSettingsBloc::on(InviteToOrganizationEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.inviteToOrganization(event.emails, event.organizationId);
+    emit(getCurrentUpdatedState({.inviteToOrganizationSuccess = true}));
+    add(LoadOrganizationMembersEvent{event.organizationId});
+}
+
+QCoro::Task<> UserSettingsBloc::on(RemoveFromOrganizationEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.removeFromOrganization(event.organizationId, event.memberId);
+    emit(getCurrentUpdatedState({.removeFromOrganizationSuccess = true}));
+    add(LoadOrganizationMembersEvent{event.organizationId});
+}
+
+QCoro::Task<> UserSettingsBloc::on(LoadUserAllCasesGroupPermissionsEvent)
+{
+    co_await reloadAllCasesPermissions();
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(ShareAllCasesPermissionToGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    const QString read = nameOf(AccessType::read);
+    GroupPermissionRequest request{event.groupId, AccessRequest{read, read, read}};
+    co_await repo.shareAllCasesToGroup(std::move(request));
+    co_await reloadAllCasesPermissions();
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(UnshareAllCasesPermissionFromGroupEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.unshareAllCasesFromGroup(event.permissionId);
+    co_await reloadAllCasesPermissions();
+    emit(getCurrentUpdatedState());
+}
+
+QCoro::Task<> UserSettingsBloc::on(UpdateAllCasesPermissionEvent event)
+{
+    auto &repo = *m_repository;
+    emit(getCurrentUpdatedState({.loading = true}));
+    co_await repo.updateAllCasesPermission(event.access, event.permissionId);
+    co_await reloadAllCasesPermissions();
+    emit(getCurrentUpdatedState({.updateShareAllCasesPermissionSuccess = true}));
 }
 
 QCoro::Task<> UserSettingsBloc::loadUserSettings()

@@ -24,7 +24,33 @@ protected:
     QCoro::Task<> onEvent(UserSettingsEvent event) override;
 
 private:
-    QCoro::Task<> handle(UserSettingsEvent &event);
+    QCoro::Task<> on(LoadUserSettingsEvent);
+    QCoro::Task<> on(ClearUserSettingsEvent);
+    QCoro::Task<> on(LoadUserMobileEvent);
+    QCoro::Task<> on(RefreshUserModulesEvent);
+    QCoro::Task<> on(UpdateDisplayNameEvent event);
+    QCoro::Task<> on(SendNewEmailVerificationCodeEvent event);
+    QCoro::Task<> on(VerifyEmailEvent event);
+    QCoro::Task<> on(UpdateEmailEvent event);
+    QCoro::Task<> on(LoadUserGroupsEvent);
+    QCoro::Task<> on(LoadGroupMembersEvent event);
+    QCoro::Task<> on(CreateGroupEvent event);
+    QCoro::Task<> on(UpdateGroupEvent event);
+    QCoro::Task<> on(DeleteGroupEvent event);
+    QCoro::Task<> on(LeaveGroupEvent event);
+    QCoro::Task<> on(InviteToGroupEvent event);
+    QCoro::Task<> on(RemoveFromGroupEvent event);
+    QCoro::Task<> on(LoadUserOrganizationsEvent);
+    QCoro::Task<> on(LoadOrganizationMembersEvent event);
+    QCoro::Task<> on(CreateOrganizationEvent event);
+    QCoro::Task<> on(UpdateOrganizationEvent event);
+    QCoro::Task<> on(LeaveOrganizationEvent event);
+    QCoro::Task<> on(InviteToOrganizationEvent event);
+    QCoro::Task<> on(RemoveFromOrganizationEvent event);
+    QCoro::Task<> on(LoadUserAllCasesGroupPermissionsEvent);
+    QCoro::Task<> on(ShareAllCasesPermissionToGroupEvent event);
+    QCoro::Task<> on(UnshareAllCasesPermissionFromGroupEvent event);
+    QCoro::Task<> on(UpdateAllCasesPermissionEvent event);
     QCoro::Task<> loadUserSettings();
     QCoro::Task<> updateDisplayName(QString name);
     QCoro::Task<> updateEmail(QString email);

@@ -10,6 +10,7 @@
 #include "route/app_router.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QHBoxLayout>
@@ -50,10 +51,7 @@ QLabel *centredText(const QFont &font, const QColor &color, QWidget *parent)
 
 QFont headingFont(bool narrow)
 {
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(narrow ? 26 : 32);
-    f.setWeight(QFont::Medium);
-    return f;
+    return textFont(narrow ? text_styles::kWelcomeNarrow : text_styles::kWelcome);
 }
 
 } // namespace
@@ -105,9 +103,7 @@ QWidget *AuthChoiceScreen::buildChoice()
     m_title->setObjectName(u"authChoiceTitle"_s);
     layout->addWidget(m_title);
     layout->addSpacing(10);
-    QFont subtitleFont = t.font();
-    subtitleFont.setPixelSize(16);
-    m_subtitle = centredText(subtitleFont, t.color(t.secondaryText), column);
+    m_subtitle = centredText(textFont(text_styles::kLead), t.color(t.secondaryText), column);
     m_subtitle->setObjectName(u"authChoiceSubtitle"_s);
     layout->addWidget(m_subtitle);
     layout->addSpacing(40);

@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QPainter>
 
@@ -16,9 +17,7 @@ constexpr int kGap = 8;
 
 QFont wordmarkFont()
 {
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(21);
-    f.setWeight(QFont::Medium);
+    QFont f = textFont(text_styles::kBrand);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     return f;
 }

@@ -7,6 +7,7 @@
 #include "presentation/components/my_circle_loading.h"
 #include "route/app_router.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -33,9 +34,7 @@ BindEmailCheckScreen::BindEmailCheckScreen(AppScope &scope, AppRouter &router, Q
     auto *bindingLayout = new QVBoxLayout(m_binding);
     bindingLayout->setContentsMargins(0, 0, 0, 0);
     bindingLayout->setSpacing(6);
-    QFont bold = kMyLightTheme.bodyMedium();
-    bold.setBold(true);
-    m_emailLabel->setFont(bold);
+    m_emailLabel->setFont(textFont(text_styles::kBodyBold));
     m_emailLabel->setText(m_invitedEmail);
     for (QLabel *line : {new QLabel(u"Binding"_s), m_emailLabel, new QLabel(u"to your account..."_s)}) {
         line->setAlignment(Qt::AlignCenter);

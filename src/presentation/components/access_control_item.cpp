@@ -3,6 +3,7 @@
 #include "presentation/components/icon_view.h"
 #include "presentation/components/popup_menu_anchor.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,9 +72,7 @@ AccessControlItem::AccessControlItem(const QString &label, AccessType accessType
     auto *inside = new QHBoxLayout(m_button);
     inside->setContentsMargins(8, 0, 0, 0);
     inside->setSpacing(0);
-    QFont bold = t.bodyMedium();
-    bold.setBold(true);
-    m_level->setFont(bold);
+    m_level->setFont(textFont(text_styles::kBodyBold));
     setForeground(m_level, t.color(t.strongText));
     m_level->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(m_level, 1);

@@ -4,6 +4,7 @@
 #include "presentation/components/icon_view.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,9 +50,7 @@ AccessControlWindow::AccessControlWindow(const AccessEntity &access, QWidget *pa
     column->setSpacing(12);
 
     auto *title = new QLabel(u"Access Control"_s, this);
-    QFont titleFont = t.titleMedium();
-    titleFont.setPixelSize(18);
-    title->setFont(titleFont);
+    title->setFont(textFont(text_styles::kTitleMedium));
     setForeground(title, t.color(t.strongText));
     column->addWidget(title);
 

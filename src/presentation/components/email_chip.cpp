@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +28,7 @@ EmailChip::EmailChip(const QString &email, QWidget *parent)
     row->setSpacing(4);
     auto *label = new QLabel(email, this);
     label->setTextFormat(Qt::PlainText);
-    QFont f = t.bodyMedium();
-    f.setPixelSize(14);
-    label->setFont(f);
+    label->setFont(textFont(text_styles::kBody));
     setForeground(label, t.color(t.primary));
     row->addWidget(label);
     m_close = new QToolButton(this);

@@ -1,6 +1,7 @@
 #include "presentation/components/general_bottom_sheet.h"
 
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,12 +20,9 @@ GeneralBottomSheet::GeneralBottomSheet(std::optional<QString> title, QWidget *ch
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (title) {
-        const auto &t = kMyLightTheme;
         m_title = new QLabel(*title, this);
         m_title->setTextFormat(Qt::PlainText);
-        QFont f = t.titleMedium();
-        f.setWeight(QFont::Bold);
-        m_title->setFont(f);
+        m_title->setFont(textFont(text_styles::kLeadBold));
         m_title->setAlignment(Qt::AlignCenter);
         m_title->setWordWrap(true);
         column->addSpacing(16);

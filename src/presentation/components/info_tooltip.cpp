@@ -4,6 +4,7 @@
 #include "presentation/overlay/overlay_geometry.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -40,9 +41,7 @@ InfoTooltip::InfoTooltip(const QString &title, const QString &message, QWidget *
     row->addWidget(new IconView(u"lightbulb"_s, 18, t.color(t.primary), m_header));
     auto *titleLabel = new QLabel(title, m_header);
     titleLabel->setTextFormat(Qt::PlainText);
-    QFont medium = t.bodyMedium();
-    medium.setWeight(QFont::Medium);
-    titleLabel->setFont(medium);
+    titleLabel->setFont(textFont(text_styles::kBodyMedium));
     setForeground(titleLabel, t.color(t.primary));
     row->addWidget(titleLabel);
     m_header->installEventFilter(this);
@@ -55,9 +54,7 @@ InfoTooltip::InfoTooltip(const QString &title, const QString &message, QWidget *
     auto *text = new QLabel(message, m_box);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    QFont body = t.bodyMedium();
-    body.setPixelSize(14);
-    text->setFont(body);
+    text->setFont(textFont(text_styles::kBody));
     setForeground(text, t.color(t.text));
     boxLayout->addWidget(text);
     m_fade = new QGraphicsOpacityEffect(m_box);

@@ -3,6 +3,7 @@
 #include "presentation/components/member_item.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -16,19 +17,9 @@ namespace vesparo {
 
 namespace {
 
-QFont titleFont()
-{
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setWeight(QFont::Medium);
-    return font;
-}
+QFont titleFont() { return textFont(text_styles::kBodyMedium); }
 
-QFont ownerFont()
-{
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(true);
-    return font;
-}
+QFont ownerFont() { return textFont(text_styles::kBodyBold); }
 
 std::optional<MemberItem> itemOf(const QModelIndex &index)
 {

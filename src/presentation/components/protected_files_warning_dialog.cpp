@@ -3,6 +3,7 @@
 #include "presentation/components/icon_view.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,10 +67,8 @@ ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &file
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new IconView(u"warning"_s, 30, t.color(t.error), title), 0, Qt::AlignVCenter);
-    QFont bold = t.dialogTitle();
-    bold.setWeight(QFont::Bold);
-    row->addWidget(
-        wrappingLabel(u"Protected Files Selected"_s, kContentWidth - 42, bold, t.color(t.strongText), title));
+    row->addWidget(wrappingLabel(u"Protected Files Selected"_s, kContentWidth - 42,
+                                 textFont(text_styles::kScreenTitleBold), t.color(t.strongText), title));
     row->addStretch(1);
     setTitle(title);
 
@@ -96,7 +95,7 @@ ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &file
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     const int rows = int(fileNames.size());
     m_list->setFixedHeight(rows < 6 ? rows * kRowHeight : kScrollingHeight - 2);
     boxLayout->addWidget(m_list);

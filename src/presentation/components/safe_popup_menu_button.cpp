@@ -4,6 +4,7 @@
 #include "presentation/overlay/overlay_geometry.h"
 #include "utils/elevation.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -112,9 +113,7 @@ SafePopupMenuButton::SafePopupMenuButton(Config config, QWidget *parent)
         auto *mark = new QLabel(button);
         mark->setPixmap(m_config.icon.pixmap(QSize(20, 20), qApp->devicePixelRatio()));
         auto *label = new QLabel(u"Export Report"_s, button);
-        QFont bold = kMyLightTheme.labelLarge();
-        bold.setWeight(QFont::Bold);
-        label->setFont(bold);
+        label->setFont(textFont(text_styles::kBodyBold));
         setForeground(label, kMyLightTheme.color(kMyLightTheme.primary));
         for (auto *w : {static_cast<QWidget *>(mark), static_cast<QWidget *>(label)}) {
             w->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,6 +4,7 @@
 #include "presentation/file_upload/file_upload_list_model.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -19,29 +20,12 @@ constexpr int kTop = 8;
 constexpr int kBottom = 8;
 constexpr int kGap = 6;
 constexpr int kIconSize = 18;
-constexpr QRgb kBarTrack = 0xFF98A2B3;
 
-QFont nameFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(14);
-    return f;
-}
+QFont nameFont() { return textFont(text_styles::kBody); }
 
-QFont smallFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(12);
-    return f;
-}
+QFont smallFont() { return textFont(text_styles::kCaption); }
 
-QFont percentFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(12);
-    f.setWeight(QFont::Medium);
-    return f;
-}
+QFont percentFont() { return textFont(text_styles::kCaptionMedium); }
 
 // Where each part of a row goes.
 struct RowLayout {
@@ -127,7 +111,7 @@ void FileUploadItem::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->drawText(l.name, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(nameFont()).elidedText(name, Qt::ElideRight, l.name.width()));
     if (status == FileUploadStatus::done)
-        paintMaterialIcon(*painter, l.icon, u"check_circle", QColor::fromRgba(kDoneGreen));
+        paintMaterialIcon(*painter, l.icon, u"check_circle", t.color(kThemeColours.success));
     else if (status == FileUploadStatus::error)
         paintMaterialIcon(*painter, l.icon, u"error", t.color(t.error));
 
@@ -136,7 +120,7 @@ void FileUploadItem::paint(QPainter *painter, const QStyleOptionViewItem &option
             std::clamp(index.data(FileUploadListModel::ProgressRole).toDouble(), 0.0, 1.0);
         QPainterPath track;
         track.addRoundedRect(l.bar, 4, 4);
-        painter->fillPath(track, QColor::fromRgba(kBarTrack));
+        painter->fillPath(track, t.color(kThemeColours.idleGrey));
         if (progress > 0) {
             painter->save();
             painter->setClipRect(

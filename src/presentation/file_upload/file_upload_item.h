@@ -13,7 +13,6 @@ class FileUploadItem final : public QStyledItemDelegate {
 public:
     static constexpr int kBarWidth = 260;
     static constexpr int kBarHeight = 20;
-    static constexpr QRgb kDoneGreen = 0xFF099D5F;
 
     explicit FileUploadItem(QObject *parent = nullptr);
     ~FileUploadItem() override;

@@ -11,6 +11,7 @@
 #include "utils/elevation.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,8 +33,6 @@ using file_upload::FileUploadLoadedState;
 
 constexpr int kShadow = 8;
 constexpr int kRadius = 10;
-constexpr QRgb kLinkBlue = 0xFF1570EF;
-constexpr QRgb kDarkIcon = 0xFF344054;
 
 const QString kUploadingNote = u"Please do not close the browser tab or refresh the page."_s;
 const QString kFailedNote = u"Failed to upload some of the files. Please try again if needed."_s;
@@ -44,7 +43,7 @@ const QString kReportsLink = u"reports tab"_s;
 QToolButton *headerButton(const QString &iconName, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(icon(iconName, QColor::fromRgba(kDarkIcon)));
+    button->setIcon(icon(iconName, kMyLightTheme.color(kThemeColours.strongSecondaryText)));
     button->setIconSize(QSize(22, 22));
     button->setFixedSize(34, 34);
     button->setAutoRaise(true);
@@ -56,7 +55,7 @@ QToolButton *headerButton(const QString &iconName, const QString &tip, QWidget *
 QString linkHtml()
 {
     return u"<a href=\"reports\" style=\"color:%1; text-decoration:none\">%2</a>"_s.arg(
-        QColor::fromRgba(kLinkBlue).name(), kReportsLink);
+        cssColour(kThemeColours.link), kReportsLink);
 }
 
 } // namespace
@@ -91,16 +90,12 @@ FileUploadWindow::FileUploadWindow(std::shared_ptr<FileUploadBloc> uploads,
     row->setSpacing(6);
     m_title = new QLabel(header);
     m_title->setObjectName(u"FileUploadTitle"_s);
-    QFont titleFont = t.bodyMedium();
-    titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    setForeground(m_title, t.color(t.strongText));
+    applyTextStyle(m_title, text_styles::kPanelTitle);
     m_counter = new QLabel(header);
     m_counter->setObjectName(u"FileUploadCounter"_s);
-    m_counter->setFont(titleFont);
+    m_counter->setFont(textFont(text_styles::kPanelTitle));
     setForeground(m_counter, t.color(t.secondaryText));
-    m_check = new IconView(u"check_circle"_s, 20, QColor::fromRgba(FileUploadItem::kDoneGreen), header);
+    m_check = new IconView(u"check_circle"_s, 20, t.color(kThemeColours.success), header);
     m_arrow = headerButton(u"keyboard_arrow_down"_s, QString(), header);
     m_arrow->setObjectName(u"FileUploadArrow"_s);
     m_close = headerButton(u"close"_s, u"Close"_s, header);
@@ -129,7 +124,7 @@ FileUploadWindow::FileUploadWindow(std::shared_ptr<FileUploadBloc> uploads,
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setUniformItemSizes(false);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     panel->addWidget(m_list);
 
     m_note = new QLabel(m_panel);
@@ -139,10 +134,7 @@ FileUploadWindow::FileUploadWindow(std::shared_ptr<FileUploadBloc> uploads,
     m_note->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     m_note->setOpenExternalLinks(false);
     m_note->setContentsMargins(16, 8, 16, 14);
-    QFont noteFont = t.bodyMedium();
-    noteFont.setPixelSize(13);
-    noteFont.setBold(true);
-    m_note->setFont(noteFont);
+    m_note->setFont(textFont(text_styles::kSmallBold));
     setForeground(m_note, t.color(t.text));
     panel->addWidget(m_note);
 
@@ -205,8 +197,8 @@ void FileUploadWindow::onState()
     m_check->setVisible(allDone);
     m_counter->setVisible(!allDone);
     m_counter->setText(u"("_s + QString::number(done + 1) + u'/' + QString::number(total) + u')');
-    m_arrow->setIcon(
-        icon(state->minimized ? u"keyboard_arrow_up" : u"keyboard_arrow_down", QColor::fromRgba(kDarkIcon)));
+    m_arrow->setIcon(icon(state->minimized ? u"keyboard_arrow_up" : u"keyboard_arrow_down",
+                          kMyLightTheme.color(kThemeColours.strongSecondaryText)));
     m_close->setEnabled(uploading == 0);
 
     m_model->setUploads(state->uploads);

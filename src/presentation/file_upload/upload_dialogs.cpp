@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QLabel>
@@ -44,9 +45,8 @@ UnsupportedFileTypeDialog::UnsupportedFileTypeDialog(const QString &kinds, QWidg
     column->setSpacing(8);
     column->addWidget(wrappingLabel(u"Please upload files with supported formats:"_s, kTextWidth,
                                     t.bodyMedium(), t.color(t.strongText), content));
-    QFont bold = t.bodyMedium();
-    bold.setBold(true);
-    column->addWidget(wrappingLabel(kinds, kTextWidth, bold, t.color(t.strongText), content));
+    column->addWidget(
+        wrappingLabel(kinds, kTextWidth, textFont(text_styles::kBodyBold), t.color(t.strongText), content));
     setContent(content);
     m_ok = closingOk(this, addButton(u"OK"_s));
 }
@@ -73,8 +73,8 @@ FileTooLargeDialog::FileTooLargeDialog(QWidget *parent)
     setForeground(m_contact, t.color(t.strongText));
     m_contact->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     m_contact->setOpenExternalLinks(false);
-    m_contact->setText(u"If you need any support, <a href=\"contact\" style=\"color:#1570EF; "
-                       u"text-decoration:none\">Contact Us</a>"_s);
+    m_contact->setText(u"If you need any support, <a href=\"contact\" style=\"color:%1; "
+                       u"text-decoration:none\">Contact Us</a>"_s.arg(cssColour(kThemeColours.link)));
     connect(m_contact, &QLabel::linkActivated, this,
             [] { openExternalUrl(QUrl(u"mailto:"_s + AppConfig::instance().supportEmail())); });
     column->addWidget(m_contact);

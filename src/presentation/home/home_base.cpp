@@ -21,6 +21,7 @@
 #include "utils/breakpoints.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -46,9 +47,7 @@ QLabel *makeLogo(QWidget *parent)
     logo->setProperty("variant", u"appBarTitle"_s);
     logo->setTextFormat(Qt::PlainText);
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(24);
-    f.setWeight(QFont::Medium);
+    QFont f = textFont(text_styles::kScreenTitle);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     logo->setFont(f);
     return logo;

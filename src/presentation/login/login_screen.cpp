@@ -14,6 +14,7 @@
 #include "utils/breakpoints.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -138,10 +139,7 @@ QWidget *LoginScreen::buildForm()
     fieldColumn->addWidget(m_phone);
     m_phoneError = new QLabel(u"Required"_s, form);
     m_phoneError->setObjectName(u"phoneError"_s);
-    QFont small = t.font();
-    small.setPixelSize(12);
-    m_phoneError->setFont(small);
-    setForeground(m_phoneError, t.color(t.error));
+    applyTextStyle(m_phoneError, text_styles::kFieldError);
     m_phoneError->setContentsMargins(12, 0, 0, 0);
     QSizePolicy keep = m_phoneError->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

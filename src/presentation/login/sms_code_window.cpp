@@ -2,6 +2,7 @@
 
 #include "presentation/overlay/overlay_host.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +30,7 @@ SmsCodeWindow::SmsCodeWindow(std::function<void(const QString &)> onSubmit, QWid
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setMinimumWidth(260);
     m_field->setFixedHeight(48);
-    QFont code = t.font();
-    code.setPixelSize(18);
+    QFont code = textFont(text_styles::kTitle);
     code.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_field->setFont(code);
     setContent(m_field);

@@ -2,6 +2,7 @@
 
 #include "presentation/components/icon_view.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,9 +46,8 @@ MaintenanceWindow::MaintenanceWindow(const QString &text, QWidget *parent)
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(16);
     column->addWidget(new IconView(u"construction"_s, 64, t.color(t.primary), card), 0, Qt::AlignHCenter);
-    QFont title = t.titleLarge();
-    title.setWeight(QFont::Bold);
-    column->addWidget(centredLabel(u"System Maintenance"_s, title, t.color(t.strongText), card));
+    column->addWidget(centredLabel(u"System Maintenance"_s, textFont(text_styles::kPageTitleBold),
+                                   t.color(t.strongText), card));
     m_message = centredLabel(QString(), t.bodyMedium(), t.color(t.text), card);
     column->addWidget(m_message);
     column->addWidget(centredLabel(u"We apologize for any inconvenience"_s, t.bodyMedium(),

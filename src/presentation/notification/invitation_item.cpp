@@ -3,6 +3,7 @@
 #include "domain/entities/invitation/invitation_entity.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,10 +39,7 @@ void paintButton(QPainter &p, const QRect &rect, const QString &text, bool fille
     p.setPen(filled ? QPen(Qt::NoPen) : QPen(accent, 1));
     p.setBrush(filled ? QBrush(accent) : QBrush(Qt::white));
     p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    QFont f = t.font();
-    f.setPixelSize(12);
-    f.setWeight(QFont::Medium);
-    p.setFont(f);
+    p.setFont(textFont(text_styles::kCaptionMedium));
     p.setPen(filled ? QColor(Qt::white) : accent);
     p.drawText(rect, Qt::AlignCenter, text);
 }

@@ -11,6 +11,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -43,9 +44,7 @@ InvitationWindow::InvitationWindow(std::shared_ptr<NotificationBloc> notificatio
     m_title->setObjectName(u"InvitationWindowTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = t.titleMedium();
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    m_title->setFont(textFont(text_styles::kLeadBold));
     setForeground(m_title, t.color(t.strongText));
     column->addWidget(m_title);
 

@@ -3,6 +3,7 @@
 #include "presentation/report_download/report_download_list_model.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,24 +20,11 @@ constexpr int kTop = 8;
 constexpr int kLine = 20;
 constexpr int kGap = 8;
 constexpr int kIconSize = 16;
-constexpr QRgb kBarTrack = 0xFF98A2B3;
-constexpr QRgb kHourglass = 0xFFF79009;
 const QString kDownload = u"Download"_s;
 
-QFont nameFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(14);
-    return f;
-}
+QFont nameFont() { return textFont(text_styles::kBody); }
 
-QFont smallFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(12);
-    f.setWeight(QFont::Medium);
-    return f;
-}
+QFont smallFont() { return textFont(text_styles::kCaptionMedium); }
 
 QRect lineOne(const QRect &row)
 {
@@ -81,7 +69,7 @@ void ReportDownloadItem::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!ready) {
         paintMaterialIcon(*painter,
                           QRect(title.left(), title.top() + (kLine - kIconSize) / 2, kIconSize, kIconSize),
-                          u"hourglass_empty", QColor::fromRgba(kHourglass));
+                          u"hourglass_empty", t.color(kThemeColours.warning));
         title.setLeft(title.left() + kIconSize + 6);
     }
     painter->setFont(nameFont());
@@ -97,7 +85,7 @@ void ReportDownloadItem::paint(QPainter *painter, const QStyleOptionViewItem &op
             std::clamp(index.data(ReportDownloadListModel::ProgressRole).toDouble(), 0.0, 1.0);
         QPainterPath track;
         track.addRoundedRect(bar, kBarHeight / 2.0, kBarHeight / 2.0);
-        painter->fillPath(track, QColor::fromRgba(kBarTrack));
+        painter->fillPath(track, t.color(kThemeColours.idleGrey));
         if (progress > 0) {
             painter->save();
             painter->setClipRect(QRect(bar.left(), bar.top(), int(bar.width() * progress), bar.height()));

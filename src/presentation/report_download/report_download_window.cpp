@@ -11,6 +11,7 @@
 #include "utils/elevation.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QEvent>
@@ -35,13 +36,11 @@ using report_download::ReportDownloadLoadedState;
 
 constexpr int kShadow = 8;
 constexpr int kRadius = 10;
-constexpr QRgb kDarkIcon = 0xFF344054;
-constexpr QRgb kReadyGreen = 0xFF099D5F;
 
 QToolButton *headerButton(const QString &iconName, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(icon(iconName, QColor::fromRgba(kDarkIcon)));
+    button->setIcon(icon(iconName, kMyLightTheme.color(kThemeColours.strongSecondaryText)));
     button->setIconSize(QSize(22, 22));
     button->setFixedSize(34, 34);
     button->setAutoRaise(true);
@@ -92,18 +91,14 @@ ReportDownloadWindow::ReportDownloadWindow(std::shared_ptr<ReportDownloadBloc> d
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 0, 8, 0);
     row->setSpacing(6);
-    QFont titleFont = t.bodyMedium();
-    titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::DemiBold);
     m_title = new QLabel(header);
     m_title->setObjectName(u"ReportDownloadTitle"_s);
-    m_title->setFont(titleFont);
-    setForeground(m_title, t.color(t.strongText));
+    applyTextStyle(m_title, text_styles::kPanelTitle);
     m_counter = new QLabel(header);
     m_counter->setObjectName(u"ReportDownloadCounter"_s);
-    m_counter->setFont(titleFont);
+    m_counter->setFont(textFont(text_styles::kPanelTitle));
     setForeground(m_counter, t.color(t.secondaryText));
-    m_check = new IconView(u"check_circle"_s, 20, QColor::fromRgba(kReadyGreen), header);
+    m_check = new IconView(u"check_circle"_s, 20, t.color(kThemeColours.success), header);
     m_arrow = headerButton(u"keyboard_arrow_down"_s, QString(), header);
     m_arrow->setObjectName(u"ReportDownloadArrow"_s);
     m_close = headerButton(u"close"_s, u"Close"_s, header);
@@ -129,7 +124,7 @@ ReportDownloadWindow::ReportDownloadWindow(std::shared_ptr<ReportDownloadBloc> d
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setUniformItemSizes(true);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     panel->addWidget(m_list);
 
     connect(item, &ReportDownloadItem::downloadRequested, this,
@@ -191,8 +186,8 @@ void ReportDownloadWindow::onState()
     m_check->setVisible(allReady);
     m_counter->setVisible(!allReady);
     m_counter->setText(u"("_s + QString::number(ready + 1) + u'/' + QString::number(total) + u')');
-    m_arrow->setIcon(
-        icon(state->minimized ? u"keyboard_arrow_up" : u"keyboard_arrow_down", QColor::fromRgba(kDarkIcon)));
+    m_arrow->setIcon(icon(state->minimized ? u"keyboard_arrow_up" : u"keyboard_arrow_down",
+                          kMyLightTheme.color(kThemeColours.strongSecondaryText)));
     m_close->setEnabled(allReady);
 
     m_model->setDownloads(entries);

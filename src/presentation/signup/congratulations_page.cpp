@@ -7,6 +7,7 @@
 #include "presentation/signup/signup_widgets.h"
 #include "route/app_router.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,13 +114,9 @@ CongratulationsPage::CongratulationsPage(SignupContext context, QWidget *parent)
     auto *badgeLayout = new QHBoxLayout(badge);
     badgeLayout->addWidget(new IconView(u"check_circle"_s, 52, accent, badge), 0, Qt::AlignCenter);
     column->addWidget(badge, 0, Qt::AlignHCenter);
-    QFont title = t.titleLarge();
-    title.setPixelSize(28);
-    title.setBold(true);
-    column->addWidget(text(u"Congratulations!"_s, title, accent, content));
-    QFont body = t.font();
-    body.setPixelSize(16);
-    column->addWidget(text(u"Your account has been successfully created."_s, body, t.color(t.text), content));
+    column->addWidget(text(u"Congratulations!"_s, textFont(text_styles::kHero), accent, content));
+    column->addWidget(text(u"Your account has been successfully created."_s, textFont(text_styles::kLead),
+                           t.color(t.text), content));
     column->addSpacing(8);
 
     auto *box = new QFrame(content);
@@ -132,10 +129,8 @@ CongratulationsPage::CongratulationsPage(SignupContext context, QWidget *parent)
     boxRow->addWidget(new IconView(u"description"_s, 32, accent, box), 0, Qt::AlignTop);
     auto *boxText = new QVBoxLayout;
     boxText->setSpacing(6);
-    QFont strong = t.font();
-    strong.setPixelSize(16);
-    strong.setBold(true);
-    boxText->addWidget(text(u"Good news!"_s, strong, t.color(t.text), box, Qt::AlignLeft));
+    boxText->addWidget(
+        text(u"Good news!"_s, textFont(text_styles::kLeadBold), t.color(t.text), box, Qt::AlignLeft));
     boxText->addWidget(
         text(u"You are eligible to build a FREE comprehensive report with your documents. This is a "
              u"great way to get started with Vesparo."_s,

@@ -19,6 +19,7 @@
 #include "route/app_router.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,10 +105,7 @@ MobileVerificationPage::MobileVerificationPage(SignupContext context, QWidget *p
     m_setupText->setTextFormat(Qt::PlainText);
     m_setupText->setAlignment(Qt::AlignCenter);
     m_setupText->setWordWrap(true);
-    QFont bold = t.font();
-    bold.setPixelSize(16);
-    bold.setBold(true);
-    m_setupText->setFont(bold);
+    m_setupText->setFont(textFont(text_styles::kLeadBold));
     setForeground(m_setupText, t.color(t.primary));
     setup->addWidget(m_setupText);
     m_body->addWidget(m_setupView);
@@ -159,18 +157,12 @@ QWidget *MobileVerificationPage::buildForm()
         form);
     notice->setTextFormat(Qt::PlainText);
     notice->setWordWrap(true);
-    QFont small = t.font();
-    small.setPixelSize(13);
-    notice->setFont(small);
+    notice->setFont(textFont(text_styles::kSmall));
     setForeground(notice, t.color(t.secondaryText));
     column->addWidget(notice);
 
     auto *label = new QLabel(u"Mobile Phone number"_s, form);
-    QFont labelFont = t.font();
-    labelFont.setPixelSize(13);
-    labelFont.setWeight(QFont::Medium);
-    label->setFont(labelFont);
-    setForeground(label, t.color(t.text));
+    applyTextStyle(label, text_styles::kFieldLabel);
     label->setContentsMargins(CountryCodeSection::kWidth + 12, 0, 0, 0);
     auto *number = new QVBoxLayout;
     number->setSpacing(6);
@@ -219,10 +211,7 @@ QWidget *MobileVerificationPage::buildForm()
     number->addLayout(m_row);
     m_phoneError = new QLabel(u"Required"_s, form);
     m_phoneError->setObjectName(u"signupPhoneError"_s);
-    QFont small12 = t.font();
-    small12.setPixelSize(12);
-    m_phoneError->setFont(small12);
-    setForeground(m_phoneError, t.color(t.error));
+    applyTextStyle(m_phoneError, text_styles::kFieldError);
     m_phoneError->setContentsMargins(CountryCodeSection::kWidth + 24, 0, 0, 0);
     QSizePolicy keep = m_phoneError->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

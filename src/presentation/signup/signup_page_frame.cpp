@@ -4,6 +4,7 @@
 #include "presentation/signup/signup_widgets.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -28,9 +29,7 @@ QLabel *smallGrey(const QString &text, QWidget *parent)
     const auto &t = kMyLightTheme;
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont f = t.font();
-    f.setPixelSize(13);
-    label->setFont(f);
+    label->setFont(textFont(text_styles::kSmall));
     setForeground(label, t.color(t.secondaryText));
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -159,17 +160,12 @@ LabeledField::LabeledField(const QString &label, const QString &hint, const QStr
                            QWidget *parent)
     : QWidget(parent)
 {
-    const auto &t = kMyLightTheme;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     m_label = new QLabel(label, this);
     m_label->setTextFormat(Qt::PlainText);
-    QFont labelFont = t.font();
-    labelFont.setPixelSize(13);
-    labelFont.setWeight(QFont::Medium);
-    m_label->setFont(labelFont);
-    setForeground(m_label, t.color(t.text));
+    applyTextStyle(m_label, text_styles::kFieldLabel);
     column->addWidget(m_label);
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(hint);
@@ -178,10 +174,7 @@ LabeledField::LabeledField(const QString &label, const QString &hint, const QStr
     column->addWidget(m_field);
     m_error = new QLabel(this);
     m_error->setTextFormat(Qt::PlainText);
-    QFont small = t.font();
-    small.setPixelSize(12);
-    m_error->setFont(small);
-    setForeground(m_error, t.color(t.error));
+    applyTextStyle(m_error, text_styles::kFieldError);
     m_error->setContentsMargins(12, 0, 0, 0);
     QSizePolicy keep = m_error->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -237,10 +230,7 @@ QLabel *signupTitle(const QString &text, QWidget *parent)
     auto *title = new QLabel(text, parent);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    QFont f = t.titleLarge();
-    f.setPixelSize(24);
-    f.setBold(true);
-    title->setFont(f);
+    title->setFont(textFont(text_styles::kScreenTitleBold));
     setForeground(title, t.color(t.primary));
     return title;
 }

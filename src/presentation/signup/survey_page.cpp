@@ -8,6 +8,7 @@
 #include "presentation/signup/signup_widgets.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,10 +108,7 @@ QWidget *SurveyPage::question(const QString &questionId, const QString &text, co
     auto *label = new QLabel(text, box);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont f = t.font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::DemiBold);
-    label->setFont(f);
+    label->setFont(textFont(text_styles::kLeadSemiBold));
     setForeground(label, t.color(t.text));
     column->addWidget(label);
     auto *tiles = new QWidget(box);

@@ -3,6 +3,7 @@
 #include "presentation/components/chat/chat_input_rules.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsDropShadowEffect>
@@ -55,7 +56,8 @@ ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     auto *box = new QFrame(this);
     box->setObjectName(u"chatInputBox"_s);
     box->setStyleSheet(
-        u"#chatInputBox { background: white; border: 1px solid #D0D5DD; border-radius: 12px; }"_s);
+        u"#chatInputBox { background: white; border: 1px solid %1; border-radius: 12px; }"_s.arg(
+            cssColour(kMyLightTheme.disabledGrey)));
     outer->addWidget(box);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 6, 6, 6);

@@ -7,6 +7,7 @@
 #include "presentation/create_report/create_report_page_frame.h"
 #include "presentation/signup/signup_widgets.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,9 +62,8 @@ CaseInfoPage::CaseInfoPage(CreateReportContext context, QWidget *parent)
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(16);
     form->addWidget(signupTitle(u"Let's get started on your first case"_s, m_form));
-    QFont body = t.font();
-    body.setPixelSize(16);
-    form->addWidget(plain(u"Tell us who this case is for:"_s, body, t.color(t.text), m_form));
+    form->addWidget(
+        plain(u"Tell us who this case is for:"_s, textFont(text_styles::kLead), t.color(t.text), m_form));
 
     auto *box = new QFrame(m_form);
     box->setObjectName(u"CaseInfoBox"_s);
@@ -72,9 +72,7 @@ CaseInfoPage::CaseInfoPage(CreateReportContext context, QWidget *parent)
     auto *fields = new QVBoxLayout(box);
     fields->setContentsMargins(20, 20, 20, 20);
     fields->setSpacing(8);
-    QFont label = t.font();
-    label.setPixelSize(14);
-    label.setWeight(QFont::Medium);
+    const QFont label = textFont(text_styles::kBodyMedium);
     fields->addWidget(plain(u"Claimant First Name"_s, label, t.color(t.text), box));
     m_firstName = nameField(u"Enter claimant's first name"_s, box);
     m_firstName->setObjectName(u"ClaimantFirstName"_s);
@@ -103,7 +101,8 @@ CaseInfoPage::CaseInfoPage(CreateReportContext context, QWidget *parent)
     auto *creating = new QVBoxLayout(m_creating);
     creating->setSpacing(16);
     creating->addWidget(new MyCircleLoading(m_creating), 0, Qt::AlignHCenter);
-    auto *creatingText = plain(u"Creating your case..."_s, body, t.color(t.secondaryText), m_creating);
+    auto *creatingText =
+        plain(u"Creating your case..."_s, textFont(text_styles::kLead), t.color(t.secondaryText), m_creating);
     creatingText->setAlignment(Qt::AlignCenter);
     creating->addWidget(creatingText);
     m_frame->content()->addWidget(m_creating);

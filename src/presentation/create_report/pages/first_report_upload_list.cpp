@@ -3,6 +3,7 @@
 #include "presentation/create_report/first_report_files.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,22 +22,10 @@ constexpr int kTop = 12;
 constexpr int kLine = 24;
 constexpr int kBar = 6;
 constexpr int kCross = 20;
-constexpr QRgb kGreen = 0xFF099D5F;
 
-QFont nameFont()
-{
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::Medium);
-    return f;
-}
+QFont nameFont() { return textFont(text_styles::kBodyMedium); }
 
-QFont smallFont()
-{
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(12);
-    return f;
-}
+QFont smallFont() { return textFont(text_styles::kCaption); }
 
 FileUploadStatus statusOf(const QModelIndex &index)
 {
@@ -163,9 +152,9 @@ void FirstReportUploadDelegate::paint(QPainter *p, const QStyleOptionViewItem &o
         const bool done = status == FileUploadStatus::done;
         const QRect mark(r.right() - kSide - kCross - (cross.isEmpty() ? 0 : kCross + 8),
                          top + (kLine - kCross) / 2, kCross, kCross);
-        p->drawPixmap(mark.topLeft(), icon(done ? u"check_circle" : u"error",
-                                           done ? QColor::fromRgba(kGreen) : t.color(t.error))
-                                          .pixmap(kCross, kCross));
+        p->drawPixmap(mark.topLeft(),
+                      icon(done ? u"check_circle" : u"error", t.color(done ? kThemeColours.success : t.error))
+                          .pixmap(kCross, kCross));
     }
     if (!cross.isEmpty())
         p->drawPixmap(cross.topLeft(), icon(u"close", t.color(t.secondaryText)).pixmap(kCross, kCross));

@@ -9,6 +9,7 @@
 #include "presentation/signup/signup_widgets.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,8 +91,10 @@ ReportSelectionPage::ReportSelectionPage(CreateReportContext context, QWidget *p
     m_templates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_templates->setStyleSheet(
         u"QListWidget { background: white; }"
-        u"QListWidget::item { padding: 10px; border: 1px solid #EAECF0; border-radius: 8px; color: #101828; }"
-        u"QListWidget::item:selected { background: #EFF4FA; color: #101828; border-color: #183F73; }"_s);
+        u"QListWidget::item { padding: 10px; border: 1px solid %1; border-radius: 8px; color: %2; }"
+        u"QListWidget::item:selected { background: %3; color: %2; border-color: %4; }"_s.arg(
+            cssColour(t.lightGrey), cssColour(t.text), cssColour(kThemeColours.primaryTint),
+            cssColour(t.primary)));
     choices->addWidget(m_templates);
     boxLayout->addWidget(m_choices);
     m_frame->content()->addWidget(box);

@@ -20,6 +20,7 @@
 #include "route/app_router.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -41,13 +42,6 @@ namespace vesparo {
 using namespace first_report;
 
 namespace {
-
-constexpr QRgb kDarkBlue = 0xFF0B2A52;
-constexpr QRgb kIdleBorder = 0xFF98A2B3;
-constexpr QRgb kTint = 0xFFEFF4FA;
-constexpr QRgb kNoticeFill = 0xFFFFF6E5;
-constexpr QRgb kNoticeBorder = 0xFFF79009;
-constexpr QRgb kNoticeText = 0xFF93370D;
 
 QLabel *plain(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
@@ -82,10 +76,7 @@ FirstReportDropArea::FirstReportDropArea(QWidget *parent)
     m_cloud = new IconView(u"cloud_upload"_s, 64, t.color(t.primary), this);
     m_cloud->setFixedSize(72, 72);
     column->addWidget(m_cloud, 0, Qt::AlignHCenter);
-    QFont strong = t.font();
-    strong.setPixelSize(16);
-    strong.setWeight(QFont::Medium);
-    m_line = plain(u"Drag and drop files here"_s, strong, t.color(t.text), this);
+    m_line = plain(u"Drag and drop files here"_s, textFont(text_styles::kLeadMedium), t.color(t.text), this);
     m_line->setAlignment(Qt::AlignCenter);
     column->addWidget(m_line);
     m_or = plain(u"or"_s, t.bodyMedium(), t.color(t.secondaryText), this);
@@ -119,8 +110,9 @@ FirstReportDropArea::~FirstReportDropArea() = default;
 
 void FirstReportDropArea::paintStrength(qreal s)
 {
-    const QColor border = mix(QColor::fromRgba(kIdleBorder), QColor::fromRgba(kDarkBlue), s);
-    const QColor fill = mix(Qt::white, QColor::fromRgba(kTint), s);
+    const auto &t = kMyLightTheme;
+    const QColor border = mix(t.color(kThemeColours.idleGrey), t.color(kThemeColours.primaryDark), s);
+    const QColor fill = mix(Qt::white, t.color(kThemeColours.primaryTint), s);
     const int width = s >= 0.5 ? 3 : 2;
     setStyleSheet(
         u"#FirstReportDropArea { background: %1; border: %2px dashed %3; border-radius: 12px; }"_s.arg(
@@ -205,11 +197,9 @@ UploadFilesPage::UploadFilesPage(CreateReportContext context, QWidget *parent)
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(16);
     body->addWidget(signupTitle(u"Upload Case Documents"_s, m_body));
-    QFont lead = t.font();
-    lead.setPixelSize(16);
     body->addWidget(
-        plain(u"Upload relevant documents for your case to help generate a comprehensive report."_s, lead,
-              t.color(t.secondaryText), m_body));
+        plain(u"Upload relevant documents for your case to help generate a comprehensive report."_s,
+              textFont(text_styles::kLead), t.color(t.secondaryText), m_body));
     m_dropArea = new FirstReportDropArea(m_body);
     body->addWidget(m_dropArea);
 
@@ -217,16 +207,16 @@ UploadFilesPage::UploadFilesPage(CreateReportContext context, QWidget *parent)
     m_notice->setObjectName(u"UploadingNotice"_s);
     m_notice->setStyleSheet(
         u"#UploadingNotice { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-            QColor::fromRgba(kNoticeFill).name(), QColor::fromRgba(kNoticeBorder).name()));
+            cssColour(kThemeColours.warningSurface), cssColour(kThemeColours.warning)));
     auto *notice = new QHBoxLayout(m_notice);
     notice->setContentsMargins(16, 12, 16, 12);
     notice->setSpacing(12);
-    notice->addWidget(new IconView(u"info_outline"_s, 22, QColor::fromRgba(kNoticeBorder), m_notice), 0,
+    notice->addWidget(new IconView(u"info_outline"_s, 22, t.color(kThemeColours.warning), m_notice), 0,
                       Qt::AlignTop);
     notice->addWidget(
         plain(u"Files are being uploaded. Please wait and do not close this window until upload "
               u"is complete."_s,
-              t.bodyMedium(), QColor::fromRgba(kNoticeText), m_notice),
+              t.bodyMedium(), t.color(kThemeColours.warningText), m_notice),
         1);
     body->addWidget(m_notice);
 
@@ -241,10 +231,7 @@ UploadFilesPage::UploadFilesPage(CreateReportContext context, QWidget *parent)
     auto *headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(16, 0, 16, 0);
     headerRow->addWidget(new IconView(u"folder"_s, 22, t.color(t.primary), m_listBox));
-    QFont headerFont = t.font();
-    headerFont.setPixelSize(15);
-    headerFont.setWeight(QFont::DemiBold);
-    m_header = plain(QString(), headerFont, t.color(t.text), m_listBox);
+    m_header = plain(QString(), textFont(text_styles::kBodyLargeSemiBold), t.color(t.text), m_listBox);
     headerRow->addWidget(m_header, 1);
     listBox->addLayout(headerRow);
     m_model = new FirstReportUploadModel(
@@ -273,7 +260,8 @@ UploadFilesPage::UploadFilesPage(CreateReportContext context, QWidget *parent)
     building->setContentsMargins(0, 80, 0, 0);
     building->setSpacing(16);
     building->addWidget(new MyCircleLoading(m_building), 0, Qt::AlignHCenter);
-    auto *buildingText = plain(u"Building your report..."_s, lead, t.color(t.secondaryText), m_building);
+    auto *buildingText = plain(u"Building your report..."_s, textFont(text_styles::kLead),
+                               t.color(t.secondaryText), m_building);
     buildingText->setAlignment(Qt::AlignCenter);
     building->addWidget(buildingText);
     m_frame->content()->addWidget(m_building);

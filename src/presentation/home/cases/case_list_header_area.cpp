@@ -3,6 +3,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,12 +17,7 @@ namespace {
 constexpr int kArrow = 16;
 constexpr int kArrowGap = 4;
 
-QFont headerFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
+QFont headerFont() { return textFont(text_styles::kBodySemiBold); }
 
 QLabel *headerLabel(const QString &text, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "domain/entities/case_list/case_list_element_entity.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -19,20 +20,9 @@ constexpr int kMenuIcon = 24;
 constexpr int kBadgeHeight = 26;
 constexpr int kBadgeIcon = 16;
 
-QFont nameFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setWeight(QFont::Medium);
-    return f;
-}
+QFont nameFont() { return textFont(text_styles::kBodyMedium); }
 
-QFont badgeFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Medium);
-    return f;
-}
+QFont badgeFont() { return textFont(text_styles::kSmallMedium); }
 
 void paintBackground(QPainter &p, const QRect &row, bool hovered, bool focused)
 {

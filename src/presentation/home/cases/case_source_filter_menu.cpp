@@ -3,6 +3,7 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "utils/elevation.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,9 +104,7 @@ void CaseSourceFilterMenu::follow()
         auto *box = checkBox(source);
         const bool on = m_sources.contains(source);
         box->setChecked(on);
-        QFont f = kMyLightTheme.bodyMedium();
-        f.setWeight(on ? QFont::DemiBold : QFont::Normal);
-        box->setFont(f);
+        box->setFont(textFont(on ? text_styles::kBodySemiBold : text_styles::kBody));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,9 +25,7 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont f = kMyLightTheme.titleMedium();
-    f.setPixelSize(15);
-    label->setFont(f);
+    label->setFont(textFont(text_styles::kBodyLargeMedium));
     setForeground(label, kMyLightTheme.color(kMyLightTheme.strongText));
     return label;
 }
@@ -34,10 +33,7 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 QLabel *requiredLabel(QWidget *parent)
 {
     auto *label = new QLabel(u"Required"_s, parent);
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setPixelSize(12);
-    label->setFont(f);
-    setForeground(label, kMyLightTheme.color(kMyLightTheme.error));
+    applyTextStyle(label, text_styles::kFieldError);
     label->hide();
     return label;
 }

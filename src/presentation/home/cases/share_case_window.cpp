@@ -13,6 +13,7 @@
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -82,9 +83,7 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
     heading->setObjectName(u"ShareCaseTitle"_s);
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
-    QFont titleFont = t.titleLarge();
-    titleFont.setPixelSize(20);
-    heading->setFont(titleFont);
+    heading->setFont(textFont(text_styles::kHeadline));
     setForeground(heading, t.color(t.strongText));
     heading->setWordWrap(true);
     column->addWidget(heading);

@@ -3,6 +3,7 @@
 #include "presentation/home/cases/share_item.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -16,12 +17,7 @@ namespace vesparo {
 
 namespace {
 
-QFont titleFont()
-{
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setWeight(QFont::Medium);
-    return font;
-}
+QFont titleFont() { return textFont(text_styles::kBodyMedium); }
 
 const ShareItem *itemOf(const QModelIndex &index)
 {

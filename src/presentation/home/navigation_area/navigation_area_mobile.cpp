@@ -9,6 +9,7 @@
 #include "presentation/home/navigation_area/user_avatar.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,9 +44,7 @@ NavigationAreaMobile::NavigationAreaMobile(AppScope &scope, AppRouter &router, Q
     headerColumn->addWidget(m_avatar);
     m_name = new QLabel(header);
     m_name->setTextFormat(Qt::PlainText);
-    QFont bold = t.titleMedium();
-    bold.setWeight(QFont::Bold);
-    m_name->setFont(bold);
+    m_name->setFont(textFont(text_styles::kLeadBold));
     setForeground(m_name, Qt::white);
     headerColumn->addWidget(m_name);
     column->addWidget(header);

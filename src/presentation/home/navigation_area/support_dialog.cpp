@@ -2,6 +2,7 @@
 
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QLabel>
@@ -13,9 +14,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-
-// The blue of links, apart from the brand colour so that they read as links.
-constexpr QRgb kLinkBlue = 0xFF2196F3;
 
 QString mailtoOf(const QString &address)
 {
@@ -46,7 +44,7 @@ SupportDialog::SupportDialog(const QString &supportEmail, const QUrl &communityU
     column->addWidget(title);
     column->addSpacing(4);
 
-    const QString blue = QColor::fromRgba(kLinkBlue).name();
+    const QString blue = cssColour(kThemeColours.accentBlue);
     const auto line = [&](const QString &text, const QString &href, const QString &linkText) {
         auto *label = new QLabel(this);
         label->setTextFormat(Qt::RichText);

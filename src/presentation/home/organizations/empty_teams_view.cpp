@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,10 +27,7 @@ void fillPlaceholder(QVBoxLayout *column, const QString &iconName, const QString
     auto *heading = new QLabel(title, parent);
     heading->setObjectName(u"PlaceholderTitle"_s);
     heading->setAlignment(Qt::AlignCenter);
-    QFont f = t.titleMedium();
-    f.setPixelSize(narrow ? 18 : 20);
-    f.setWeight(QFont::DemiBold);
-    heading->setFont(f);
+    heading->setFont(textFont(narrow ? text_styles::kTitleSemiBold : text_styles::kHeadlineSemiBold));
     setForeground(heading, t.color(t.strongText));
     column->addWidget(heading);
     auto *line = new QLabel(text, parent);

@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,11 +23,7 @@ TeamActionsBar::TeamActionsBar(TeamKind kind, bool narrow, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(narrow ? 12 : 24, narrow ? 8 : 16, narrow ? 12 : 24, narrow ? 4 : 8);
     row->setSpacing(10);
-    QFont titleFont = t.titleLarge();
-    if (narrow)
-        titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
+    m_title->setFont(textFont(narrow ? text_styles::kTitleSemiBold : text_styles::kPageTitleSemiBold));
     setForeground(m_title, t.color(t.strongText));
     row->addWidget(m_title);
 

@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -102,7 +103,7 @@ void TeamCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     QColor fill = Qt::white;
     if (selected)
-        fill = QColor(0xE8, 0xEE, 0xF6);
+        fill = t.color(kThemeColours.selectedCard);
     else if (hovered)
         fill = t.color(t.surfaceTint);
     painter->fillPath(path, fill);
@@ -119,9 +120,7 @@ void TeamCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     const int textLeft = iconBox.right() + 12;
     const int textRight = owner ? editButton(option.rect).left() - 8 : card.right() - 14;
-    QFont nameFont = t.bodyMedium();
-    nameFont.setWeight(QFont::DemiBold);
-    nameFont.setPixelSize(m_narrow ? 14 : 15);
+    const QFont nameFont = textFont(m_narrow ? text_styles::kBodySemiBold : text_styles::kBodyLargeSemiBold);
     const QFontMetrics nameMetrics(nameFont);
     const QRect nameRect(textLeft, card.center().y() - nameMetrics.height() - 1, textRight - textLeft,
                          nameMetrics.height());

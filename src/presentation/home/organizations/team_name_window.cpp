@@ -3,6 +3,7 @@
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,9 +54,7 @@ TeamNameWindow::TeamNameWindow(const QString &title, const QString &hint, const 
     column->setSpacing(10);
     auto *heading = new QLabel(title, this);
     heading->setObjectName(u"TeamNameWindowTitle"_s);
-    QFont f = t.dialogTitle();
-    f.setPixelSize(20);
-    heading->setFont(f);
+    heading->setFont(textFont(text_styles::kHeadline));
     setForeground(heading, t.color(t.strongText));
     column->addWidget(heading);
     column->addSpacing(4);
@@ -64,10 +63,7 @@ TeamNameWindow::TeamNameWindow(const QString &title, const QString &hint, const 
     m_field->setPlaceholderText(hint);
     m_field->setMinimumHeight(40);
     column->addWidget(m_field);
-    QFont small = t.bodyMedium();
-    small.setPixelSize(12);
-    m_error->setFont(small);
-    setForeground(m_error, t.color(t.error));
+    applyTextStyle(m_error, text_styles::kFieldError);
     m_error->hide();
     column->addWidget(m_error);
     column->addSpacing(6);

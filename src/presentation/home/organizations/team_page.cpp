@@ -12,6 +12,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,10 +105,7 @@ TeamPage::TeamPage(TeamKind kind, TeamScreenContext context, QString teamId, QWi
 
     auto *headerRow = new QHBoxLayout;
     m_header->setObjectName(u"MembersHeader"_s);
-    QFont headerFont = t.titleMedium();
-    headerFont.setPixelSize(16);
-    headerFont.setWeight(QFont::DemiBold);
-    m_header->setFont(headerFont);
+    m_header->setFont(textFont(text_styles::kLeadSemiBold));
     setForeground(m_header, t.color(t.strongText));
     headerRow->addWidget(m_header);
     headerRow->addStretch(1);
@@ -129,7 +127,7 @@ TeamPage::TeamPage(TeamKind kind, TeamScreenContext context, QString teamId, QWi
     m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     column->addWidget(m_list, 1);
 
     auto *inviteLayout = new QHBoxLayout(m_inviteRow);

@@ -11,6 +11,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +75,7 @@ TeamsLayout::TeamsLayout(TeamKind kind, TeamScreenContext context, bool narrow, 
     m_content->setObjectName(u"TeamsContent"_s);
     m_content->setAutoFillBackground(true);
     QPalette grey = m_content->palette();
-    grey.setColor(QPalette::Window, QColor(0xF9, 0xFA, 0xFB));
+    grey.setColor(QPalette::Window, kMyLightTheme.color(kThemeColours.panel));
     m_content->setPalette(grey);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -156,7 +157,7 @@ QWidget *TeamsLayout::buildListPanel()
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cards->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_cards->setProperty("variant", u"clear"_s);
     m_listStack->addWidget(m_cards);
     column->addWidget(m_listStack, 1);
     column->addWidget(new InfoTooltip(texts.infoQuestion, texts.infoText, m_listPanel), 0, Qt::AlignRight);
@@ -197,10 +198,7 @@ QWidget *TeamsLayout::buildDetailsPanel()
     m_name = new QLabel(m_details);
     m_name->setObjectName(u"TeamName"_s);
     m_name->setTextFormat(Qt::PlainText);
-    QFont nameFont = t.titleLarge();
-    nameFont.setPixelSize(m_narrow ? 18 : 20);
-    nameFont.setWeight(QFont::DemiBold);
-    m_name->setFont(nameFont);
+    m_name->setFont(textFont(m_narrow ? text_styles::kTitleSemiBold : text_styles::kHeadlineSemiBold));
     m_name->setStyleSheet(u"border: none;"_s);
     setForeground(m_name, t.color(t.strongText));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -16,6 +16,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QClipboard>
@@ -145,7 +146,8 @@ TopActionBar::TopActionBar(const ResearchContext &context, QWidget *parent)
 {
     setObjectName(u"TopActionBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#TopActionBar { background: #F2F4F7; border-radius: 8px; }"_s);
+    setStyleSheet(
+        u"#TopActionBar { background: %1; border-radius: 8px; }"_s.arg(cssColour(kMyLightTheme.surfaceTint)));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
@@ -176,7 +178,7 @@ NewChatPage::NewChatPage(const ResearchContext &context, QWidget *parent)
     , m_gap(new QWidget())
     , m_narrowRow(new QWidget())
     , m_sourceFiles(new QPushButton(u"Source Files"_s))
-    , m_check(new IconView(u"check_circle"_s, 20, QColor(0xFF12B76A)))
+    , m_check(new IconView(u"check_circle"_s, 20, kMyLightTheme.color(kThemeColours.successBright)))
 {
     setObjectName(u"NewChatPage"_s);
     auto *outer = new QVBoxLayout(this);
@@ -205,7 +207,8 @@ NewChatPage::NewChatPage(const ResearchContext &context, QWidget *parent)
     narrowLayout->setContentsMargins(20, 6, 20, 0);
     m_sourceFiles->setIcon(icon(u"folder", kMyLightTheme.color(kMyLightTheme.primary)));
     m_sourceFiles->setFlat(true);
-    m_sourceFiles->setStyleSheet(u"QPushButton { border: none; background: transparent; color: #183F73; }"_s);
+    m_sourceFiles->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; }"_s.arg(
+        cssColour(kMyLightTheme.primary)));
     m_sourceFiles->setCursor(Qt::PointingHandCursor);
     narrowLayout->addWidget(m_sourceFiles);
     narrowLayout->addWidget(m_check);

@@ -10,6 +10,7 @@
 #include "presentation/overlay/overlay_dialogs.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,9 +84,7 @@ void ConversationListItem::paint(QPainter *painter, const QStyleOptionViewItem &
                                       : QColor(Qt::white));
     painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1),
                       kMyLightTheme.color(kMyLightTheme.lightGrey));
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(selected);
-    painter->setFont(font);
+    painter->setFont(textFont(selected ? text_styles::kBodyBold : text_styles::kBody));
     painter->setPen(selected ? kMyLightTheme.color(kMyLightTheme.strongText)
                              : kMyLightTheme.color(kMyLightTheme.secondaryText));
     const QRect menu = menuRect(rect);
@@ -122,8 +121,8 @@ ConversationListArea::ConversationListArea(const ResearchContext &context, Optio
     };
     m_inner->setObjectName(u"conversationListInner"_s);
     m_inner->setAttribute(Qt::WA_StyledBackground);
-    m_inner->setStyleSheet(
-        u"#conversationListInner { background: white; border-right: 1px solid #EAECF0; }"_s);
+    m_inner->setStyleSheet(u"#conversationListInner { background: white; border-right: 1px solid %1; }"_s.arg(
+        cssColour(kMyLightTheme.lightGrey)));
     auto *layout = new QVBoxLayout(m_inner);
     layout->setContentsMargins(0, 0, 1, 0);
     layout->setSpacing(0);
@@ -133,9 +132,7 @@ ConversationListArea::ConversationListArea(const ResearchContext &context, Optio
     row->setContentsMargins(16, 0, 12, 0);
     row->addWidget(new IconView(u"forum"_s, 22, kMyLightTheme.color(kMyLightTheme.primary)));
     auto *title = new QLabel(u"Conversations"_s);
-    QFont bold = kMyLightTheme.bodyMedium();
-    bold.setBold(true);
-    title->setFont(bold);
+    title->setFont(textFont(text_styles::kBodyBold));
     setForeground(title, kMyLightTheme.color(kMyLightTheme.primary));
     row->addWidget(title, 1);
     m_newChat->setToolTip(u"New Conversation"_s);
@@ -146,7 +143,7 @@ ConversationListArea::ConversationListArea(const ResearchContext &context, Optio
     layout->addWidget(header);
     auto *line = new QFrame();
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background: #EAECF0;"_s);
+    line->setStyleSheet(u"background: %1;"_s.arg(cssColour(kMyLightTheme.lightGrey)));
     layout->addWidget(line);
 
     auto *loadingPage = new QWidget();

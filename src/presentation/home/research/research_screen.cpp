@@ -9,6 +9,8 @@
 #include "presentation/home/research/conversation_list_area.h"
 #include "presentation/home/research/source_files_area.h"
 #include "presentation/overlay/overlay_dialogs.h"
+#include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -45,7 +47,8 @@ ResearchScreen::ResearchScreen(const ResearchContext &context, QWidget *parent)
     row->addWidget(m_right);
     m_side->setObjectName(u"researchSideColumn"_s);
     m_side->setAttribute(Qt::WA_StyledBackground);
-    m_side->setStyleSheet(u"#researchSideColumn { border-left: 1px solid #EAECF0; background: white; }"_s);
+    m_side->setStyleSheet(u"#researchSideColumn { border-left: 1px solid %1; background: white; }"_s.arg(
+        cssColour(kMyLightTheme.lightGrey)));
     auto *column = new QVBoxLayout(m_side);
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);

@@ -7,6 +7,7 @@
 #include "presentation/home/research/source_files_explorer.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,14 +38,13 @@ ExpandablePanel::ExpandablePanel(const QString &title, const QString &iconName, 
     m_header->setObjectName(u"panelHeader"_s);
     m_header->setFixedHeight(kHeaderHeight);
     m_header->setAttribute(Qt::WA_StyledBackground);
-    m_header->setStyleSheet(u"#panelHeader { background: white; border-bottom: 1px solid #EAECF0; }"_s);
+    m_header->setStyleSheet(u"#panelHeader { background: white; border-bottom: 1px solid %1; }"_s.arg(
+        cssColour(kMyLightTheme.lightGrey)));
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(16, 0, 10, 0);
     row->addWidget(new IconView(iconName, 22, kMyLightTheme.color(kMyLightTheme.primary), m_header));
     auto *label = new QLabel(title, m_header);
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(textFont(text_styles::kBodyBold));
     setForeground(label, kMyLightTheme.color(kMyLightTheme.primary));
     row->addWidget(label, 1);
     m_arrow->setAutoRaise(true);
@@ -155,7 +155,7 @@ SelectedFilesSection::SelectedFilesSection(const ResearchContext &context, QWidg
 {
     setObjectName(u"SelectedFilesSection"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#SelectedFilesSection { background: #F9FAFB; }"_s);
+    setStyleSheet(u"#SelectedFilesSection { background: %1; }"_s.arg(cssColour(kThemeColours.panel)));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
@@ -170,7 +170,7 @@ SelectedFilesSection::SelectedFilesSection(const ResearchContext &context, QWidg
     m_list->setItemDelegate(new SelectedFileRow(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     m_list->viewport()->installEventFilter(this);
     m_list->viewport()->setMouseTracking(true);
     m_stack->addWidget(none);

@@ -8,6 +8,7 @@
 #include "presentation/home/research/research_context.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -141,11 +142,10 @@ void FilePathArea::setPath(const QList<std::optional<DocumentEntity>> &path)
         auto *button = new QPushButton(text, this);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        QFont font = kMyLightTheme.bodyMedium();
-        font.setBold(true);
-        button->setFont(font);
+        button->setFont(textFont(text_styles::kBodyBold));
         button->setStyleSheet(
-            u"QPushButton { border: none; background: transparent; padding: 2px; color: #183F73; text-align: left; }"_s);
+            u"QPushButton { border: none; background: transparent; padding: 2px; color: %1; text-align: left; }"_s
+                .arg(cssColour(kMyLightTheme.primary)));
         m_flow->addWidget(button);
         return button;
     };
@@ -182,13 +182,12 @@ FileListTitleArea::FileListTitleArea(const ResearchContext &context, QWidget *pa
         context.trackEvent(user_event_names::kResearchSourceFilesSearchButtonClicked);
     };
     m_box->setCursor(Qt::PointingHandCursor);
-    QFont bold = kMyLightTheme.bodyMedium();
-    bold.setBold(true);
-    m_selectAll->setFont(bold);
+    m_selectAll->setFont(textFont(text_styles::kBodyBold));
     m_selectAll->setFlat(true);
     m_selectAll->setCursor(Qt::PointingHandCursor);
     m_selectAll->setStyleSheet(
-        u"QPushButton { border: none; background: transparent; color: #183F73; padding: 0 4px; }"_s);
+        u"QPushButton { border: none; background: transparent; color: %1; padding: 0 4px; }"_s.arg(
+            cssColour(kMyLightTheme.primary)));
     connect(m_box, &QCheckBox::clicked, this, &FileListTitleArea::toggleAll);
     connect(m_selectAll, &QPushButton::clicked, this, &FileListTitleArea::toggleAll);
 
@@ -279,10 +278,10 @@ void FileListTitleArea::place()
     m_selectAll->setVisible(!m_searchOn);
     const int boxWidth = m_boxWidth;
     m_searchBox->setGeometry(width() - 10 - boxWidth, 2, boxWidth, 36);
+    const auto &t = kMyLightTheme;
     m_searchBox->setStyleSheet(
-        m_searchOn
-            ? u"#researchSearchBox { border: 2px solid #667085; border-radius: 18px; background: white; }"_s
-            : u"#researchSearchBox { border: 1px solid #D0D5DD; border-radius: 18px; background: white; }"_s);
+        u"#researchSearchBox { border: %1px solid %2; border-radius: 18px; background: white; }"_s.arg(
+            QString::number(m_searchOn ? 2 : 1), cssColour(m_searchOn ? t.secondaryText : t.disabledGrey)));
     const bool wide = m_searchOn && boxWidth > 120;
     m_searchButton->setGeometry(wide ? 6 : (boxWidth - 30) / 2, 3, 30, 30);
     m_field->setVisible(wide);

@@ -3,6 +3,7 @@
 #include "presentation/components/icon_view.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,9 +37,8 @@ RestrictScreen::RestrictScreen(QWidget *parent)
     column->addStretch(1);
     column->addWidget(new IconView(u"block"_s, 80, t.color(t.error), this), 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    QFont title = t.titleLarge();
-    title.setWeight(QFont::Bold);
-    column->addWidget(line(u"Access Restricted"_s, title, t.color(t.strongText), this));
+    column->addWidget(
+        line(u"Access Restricted"_s, textFont(text_styles::kPageTitleBold), t.color(t.strongText), this));
     column->addWidget(line(u"You are a restricted user"_s, t.bodyMedium(), t.color(t.text), this));
     column->addWidget(line(u"You currently do not have permission to access any modules."_s, t.bodyMedium(),
                            t.color(t.secondaryText), this));

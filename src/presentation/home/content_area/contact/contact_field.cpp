@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/contact/contact_field.h"
 
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -20,9 +21,7 @@ ContactField::ContactField(const QString &label, QWidget *parent)
     , m_label(new QLabel(label, this))
 {
     const auto &t = kMyLightTheme;
-    QFont font = t.font();
-    font.setPixelSize(12);
-    m_label->setFont(font);
+    m_label->setFont(textFont(text_styles::kCaption));
     m_label->setContentsMargins(4, 0, 4, 0);
     m_label->setAutoFillBackground(true);
     QPalette palette = m_label->palette();

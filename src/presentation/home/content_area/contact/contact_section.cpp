@@ -2,6 +2,7 @@
 
 #include "presentation/home/content_area/contact/contact_field.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -27,9 +28,7 @@ ContactSection::ContactSection(const QString &title, QWidget *parent)
     m_column->setContentsMargins(10, 10, 10, 10);
     m_column->setSpacing(4);
     auto *heading = new QLabel(title, box);
-    QFont font = t.titleMedium();
-    font.setWeight(QFont::Bold);
-    heading->setFont(font);
+    heading->setFont(textFont(text_styles::kLeadBold));
     setForeground(heading, t.color(t.strongText));
     m_column->addWidget(heading);
     m_column->addSpacing(6);

@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/documents/control_area.h"
 
+#include "bloc/user_event/user_event_names.h"
 #include "presentation/home/content_area/documents/control_button.h"
 #include "presentation/home/content_area/documents/create_folder_window.h"
 #include "presentation/home/content_area/documents/document_upload.h"
@@ -142,7 +143,8 @@ void ControlArea::uploadFile()
 {
     if (!m_tree)
         return;
-    m_tree->track(u"sidebar-upload-button_clicked"_s);
+    m_tree->track(user_event_names::kCaseDocumentsSidebarUploadButtonClicked,
+                  user_event_names::kGlobalDocumentsSidebarUploadButtonClicked);
     // The target is decided by the state at the press, not after the dialog.
     const auto *state = m_tree->loaded();
     if (!state || (!m_tree->isCaseTree() && !state->currentFolder))

@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QPainter>
 
@@ -10,7 +11,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 namespace {
-constexpr QRgb kGreyIcon = 0xFF7F8896;
 constexpr int kIcon = 24;
 } // namespace
 
@@ -44,9 +44,7 @@ QSize ControlButton::sizeHint() const
 {
     if (!m_showLabel)
         return {kIcon + 16, kIcon + 20};
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(textFont(text_styles::kBodyBold));
     const int lines =
         metrics.boundingRect(QRect(0, 0, 72, 200), Qt::TextWordWrap | Qt::AlignHCenter, m_label).height();
     return {80, 10 + kIcon + 6 + lines + 10};
@@ -71,7 +69,7 @@ void ControlButton::paintEvent(QPaintEvent *)
     const auto &t = kMyLightTheme;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = m_onPressed ? t.color(t.primary) : QColor::fromRgba(kGreyIcon);
+    const QColor color = m_onPressed ? t.color(t.primary) : t.color(kThemeColours.mutedIcon);
     if (!m_showLabel) {
         paintMaterialIcon(p, QRectF((width() - kIcon) / 2.0, (height() - kIcon) / 2.0, kIcon, kIcon),
                           m_iconName, color);
@@ -83,9 +81,7 @@ void ControlButton::paintEvent(QPaintEvent *)
         p.drawRoundedRect(rect().adjusted(2, 0, -2, 0), 6, 6);
     }
     paintMaterialIcon(p, QRectF((width() - kIcon) / 2.0, 10, kIcon, kIcon), m_iconName, color);
-    QFont font = t.bodyMedium();
-    font.setWeight(m_hovered ? QFont::Bold : QFont::Normal);
-    p.setFont(font);
+    p.setFont(textFont(m_hovered ? text_styles::kBodyBold : text_styles::kBody));
     p.setPen(color);
     p.drawText(QRect(4, 10 + kIcon + 6, width() - 8, height() - (10 + kIcon + 6)),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_label);

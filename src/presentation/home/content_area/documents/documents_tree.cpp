@@ -17,11 +17,6 @@ DocumentsTree::~DocumentsTree() = default;
 
 QString DocumentsTree::rootText() const { return isCaseTree() ? u"Documents"_s : u"Root"_s; }
 
-QString DocumentsTree::eventArea() const
-{
-    return isCaseTree() ? u"case-documents"_s : u"global-documents"_s;
-}
-
 AccessType DocumentsTree::entryAccess(const DocumentEntity &entry) const
 {
     return isCaseTree() ? caseAccess() : accessTypeFromName(entry.fields().permission);
@@ -90,10 +85,10 @@ QString DocumentsTree::folderKey() const
     return isCaseTree() ? loadedCaseId().value_or(QString()) : kUserRootKey;
 }
 
-void DocumentsTree::track(const QString &what)
+void DocumentsTree::track(QStringView caseTreeName, QStringView userTreeName)
 {
     if (m_tracker)
-        m_tracker(u"vs_user_"_s + eventArea() + u'-' + what);
+        m_tracker((isCaseTree() ? caseTreeName : userTreeName).toString());
 }
 
 // --- the case tree -----------------------------------------------------------------------------------

@@ -64,8 +64,6 @@ public:
 
     // "Documents" or "Root".
     QString rootText() const;
-    // The part of usage-event names after "vs_user_": "case-documents" or "global-documents".
-    QString eventArea() const;
     // The reload key of the loaded folder: its id; at the root the case id, or "_root_".
     QString folderKey() const;
 
@@ -85,8 +83,8 @@ public:
     // An entry the user may not even open.
     bool isBlocked(const DocumentEntity &entry) const;
 
-    // Records "vs_user_<area>-<what>".
-    void track(const QString &what);
+    // Records the usage event of the tree it is: `caseTreeName` in a case, `userTreeName` in the user's own.
+    void track(QStringView caseTreeName, QStringView userTreeName);
     void setTracker(std::function<void(const QString &eventName)> tracker) { m_tracker = std::move(tracker); }
 
     DocumentsUploadSeam &uploads() { return m_uploads; }

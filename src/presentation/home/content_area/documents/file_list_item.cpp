@@ -8,6 +8,7 @@
 #include "presentation/home/content_area/documents/organize_label_window.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -22,20 +23,13 @@ namespace vesparo {
 
 namespace {
 
-constexpr QRgb kGreyIcon = 0xFF7F8896;
-constexpr QRgb kRed = 0xFFD92D20;
 constexpr int kSelectWidth = 50;
 constexpr int kDateWidth = 110;
 constexpr int kActionWidth = 80;
 constexpr int kRowHeight = 48;
 constexpr int kButton = 32;
 
-QFont chipFont(bool small)
-{
-    QFont font = kMyLightTheme.font();
-    font.setPixelSize(small ? 11 : 12);
-    return font;
-}
+QFont chipFont(bool small) { return textFont(small ? text_styles::kTiny : text_styles::kCaption); }
 
 int chipWidth(const QFontMetrics &metrics, const QString &label)
 {
@@ -269,7 +263,7 @@ void FileListItem::paint(QPainter *p, const QStyleOptionViewItem &option, const 
     p->drawLine(r.bottomLeft(), r.bottomRight());
 
     const bool dimmed = !wide && !clickable;
-    const QColor ink = dimmed ? QColor::fromRgba(kGreyIcon) : t.color(t.text);
+    const QColor ink = dimmed ? t.color(kThemeColours.mutedIcon) : t.color(t.text);
     const int midY = r.top() + std::min(r.height(), kRowHeight) / 2;
 
     if (!g.check.isNull()) {
@@ -322,19 +316,19 @@ void FileListItem::paint(QPainter *p, const QStyleOptionViewItem &option, const 
             if (access != AccessType::none)
                 paintMaterialIcon(*p, statusIcon, u"label"_s,
                                   access == AccessType::write ? t.color(t.primary)
-                                                              : QColor::fromRgba(kGreyIcon));
+                                                              : t.color(kThemeColours.mutedIcon));
         } else if (status == u"queue"_s) {
-            paintMaterialIcon(*p, statusIcon, u"pending_actions"_s, QColor::fromRgba(kRed));
+            paintMaterialIcon(*p, statusIcon, u"pending_actions"_s, t.color(t.error));
         } else if (status == u"failed"_s) {
-            paintMaterialIcon(*p, statusIcon, u"error_outline"_s, QColor::fromRgba(kRed));
+            paintMaterialIcon(*p, statusIcon, u"error_outline"_s, t.color(t.error));
         } else if (status == u"protected"_s) {
-            paintMaterialIcon(*p, statusIcon, u"lock"_s, QColor::fromRgba(kRed));
+            paintMaterialIcon(*p, statusIcon, u"lock"_s, t.color(t.error));
         }
         if (access != AccessType::none) {
             const QRectF bin(g.remove.center().x() - 11, g.remove.center().y() - 11, 22, 22);
             paintMaterialIcon(*p, bin, u"delete"_s,
                               access == AccessType::write ? t.color(t.secondaryText)
-                                                          : QColor::fromRgba(kGreyIcon));
+                                                          : t.color(kThemeColours.mutedIcon));
         }
     }
     p->restore();

@@ -10,6 +10,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -63,9 +64,7 @@ QPushButton *sortButton(const QString &text)
     auto *b = new QPushButton(text);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    QFont font = kMyLightTheme.font();
-    font.setBold(true);
-    b->setFont(font);
+    b->setFont(textFont(text_styles::kBodyBold));
     b->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
     b->setProperty("variant", u"text"_s);
     b->setStyleSheet(u"QPushButton { color: %1; padding: 4px 8px; text-align: left; }"_s.arg(
@@ -237,9 +236,9 @@ void FileListTitleArea::refresh()
         const bool active = sorting.fileListSortingType == type;
         const QString dir = active ? (ascending ? u"up"_s : u"down"_s) : QString();
         button->setProperty(kArrow, dir);
-        button->setIcon(
-            active ? icon(ascending ? u"arrow_upward"_s : u"arrow_downward"_s, QColor(0x1E, 0x88, 0xE5))
-                   : QIcon());
+        button->setIcon(active ? icon(ascending ? u"arrow_upward"_s : u"arrow_downward"_s,
+                                      kMyLightTheme.color(kThemeColours.sortArrow))
+                               : QIcon());
     };
     arrow(m_date, FileListSortingType::date, sorting.dateSortingType == DateSortingType::asc);
     arrow(m_name, FileListSortingType::name, sorting.nameSortingType == TextSortingType::asc);
@@ -264,8 +263,8 @@ void FileListTitleArea::refresh()
         m_moreAccess = access;
         if (access) {
             const bool works = *access == AccessType::write;
-            auto *button = new FileOperationButton(m_tree, works ? QColor::fromRgba(0xFF0C111D)
-                                                                 : QColor::fromRgba(0xFF7F8896));
+            auto *button = new FileOperationButton(
+                m_tree, kMyLightTheme.color(works ? kThemeColours.iconInk : kThemeColours.mutedIcon));
             if (!works)
                 makeReadOnly(button);
             static_cast<QHBoxLayout *>(m_rightSlot->layout())->insertWidget(1, button);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/theme_styles.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +17,8 @@ class FileOperationButton final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileOperationButton)
 public:
-    explicit FileOperationButton(DocumentsTree *tree, QColor iconColor = QColor::fromRgba(0xFF0C111D),
+    explicit FileOperationButton(DocumentsTree *tree,
+                                 QColor iconColor = kMyLightTheme.color(kThemeColours.iconInk),
                                  QWidget *parent = nullptr);
     ~FileOperationButton() override;
 

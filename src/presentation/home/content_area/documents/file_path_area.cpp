@@ -4,6 +4,7 @@
 #include "presentation/components/icon_view.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -73,8 +74,7 @@ void FilePathArea::rebuild()
     if (!state)
         return;
     const auto &t = kMyLightTheme;
-    QFont font = t.titleMedium();
-    font.setBold(true);
+    const QFont font = textFont(text_styles::kLeadBold);
     auto addText = [&](const QString &text, std::optional<int> crumb) -> QLabel * {
         auto *label = new QLabel(text);
         label->setFont(font);

@@ -3,6 +3,7 @@
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -100,7 +101,7 @@ FileView::FileView(DocumentsTree *tree, QWidget *parent, PageImageCache *cache)
     m_pages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pages->viewport()->setCursor(Qt::PointingHandCursor);
     m_pages->setAutoFillBackground(true);
-    m_pages->setStyleSheet(u"QListView { background: #FAFAFA; }"_s);
+    m_pages->setStyleSheet(u"QListView { background: %1; }"_s.arg(cssColour(kThemeColours.pageWell)));
     layout->addWidget(m_pages);
     layout->addSpacing(2);
 

@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/documents/folder_drop_target.h"
 
+#include "bloc/user_event/user_event_names.h"
 #include "presentation/file_upload/file_upload_utils.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
@@ -109,7 +110,8 @@ bool FolderDropTarget::eventFilter(QObject *watched, QEvent *event)
 void FolderDropTarget::handleFilesDropped(QWidget *context, DocumentsTree &tree, const QStringList &paths,
                                           const QString &hoveredFolderId)
 {
-    tree.track(u"dragdrop-upload_triggered"_s);
+    tree.track(user_event_names::kCaseDocumentsDragdropUploadTriggered,
+               user_event_names::kGlobalDocumentsDragdropUploadTriggered);
     if (!tree.loaded())
         return;
     const auto target = hoveredFolderId.isEmpty() ? tree.folderKey() : hoveredFolderId;

@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/documents/folders_view.h"
 
+#include "bloc/user_event/user_event_names.h"
 #include "presentation/home/content_area/documents/create_folder_window.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/document_upload.h"
@@ -9,6 +10,7 @@
 #include "utils/breakpoints.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -28,7 +30,6 @@ namespace vesparo {
 namespace {
 
 constexpr int kRowGap = 24;
-constexpr QRgb kNearBlack = 0xFF1D2939;
 constexpr int kLookChangeMs = 200;
 
 QColor blend(const QColor &from, const QColor &to, double t)
@@ -88,7 +89,7 @@ public:
         }
         const int iconSize = tile - 30;
         const QRectF iconRect(r.left() + (tile - iconSize) / 2.0, r.top() + 4, iconSize, iconSize);
-        const QColor ink = blend(QColor::fromRgba(kNearBlack), t.color(t.primary), lit);
+        const QColor ink = blend(t.color(kThemeColours.heading), t.color(t.primary), lit);
         paintMaterialIcon(*p, iconRect, u"folder"_s, ink);
         if (m_tree->isBlocked(*entry)) {
             const double sign = iconSize / 3.0;
@@ -96,9 +97,7 @@ public:
                                   iconRect.center().y() - sign / 2 + tile / 15.0, sign, sign);
             paintMaterialIcon(*p, signRect, u"block"_s, t.color(t.lightGrey));
         }
-        QFont font = t.bodyMedium();
-        if (hovered)
-            font.setWeight(QFont::DemiBold);
+        const QFont font = textFont(hovered ? text_styles::kBodySemiBold : text_styles::kBody);
         p->setFont(font);
         p->setPen(blend(t.color(t.text), t.color(t.primary), lit));
         const QRect textRect(r.left() + 4, int(iconRect.bottom()) + 4, tile - 8,
@@ -193,16 +192,13 @@ void FileUploadPlaceholder::paintEvent(QPaintEvent *)
     p.drawText(QRect(0, y, width(), 24), Qt::AlignCenter,
                dragLook ? u"Release to upload files"_s : u"Drag and drop files here"_s);
     y += 24 + 10;
-    QFont small = t.font();
-    small.setPixelSize(14);
-    p.setFont(small);
+    p.setFont(textFont(text_styles::kBody));
     QColor grey = t.color(t.secondaryText);
     grey.setAlphaF(float(between(1.0, 0.5, m_progress)));
     p.setPen(grey);
     p.drawText(QRect(0, y, width(), 18), Qt::AlignCenter, u"or"_s);
     y = m_choose->geometry().bottom() + 24;
-    small.setPixelSize(12);
-    p.setFont(small);
+    p.setFont(textFont(text_styles::kCaption));
     p.setPen(t.color(t.secondaryText));
     p.drawText(QRect(0, y, width(), 36), Qt::AlignHCenter | Qt::AlignTop,
                u"Supported formats: PDF, DOC, DOCX, TXT, TIF, TIFF, ZIP\nMax file size: 2GB"_s);
@@ -361,7 +357,8 @@ void FoldersView::rebuildEmpty()
     auto choose = [this] {
         if (!m_tree)
             return;
-        m_tree->track(u"placeholder-upload-button_clicked"_s);
+        m_tree->track(user_event_names::kCaseDocumentsPlaceholderUploadButtonClicked,
+                      user_event_names::kGlobalDocumentsPlaceholderUploadButtonClicked);
         if (!m_tree->loaded())
             return;
         uploadDocuments(this, *m_tree, m_tree->folderKey());
@@ -383,9 +380,7 @@ void FoldersView::rebuildEmpty()
             button->setObjectName(u"CreateNewFolder"_s);
             button->setProperty("variant", u"text"_s);
             button->setCursor(Qt::PointingHandCursor);
-            QFont font = kMyLightTheme.font();
-            font.setPixelSize(18);
-            button->setFont(font);
+            button->setFont(textFont(text_styles::kTitle));
             connect(button, &QPushButton::clicked, this, [this] {
                 CreateFolderWindow::open(this, [tree = m_tree](const QString &name) {
                     if (tree)

@@ -6,6 +6,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -209,9 +210,7 @@ void MultiOrganizeLabelWindow::rebuildBoxes()
         box->installEventFilter(this);
         auto *boxColumn = new QVBoxLayout(box);
         auto *name = new QLabel(file.name);
-        QFont bold = kMyLightTheme.font();
-        bold.setBold(true);
-        name->setFont(bold);
+        name->setFont(textFont(text_styles::kBodyBold));
         boxColumn->addWidget(name);
         auto *chips = new QWidget;
         auto *flow = new FlowLayout(chips, 6);
@@ -282,11 +281,9 @@ void MultiOrganizeLabelWindow::setHover(const QString &target)
     const auto &t = kMyLightTheme;
     const bool overAll = target == kAllFiles;
     m_allZone->setText(overAll ? u"+ Add to all files +"_s : u"+ Drop here to add to all files +"_s);
-    QFont font = t.font();
-    font.setPixelSize(overAll ? 18 : 14);
-    m_allZone->setFont(font);
+    m_allZone->setFont(textFont(overAll ? text_styles::kTitle : text_styles::kBody));
     m_allZone->setStyleSheet(u"#AllFilesZone { background: %1; color: %2; border-radius: 8px; }"_s.arg(
-        QColor::fromRgba(overAll ? 0xFFEAECF0 : 0xFFD0D5DD).name(), t.color(t.secondaryText).name()));
+        cssColour(overAll ? t.lightGrey : t.disabledGrey), t.color(t.secondaryText).name()));
     for (auto it = m_targets.begin(); it != m_targets.end(); ++it) {
         if (it.key() == kAllFiles)
             continue;

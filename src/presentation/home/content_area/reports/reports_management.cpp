@@ -73,7 +73,7 @@ ReportsManagement::ReportsManagement(QString caseId, Services services, QWidget 
 
     connect(m_list, &ReportListView::buildReportRequested, this, [this](bool fromSearchBar) {
         if (fromSearchBar)
-            track(u"vs_user_report-list-build-report-button_clicked"_s);
+            track(user_event_names::kReportListBuildReportButtonClicked.toString());
         openBuildReportWindow(false);
     });
     connect(m_list, &ReportListView::openReport, this, [this](const ReportEntity &report) {
@@ -174,15 +174,15 @@ void ReportsManagement::onReportsChanged()
     auto *host = OverlayHost::of(this);
     if (const auto *loaded = std::get_if<reports::ReportsLoadedState>(&state)) {
         if (loaded->deleteReportSuccess) {
-            track(u"vs_user_report_deleted"_s);
+            track(user_event_names::kReportDeleted.toString());
             if (host)
                 host->showSnackBar(u"Your Report has been deleted"_s);
         } else if (loaded->submitReportSuccess) {
-            track(u"vs_user_report_created"_s, true);
+            track(user_event_names::kReportCreated.toString(), true);
             if (host)
                 host->showSnackBar(u"Your Report has been submitted"_s);
         } else if (loaded->submitRebuildReportSuccess) {
-            track(u"vs_user_report_rebuilt"_s);
+            track(user_event_names::kReportRebuilt.toString());
             if (host)
                 host->showDialog(
                     new NoticeDialog(u"Rebuild Requested"_s,
@@ -260,7 +260,7 @@ OverlayRoute *ReportsManagement::rebuildRoute() const { return m_rebuildRoute; }
 
 void ReportsManagement::rebuildReport(const ReportEntity &report)
 {
-    track(u"vs_user_report-list-rebuild-report-button_clicked"_s);
+    track(user_event_names::kReportListRebuildReportButtonClicked.toString());
     auto *host = OverlayHost::of(this);
     // One rebuild window at a time.
     if (!host || (m_rebuildRoute && !m_rebuildRoute->isFinished()))
@@ -296,7 +296,7 @@ void ReportsManagement::rebuildReport(const ReportEntity &report)
 
 void ReportsManagement::deleteReport(const ReportEntity &report)
 {
-    track(u"vs_user_report-list-delete-report-button_clicked"_s);
+    track(user_event_names::kReportListDeleteReportButtonClicked.toString());
     auto *host = OverlayHost::of(this);
     if (!host)
         return;

@@ -15,6 +15,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QApplication>
@@ -65,10 +66,7 @@ QWidget *stepItem(const QString &title, QStringView iconName, const QString &tex
     layout->setSpacing(4);
     auto *head = new QHBoxLayout;
     auto *titleLabel = new QLabel(title, item);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    titleLabel->setFont(bold);
+    titleLabel->setFont(textFont(text_styles::kLeadBold));
     head->addWidget(titleLabel);
     auto *iconLabel = new QLabel(item);
     iconLabel->setPixmap(icon(iconName, kMyLightTheme.color(kMyLightTheme.primary)).pixmap(20, 20));
@@ -175,9 +173,10 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
         steps));
     stepsLayout->addWidget(
         richLine(u"Your referred friend also gets <b>$100 off</b> their first subscription."_s, steps));
-    m_historyLink = richLine(u"To check the referral history, <a href=\"#history\" style=\"color:#1570EF;"
-                             " text-decoration:underline\">click here</a>."_s,
-                             steps);
+    m_historyLink =
+        richLine(u"To check the referral history, <a href=\"#history\" style=\"color:%1;"
+                 " text-decoration:underline\">click here</a>."_s.arg(cssColour(kThemeColours.link)),
+                 steps);
     m_historyLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(m_historyLink, &QLabel::linkActivated, this, &ReferralWindow::showHistory);
     stepsLayout->addWidget(m_historyLink);
@@ -243,9 +242,11 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->horizontalHeader()->setMinimumHeight(44);
     m_table->horizontalHeader()->setStyleSheet(
-        u"QHeaderView::section { background: #EAECF0; font-weight: bold; border: 1px solid #D0D5DD; }"_s);
+        u"QHeaderView::section { background: %1; font-weight: bold; border: 1px solid %2; }"_s.arg(
+            cssColour(kMyLightTheme.lightGrey), cssColour(kMyLightTheme.disabledGrey)));
     m_table->verticalHeader()->setMinimumSectionSize(50);
-    m_table->setStyleSheet(u"QTableView { gridline-color: #D0D5DD; border: 1px solid #D0D5DD; }"_s);
+    m_table->setStyleSheet(u"QTableView { gridline-color: %1; border: 1px solid %1; }"_s.arg(
+        cssColour(kMyLightTheme.disabledGrey)));
     listLayout->addWidget(m_table, 1);
     m_organizationBox = new QComboBox(listPage);
     m_organizationBox->setFixedWidth(200);
@@ -382,7 +383,8 @@ void ReferralWindow::onState()
 {
     const auto &state = m_bloc->state();
     const bool ready = codesReady();
-    m_copy->setStyleSheet(ready ? QString() : u"QPushButton { background: #D0D5DD; }"_s);
+    m_copy->setStyleSheet(
+        ready ? QString() : u"QPushButton { background: %1; }"_s.arg(cssColour(kMyLightTheme.disabledGrey)));
     m_copy->setProperty("ready", ready);
     const auto *loaded = std::get_if<ReferralLoadedState>(&state);
     if (loaded && !loaded->history.isEmpty() && isHistoryShown()) {

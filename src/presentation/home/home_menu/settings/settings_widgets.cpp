@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,9 +34,7 @@ QIcon whiteIcon(const QString &name)
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setWeight(QFont::Medium);
-    label->setFont(font);
+    label->setFont(textFont(text_styles::kBodyMedium));
     setForeground(label, kMyLightTheme.color(kMyLightTheme.strongText));
     return label;
 }

@@ -1,5 +1,7 @@
 #include "presentation/home/subscription/shared/billing_link.h"
 
+#include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
@@ -31,9 +33,9 @@ BillingLink::BillingLink(std::optional<QString> selectedId, const QList<Organiza
         return;
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::RichText);
-    m_label->setText(
-        u"To change your credit card info, go to your "
-        "<a href=\"#portal\" style=\"color:#1570EF; text-decoration:none\">billing portal</a>"_s);
+    m_label->setText(u"To change your credit card info, go to your "
+                     "<a href=\"#portal\" style=\"color:%1; text-decoration:none\">billing portal</a>"_s.arg(
+                         cssColour(kThemeColours.link)));
     m_label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     m_label->setOpenExternalLinks(false);
     connect(m_label, &QLabel::linkActivated, this, &BillingLink::openPortal);

@@ -3,6 +3,7 @@
 #include "presentation/components/drop_down_arrow.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ CompactOrganizationSelector::CompactOrganizationSelector(std::optional<QString> 
     , m_onChanged(std::move(onChanged))
 {
     setObjectName(u"CompactOrganizationSelector"_s);
-    setStyleSheet(u"QFrame#CompactOrganizationSelector { background: white; border: 1px solid #EAECF0;"
-                  " border-radius: 8px; }"_s);
+    setStyleSheet(u"QFrame#CompactOrganizationSelector { background: white; border: 1px solid %1;"
+                  " border-radius: 8px; }"_s.arg(cssColour(kMyLightTheme.lightGrey)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 6, 12, 6);
     auto *iconLabel = new QLabel(this);

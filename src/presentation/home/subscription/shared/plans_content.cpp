@@ -2,6 +2,7 @@
 
 #include "bloc/usage/usage_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
 #include "core/clock.h"
 #include "core/message_error.h"
 #include "presentation/components/drop_down_arrow.h"
@@ -12,6 +13,7 @@
 #include "presentation/overlay/overlay_dialogs.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -257,7 +259,7 @@ QCoro::Task<> PlansContent::succeed(std::optional<Price> price, qint64 quantity)
             m_context.logPurchase(u"purchase value: "_s + valueText + u", currency: "_s + price->currency);
         if (m_context.userEvents) {
             m_context.userEvents->add(
-                TrackGeneralEvent{m_routePath, u"vs_user_subscription_purchased"_s,
+                TrackGeneralEvent{m_routePath, user_event_names::kSubscriptionPurchased.toString(),
                                   JsonMap{{u"value"_s, valueText}, {u"currency"_s, price->currency}}});
         }
     }
@@ -328,7 +330,8 @@ void PlansContent::rebuild()
     const bool ready = loaded && m_selected && !loaded->loading;
     m_action->setText(isNewSubscription() ? u"Proceed to Checkout"_s
                                           : (ready ? u"Update my subscription"_s : u"Processing..."_s));
-    m_action->setStyleSheet(ready ? QString() : u"QPushButton { background: #D0D5DD; }"_s);
+    m_action->setStyleSheet(
+        ready ? QString() : u"QPushButton { background: %1; }"_s.arg(cssColour(kMyLightTheme.disabledGrey)));
     m_action->setProperty("ready", bool(ready));
 
     m_stack->setCurrentIndex(m_waiting ? 1 : 0);

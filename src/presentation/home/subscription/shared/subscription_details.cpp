@@ -4,6 +4,7 @@
 #include "presentation/home/subscription/shared/billing_link.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -78,7 +79,8 @@ SubscriptionDetails::SubscriptionDetails(std::shared_ptr<UsageBloc> usage, std::
     layout->setSpacing(16);
 
     m_banner->setObjectName(u"FreePlanBanner"_s);
-    m_banner->setStyleSheet(u"QFrame#FreePlanBanner { background: #EFF4FF; border-radius: 8px; }"_s);
+    m_banner->setStyleSheet(u"QFrame#FreePlanBanner { background: %1; border-radius: 8px; }"_s.arg(
+        cssColour(kThemeColours.infoSurface)));
     m_bannerText->setWordWrap(true);
     m_bannerButton->setVisible(m_owner);
     connect(m_bannerButton, &QPushButton::clicked, this, [this] {
@@ -90,8 +92,8 @@ SubscriptionDetails::SubscriptionDetails(std::shared_ptr<UsageBloc> usage, std::
 
     auto *card = new QFrame(this);
     card->setObjectName(u"SubscriptionCard"_s);
-    card->setStyleSheet(u"QFrame#SubscriptionCard { background: white; border: 1px solid #EAECF0;"
-                        " border-radius: 8px; }"_s);
+    card->setStyleSheet(u"QFrame#SubscriptionCard { background: white; border: 1px solid %1;"
+                        " border-radius: 8px; }"_s.arg(cssColour(kMyLightTheme.lightGrey)));
     auto *grid = new QVBoxLayout(card);
     grid->setContentsMargins(24, 20, 24, 20);
     grid->setSpacing(18);
@@ -185,9 +187,10 @@ void SubscriptionDetails::rebuild()
         m_status->setText(status.replace(u'_', u' '));
         const bool active = subscription->status == u"active"_s;
         m_statusIcon->setVisible(true);
-        m_statusIcon->setPixmap(icon(active ? u"check_circle" : u"error",
-                                     active ? QColor(0xFF12B76A) : kMyLightTheme.color(kMyLightTheme.error))
-                                    .pixmap(20, 20));
+        m_statusIcon->setPixmap(
+            icon(active ? u"check_circle" : u"error",
+                 kMyLightTheme.color(active ? kThemeColours.successBright : kMyLightTheme.error))
+                .pixmap(20, 20));
         m_statusIcon->setProperty("statusIcon", active ? u"check"_s : u"error"_s);
         m_statusIcon->setToolTip(active ? QString() : statusTooltip(subscription->status));
     } else {

@@ -9,6 +9,7 @@
 #include "presentation/overlay/overlay_dialogs.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,9 +44,11 @@ QPushButton *dateBox(QWidget *parent)
     auto *box = new QPushButton(parent);
     box->setFixedSize(120, 30);
     box->setCursor(Qt::PointingHandCursor);
-    box->setStyleSheet(u"QPushButton { background: white; color: #101828; border: 1px solid #D0D5DD;"
+    const auto &t = kMyLightTheme;
+    box->setStyleSheet(u"QPushButton { background: white; color: %1; border: 1px solid %2;"
                        " border-radius: 6px; padding: 0; min-height: 0; font-weight: 400; }"
-                       "QPushButton:hover { background: #F2F4F7; }"_s);
+                       "QPushButton:hover { background: %3; }"_s.arg(
+                           cssColour(t.text), cssColour(t.disabledGrey), cssColour(t.surfaceTint)));
     return box;
 }
 
@@ -104,8 +107,8 @@ UsageContent::UsageContent(SubscriptionContext context, QString organizationId, 
     ownRow->addWidget(m_own);
     ownRow->addStretch(1);
     m_buttons->setObjectName(u"UsageExportButtons"_s);
-    m_buttons->setStyleSheet(
-        u"QFrame#UsageExportButtons { border: 1px solid #D0D5DD; border-radius: 6px; }"_s);
+    m_buttons->setStyleSheet(u"QFrame#UsageExportButtons { border: 1px solid %1; border-radius: 6px; }"_s.arg(
+        cssColour(kMyLightTheme.disabledGrey)));
     auto *buttonsLayout = new QHBoxLayout(m_buttons);
     buttonsLayout->setContentsMargins(4, 0, 4, 0);
     buttonsLayout->setSpacing(2);
@@ -126,9 +129,10 @@ UsageContent::UsageContent(SubscriptionContext context, QString organizationId, 
     m_table->horizontalHeader()->setMinimumHeight(44);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setStyleSheet(
-        u"QHeaderView::section { background: #EAECF0; font-weight: bold; border: 1px solid #D0D5DD;"
-        " padding: 4px; }"_s);
-    m_table->setStyleSheet(u"QTableView { gridline-color: #D0D5DD; border: 1px solid #D0D5DD; }"_s);
+        u"QHeaderView::section { background: %1; font-weight: bold; border: 1px solid %2;"
+        " padding: 4px; }"_s.arg(cssColour(kMyLightTheme.lightGrey), cssColour(kMyLightTheme.disabledGrey)));
+    m_table->setStyleSheet(u"QTableView { gridline-color: %1; border: 1px solid %1; }"_s.arg(
+        cssColour(kMyLightTheme.disabledGrey)));
     m_table->viewport()->installEventFilter(this);
     layout->addWidget(m_table, 1);
     m_empty->setAlignment(Qt::AlignCenter);

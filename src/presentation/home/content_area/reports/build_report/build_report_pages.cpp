@@ -11,6 +11,7 @@
 #include "presentation/home/content_area/reports/build_report/report_type_item.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QDebug>
@@ -43,9 +44,7 @@ QLabel *title(const QString &text, QWidget *parent)
 QLabel *bold(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(textFont(text_styles::kBodyBold));
     return label;
 }
 
@@ -324,7 +323,8 @@ CustomInstructionPage::CustomInstructionPage(const QString &instruction, std::fu
     layout->addWidget(title(u"Customize Your Instructions"_s, this));
     layout->addWidget(new QLabel(u"Report Instructions:"_s, this));
     m_field->setPlaceholderText(u"Enter your custom instructions for the report..."_s);
-    m_field->setStyleSheet(u"QPlainTextEdit { border: 1px solid #D0D5DD; border-radius: 8px; }"_s);
+    m_field->setStyleSheet(u"QPlainTextEdit { border: 1px solid %1; border-radius: 8px; }"_s.arg(
+        cssColour(kMyLightTheme.disabledGrey)));
     m_field->setPlainText(instruction.left(kMaxLength));
     layout->addWidget(m_field, 1);
     m_count->setAlignment(Qt::AlignRight);

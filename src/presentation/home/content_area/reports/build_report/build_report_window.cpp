@@ -4,6 +4,7 @@
 #include "bloc/directory/directory_bloc.h"
 #include "bloc/reports/reports_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
 #include "core/clock.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
@@ -132,7 +133,7 @@ BuildReportWindow::BuildReportWindow(Services services, QWidget *parent)
     if (!m_services.userEvents)
         qDebug().noquote() << u"Error accessing UserEventBloc: no usage events holder"_s;
     m_services.reports->add(reports::GetReportTemplatesEvent{});
-    track(u"vs_user_build-report-window-home_viewed"_s);
+    track(user_event_names::kBuildReportWindowHomeViewed.toString());
 
     if (m_services.makeDirectory)
         m_directory = m_services.makeDirectory();
@@ -209,7 +210,7 @@ void BuildReportWindow::navigateToStep(int index)
     if (index < 0 || index >= steps.size())
         return;
     m_services.reports->add(reports::UpdateLocalStatesEvent{std::nullopt, index});
-    track(u"vs_user_build-report-window-"_s + steps[index].key + u"_viewed"_s);
+    track(user_event_names::buildReportWindowStepViewed(steps[index].key));
 }
 
 void BuildReportWindow::render()
@@ -279,7 +280,7 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
     case StepType::home: {
         auto *home = new BuildReportHomePage(
             [this, i] { navigateToStep(i + 1); },
-            [this] { track(u"vs_user_build-report-window-home-video_clicked"_s); }, this);
+            [this] { track(user_event_names::kBuildReportWindowHomeVideoClicked.toString()); }, this);
         home->setState(loaded.reportTemplatesMap.firstTemplate().has_value(),
                        loaded.buildReportWindowLoading);
         page = home;

@@ -10,6 +10,7 @@
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +25,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo::build_report {
 
 namespace {
-
-constexpr QRgb kDarkGrey = 0xFF344054;
 
 QLabel *centred(const QString &text, QColor colour, QWidget *parent)
 {
@@ -57,10 +56,13 @@ PreviewSectionNavigator::PreviewSectionNavigator(QList<MarkdownSection> sections
     m_entries->setTextElideMode(Qt::ElideRight);
     m_entries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_entries->setCursor(Qt::PointingHandCursor);
+    const auto &t = kMyLightTheme;
     m_entries->setStyleSheet(
-        u"QListWidget { background: #F2F4F7; border: none; border-right: 1px solid #D0D5DD; }"
-        u"QListWidget::item { padding: 10px 12px; border-bottom: 1px solid #D0D5DD; color: #344054; }"
-        u"QListWidget::item:selected { background: white; color: #183F73; }"_s);
+        u"QListWidget { background: %1; border: none; border-right: 1px solid %2; }"
+        u"QListWidget::item { padding: 10px 12px; border-bottom: 1px solid %2; color: %3; }"
+        u"QListWidget::item:selected { background: white; color: %4; }"_s.arg(
+            cssColour(t.surfaceTint), cssColour(t.disabledGrey), cssColour(kThemeColours.strongSecondaryText),
+            cssColour(t.primary)));
     const QFontMetrics metrics(kMyLightTheme.bodyMedium());
     for (int i = 0; i < m_sections.size(); ++i) {
         // At most two lines: what does not fit is cut with an ellipsis.
@@ -99,9 +101,7 @@ void PreviewSectionNavigator::select(int index)
         m_entries->setCurrentRow(index);
     }
     for (int i = 0; i < m_entries->count(); ++i) {
-        QFont font = kMyLightTheme.bodyMedium();
-        font.setBold(i == index);
-        m_entries->item(i)->setFont(font);
+        m_entries->item(i)->setFont(textFont(i == index ? text_styles::kBodyBold : text_styles::kBody));
     }
     if (m_content)
         m_content->deleteLater();
@@ -165,9 +165,7 @@ PreviewPage::PreviewPage(std::shared_ptr<ReportsBloc> reports, std::function<voi
     big->setFixedSize(60, 60);
     loading->addWidget(big, 0, Qt::AlignCenter);
     loading->addSpacing(16);
-    QFont emphasis = kMyLightTheme.bodyMedium();
-    emphasis.setWeight(QFont::Medium);
-    m_loadingText->setFont(emphasis);
+    m_loadingText->setFont(textFont(text_styles::kBodyMedium));
     loading->addWidget(m_loadingText);
     loading->addWidget(centred(u"This may take a few moments..."_s,
                                kMyLightTheme.color(kMyLightTheme.secondaryText), m_loadingView));
@@ -178,7 +176,8 @@ PreviewPage::PreviewPage(std::shared_ptr<ReportsBloc> reports, std::function<voi
     auto *doc = new QLabel(m_readyEmpty);
     doc->setPixmap(icon(u"description", kMyLightTheme.color(kMyLightTheme.primary)).pixmap(48, 48));
     readyEmpty->addWidget(doc, 0, Qt::AlignCenter);
-    readyEmpty->addWidget(centred(u"Report preview ready!"_s, kMyLightTheme.color(kDarkGrey), m_readyEmpty));
+    readyEmpty->addWidget(centred(u"Report preview ready!"_s,
+                                  kMyLightTheme.color(kThemeColours.strongSecondaryText), m_readyEmpty));
     readyEmpty->addWidget(
         centred(u"Your custom report structure has been generated based on your instructions."_s,
                 kMyLightTheme.color(kMyLightTheme.secondaryText), m_readyEmpty));
@@ -241,8 +240,9 @@ void PreviewPage::render()
     const bool ready = m_poller->isReady();
     // Rounded with an inner margin while it waits; square and edge to edge once it shows the sections.
     m_panel->setStyleSheet(
-        u"#previewPanel { background: #F9FAFB; border: 1px solid #D0D5DD; border-radius: %1px; }"_s.arg(
-            ready ? 0 : 12));
+        u"#previewPanel { background: %1; border: 1px solid %2; border-radius: %3px; }"_s.arg(
+            cssColour(kThemeColours.panel), cssColour(kMyLightTheme.disabledGrey),
+            QString::number(ready ? 0 : 12)));
     m_panel->layout()->setContentsMargins(ready ? QMargins(1, 1, 1, 1) : QMargins(16, 16, 16, 16));
     setWizardButtonEnabled(m_next, ready);
     if (!ready) {

@@ -2,6 +2,7 @@
 
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -22,27 +23,11 @@ constexpr int kRadio = 20;
 constexpr int kGap = 8;
 constexpr int kLineGap = 4;
 
-QFont badgeFont()
-{
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(ReportTemplateItem::kBadgeFontPx);
-    f.setBold(true);
-    return f;
-}
+QFont badgeFont() { return textFont(text_styles::kBadge); }
 
-QFont descriptionFont()
-{
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(12);
-    return f;
-}
+QFont descriptionFont() { return textFont(text_styles::kCaption); }
 
-QFont titleFont()
-{
-    QFont f = kMyLightTheme.bodyMedium();
-    f.setWeight(QFont::Medium);
-    return f;
-}
+QFont titleFont() { return textFont(text_styles::kBodyMedium); }
 
 int textWidth(const QStyleOptionViewItem &option)
 {
@@ -104,9 +89,9 @@ void ReportTemplateItem::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QColor accent = t.color(t.primary);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter->fillPath(frame, selected  ? QColor(0xEF, 0xF4, 0xFA)
-                             : hovered ? QColor(0xF9, 0xFA, 0xFB)
-                                       : Qt::white);
+    painter->fillPath(frame, selected  ? t.color(kThemeColours.primaryTint)
+                             : hovered ? t.color(kThemeColours.panel)
+                                       : QColor(Qt::white));
     painter->setPen(QPen(selected ? accent : t.color(t.lightGrey), 1));
     painter->drawPath(frame);
 
@@ -121,7 +106,7 @@ void ReportTemplateItem::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRect badge = badgeRect(origin);
         QPainterPath box;
         box.addRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter->fillPath(box, QColor(0xE6, 0xEE, 0xF8));
+        painter->fillPath(box, t.color(kThemeColours.badgeFill));
         painter->setPen(QPen(accent, 1));
         painter->drawPath(box);
         painter->setFont(badgeFont());

@@ -3,6 +3,7 @@
 #include "domain/enums/report_type.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -52,10 +53,7 @@ ReportTypeItem::~ReportTypeItem() = default;
 
 QFont ReportTypeItem::nameFont() const
 {
-    QFont f = kMyLightTheme.font();
-    f.setPixelSize(13);
-    f.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
-    return f;
+    return textFont(m_selected ? text_styles::kSmallSemiBold : text_styles::kSmall);
 }
 
 QRect ReportTypeItem::nameArea() const { return QRect(6, 62, width() - 12, height() - 68); }

@@ -8,6 +8,7 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,12 +31,7 @@ namespace {
 constexpr int kChipHeight = 22;
 constexpr int kChipGap = 4;
 
-QFont chipFont()
-{
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setPixelSize(12);
-    return font;
-}
+QFont chipFont() { return textFont(text_styles::kCaption); }
 
 int chipWidth(const QFontMetrics &metrics, const QString &label)
 {
@@ -67,14 +63,12 @@ QPushButton *sortHeader(const QString &text, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    QFont font = kMyLightTheme.font();
-    font.setBold(true);
-    button->setFont(font);
+    button->setFont(textFont(text_styles::kBodyBold));
     button->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
     button->setStyleSheet(u"QPushButton { color: %1; background: transparent; padding: 4px 8px; text-align: "
                           u"left; border: none; }"
-                          u"QPushButton:hover { background: #F2F4F7; border-radius: 6px; }"_s.arg(
-                              kMyLightTheme.color(kMyLightTheme.strongText).name()));
+                          u"QPushButton:hover { background: %2; border-radius: 6px; }"_s.arg(
+                              cssColour(kMyLightTheme.strongText), cssColour(kMyLightTheme.surfaceTint)));
     return button;
 }
 
@@ -405,7 +399,7 @@ FileListView::FileListView(std::shared_ptr<DirectoryBloc> directory, QWidget *pa
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(false);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     layout->addWidget(m_list, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "presentation/home/content_area/reports/build_report/source_file_list.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -92,8 +93,7 @@ void FilePathArea::update()
         delete item;
     }
     const QStringList names = entries();
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(true);
+    const QFont font = textFont(text_styles::kBodyBold);
     for (int i = 0; i < names.size(); ++i) {
         if (i > 0) {
             auto *chevron = new QLabel(this);

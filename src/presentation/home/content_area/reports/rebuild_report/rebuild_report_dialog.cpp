@@ -10,6 +10,7 @@
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 #include "utils/url_launcher.h"
 
 #include <QDebug>
@@ -73,13 +74,12 @@ RebuildReportWindow::RebuildReportWindow(ReportEntity report, RebuildSubmit onSu
 
     auto *box = new QFrame(this);
     box->setObjectName(u"sourceFilesBox"_s);
-    box->setStyleSheet(u"#sourceFilesBox { background: #F2F4F7; border-radius: 8px; }"_s);
+    box->setStyleSheet(u"#sourceFilesBox { background: %1; border-radius: 8px; }"_s.arg(
+        cssColour(kMyLightTheme.surfaceTint)));
     auto *boxLayout = new QVBoxLayout(box);
     auto *labelRow = new QHBoxLayout;
     auto *label = new QLabel(u"Source Files:"_s, box);
-    QFont bold = kMyLightTheme.bodyMedium();
-    bold.setBold(true);
-    label->setFont(bold);
+    label->setFont(textFont(text_styles::kBodyBold));
     labelRow->addWidget(label);
     labelRow->addStretch();
     m_edit->setParent(box);
@@ -99,8 +99,8 @@ RebuildReportWindow::RebuildReportWindow(ReportEntity report, RebuildSubmit onSu
     m_cancel->setFlat(true);
     m_cancel->setStyleSheet(
         u"QPushButton { background: transparent; border: none; color: %1; padding: 0 8px; }"
-        u"QPushButton:hover { background: #F2F4F7; border-radius: 8px; }"_s.arg(
-            kMyLightTheme.color(kMyLightTheme.text).name()));
+        u"QPushButton:hover { background: %2; border-radius: 8px; }"_s.arg(
+            cssColour(kMyLightTheme.text), cssColour(kMyLightTheme.surfaceTint)));
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setFixedHeight(40);
     row->addWidget(m_cancel);

@@ -79,7 +79,7 @@ SelectedFilesSection::SelectedFilesSection(std::shared_ptr<DirectoryBloc> direct
     m_list->setItemDelegate(new SelectedFileRow(readOnly, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->setProperty("variant", u"clear"_s);
     m_list->viewport()->installEventFilter(this);
     m_list->viewport()->setMouseTracking(true);
     m_stack->addWidget(m_loading);

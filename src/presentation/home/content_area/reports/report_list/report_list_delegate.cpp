@@ -4,6 +4,7 @@
 #include "utils/breakpoints.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -22,13 +23,14 @@ struct ChipColours {
 
 ChipColours chipColours(const QString &status)
 {
+    const auto &t = kMyLightTheme;
     if (status == u"ready")
-        return {QColor(0xECFDF3), QColor(0x027A48)};
+        return {t.color(kThemeColours.readyFill), t.color(kThemeColours.readyText)};
     if (status == u"queue")
-        return {QColor(0xFFFAEB), QColor(0xB54708)};
+        return {t.color(kThemeColours.queuedFill), t.color(kThemeColours.queuedText)};
     if (status == u"refund")
-        return {QColor(0xF2F4F7), QColor(0x344054)};
-    return {QColor(0xF9FAFB), QColor(0x667085)};
+        return {t.color(t.surfaceTint), t.color(kThemeColours.strongSecondaryText)};
+    return {t.color(kThemeColours.panel), t.color(t.secondaryText)};
 }
 
 } // namespace
@@ -73,7 +75,7 @@ void ReportListDelegate::paintSlots(QPainter *painter, const QRect &row, const R
         if (!slot.shown)
             continue;
         const QColor colour =
-            slot.active ? kMyLightTheme.color(kMyLightTheme.primary) : QColor::fromRgba(0xFF7F8896);
+            kMyLightTheme.color(slot.active ? kMyLightTheme.primary : kThemeColours.mutedIcon);
         paintMaterialIcon(*painter, QRectF(rect.center().x() - 10.5, rect.center().y() - 10.5, 22, 22),
                           slot.icon, colour);
     }
@@ -117,9 +119,7 @@ void ReportListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             return;
         }
         const QRect inner = r.adjusted(16, 8, -16, -8);
-        QFont title = body;
-        title.setWeight(QFont::Medium);
-        painter->setFont(title);
+        painter->setFont(textFont(text_styles::kBodyMedium));
         painter->setPen(theme.color(theme.text));
         const QRect titleRect(inner.left(), inner.top(), inner.width(), inner.height() / 2);
         painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -156,10 +156,7 @@ void ReportListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                       painter->fontMetrics().elidedText(report.name, Qt::ElideRight, nameRect.width()));
 
     // The status chip.
-    QFont chipFont = body;
-    chipFont.setWeight(QFont::DemiBold);
-    chipFont.setPixelSize(12);
-    painter->setFont(chipFont);
+    painter->setFont(textFont(text_styles::kCaptionSemiBold));
     const int chipWidth = std::min(statusWidth - 16, painter->fontMetrics().horizontalAdvance(status) + 20);
     const QRectF chip(statusRect.left() + (statusRect.width() - chipWidth) / 2.0, r.center().y() - 12,
                       chipWidth, 24);

@@ -5,6 +5,7 @@
 #include "utils/breakpoints.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,9 +29,7 @@ constexpr int kMaxListWidth = 1280;
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = kMyLightTheme.bodyMedium();
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(textFont(text_styles::kBodyBold));
     return label;
 }
 
