@@ -3,6 +3,7 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "bloc/user_event/user_event_names.h"
+#include "core/external_url.h"
 #include "data/datasources/remote/chat_socket/chat_protocol.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
@@ -410,7 +411,7 @@ void Chatroom::openLink(const QString &href)
     }
     // Any other link opens in the browser, and only over http(s).
     const QUrl url(href, QUrl::StrictMode);
-    if (url.scheme() == u"http"_s || url.scheme() == u"https"_s)
+    if (isWebUrl(url))
         openExternalUrl(url);
 }
 
