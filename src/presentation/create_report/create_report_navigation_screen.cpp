@@ -18,6 +18,7 @@
 #include "utils/my_light_theme.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

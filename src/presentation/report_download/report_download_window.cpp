@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
