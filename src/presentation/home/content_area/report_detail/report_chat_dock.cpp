@@ -2,6 +2,7 @@
 
 #include "bloc/report_detail/report_detail_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
+#include "bloc/user_event/user_event_names.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
@@ -111,18 +112,24 @@ ReportChatroom::Callbacks ReportChatDock::chatCallbacks(const QString &page)
     callbacks.onClickSourceFile = [this](const QString &fileId, const QString &pageText) {
         m_services.followCitation(fileId, pageText);
     };
-    callbacks.onNewChat = [record] { record(u"vs_user_report-tallix-new-conversation-button_clicked"_s); };
-    callbacks.onCopied = [record] { record(u"vs_user_report-tallix-message_copied"_s); };
-    callbacks.onMessageToNewSection = [record] {
-        record(u"vs_user_report-tallix-message-to-new-section-button_clicked"_s);
+    callbacks.onNewChat = [record] {
+        record(user_event_names::kReportTallixNewConversationButtonClicked.toString());
     };
-    callbacks.onMessageSent = [record] { record(u"vs_user_report-tallix-message_sent"_s); };
-    callbacks.onMessageStopped = [record] { record(u"vs_user_report-tallix-message_stopped"_s); };
-    callbacks.onMentionsChanged = [record] { record(u"vs_user_report-tallix-mentions_changed"_s); };
+    callbacks.onCopied = [record] { record(user_event_names::kReportTallixMessageCopied.toString()); };
+    callbacks.onMessageToNewSection = [record] {
+        record(user_event_names::kReportTallixMessageToNewSectionButtonClicked.toString());
+    };
+    callbacks.onMessageSent = [record] { record(user_event_names::kReportTallixMessageSent.toString()); };
+    callbacks.onMessageStopped = [record] {
+        record(user_event_names::kReportTallixMessageStopped.toString());
+    };
+    callbacks.onMentionsChanged = [record] {
+        record(user_event_names::kReportTallixMentionsChanged.toString());
+    };
     if (page.isNull()) {
         callbacks.onPopOut = [this] { popOut(); };
         callbacks.onExit = [this, record] {
-            record(u"vs_user_report-tallix-close-button_clicked"_s);
+            record(user_event_names::kReportTallixCloseButtonClicked.toString());
             m_services.bloc->add(ExitTallixEvent{});
         };
     }
@@ -131,7 +138,7 @@ ReportChatroom::Callbacks ReportChatDock::chatCallbacks(const QString &page)
 
 void ReportChatDock::popOut()
 {
-    track(u"vs_user_report-tallix-pop-out-button_clicked"_s);
+    track(user_event_names::kReportTallixPopOutButtonClicked.toString());
     openSheet();
 }
 
@@ -174,13 +181,13 @@ void ReportChatDock::openSheet()
     };
     QPointer<OverlayRoute> *routeSlot = &m_sheetRoute;
     callbacks.onExit = [record, routeSlot] {
-        record(u"vs_user_report-tallix-close-button_clicked"_s);
+        record(user_event_names::kReportTallixCloseButtonClicked.toString());
         if (*routeSlot)
             (*routeSlot)->pop(true);
     };
     if (wideAtOpening)
         callbacks.onDockBack = [record, routeSlot] {
-            record(u"vs_user_report-tallix-dock-back-button_clicked"_s);
+            record(user_event_names::kReportTallixDockBackButtonClicked.toString());
             if (*routeSlot)
                 (*routeSlot)->pop(false);
         };

@@ -127,11 +127,11 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
             chooseSection(*s->selectedSectionIndex + 1);
     });
     connect(m_sectionPanel, &ReportSectionPanel::reorderClicked, this, [this] {
-        track(u"vs_user_report-detail-reorder-section-button_clicked"_s);
+        track(user_event_names::kReportDetailReorderSectionButtonClicked.toString());
         m_services.bloc->add(StartReorderEvent{});
     });
     connect(m_sectionPanel, &ReportSectionPanel::reorderSaveClicked, this, [this] {
-        track(u"vs_user_report-detail-save-reorder-button_clicked"_s);
+        track(user_event_names::kReportDetailSaveReorderButtonClicked.toString());
         m_services.bloc->add(FinishReorderEvent{});
     });
     connect(m_sectionPanel, &ReportSectionPanel::reorderCancelClicked, this,
@@ -284,7 +284,7 @@ void ReportDetailView::showEvent(QShowEvent *event)
         m_viewedTracked = true;
         // After the first frame.
         QTimer::singleShot(0, this, [this] {
-            track(u"vs_user_report-detail_viewed"_s);
+            track(user_event_names::kReportDetailViewed.toString());
             if (windowWidth() > kWideAbove)
                 m_services.bloc->add(StartTallixEvent{});
         });
@@ -385,7 +385,7 @@ void ReportDetailView::toggleChat(bool fromTopBar)
     const auto *s = loaded();
     if (!s || s->isEditing)
         return;
-    track(u"vs_user_report-detail-report-tallix-button_clicked"_s);
+    track(user_event_names::kReportDetailReportTallixButtonClicked.toString());
     // Beside the report there is room for the chat only on a wide window; otherwise an open chat is seen
     // only in its sheet. A press must never leave the chat open but unseen, nor take two presses to show.
     const bool wide = windowWidth() > kWideAbove;
@@ -433,19 +433,19 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
     };
     if (state.finishedMarkdownUpdate) {
         snack(u"Your report has been updated."_s);
-        track(u"vs_user_report-detail-section-content_updated"_s);
+        track(user_event_names::kReportDetailSectionContentUpdated.toString());
     }
     if (state.finishedSectionReorder) {
         snack(u"The order has been saved."_s);
-        track(u"vs_user_report-detail-section-order_updated"_s);
+        track(user_event_names::kReportDetailSectionOrderUpdated.toString());
     }
     if (state.deletedMarkdownSection) {
         snack(u"This section has been deleted."_s);
-        track(u"vs_user_report-detail-section_deleted"_s);
+        track(user_event_names::kReportDetailSectionDeleted.toString());
     }
     if (state.addedMarkdownSection) {
         snack(u"The section has been added."_s);
-        track(u"vs_user_report-detail-section_added"_s);
+        track(user_event_names::kReportDetailSectionAdded.toString());
         // After the next frame, so that the list shows the new entry first.
         const int last = int(state.markdownSections.size()) - 1;
         QTimer::singleShot(0, this, [this, last] {
@@ -458,7 +458,7 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
     if (changed && state.report && m_services.reportChanged)
         m_services.reportChanged(state.report->id);
     if (state.conversationUpdated)
-        track(u"vs_user_report-tallix-message_received"_s);
+        track(user_event_names::kReportTallixMessageReceived.toString());
 }
 
 QCoro::Task<> ReportDetailView::showError(std::exception_ptr error)
@@ -494,7 +494,7 @@ void ReportDetailView::chooseSection(int index)
     if (!s || index < 0 || index >= s->markdownSections.size() || s->selectedSectionIndex == index)
         return;
     const QString header = index < m_workingHeaders.size() ? m_workingHeaders.at(index) : QString();
-    track(u"vs_user_report-detail-section_clicked"_s, JsonMap{{u"section"_s, header}});
+    track(user_event_names::kReportDetailSectionClicked.toString(), JsonMap{{u"section"_s, header}});
     m_services.bloc->add(SelectSectionEvent{index});
 }
 
@@ -504,7 +504,7 @@ void ReportDetailView::copySelectedSection()
     const MarkdownSection *section = s ? s->selectedSection() : nullptr;
     if (!section)
         return;
-    track(u"vs_user_report-detail-copy-section-button_clicked"_s);
+    track(user_event_names::kReportDetailCopySectionButtonClicked.toString());
     if (section->markdown.size() <= kCopyWarningAbove)
         putOnClipboard(section->markdown);
     else
@@ -539,7 +539,7 @@ void ReportDetailView::submitNewSection(bool fromAddButton)
     if (error)
         return;
     if (fromAddButton)
-        track(u"vs_user_report-detail-add-section-button_clicked"_s);
+        track(user_event_names::kReportDetailAddSectionButtonClicked.toString());
     m_services.bloc->add(AddMarkdownSectionEvent{input->text().trimmed(), std::nullopt});
     input->clear();
 }
@@ -550,7 +550,7 @@ void ReportDetailView::editSection(int index)
     if (!s || index < 0 || index >= s->markdownSections.size() || m_editRoute ||
         reportAccess() != AccessType::write)
         return;
-    track(u"vs_user_report-detail-edit-section-button_clicked"_s);
+    track(user_event_names::kReportDetailEditSectionButtonClicked.toString());
     // The path the sheet opened on names its save.
     const QString openedOn = m_services.currentPath ? m_services.currentPath() : QString();
     auto *sheet = new SectionEditSheet(s->markdownSections.at(index), m_services.bloc);
@@ -562,7 +562,7 @@ void ReportDetailView::editSection(int index)
     connect(sheet, &SectionEditSheet::closeRequested, this, [this, openedOn](bool saved) {
         if (saved && m_services.userEvents)
             m_services.userEvents->add(TrackGeneralEvent{
-                openedOn, u"vs_user_report-detail-save-edited-section-button_clicked"_s, {}});
+                openedOn, user_event_names::kReportDetailSaveEditedSectionButtonClicked.toString(), {}});
         if (m_editRoute)
             m_editRoute->pop(saved);
     });
@@ -574,7 +574,7 @@ void ReportDetailView::deleteSection(int index)
     const auto *s = loaded();
     if (!s || index < 0 || index >= s->markdownSections.size() || reportAccess() != AccessType::write)
         return;
-    track(u"vs_user_report-detail-delete-section-button_clicked"_s);
+    track(user_event_names::kReportDetailDeleteSectionButtonClicked.toString());
     confirmDelete(s->markdownSections.at(index).header);
 }
 
