@@ -27,14 +27,17 @@ bool isPrefilledMessageOnly(const QUrl &url)
 
 } // namespace
 
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
+}
+
 bool isSafeExternalUrl(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"http"_s || scheme == u"https"_s)
-        return !url.host().isEmpty();
-    if (scheme == u"mailto"_s)
+    if (isWebUrl(url))
+        return true;
+    if (url.isValid() && url.scheme().toLower() == u"mailto"_s)
         return !url.path().isEmpty() || isPrefilledMessageOnly(url);
     return false;
 }

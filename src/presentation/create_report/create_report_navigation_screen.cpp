@@ -8,7 +8,6 @@
 #include "data/services/dio_exception.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/create_report/first_report_files.h"
 #include "presentation/create_report/pages/case_info_page.h"
@@ -19,6 +18,7 @@
 #include "utils/my_light_theme.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -131,18 +131,11 @@ QWidget *CreateReportNavigationScreen::page() const { return m_view->page(); }
 
 CreateReportNavigationView::CreateReportNavigationView(CreateReportContext context, QString practice,
                                                        QWidget *parent)
-    : QWidget(parent)
+    : WizardPageStack(parent)
     , m_context(std::move(context))
     , m_practice(std::move(practice))
 {
     setObjectName(u"CreateReportNavigationView"_s);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     connect(m_context.bloc.get(), &BlocBase::stateChanged, this, &CreateReportNavigationView::onState);
     onState();
 }
@@ -171,43 +164,27 @@ void CreateReportNavigationView::onState()
     }
     const auto *page = std::get_if<CreateReportPageState>(&state);
     if (!page) {
-        if (!m_page)
-            show(new MyCircleLoading);
+        showLoading();
         return;
     }
-    const int id = int(page->currentPage);
-    if (m_shownPage == id)
-        return;
-    m_shownPage = id;
-    switch (page->currentPage) {
-    case CreateReportPage::caseInfo:
-        show(new CaseInfoPage(m_context));
-        break;
-    case CreateReportPage::reportSelection:
-        show(new ReportSelectionPage(m_context));
-        break;
-    case CreateReportPage::uploadFiles:
-        show(new UploadFilesPage(m_context));
-        break;
-    }
+    const CreateReportPage current = page->currentPage;
+    showPage(int(current), [this, current] { return buildPage(current); });
 }
 
-void CreateReportNavigationView::show(QWidget *page)
+QWidget *CreateReportNavigationView::buildPage(CreateReportPage page)
 {
-    if (m_page) {
-        // The old page may be on the stack of the signal that replaced it: it goes from the event loop
-        // and hears nothing more from the flow until then.
-        QObject::disconnect(m_context.bloc.get(), nullptr, m_page.data(), nullptr);
-        for (auto *child : m_page->findChildren<QObject *>())
-            QObject::disconnect(m_context.bloc.get(), nullptr, child, nullptr);
-        m_page->hide();
-        m_page->deleteLater();
+    switch (page) {
+    case CreateReportPage::caseInfo:
+        return new CaseInfoPage(m_context);
+    case CreateReportPage::reportSelection:
+        return new ReportSelectionPage(m_context);
+    case CreateReportPage::uploadFiles:
+        return new UploadFilesPage(m_context);
     }
-    m_page = page;
-    page->setParent(this);
-    layout()->addWidget(page);
-    page->show();
+    return nullptr;
 }
+
+QList<QObject *> CreateReportNavigationView::pageSenders() const { return {m_context.bloc.get()}; }
 
 void CreateReportNavigationView::showConditionNotMetDialog(const QString &message)
 {

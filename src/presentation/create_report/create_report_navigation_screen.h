@@ -1,13 +1,10 @@
 #pragma once
 
 #include "presentation/components/alert_dialog_frame.h"
+#include "presentation/components/wizard_page_stack.h"
 #include "presentation/create_report/create_report_context.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <exception>
-#include <optional>
 
 namespace vesparo {
 
@@ -15,6 +12,10 @@ class AppScope;
 class CaseListBloc;
 class Clock;
 class SignupRepository;
+
+namespace first_report {
+enum class CreateReportPage;
+}
 
 // "Skip Case Setup?": "Cancel" only closes it, "Skip Anyway" closes it and leads home.
 class SkipCaseSetupDialog final : public AlertDialogFrame {
@@ -61,7 +62,7 @@ private:
 
 // Shows the page the flow's state names (the loading circle before the flow opens) and turns refusals
 // and errors into dialogs.
-class CreateReportNavigationView final : public QWidget {
+class CreateReportNavigationView final : public WizardPageStack {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CreateReportNavigationView)
 public:
@@ -69,21 +70,20 @@ public:
     CreateReportNavigationView(CreateReportContext context, QString practice, QWidget *parent = nullptr);
     ~CreateReportNavigationView() override;
 
-    QWidget *page() const { return m_page; }
-
     // Whether a failure is the service's refusal for want of credits.
     static bool isPaymentRequired(const std::exception_ptr &error);
 
+protected:
+    QList<QObject *> pageSenders() const override;
+
 private:
     void onState();
-    void show(QWidget *page);
+    QWidget *buildPage(first_report::CreateReportPage page);
     void showConditionNotMetDialog(const QString &message);
     void showErrorDialog(const std::exception_ptr &error);
 
     CreateReportContext m_context;
     QString m_practice;
-    QPointer<QWidget> m_page;
-    std::optional<int> m_shownPage;
     bool m_checkSent = false;
 };
 

@@ -1,6 +1,7 @@
 #include "presentation/create_report/create_report_page_frame.h"
 
 #include "presentation/auth/logo_app_bar.h"
+#include "presentation/components/window_width_watcher.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -75,6 +76,7 @@ CreateReportPageFrame::CreateReportPageFrame(int maxWidth, QWidget *parent)
     m_footerLayout->setContentsMargins(16, 12, 16, 12);
     m_footerLayout->setSpacing(12);
     root->addWidget(m_footer);
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
 
 CreateReportPageFrame::~CreateReportPageFrame() = default;
@@ -85,18 +87,6 @@ void CreateReportPageFrame::setCentredVertically(bool centred)
         return;
     m_centred = centred;
     m_holderLayout->insertStretch(0, centred ? 1 : 0);
-    updateLayoutMode();
-}
-
-void CreateReportPageFrame::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    updateLayoutMode();
-}
-
-void CreateReportPageFrame::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
     updateLayoutMode();
 }
 

@@ -36,8 +36,6 @@ Q_SIGNALS:
     void layoutChanged(bool narrow);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "presentation/components/corner_panel.h"
 
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QListView;
-class QToolButton;
 
 namespace vesparo {
 
@@ -16,22 +13,16 @@ class CaseListBloc;
 class ErrorHandlingService;
 class FileUploadBloc;
 class FileUploadListModel;
-class IconView;
 class UIBloc;
 
 // The small panel at the bottom right of the home shell that follows the upload queue: a header with
 // the title, the count (or a check once all are done), a fold button and a close button; one row per
 // upload while unfolded; and a note below. It shows only while the queue holds rows and was not just
 // cleared. It also says when a picked or dropped file could not start uploading at all.
-class FileUploadWindow final : public QWidget {
+class FileUploadWindow final : public CornerPanel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileUploadWindow)
 public:
-    static constexpr int kPanelWidth = 300;
-    static constexpr int kHeaderHeight = 50;
-    static constexpr int kMaxListHeight = 300;
-    static constexpr int kRightInset = 10;
-
     // `navigate` goes to a location of the router. The window places itself at the bottom right of
     // `parent` and follows its size.
     FileUploadWindow(std::shared_ptr<FileUploadBloc> uploads, std::shared_ptr<CaseListBloc> cases,
@@ -39,40 +30,21 @@ public:
                      std::function<void(const QString &)> navigate, QWidget *parent);
     ~FileUploadWindow() override;
 
-    QString title() const;
-    // "(2/3)", or empty while the check shows.
-    QString counter() const;
-    bool checkShown() const;
     QString note() const; // plain text, link included
     bool noteHasLink() const;
-    QToolButton *arrowButton() const { return m_arrow; }
-    QToolButton *closeButton() const { return m_close; }
-    QListView *list() const { return m_list; }
     FileUploadListModel *model() const { return m_model; }
 
     // What tapping the note's "reports tab" link does.
     void openReportsTab();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     void onState();
-    void place();
 
     std::shared_ptr<FileUploadBloc> m_uploads;
     std::shared_ptr<CaseListBloc> m_cases;
     std::shared_ptr<UIBloc> m_ui;
     std::shared_ptr<ErrorHandlingService> m_errors;
     std::function<void(const QString &)> m_navigate;
-    QWidget *m_panel;
-    QLabel *m_title;
-    QLabel *m_counter;
-    IconView *m_check;
-    QToolButton *m_arrow;
-    QToolButton *m_close;
-    QListView *m_list;
     FileUploadListModel *m_model;
     QLabel *m_note;
     bool m_noteLink = false;

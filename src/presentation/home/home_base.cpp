@@ -8,6 +8,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/file_upload/file_upload_window.h"
 #include "presentation/home/navigation_area/navigation_area_desktop.h"
 #include "presentation/home/navigation_area/navigation_area_mobile.h"
@@ -124,6 +125,7 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
     scope.notificationBloc()->add(LoadInvitationNotificationsEvent{.force = false});
     QTimer::singleShot(0, this, &HomeBase::showReferralDialog);
     updateLayoutMode();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
 
 HomeBase::~HomeBase()
@@ -149,7 +151,6 @@ void HomeBase::resizeEvent(QResizeEvent *event)
     RouteShell::resizeEvent(event);
     if (m_cover)
         m_cover->setGeometry(rect());
-    updateLayoutMode();
 }
 
 void HomeBase::updateLayoutMode()

@@ -2,6 +2,7 @@
 
 #include "presentation/auth/logo_app_bar.h"
 #include "presentation/components/icon_view.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "presentation/signup/signup_widgets.h"
@@ -177,6 +178,7 @@ CongratulationsPage::CongratulationsPage(SignupContext context, QWidget *parent)
     for (auto *b : {m_wideSkip, m_narrowSkip})
         connect(b, &QPushButton::clicked, this, &CongratulationsPage::skip);
     updateLayoutMode();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
 
 CongratulationsPage::~CongratulationsPage() = default;
@@ -186,12 +188,6 @@ QPushButton *CongratulationsPage::createReportButton() const
     return m_narrow ? m_narrowCreate : m_wideCreate;
 }
 QPushButton *CongratulationsPage::skipButton() const { return m_narrow ? m_narrowSkip : m_wideSkip; }
-
-void CongratulationsPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    updateLayoutMode();
-}
 
 void CongratulationsPage::updateLayoutMode()
 {

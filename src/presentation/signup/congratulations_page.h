@@ -45,9 +45,6 @@ public:
     QPushButton *skipButton() const;
     QWidget *bottomBar() const { return m_bottomBar; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void updateLayoutMode();
     void skip();

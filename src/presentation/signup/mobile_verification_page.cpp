@@ -11,6 +11,7 @@
 #include "presentation/app/app_scope.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/login/country_code_section.h"
 #include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
@@ -133,6 +134,7 @@ MobileVerificationPage::MobileVerificationPage(SignupContext context, QWidget *p
         m_lastSaving = page->savingProfile;
     updateLayoutMode();
     refresh();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
 
 MobileVerificationPage::~MobileVerificationPage()
@@ -245,12 +247,6 @@ QWidget *MobileVerificationPage::buildForm()
 
 bool MobileVerificationPage::isSetupViewShown() const { return m_body->currentWidget() == m_setupView; }
 QString MobileVerificationPage::setupText() const { return m_setupText->text(); }
-
-void MobileVerificationPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    updateLayoutMode();
-}
 
 void MobileVerificationPage::updateLayoutMode()
 {

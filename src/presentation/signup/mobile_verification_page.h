@@ -61,9 +61,6 @@ public:
     bool isNarrow() const { return m_narrow; }
     QString countryCode() const { return m_code; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QWidget *buildForm();
     void updateLayoutMode();

@@ -8,7 +8,6 @@
 #include "core/clock.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/components/my_circle_loading.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/signup/congratulations_page.h"
@@ -47,17 +46,10 @@ SignupNavigationScreen::~SignupNavigationScreen() { m_context.bloc->close(); }
 QWidget *SignupNavigationScreen::page() const { return m_view->page(); }
 
 SignupNavigationView::SignupNavigationView(SignupContext context, QWidget *parent)
-    : QWidget(parent)
+    : WizardPageStack(parent)
     , m_context(std::move(context))
 {
     setObjectName(u"SignupNavigationView"_s);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     connect(m_context.bloc.get(), &BlocBase::stateChanged, this, &SignupNavigationView::onState);
     onState();
 }
@@ -74,58 +66,36 @@ void SignupNavigationView::onState()
     }
     const auto *page = std::get_if<SignupPageState>(&state);
     if (!page) {
-        if (!m_page)
-            show(new MyCircleLoading);
+        showLoading();
         return;
     }
-    const int id = int(page->currentPage);
-    if (m_shownPage == id)
-        return;
-    m_shownPage = id;
-    switch (page->currentPage) {
-    case SignupPage::userName:
-        show(new UserNamePage(m_context));
-        break;
-    case SignupPage::survey:
-        show(new SurveyPage(m_context));
-        break;
-    case SignupPage::firmName:
-        show(new FirmNamePage(m_context));
-        break;
-    case SignupPage::emailVerification:
-        show(new EmailVerificationPage(m_context));
-        break;
-    case SignupPage::mobileVerification:
-        show(new MobileVerificationPage(m_context));
-        break;
-    case SignupPage::congratulations:
-        show(new CongratulationsPage(m_context));
-        break;
-    }
+    const SignupPage current = page->currentPage;
+    showPage(int(current), [this, current] { return buildPage(current); });
 }
 
-void SignupNavigationView::show(QWidget *page)
+QWidget *SignupNavigationView::buildPage(SignupPage page)
 {
-    if (m_page) {
-        // The old page may still be on the stack of the signal that replaced it: it goes from the event
-        // loop, and hears nothing more from the holders until then.
-        QList<QObject *> parts{m_page.data()};
-        for (auto *child : m_page->findChildren<QObject *>())
-            parts << child;
-        const QList<QObject *> senders{
-            m_context.bloc.get(), m_context.scope.authBloc().get(), m_context.scope.userSettingsBloc().get(),
-            m_context.scope.bindVisitorInfoBloc().get(), m_context.scope.notificationBloc().get()};
-        for (auto *sender : senders) {
-            for (auto *part : std::as_const(parts))
-                QObject::disconnect(sender, nullptr, part, nullptr);
-        }
-        m_page->hide();
-        m_page->deleteLater();
+    switch (page) {
+    case SignupPage::userName:
+        return new UserNamePage(m_context);
+    case SignupPage::survey:
+        return new SurveyPage(m_context);
+    case SignupPage::firmName:
+        return new FirmNamePage(m_context);
+    case SignupPage::emailVerification:
+        return new EmailVerificationPage(m_context);
+    case SignupPage::mobileVerification:
+        return new MobileVerificationPage(m_context);
+    case SignupPage::congratulations:
+        return new CongratulationsPage(m_context);
     }
-    m_page = page;
-    page->setParent(this);
-    layout()->addWidget(page);
-    page->show();
+    return nullptr;
+}
+
+QList<QObject *> SignupNavigationView::pageSenders() const
+{
+    return {m_context.bloc.get(), m_context.scope.authBloc().get(), m_context.scope.userSettingsBloc().get(),
+            m_context.scope.bindVisitorInfoBloc().get(), m_context.scope.notificationBloc().get()};
 }
 
 void SignupNavigationView::showErrorDialog(const std::exception_ptr &error)

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "presentation/components/wizard_page_stack.h"
 #include "presentation/signup/signup_context.h"
-
-#include <QPointer>
-#include <QWidget>
-
-#include <optional>
 
 namespace vesparo {
 
-class MyCircleLoading;
 class SignupRepository;
+
+namespace signup {
+enum class SignupPage;
+}
 class SignupNavigationView;
 
 // "/signup": owns the wizard's state holder for as long as it is shown, starts it at once and closes it
@@ -36,23 +35,22 @@ private:
 
 // Rebuilt on every wizard state: a new page whenever the page named by the state changes, the spinner
 // before the first page state, and the "Error" dialog for each failure.
-class SignupNavigationView final : public QWidget {
+class SignupNavigationView final : public WizardPageStack {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SignupNavigationView)
 public:
     explicit SignupNavigationView(SignupContext context, QWidget *parent = nullptr);
     ~SignupNavigationView() override;
 
-    QWidget *page() const { return m_page; }
+protected:
+    QList<QObject *> pageSenders() const override;
 
 private:
     void onState();
-    void show(QWidget *page);
+    QWidget *buildPage(signup::SignupPage page);
     void showErrorDialog(const std::exception_ptr &error);
 
     SignupContext m_context;
-    QPointer<QWidget> m_page;
-    std::optional<int> m_shownPage; // the wizard page shown, as its enum value
 };
 
 } // namespace vesparo

@@ -1,6 +1,7 @@
 #include "presentation/signup/signup_page_frame.h"
 
 #include "presentation/auth/logo_app_bar.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/signup/signup_widgets.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -161,6 +162,7 @@ SignupPageFrame::SignupPageFrame(SignupStep step, QWidget *parent)
 
     updateLayoutMode();
     refreshButtons();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
 
 SignupPageFrame::~SignupPageFrame() = default;
@@ -210,18 +212,6 @@ void SignupPageFrame::updateLayoutMode()
     m_wideNextRow->setVisible(!narrow && hasBottom);
     if (changed)
         Q_EMIT layoutChanged(narrow);
-}
-
-void SignupPageFrame::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    updateLayoutMode();
-}
-
-void SignupPageFrame::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateLayoutMode();
 }
 
 void SignupPageFrame::mousePressEvent(QMouseEvent *event)

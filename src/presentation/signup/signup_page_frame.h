@@ -71,9 +71,7 @@ Q_SIGNALS:
     void layoutChanged(bool narrow);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void updateLayoutMode();

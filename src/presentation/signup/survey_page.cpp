@@ -4,6 +4,7 @@
 #include "bloc/signup/signup_bloc.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/flow_layout.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/signup/signup_page_frame.h"
 #include "presentation/signup/signup_widgets.h"
 #include "utils/breakpoints.h"
@@ -94,6 +95,9 @@ SurveyPage::SurveyPage(SignupContext context, QWidget *parent)
 
     updateValuesFromState();
     refresh();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] {
+        m_frame->setContentMaxWidth(window()->width() >= kNarrowWidth ? 870 : 600);
+    });
 }
 
 SurveyPage::~SurveyPage() = default;
@@ -250,12 +254,6 @@ void SurveyPage::next()
         m_context.bloc->add(NavigateToEmailVerificationPageEvent{});
         break;
     }
-}
-
-void SurveyPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->setContentMaxWidth(window()->width() >= kNarrowWidth ? 870 : 600);
 }
 
 } // namespace vesparo

@@ -41,9 +41,6 @@ public:
     std::optional<QString> selectedVolume() const { return m_volume; }
     bool canProceed() const;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QWidget *question(const QString &questionId, const QString &text, const QList<Option> &options);
     void choose(const QString &questionId, const QString &optionId);

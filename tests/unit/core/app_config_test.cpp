@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -53,28 +55,32 @@ TEST(AppConfig, EnvironmentServiceAndSingleSettingOverrides)
 
 TEST(ExternalUrl, OnlyWebAndMailAddressesAreSafe)
 {
-    const std::vector<std::pair<const char *, bool>> cases = {
-        {"https://vesparo.com/pricing", true},
-        {"http://example.org", true},
-        {"HTTPS://EXAMPLE.ORG/x", true},
-        {"mailto:support@vesparo.com", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.org/file", false},
-        {"vesparo://open", false},
-        {"https://", false},
-        {"mailto:", false},
-        {"mailto:?body=Use%20my%20code%20ABC", true},
-        {"mailto:?subject=Hi&body=Text", true},
-        {"mailto:?", false},
-        {"mailto:?attach=%2Fetc%2Fpasswd", false},
-        {"mailto:?body=Text&cc=someone@example.org", false},
-        {"", false},
-        {"/relative/path", false},
+    // The address, whether it may be handed on at all, and whether it is a web address.
+    const std::vector<std::tuple<const char *, bool, bool>> cases = {
+        {"https://vesparo.com/pricing", true, true},
+        {"http://example.org", true, true},
+        {"HTTPS://EXAMPLE.ORG/x", true, true},
+        {"mailto:support@vesparo.com", true, false},
+        {"file:///etc/passwd", false, false},
+        {"javascript:alert(1)", false, false},
+        {"ftp://example.org/file", false, false},
+        {"vesparo://open", false, false},
+        {"https://", false, false},
+        {"http:/relative", false, false},
+        {"mailto:", false, false},
+        {"mailto:?body=Use%20my%20code%20ABC", true, false},
+        {"mailto:?subject=Hi&body=Text", true, false},
+        {"mailto:?", false, false},
+        {"mailto:?attach=%2Fetc%2Fpasswd", false, false},
+        {"mailto:?body=Text&cc=someone@example.org", false, false},
+        {"", false, false},
+        {"/relative/path", false, false},
     };
-    for (const auto &[text, safe] : cases) {
+    for (const auto &[text, safe, web] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(isSafeExternalUrl(QUrl(QString::fromUtf8(text))), safe);
+        const QUrl url(QString::fromUtf8(text));
+        EXPECT_EQ(isSafeExternalUrl(url), safe);
+        EXPECT_EQ(isWebUrl(url), web);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/components/chat/chat_input_field.h"
 
 #include "presentation/components/chat/chat_input_rules.h"
+#include "presentation/components/icon_button.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
@@ -26,17 +27,6 @@ namespace {
 constexpr int kButtonSize = 34;
 constexpr int kMaxLines = 6;
 
-QToolButton *roundButton(const QString &objectName, const QString &tooltip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setFixedSize(kButtonSize, kButtonSize);
-    button->setIconSize({20, 20});
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 } // namespace
 
 ChatInputField::ChatInputField()
@@ -46,8 +36,16 @@ ChatInputField::ChatInputField()
 ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     : QFrame(parent)
     , m_text(new QPlainTextEdit(this))
-    , m_submit(roundButton(u"submitButton"_s, u"Submit"_s, this))
-    , m_stop(roundButton(u"stopButton"_s, u"Stop"_s, this))
+    , m_submit(makeIconButton({.iconSize = 20,
+                               .tooltip = u"Submit"_s,
+                               .objectName = u"submitButton"_s,
+                               .fixedSize = {kButtonSize, kButtonSize}},
+                              this))
+    , m_stop(makeIconButton({.iconSize = 20,
+                             .tooltip = u"Stop"_s,
+                             .objectName = u"stopButton"_s,
+                             .fixedSize = {kButtonSize, kButtonSize}},
+                            this))
     , m_initial(std::move(initial))
 {
     setObjectName(u"ChatInputField"_s);

@@ -1,5 +1,6 @@
 #include "presentation/components/source_file_viewer/page_image_cache.h"
 
+#include "core/external_url.h"
 #include "domain/sources/page_image_source.h"
 
 #include <QBuffer>
@@ -91,12 +92,7 @@ void PageImageCache::setSharedFetcher(PageImageFetcher fetcher)
     instance = new PageImageCache(std::move(fetcher), kDefaultCapBytes, qApp);
 }
 
-bool PageImageCache::isFetchableUrl(const QString &url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == "http"_L1 || scheme == "https"_L1) && !parsed.host().isEmpty();
-}
+bool PageImageCache::isFetchableUrl(const QString &url) { return isWebUrl(QUrl(url, QUrl::StrictMode)); }
 
 PageImageCache::Status PageImageCache::status(const QString &url) const
 {

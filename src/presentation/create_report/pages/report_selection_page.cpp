@@ -4,6 +4,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "domain/enums/report_type.h"
 #include "presentation/components/my_circle_loading.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/create_report/create_report_navigation_screen.h"
 #include "presentation/create_report/create_report_page_frame.h"
 #include "presentation/signup/signup_widgets.h"
@@ -137,6 +138,7 @@ ReportSelectionPage::ReportSelectionPage(CreateReportContext context, QWidget *p
     const CreateReportContext tracked = m_context;
     QTimer::singleShot(0, this, [tracked] { tracked.track(user_event_names::kCaseCreated.toString()); });
     onState();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { layoutTiles(); });
 }
 
 ReportSelectionPage::~ReportSelectionPage() = default;
@@ -146,12 +148,6 @@ void ReportSelectionPage::applyLayout(bool narrow)
     m_next->setMinimumWidth(narrow ? 0 : 100);
     m_next->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 100);
     m_next->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    layoutTiles();
-}
-
-void ReportSelectionPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
     layoutTiles();
 }
 

@@ -41,9 +41,6 @@ public:
     CreateReportPageFrame *frame() const { return m_frame; }
     QScrollArea *tileScroll() const { return m_tileScroll; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onState();
     void rebuildTiles();

@@ -1,9 +1,9 @@
 #include "presentation/home/cases/cases_screen.h"
 
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/cases/cases_screen_desktop.h"
 #include "presentation/home/cases/cases_screen_mobile.h"
 
-#include <QEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -22,15 +22,11 @@ CasesScreen::CasesScreen(CasesScreenContext context, QWidget *parent)
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WindowShortcut);
     connect(f5, &QShortcut::activated, this, &CasesScreen::refresh);
-    watchWindow();
+    m_windowWidth = new WindowWidthWatcher(this, {.parentChange = true}, [this] { followWidth(); });
     followWidth();
 }
 
-CasesScreen::~CasesScreen()
-{
-    if (m_window)
-        m_window->removeEventFilter(this);
-}
+CasesScreen::~CasesScreen() = default;
 
 bool CasesScreen::isNarrow() const { return m_mobile != nullptr; }
 CasesScreenDesktop *CasesScreen::desktop() const { return m_desktop; }
@@ -44,38 +40,10 @@ void CasesScreen::refresh()
         m_mobile->refresh();
 }
 
-bool CasesScreen::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-        watchWindow();
-        followWidth();
-    }
-    return QWidget::event(event);
-}
-
-bool CasesScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        followWidth();
-    return QWidget::eventFilter(watched, event);
-}
-
-void CasesScreen::watchWindow()
-{
-    QWidget *now = parentWidget() ? window() : nullptr;
-    if (now == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = now;
-    if (m_window)
-        m_window->installEventFilter(this);
-}
-
 void CasesScreen::followWidth()
 {
     // Before the page has a window it is shown on a wide one.
-    const int width = m_window ? m_window->width() : 1280;
+    const int width = m_windowWidth->width(1280);
     const bool narrow = width < kNarrowBelow;
     if (narrow && !m_mobile) {
         delete m_desktop.data();

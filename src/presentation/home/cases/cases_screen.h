@@ -7,6 +7,7 @@
 
 namespace vesparo {
 
+class WindowWidthWatcher;
 class CasesScreenDesktop;
 class CasesScreenMobile;
 
@@ -27,16 +28,11 @@ public:
     CasesScreenMobile *mobile() const;
     void refresh();
 
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void watchWindow();
     void followWidth();
 
     CasesScreenContext m_context;
-    QPointer<QWidget> m_window;
+    WindowWidthWatcher *m_windowWidth;
     QPointer<CasesScreenDesktop> m_desktop;
     QPointer<CasesScreenMobile> m_mobile;
 };

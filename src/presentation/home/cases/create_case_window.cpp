@@ -1,6 +1,7 @@
 #include "presentation/home/cases/create_case_window.h"
 
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/components/info_tooltip.h"
 #include "presentation/home/cases/outlined_combo_box.h"
 #include "presentation/overlay/overlay_route.h"
@@ -58,15 +59,6 @@ QWidget *fieldBlock(const QString &label, QLineEdit *field, QLabel *error, QWidg
     return block;
 }
 
-QPushButton *actionButton(const QString &text, QStringView iconName, const QColor &iconColor, QWidget *parent)
-{
-    auto *button = new QPushButton(icon(iconName, iconColor), text, parent);
-    button->setFixedSize(120, 36);
-    button->setIconSize(QSize(18, 18));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSettings, OnCreate onCreate,
@@ -79,8 +71,10 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
     , m_firstNameError(requiredLabel(nullptr))
     , m_lastNameError(requiredLabel(nullptr))
     , m_organization(new OutlinedComboBox)
-    , m_cancel(actionButton(u"Cancel"_s, u"cancel", kMyLightTheme.color(kMyLightTheme.primary), this))
-    , m_create(actionButton(u"Create"_s, u"add", Qt::white, this))
+    , m_cancel(makeIconTextButton(u"Cancel"_s, {.icon = u"cancel"_s, .iconSize = 18, .fixedSize = {120, 36}},
+                                  this))
+    , m_create(makeIconTextButton(
+          u"Create"_s, {.icon = u"add"_s, .color = Qt::white, .iconSize = 18, .fixedSize = {120, 36}}, this))
 {
     setObjectName(u"CreateCaseWindow"_s);
     setProperty("variant", u"dialog"_s);

@@ -2,6 +2,7 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "presentation/components/general_bottom_sheet.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/home/cases/case_sort_sheet.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
@@ -15,28 +16,28 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-namespace {
-
-QToolButton *iconButton(const QString &objectName, const QString &tooltip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-} // namespace
-
 FilterBarMobile::FilterBarMobile(std::shared_ptr<CaseListBloc> caseList, QWidget *parent)
     : QWidget(parent)
     , m_caseList(std::move(caseList))
     , m_search(new QLineEdit(this))
-    , m_filter(iconButton(u"CaseFilterButton"_s, u"Filter"_s, this))
-    , m_refresh(iconButton(u"CaseRefreshButton"_s, u"Refresh (F5)"_s, this))
-    , m_newCase(iconButton(u"NewCaseButton"_s, u"New Case"_s, this))
+    , m_filter(makeIconButton({.iconSize = 24,
+                               .tooltip = u"Filter"_s,
+                               .objectName = u"CaseFilterButton"_s,
+                               .fixedSize = {40, 40},
+                               .autoRaise = false},
+                              this))
+    , m_refresh(makeIconButton({.iconSize = 24,
+                                .tooltip = u"Refresh (F5)"_s,
+                                .objectName = u"CaseRefreshButton"_s,
+                                .fixedSize = {40, 40},
+                                .autoRaise = false},
+                               this))
+    , m_newCase(makeIconButton({.iconSize = 24,
+                                .tooltip = u"New Case"_s,
+                                .objectName = u"NewCaseButton"_s,
+                                .fixedSize = {40, 40},
+                                .autoRaise = false},
+                               this))
 {
     setObjectName(u"FilterBarMobile"_s);
     const auto &t = kMyLightTheme;

@@ -7,6 +7,7 @@
 
 namespace vesparo {
 
+class WindowWidthWatcher;
 class TeamsLayout;
 
 // The organizations or the groups screen: the desktop layout on a window at least 870 wide, the narrow
@@ -23,17 +24,12 @@ public:
     bool isNarrow() const;
     TeamsLayout *layoutView() const;
 
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void watchWindow();
     void followWidth();
 
     TeamKind m_kind;
     TeamScreenContext m_context;
-    QPointer<QWidget> m_window;
+    WindowWidthWatcher *m_windowWidth;
     QPointer<TeamsLayout> m_layout;
 };
 

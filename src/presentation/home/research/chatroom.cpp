@@ -5,6 +5,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "core/string_functions.h"
 #include "domain/entities/conversation/chat_texts.h"
+#include "core/external_url.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/icon_view.h"
@@ -413,7 +414,7 @@ void Chatroom::openLink(const QString &href)
     }
     // Any other link opens in the browser, and only over http(s).
     const QUrl url(href, QUrl::StrictMode);
-    if (url.scheme() == u"http"_s || url.scheme() == u"https"_s)
+    if (isWebUrl(url))
         openExternalUrl(url);
 }
 

@@ -5,6 +5,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "core/clock.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/research/chatroom.h"
 #include "presentation/home/research/conversation_list_area.h"
 #include "presentation/home/research/source_files_area.h"
@@ -65,6 +66,7 @@ ResearchScreen::ResearchScreen(const ResearchContext &context, QWidget *parent)
     m_context.directory->add(LoadDirectoryEvent{std::nullopt, true, false, true});
     m_context.conversations->add(InitConversationsEvent{});
     relayout();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { relayout(); });
 }
 
 ResearchScreen::~ResearchScreen() { stopMessagePolling(); }
@@ -77,12 +79,6 @@ double ResearchScreen::expandedHeight(double columnHeight, int expanded)
 }
 
 bool ResearchScreen::isPolling() const { return m_timer && m_timer->isActive(); }
-
-void ResearchScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    relayout();
-}
 
 void ResearchScreen::relayout()
 {
@@ -114,7 +110,7 @@ void ResearchScreen::relayout()
         const int chatWidth = (width - m_list->targetWidth()) / 2;
         m_right->setFixedWidth(std::max(0, chatWidth));
         if (state) {
-            m_viewer->setPageHeight(int((std::max(0, chatWidth) - 20) * 1.29 + 30));
+            m_viewer->setPageHeight(SourceFileViewer::pageHeightForWidth(chatWidth));
             m_viewer->setInitialPage(state->sourcePage ? std::optional<int>(int(*state->sourcePage))
                                                        : std::nullopt);
             m_viewer->setFile(state->sourceFile);

@@ -46,9 +46,6 @@ public:
     // The panels' heights for a column of height `columnHeight` with `expanded` panels open.
     static double expandedHeight(double columnHeight, int expanded);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onConversationState();
     void onDirectoryState();

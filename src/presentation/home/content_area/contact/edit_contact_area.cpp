@@ -3,6 +3,7 @@
 #include "bloc/contact_info/contact_info_bloc.h"
 #include "core/iso8601.h"
 #include "presentation/components/case_action_access_shield.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/contact/additional_information_section.h"
 #include "presentation/home/content_area/contact/contact_choice_field.h"
 #include "presentation/home/content_area/contact/contact_date_field.h"
@@ -97,6 +98,8 @@ EditContactArea::EditContactArea(std::shared_ptr<ContactInfoBloc> contactInfo,
     m_scroll->setWidget(m_content);
     m_content->setObjectName(u"contactSections"_s);
     m_scroll->viewport()->installEventFilter(this);
+    // The save action follows the window's width, which may change while the editor's does not.
+    new WindowWidthWatcher(this, [this] { relayout(); });
     column->addWidget(m_scroll, 1);
 
     // Each section is shown, inert or absent as the contact access allows; no read-only version.
@@ -267,22 +270,9 @@ void EditContactArea::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
-void EditContactArea::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The save action follows the window's width, which may change while the editor's does not.
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        m_watchedWindow->installEventFilter(this);
-    }
-    relayout();
-}
-
 bool EditContactArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_watchedWindow || watched == m_scroll->viewport()) && event->type() == QEvent::Resize)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         relayout();
     return QWidget::eventFilter(watched, event);
 }

@@ -83,7 +83,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -105,7 +104,6 @@ private:
     QPushButton *m_roundButton;
     QWidget *m_cover;
     QPointer<QWidget> m_focusBeforeCover;
-    QPointer<QWidget> m_watchedWindow;
 
     bool m_narrowWindow = false;
     bool m_twoColumns = false;

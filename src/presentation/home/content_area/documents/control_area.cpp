@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/documents/control_area.h"
 
 #include "bloc/user_event/user_event_names.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/documents/control_button.h"
 #include "presentation/home/content_area/documents/create_folder_window.h"
 #include "presentation/home/content_area/documents/document_upload.h"
@@ -39,32 +40,14 @@ ControlArea::ControlArea(DocumentsTree *tree, QWidget *parent)
     outer->addWidget(scroll);
     connect(tree, &DocumentsTree::stateChanged, this, &ControlArea::rebuild);
     connect(tree, &DocumentsTree::accessChanged, this, &ControlArea::rebuild);
+    // The column's width is fixed, so it gets no resize of its own when only the window's width changes.
+    new WindowWidthWatcher(this, [this] { followWindowWidth(); });
     rebuild();
 }
 
 ControlArea::~ControlArea() = default;
 
 QList<ControlButton *> ControlArea::buttons() const { return m_column->findChildren<ControlButton *>(); }
-
-void ControlArea::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        if (m_watchedWindow)
-            m_watchedWindow->installEventFilter(this);
-    }
-    followWindowWidth();
-}
-
-bool ControlArea::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        followWindowWidth();
-    return QWidget::eventFilter(watched, event);
-}
 
 void ControlArea::followWindowWidth()
 {

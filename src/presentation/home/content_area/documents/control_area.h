@@ -25,10 +25,6 @@ public:
     // Rebuilds the buttons for the tree's current state and the window's width.
     void rebuild();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void uploadFile();
     void newFolder();
@@ -43,8 +39,6 @@ private:
     QWidget *m_column;
     QVBoxLayout *m_columnLayout;
     bool m_narrow = false;
-    // The column's width is fixed, so it gets no resize of its own when only the window's width changes.
-    QPointer<QWidget> m_watchedWindow;
 };
 
 } // namespace vesparo

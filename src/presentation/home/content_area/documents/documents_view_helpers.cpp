@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/documents/documents_view_helpers.h"
 
+#include "core/external_url.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/url_launcher.h"
@@ -35,10 +36,7 @@ void askToConfirm(QWidget *context, const QString &message, std::function<void()
 bool openServiceAddress(const QString &address)
 {
     const auto url = QUrl(address, QUrl::StrictMode);
-    const auto scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
-        return false;
-    return openExternalUrl(url);
+    return isWebUrl(url) && openExternalUrl(url);
 }
 
 void makeReadOnly(QWidget *widget)

@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/documents/file_list_view.h"
 
 #include "core/clock.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/documents_view_helpers.h"
@@ -53,6 +54,7 @@ FileListView::FileListView(DocumentsTree *tree, std::shared_ptr<Clock> clock,
     connect(tree, &DocumentsTree::accessChanged, m_model, &DocumentListModel::refreshAll);
     updateWidthRules();
     updatePollingTimer();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateWidthRules(); });
 }
 
 FileListView::~FileListView() = default;
@@ -130,7 +132,6 @@ void FileListView::tick()
 void FileListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    updateWidthRules();
     if (!isPolling())
         updatePollingTimer();
 }
@@ -140,12 +141,6 @@ void FileListView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Out of sight, the folder is not polled; showing it again starts a new interval.
     m_timer.reset();
-}
-
-void FileListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    updateWidthRules();
 }
 
 void FileListView::updateWidthRules()

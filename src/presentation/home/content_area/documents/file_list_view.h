@@ -54,7 +54,6 @@ public:
     FolderDropTarget *dropTarget() const { return m_drop; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

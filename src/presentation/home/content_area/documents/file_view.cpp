@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/documents/file_view.h"
 
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
@@ -115,11 +116,10 @@ FileView::FileView(DocumentsTree *tree, QWidget *parent, PageImageCache *cache)
     if (m_tree)
         connect(m_tree, &DocumentsTree::stateChanged, this, &FileView::syncFromState);
     syncFromState();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayout(); });
 }
 
 FileView::~FileView() = default;
-
-int FileView::pageHeightFor(int viewerWidth) { return int((viewerWidth - 20) * 1.29 + 30); }
 
 void FileView::choosePage(int page)
 {
@@ -161,6 +161,8 @@ void FileView::syncFromState()
     updateLayout();
 }
 
+int FileView::pageHeightFor(int viewerWidth) { return SourceFileViewer::pageHeightForWidth(viewerWidth); }
+
 void FileView::updateLayout()
 {
     const DocumentsTreeFields *state = m_tree ? m_tree->loaded() : nullptr;
@@ -169,19 +171,7 @@ void FileView::updateLayout()
     const bool narrow = windowWidth < kNarrowWidth;
     m_pages->setVisible(shown && !narrow);
     const int viewerWidth = width() - 4 - (narrow ? 0 : kPageListWidth);
-    m_viewer->setPageHeight(pageHeightFor(std::max(0, viewerWidth)));
-}
-
-void FileView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    updateLayout();
-}
-
-void FileView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateLayout();
+    m_viewer->setPageHeight(pageHeightFor(viewerWidth));
 }
 
 } // namespace vesparo

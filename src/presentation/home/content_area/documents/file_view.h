@@ -41,10 +41,6 @@ Q_SIGNALS:
     // The highlighted page moved: a row was chosen or the pages were scrolled.
     void pageInViewChanged(int page);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void syncFromState();
     void updateLayout();

@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/documents/organize_label_window.h"
 
 #include "presentation/components/flow_layout.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/label_chip.h"
 #include "presentation/overlay/overlay_host.h"
@@ -19,20 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
-
-namespace {
-
-QToolButton *iconButton(const QString &name, const QString &tip)
-{
-    auto *b = new QToolButton;
-    b->setIcon(icon(name, kMyLightTheme.color(kMyLightTheme.primary)));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-} // namespace
 
 OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, QWidget *parent)
     : QFrame(parent)
@@ -103,8 +90,8 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
     m_labelField = new QLineEdit;
     m_labelField->setPlaceholderText(u"Enter New Label Value"_s);
     m_labelField->setAccessibleName(u"Enter New Label Value"_s);
-    m_saveLabel = iconButton(u"save"_s, u"Save"_s);
-    m_cancelLabel = iconButton(u"cancel"_s, u"Cancel"_s);
+    m_saveLabel = makeIconButton({.icon = u"save"_s, .iconSize = 0, .tooltip = u"Save"_s});
+    m_cancelLabel = makeIconButton({.icon = u"cancel"_s, .iconSize = 0, .tooltip = u"Cancel"_s});
     row->addWidget(m_labelField, 1);
     row->addWidget(m_saveLabel);
     row->addWidget(m_cancelLabel);

@@ -3,8 +3,10 @@
 #include "bloc/report_detail/report_detail_bloc.h"
 #include "core/string_functions.h"
 #include "domain/entities/conversation/chat_texts.h"
+#include "core/external_url.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
@@ -50,18 +52,6 @@ QList<ChatInputMention> toSaved(const QList<MentionData> &mentions)
     return out;
 }
 
-QToolButton *headerButton(const QString &name, const QString &iconName, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icon(iconName, kMyLightTheme.color(kMyLightTheme.primary)));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks callbacks,
@@ -69,10 +59,21 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     : QWidget(parent)
     , m_bloc(std::move(bloc))
     , m_callbacks(std::move(callbacks))
-    , m_newChat(headerButton(u"newChatButton"_s, u"edit"_s, u"New Chat"_s, this))
-    , m_dockBack(headerButton(u"dockBackButton"_s, u"fullscreen_exit"_s, u"Dock Back"_s, this))
-    , m_popOut(headerButton(u"popOutButton"_s, u"open_in_new"_s, u"Pop Out"_s, this))
-    , m_exit(headerButton(u"exitButton"_s, u"close"_s, u"Exit"_s, this))
+    , m_newChat(makeIconButton(
+          {.icon = u"edit"_s, .iconSize = 20, .tooltip = u"New Chat"_s, .objectName = u"newChatButton"_s},
+          this))
+    , m_dockBack(makeIconButton({.icon = u"fullscreen_exit"_s,
+                                 .iconSize = 20,
+                                 .tooltip = u"Dock Back"_s,
+                                 .objectName = u"dockBackButton"_s},
+                                this))
+    , m_popOut(makeIconButton({.icon = u"open_in_new"_s,
+                               .iconSize = 20,
+                               .tooltip = u"Pop Out"_s,
+                               .objectName = u"popOutButton"_s},
+                              this))
+    , m_exit(makeIconButton(
+          {.icon = u"close"_s, .iconSize = 20, .tooltip = u"Exit"_s, .objectName = u"exitButton"_s}, this))
     , m_body(new QStackedWidget(this))
     , m_list(new ChatMessageListView(this))
     , m_connecting(new MyLoadingFadingLine(std::chrono::milliseconds(500), this))
@@ -419,7 +420,7 @@ void ReportChatroom::openLink(const QString &href)
     }
     // Any other link opens in the browser, and only over http(s).
     const QUrl url(href, QUrl::StrictMode);
-    if (url.scheme() == u"http"_s || url.scheme() == u"https"_s)
+    if (isWebUrl(url))
         openExternalUrl(url);
 }
 

@@ -2,13 +2,15 @@
 
 #include "core/json.h"
 #include "domain/enums/access_type.h"
-#include "presentation/home/content_area/report_detail/report_chatroom.h"
+#include "presentation/home/content_area/report_detail/report_chat_dock.h"
+#include "presentation/home/content_area/report_detail/report_section_panel.h"
 #include "presentation/overlay/overlay_route.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ namespace vesparo {
 
 class ActionBar;
 class CaseListBloc;
+class ReportContentArea;
 class DownloadMenuButton;
 class ErrorHandlingService;
 class ReportContentSection;
@@ -34,6 +37,7 @@ class SectionEditSheet;
 class SourceFileViewer;
 class UIBloc;
 class UserEventBloc;
+class WindowWidthWatcher;
 struct MarkdownSection;
 
 namespace report_detail {
@@ -70,8 +74,8 @@ public:
     static constexpr int kWideAbove = 870;
     // While the stored chat history ends with an unanswered question.
     static constexpr int kPollIntervalMs = 5000;
-    static constexpr int kSectionListWidth = 275;
-    static constexpr int kSidePanelWidth = 315;
+    static constexpr int kSectionListWidth = ReportSectionPanel::kWidth;
+    static constexpr int kSidePanelWidth = ReportChatDock::kWidth;
     // Longer sections are copied only after a warning.
     static constexpr qsizetype kCopyWarningAbove = 200000;
 
@@ -83,36 +87,36 @@ public:
     // The parts, for tests and screenshots.
     QStackedWidget *stack() const { return m_stack; }
     QLabel *titleLabel() const { return m_title; }
-    QWidget *sectionPanel() const { return m_sectionPanel; }
-    ReportSectionList *sectionList() const { return m_list; }
-    ReportContentSection *contentSection() const { return m_content; }
-    ActionBar *actionBar() const { return m_actionBar; }
+    QWidget *sectionPanel() const;
+    ReportSectionList *sectionList() const;
+    ReportContentSection *contentSection() const;
+    ActionBar *actionBar() const;
     // The report's export menus: labelled in the top bar, an icon in the section list's head, and the
     // selected section's in the action bar. None without an export tracker.
     DownloadMenuButton *topExportMenu() const { return m_topExport; }
     DownloadMenuButton *sideExportMenu() const { return m_sideExport; }
     DownloadMenuButton *sectionExportMenu() const { return m_sectionExport; }
-    QPushButton *previousLink() const { return m_previous; }
-    QPushButton *nextLink() const { return m_next; }
-    QToolButton *reorderButton() const { return m_reorder; }
-    QPushButton *reorderCancelButton() const { return m_reorderCancel; }
-    QPushButton *reorderSaveButton() const { return m_reorderSave; }
-    QLineEdit *newSectionInput() const { return m_newSection; }
-    QToolButton *addButton() const { return m_add; }
-    QLabel *newSectionError() const { return m_newSectionError; }
-    QWidget *contentVeil() const { return m_veil; }
+    QPushButton *previousLink() const;
+    QPushButton *nextLink() const;
+    QToolButton *reorderButton() const;
+    QPushButton *reorderCancelButton() const;
+    QPushButton *reorderSaveButton() const;
+    QLineEdit *newSectionInput() const;
+    QToolButton *addButton() const;
+    QLabel *newSectionError() const;
+    QWidget *contentVeil() const;
     QWidget *sourcePanel() const { return m_sourcePanel; }
     SourceFileViewer *sourceViewer() const { return m_sourceViewer; }
     OverlayRoute *editRoute() const { return m_editRoute; }
     OverlayRoute *sourceSheetRoute() const { return m_sourceRoute; }
     const QList<QString> &workingHeaders() const { return m_workingHeaders; }
-    QWidget *chatPanel() const { return m_chatSide; }
-    ReportChatroom *dockedChat() const { return m_dockedChat; }
-    ReportChatroom *sheetChat() const { return m_sheetChat; }
+    QWidget *chatPanel() const;
+    ReportChatroom *dockedChat() const;
+    ReportChatroom *sheetChat() const;
     SourceFileViewer *chatSheetSourceViewer() const;
-    OverlayRoute *chatSheetRoute() const { return m_chatRoute; }
+    OverlayRoute *chatSheetRoute() const;
     QToolButton *chatTopButton() const { return m_chatTopButton; }
-    QToolButton *chatToggle() const { return m_chatToggle; }
+    QToolButton *chatToggle() const;
     QTimer *pollTimer() const { return m_pollTimer; }
 
     // What the controls do, callable from tests as a click would.
@@ -128,7 +132,6 @@ public:
     void popOutChat();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -139,12 +142,9 @@ private:
     void openSourceSheet();
     void updateChatPanel(const report_detail::ReportDetailLoadedState &state);
     void updatePolling(const report_detail::ReportDetailLoadedState &state);
-    void openChatSheet();
     void toggleChat(bool fromTopBar);
-    ReportChatroom::Callbacks chatCallbacks(const QString &page);
-    // What the chat panel torn down last held, for the one built next.
-    std::optional<ReportChatroom::Input> takeCarriedInput();
-    void carryInput(ReportChatroom *chat);
+    QWidget *buildTopBar(QWidget *parent);
+    QWidget *buildSourcePanel();
     QCoro::Task<> showError(std::exception_ptr error);
     QCoro::Task<> confirmCopy(QString markdown);
     QCoro::Task<> confirmDelete(QString header);
@@ -160,50 +160,25 @@ private:
     bool m_viewedTracked = false;
     bool m_sourceInSheet = false;
     bool m_editSaving = false;
-    QPointer<QWidget> m_watchedWindow;
+    WindowWidthWatcher *m_windowWidth = nullptr;
 
     QStackedWidget *m_stack;
     QLabel *m_title;
     DownloadMenuButton *m_topExport = nullptr;
     DownloadMenuButton *m_sideExport = nullptr;
     DownloadMenuButton *m_sectionExport = nullptr;
-    QWidget *m_sectionPanel;
-    QStackedWidget *m_panelHead;
-    QToolButton *m_reorder;
-    QPushButton *m_reorderCancel;
-    QPushButton *m_reorderSave;
-    QLabel *m_savingOrder;
-    ReportSectionList *m_list;
-    QWidget *m_newSectionRow;
-    QWidget *m_inputArea = nullptr;
-    QLineEdit *m_newSection;
-    QToolButton *m_add;
-    QLabel *m_newSectionError;
-    QWidget *m_contentArea;
-    ReportContentSection *m_content;
-    ActionBar *m_actionBar;
-    QWidget *m_navBar;
-    QPushButton *m_previous;
-    QPushButton *m_next;
-    QWidget *m_veil;
-    QWidget *m_veilLine;
+    QToolButton *m_chatTopButton = nullptr;
+    ReportSectionPanel *m_sectionPanel;
+    ReportContentArea *m_contentArea;
     QWidget *m_sourcePanel;
     SourceFileViewer *m_sourceViewer;
+    ReportChatDock *m_chatDock;
     QPointer<OverlayRoute> m_editRoute;
     QPointer<SectionEditSheet> m_editSheet;
     QPointer<OverlayRoute> m_sourceRoute;
     QPointer<SourceFileViewer> m_sheetViewer;
     QPointer<OverlayRoute> m_errorRoute;
-    QToolButton *m_chatTopButton;
-    QToolButton *m_chatToggle;
-    QWidget *m_chatSide;
-    QPointer<ReportChatroom> m_dockedChat;
-    bool m_chatInSheet = false;
-    QPointer<OverlayRoute> m_chatRoute;
-    QPointer<ReportChatroom> m_sheetChat;
-    QPointer<SourceFileViewer> m_chatSheetViewer;
     QTimer *m_pollTimer = nullptr;
-    std::optional<ReportChatroom::Input> m_carriedInput;
     bool m_sheetFetchPending = false;
 };
 

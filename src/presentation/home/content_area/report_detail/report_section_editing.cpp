@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 
 #include "core/string_functions.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "utils/markdown_writer.h"
@@ -107,17 +108,6 @@ QTextCharFormat headingCharFormat(int level)
         f.clearProperty(QTextFormat::FontSizeAdjustment);
     }
     return f;
-}
-
-QToolButton *toolButton(const QString &iconName, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setIcon(icon(iconName, kMyLightTheme.color(kMyLightTheme.secondaryText)));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    b->setIconSize({20, 20});
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 } // namespace
@@ -304,7 +294,13 @@ QWidget *ReportSectionEditing::buildToolbar()
     row->setContentsMargins(0, 0, 0, 4);
     row->setSpacing(2);
     auto add = [&](const QString &name, const QString &tip, auto &&slot) {
-        QToolButton *b = toolButton(name, tip, toolbar);
+        QToolButton *b = makeIconButton({.icon = name,
+                                         .color = kMyLightTheme.color(kMyLightTheme.secondaryText),
+                                         .iconSize = 20,
+                                         .tooltip = tip,
+                                         .pointingHand = false,
+                                         .takesFocus = false},
+                                        toolbar);
         connect(b, &QToolButton::clicked, this, slot);
         row->addWidget(b);
         return b;

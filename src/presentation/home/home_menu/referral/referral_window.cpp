@@ -8,6 +8,7 @@
 #include "data/repositories/referral_repository.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/drop_down_arrow.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/popup_menu_anchor.h"
 #include "presentation/home/home_menu/referral/referral_share.h"
@@ -44,18 +45,6 @@ using namespace referral;
 namespace {
 
 constexpr int kWideWidth = 870;
-
-QToolButton *toolIcon(QStringView name, const QString &accessible, QWidget *parent, int size = 24)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(icon(name, kMyLightTheme.color(kMyLightTheme.text)));
-    button->setIconSize({size, size});
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAccessibleName(accessible);
-    button->setToolTip(accessible);
-    return button;
-}
 
 QWidget *stepItem(const QString &title, QStringView iconName, const QString &text, QWidget *parent)
 {
@@ -111,8 +100,18 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
     : QFrame(parent)
     , m_context(std::move(context))
     , m_title(new QLabel(u"Referral Program"_s, this))
-    , m_back(toolIcon(u"arrow_back", u"Back"_s, this))
-    , m_close(toolIcon(u"close", u"Close"_s, this))
+    , m_back(makeIconButton({.icon = u"arrow_back"_s,
+                             .color = kMyLightTheme.color(kMyLightTheme.text),
+                             .iconSize = 24,
+                             .tooltip = u"Back"_s,
+                             .accessibleName = u"Back"_s},
+                            this))
+    , m_close(makeIconButton({.icon = u"close"_s,
+                              .color = kMyLightTheme.color(kMyLightTheme.text),
+                              .iconSize = 24,
+                              .tooltip = u"Close"_s,
+                              .accessibleName = u"Close"_s},
+                             this))
     , m_views(new QStackedWidget(this))
     , m_menu(new PopupMenuAnchor(this))
 {
@@ -205,7 +204,12 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
         {ReferralShareTarget::email, {u"email", u"E-mail"_s}},
     };
     for (const auto &[target, look] : targets) {
-        auto *button = toolIcon(look.first, look.second, programme, 22);
+        auto *button = makeIconButton({.icon = look.first.toString(),
+                                       .color = kMyLightTheme.color(kMyLightTheme.text),
+                                       .iconSize = 22,
+                                       .tooltip = look.second,
+                                       .accessibleName = look.second},
+                                      programme);
         m_shareButtons.insert(int(target), button);
         connect(button, &QToolButton::clicked, this, [this, t = target] { pressShare(t); });
         share->addWidget(button);

@@ -6,6 +6,7 @@
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/home/home_menu/settings/change_email_content_area.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/overlay/overlay_host.h"
@@ -29,15 +30,14 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kTitleHeight = 30;
 
-QToolButton *titleButton(const QString &iconName, QWidget *parent)
+// The close and back buttons of the title row.
+IconButtonSpec titleButton(const QString &iconName)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(icon(iconName, kMyLightTheme.color(kMyLightTheme.strongText)));
-    button->setIconSize({24, 24});
-    button->setFixedSize(kTitleHeight, kTitleHeight);
-    button->setStyleSheet(u"padding: 0;"_s);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return {.icon = iconName,
+            .color = kMyLightTheme.color(kMyLightTheme.strongText),
+            .iconSize = 24,
+            .fixedSize = {kTitleHeight, kTitleHeight},
+            .autoRaise = false};
 }
 
 // The snack bar of each one-shot outcome, in the order they are announced.
@@ -151,11 +151,13 @@ void SettingsWindow::buildTitleRow()
         setForeground(title, kMyLightTheme.color(kMyLightTheme.strongText));
         title->setAlignment(Qt::AlignCenter);
         row->addWidget(title, 1);
-        m_close = titleButton(u"close"_s, m_titleRow);
+        m_close = makeIconButton(titleButton(u"close"_s), m_titleRow);
+        m_close->setStyleSheet(u"padding: 0;"_s);
         row->addWidget(m_close);
         connect(m_close, &QToolButton::clicked, this, &SettingsWindow::close);
     } else {
-        m_back = titleButton(u"arrow_back"_s, m_titleRow);
+        m_back = makeIconButton(titleButton(u"arrow_back"_s), m_titleRow);
+        m_back->setStyleSheet(u"padding: 0;"_s);
         row->addWidget(m_back);
         row->addStretch(1);
         connect(m_back, &QToolButton::clicked, this, [this] { setPage(SettingsPage::main); });

@@ -1,5 +1,7 @@
 #include "presentation/home/subscription/shared/checkout_address.h"
 
+#include "core/external_url.h"
+
 #include <QHostAddress>
 
 using namespace Qt::StringLiterals;
@@ -8,13 +10,10 @@ namespace vesparo {
 
 bool isAllowedCheckoutAddress(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+    if (!isWebUrl(url) || !url.userInfo().isEmpty())
         return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https"_s)
+    if (url.scheme().toLower() == u"https"_s)
         return true;
-    if (scheme != u"http"_s)
-        return false;
     if (url.host().compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress address(url.host());

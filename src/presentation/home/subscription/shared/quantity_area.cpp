@@ -1,5 +1,6 @@
 #include "presentation/home/subscription/shared/quantity_area.h"
 
+#include "presentation/components/icon_button.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -11,25 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-namespace {
-QToolButton *stepButton(QStringView iconName, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(icon(iconName, kMyLightTheme.color(kMyLightTheme.primary)));
-    button->setIconSize({20, 20});
-    button->setAutoRaise(true);
-    button->setAccessibleName(name);
-    return button;
-}
-} // namespace
-
 QuantityArea::QuantityArea(qint64 quantity, std::function<void(qint64)> onChanged, QWidget *parent)
     : QWidget(parent)
     , m_quantity(quantity)
     , m_onChanged(std::move(onChanged))
-    , m_minus(stepButton(u"remove", u"Fewer"_s, this))
+    , m_minus(makeIconButton(
+          {.icon = u"remove"_s, .iconSize = 20, .accessibleName = u"Fewer"_s, .pointingHand = false}, this))
     , m_value(new QLabel(this))
-    , m_plus(stepButton(u"add", u"More"_s, this))
+    , m_plus(makeIconButton(
+          {.icon = u"add"_s, .iconSize = 20, .accessibleName = u"More"_s, .pointingHand = false}, this))
 {
     setFixedWidth(110);
     auto *layout = new QHBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "presentation/home/subscription/shared/subscription_details.h"
 
 #include "bloc/usage/usage_bloc.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/subscription/shared/billing_link.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -136,15 +137,10 @@ SubscriptionDetails::SubscriptionDetails(std::shared_ptr<UsageBloc> usage, std::
 
     connect(m_usage.get(), &UsageBloc::stateChanged, this, &SubscriptionDetails::rebuild);
     rebuild();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { placeBanner(); });
 }
 
 SubscriptionDetails::~SubscriptionDetails() = default;
-
-void SubscriptionDetails::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeBanner();
-}
 
 void SubscriptionDetails::placeBanner()
 {

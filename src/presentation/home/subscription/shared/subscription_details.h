@@ -38,9 +38,6 @@ public:
     // The tooltip of a status that is not "active"; empty for one the payment processor does not list.
     static QString statusTooltip(const QString &status);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void rebuild();
     void placeBanner();

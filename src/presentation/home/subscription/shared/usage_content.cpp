@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "presentation/components/date_picker_dialog.h"
 #include "presentation/components/flow_layout.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/home/subscription/shared/usage_csv.h"
 #include "presentation/home/subscription/shared/usage_table_model.h"
 #include "presentation/overlay/overlay_dialogs.h"
@@ -52,18 +53,6 @@ QPushButton *dateBox(QWidget *parent)
     return box;
 }
 
-QToolButton *iconButton(const QString &iconName, const QString &tooltip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(icon(iconName, kMyLightTheme.color(kMyLightTheme.primary)));
-    button->setIconSize({20, 20});
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 UsageContent::UsageContent(SubscriptionContext context, QString organizationId, QWidget *parent)
@@ -76,8 +65,14 @@ UsageContent::UsageContent(SubscriptionContext context, QString organizationId, 
     , m_total(new QLabel(m_body))
     , m_own(new QLabel(m_body))
     , m_buttons(new QFrame(m_body))
-    , m_copy(iconButton(u"content_copy"_s, u"Copy"_s, m_buttons))
-    , m_download(iconButton(u"download"_s, u"Download CSV"_s, m_buttons))
+    , m_copy(makeIconButton(
+          {.icon = u"content_copy"_s, .iconSize = 20, .tooltip = u"Copy"_s, .accessibleName = u"Copy"_s},
+          m_buttons))
+    , m_download(makeIconButton({.icon = u"download"_s,
+                                 .iconSize = 20,
+                                 .tooltip = u"Download CSV"_s,
+                                 .accessibleName = u"Download CSV"_s},
+                                m_buttons))
     , m_tableStack(nullptr)
     , m_table(new QTableView(m_body))
     , m_empty(new QLabel(u"No Records Found"_s, m_body))

@@ -3,6 +3,7 @@
 #include "bloc/directory/directory_bloc.h"
 #include "presentation/components/flow_layout.h"
 #include "presentation/components/general_bottom_sheet.h"
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/label_chip.h"
 #include "presentation/overlay/overlay_host.h"
@@ -401,6 +402,7 @@ FileListView::FileListView(std::shared_ptr<DirectoryBloc> directory, QWidget *pa
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->setProperty("variant", u"clear"_s);
     layout->addWidget(m_list, 1);
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { applyWidth(); });
 }
 
 FileListView::~FileListView() = default;
@@ -410,12 +412,6 @@ void FileListView::update(const directory::DirectoryLoadedState &state)
     m_title->update(state);
     m_model->setDocuments(state.documents);
     m_model->refreshAll();
-    applyWidth();
-}
-
-void FileListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
     applyWidth();
 }
 

@@ -103,9 +103,6 @@ public:
     FileListItem *item() const { return m_item; }
     DocumentListModel *model() const { return m_model; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void applyWidth();
     FileListTitleArea *m_title;

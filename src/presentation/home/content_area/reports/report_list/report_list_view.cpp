@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 
+#include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/reports/report_list/report_list_delegate.h"
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
 #include "utils/breakpoints.h"
@@ -153,6 +154,7 @@ ReportListView::ReportListView(QWidget *parent)
 
     relayout();
     applyAccess();
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { relayout(); });
 }
 
 ReportListView::~ReportListView() = default;
@@ -220,12 +222,6 @@ void ReportListView::applyAccess()
         button->setToolTip(readOnly ? u"Read Access Only"_s : QString());
         button->setCursor(readOnly ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
     }
-    relayout();
-}
-
-void ReportListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
     relayout();
 }
 

@@ -58,7 +58,6 @@ Q_SIGNALS:
     void exportReport(const vesparo::ReportEntity &report, const QRect &slotRect);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
