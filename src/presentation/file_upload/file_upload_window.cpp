@@ -43,7 +43,7 @@ FileUploadWindow::FileUploadWindow(std::shared_ptr<FileUploadBloc> uploads,
                                    std::shared_ptr<CaseListBloc> cases, std::shared_ptr<UIBloc> ui,
                                    std::shared_ptr<ErrorHandlingService> errors,
                                    std::function<void(const QString &)> navigate, QWidget *parent)
-    : CornerPanel(u"FileUpload"_s, QColor::fromRgba(FileUploadItem::kDoneGreen), parent)
+    : CornerPanel(u"FileUpload"_s, QColor::fromRgba(kThemeColours.success), parent)
     , m_uploads(std::move(uploads))
     , m_cases(std::move(cases))
     , m_ui(std::move(ui))
