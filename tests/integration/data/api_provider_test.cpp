@@ -1076,7 +1076,7 @@ protected:
 
     FirebaseSignInResponse session;
     Ctx ctx;
-    ApiProviderImpl api{dio, clock};
+    ApiProviderImpl api{dio, ApiSettings::fromConfig(serviceConfig), clock};
 };
 
 TEST_F(ApiProviderTest, EveryOperationSendsItsRequestAndReadsItsReply)

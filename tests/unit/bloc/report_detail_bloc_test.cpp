@@ -23,7 +23,7 @@ using namespace report_detail;
 class FakeReportDetailRepository final : public ReportDetailRepository {
 public:
     FakeReportDetailRepository()
-        : ReportDetailRepository(nullptr, nullptr, nullptr, nullptr)
+        : ReportDetailRepository(nullptr, nullptr, nullptr, nullptr, QUrl())
     {}
 
     QCoro::Task<std::optional<ReportEntity>> getReportDetail(QString, QString reportId) override
