@@ -25,7 +25,7 @@ constexpr int kShadow = 8;
 constexpr int kRadius = 10;
 constexpr QRgb kDarkIcon = 0xFF344054;
 
-IconButtonSpec headerButton(const QString &iconName, const QString &tip, const QString &name)
+IconButtonLook headerButton(const QString &iconName, const QString &tip, const QString &name)
 {
     return {.icon = iconName,
             .color = QColor::fromRgba(kDarkIcon),

@@ -10,41 +10,41 @@ namespace vesparo {
 
 namespace {
 
-void apply(QAbstractButton *button, const IconButtonSpec &spec)
+void apply(QAbstractButton *button, const IconButtonLook &look)
 {
-    if (!spec.objectName.isEmpty())
-        button->setObjectName(spec.objectName);
-    if (!spec.icon.isEmpty())
+    if (!look.objectName.isEmpty())
+        button->setObjectName(look.objectName);
+    if (!look.icon.isEmpty())
         button->setIcon(
-            icon(spec.icon, spec.color.isValid() ? spec.color : kMyLightTheme.color(kMyLightTheme.primary)));
-    if (spec.iconSize > 0)
-        button->setIconSize(QSize(spec.iconSize, spec.iconSize));
-    if (!spec.tooltip.isEmpty())
-        button->setToolTip(spec.tooltip);
-    if (!spec.accessibleName.isEmpty())
-        button->setAccessibleName(spec.accessibleName);
-    if (!spec.fixedSize.isEmpty())
-        button->setFixedSize(spec.fixedSize);
-    if (spec.pointingHand)
+            icon(look.icon, look.color.isValid() ? look.color : kMyLightTheme.color(kMyLightTheme.primary)));
+    if (look.iconSize > 0)
+        button->setIconSize(QSize(look.iconSize, look.iconSize));
+    if (!look.tooltip.isEmpty())
+        button->setToolTip(look.tooltip);
+    if (!look.accessibleName.isEmpty())
+        button->setAccessibleName(look.accessibleName);
+    if (!look.fixedSize.isEmpty())
+        button->setFixedSize(look.fixedSize);
+    if (look.pointingHand)
         button->setCursor(Qt::PointingHandCursor);
-    if (!spec.takesFocus)
+    if (!look.takesFocus)
         button->setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace
 
-QToolButton *makeIconButton(const IconButtonSpec &spec, QWidget *parent)
+QToolButton *makeIconButton(const IconButtonLook &look, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    apply(button, spec);
-    button->setAutoRaise(spec.autoRaise);
+    apply(button, look);
+    button->setAutoRaise(look.autoRaise);
     return button;
 }
 
-QPushButton *makeIconTextButton(const QString &text, const IconButtonSpec &spec, QWidget *parent)
+QPushButton *makeIconTextButton(const QString &text, const IconButtonLook &look, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    apply(button, spec);
+    apply(button, look);
     return button;
 }
 

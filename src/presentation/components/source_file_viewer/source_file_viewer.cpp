@@ -29,7 +29,7 @@ namespace {
 constexpr QRgb kEdgeLine = 0xFFE0E0E0;
 constexpr QRgb kHeaderBackground = 0xFFEEEEEE;
 
-IconButtonSpec headerButton(const QString &iconName, const QString &tooltip)
+IconButtonLook headerButton(const QString &iconName, const QString &tooltip)
 {
     return {.icon = iconName, .color = QColor::fromRgba(kAccent), .tooltip = tooltip, .fixedSize = {40, 40}};
 }

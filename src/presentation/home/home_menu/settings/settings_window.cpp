@@ -31,7 +31,7 @@ constexpr int kMargin = 24;
 constexpr int kTitleHeight = 30;
 
 // The close and back buttons of the title row.
-IconButtonSpec titleButton(const QString &iconName)
+IconButtonLook titleButton(const QString &iconName)
 {
     return {.icon = iconName,
             .color = kMyLightTheme.color(kMyLightTheme.strongText),
