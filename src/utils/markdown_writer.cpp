@@ -150,6 +150,9 @@ public:
         bool impliedHeaderBold = false;
         // A paragraph of its own, outside quotes and lists, where a character reference may open the text.
         bool plainParagraph = false;
+        // An emphasis run that the text beside it keeps from opening or closing is set apart by an empty
+        // link ("x[]()*.y*"), which reads as nothing but counts as punctuation, instead of a reference.
+        bool separators = false;
     };
 
     InlineWriter(Context context, Marks marks)
@@ -198,7 +201,7 @@ public:
         }
         if (isCodeFormat(format)) {
             m_headerLead = false;
-            code(text, markersOf(format, false));
+            code(text, m_marks.separators ? spanningCode(markersOf(format, false)) : markersOf(format, false));
             return;
         }
         // Emphasis next to a blank does not open or close: blanks go outside the markers.
@@ -230,6 +233,27 @@ public:
         }
         plain(body);
         m_pendingBlanks = text.sliced(end);
+    }
+
+    // Qt's reader gives code no emphasis, so emphasis may run on through it: a code span takes the
+    // emphasis open before it and that of the text after it, which then open before the code or close
+    // after it where they could not beside the text ("*`b`\fk*", a form feed being a blank to the reader).
+    std::vector<Marker> spanningCode(std::vector<Marker> markers) const
+    {
+        std::erase_if(markers, [](const Marker &m) { return m.kind != Marker::Link; });
+        for (const Marker &m : m_open)
+            if (m.kind != Marker::Link)
+                markers.push_back(m);
+        for (qsizetype i = m_index + 1; i < qsizetype(m_upcoming.size()); ++i) {
+            const auto &[next, blank] = m_upcoming[size_t(i)];
+            if (blank)
+                continue;
+            for (const Marker &m : next)
+                if (m.kind != Marker::Link && std::find(markers.begin(), markers.end(), m) == markers.end())
+                    markers.push_back(m);
+            break;
+        }
+        return markers;
     }
 
     QString finish()
@@ -389,7 +413,7 @@ private:
                 m_openMarks.pop_back();
                 write(u"](" + linkDestination(m.href, m_marks.guardedDestinations) + u')');
             } else {
-                m_delimiters.push_back({m_out.size(), false, m_open.size()});
+                m_delimiters.push_back({m_out.size(), false, m_open.size(), inLink()});
                 write(m_openMarks.back());
                 m_openMarks.pop_back();
             }
@@ -406,10 +430,15 @@ private:
                 m_out.insert(m_out.size() - 1, u'\\');
             write(u"["_s);
         } else {
-            m_delimiters.push_back({m_out.size(), true, m_open.size() - 1});
+            m_delimiters.push_back({m_out.size(), true, m_open.size() - 1, inLink()});
             m_openMarks.push_back(opening(m.kind));
             write(m_openMarks.back());
         }
+    }
+
+    bool inLink() const
+    {
+        return std::any_of(m_open.begin(), m_open.end(), [](const Marker &m) { return m.kind == Marker::Link; });
     }
 
     // Qt's reader takes a run of "*" or "_" as emphasis only where it flanks the text: an opening run must
@@ -440,24 +469,36 @@ private:
             bool opens = false;
             bool closes = false;
             size_t outside = SIZE_MAX;
+            bool inLink = false;
             for (const Delimiter &other : m_delimiters) {
                 if (other.at >= begin && other.at < end) {
                     (other.opens ? opens : closes) = true;
                     outside = std::min(outside, other.outside);
+                    inLink = inLink || other.inLink;
                 }
             }
+            // The run is handled once, whichever of its delimiters comes first.
+            while (d > 0 && m_delimiters[size_t(d - 1)].at >= begin)
+                --d;
             // A run that both opens and closes needs a character on each side: nothing to change there.
+            if (opens == closes)
+                continue;
             // Qt's reader gives a reference's character, and the text after it up to the next mark, no
-            // format at all: only text outside every marker can be written so.
-            if (opens == closes || outside != 0)
+            // format at all: only text outside every marker can be written so. A link inside a link's
+            // text is no link: the text of one cannot be set apart by an empty link.
+            if (m_marks.separators ? inLink : outside != 0)
                 continue;
             const QChar prev = begin > 0 ? m_out.at(begin - 1) : QChar(u' ');
             const QChar next = end < m_out.size() ? m_out.at(end) : QChar(u' ');
             const QChar in = opens ? next : prev;
             const QChar out = opens ? prev : next;
             const qsizetype outer = opens ? begin - 1 : end;
-            if (outer >= 0 && outer < m_out.size() && !isSpace(in) && !isSpace(out) && !isPunct(out) &&
-                (mark == u'_' || isPunct(in)))
+            if (outer < 0 || outer >= m_out.size() || isSpace(in) || isSpace(out) || isPunct(out) ||
+                !(mark == u'_' || isPunct(in)))
+                continue;
+            if (m_marks.separators)
+                m_out.insert(opens ? begin : end, u"[]()"_s);
+            else
                 toReference(outer);
         }
     }
@@ -535,6 +576,13 @@ private:
         QString body = text;
         // A "|" in a code span does not split a table's cell on reading, so it stays as it is.
         body.replace(kLineSeparator, u' ');
+        // Code right after code would run into it ("`a``b`" is one span holding "a``b"): both go in one
+        // span, as the reader keeps no format of code apart but a link's.
+        if (m_codeSpan && m_codeSpan->end == m_out.size()) {
+            m_out.truncate(m_codeSpan->start);
+            body = m_codeSpan->body + body;
+        }
+        const qsizetype start = m_out.size();
         // A code span closes at the first run of exactly its own length, and Qt's reader takes no run longer
         // than 32 as one: the shortest length that no run inside has.
         const QString ticks(shortestAbsentRun(body, u'`'), u'`');
@@ -542,6 +590,7 @@ private:
             body.startsWith(u'`') || body.endsWith(u'`') ||
             (body.size() > 1 && body.startsWith(u' ') && body.endsWith(u' ') && !body.trimmed().isEmpty());
         write(ticks + (pad ? u" "_s : QString()) + body + (pad ? u" "_s : QString()) + ticks);
+        m_codeSpan = CodeSpan{start, m_out.size(), body};
     }
 
     void plain(QStringView text)
@@ -692,11 +741,18 @@ private:
     std::vector<Marker> m_open;
     std::vector<QString> m_openMarks; // what each open marker was opened with
     std::optional<PendingImage> m_image;
+    struct CodeSpan {
+        qsizetype start;
+        qsizetype end;
+        QString body;
+    };
+    std::optional<CodeSpan> m_codeSpan; // the last one written
     // Where each emphasis mark was written, and whether it opens.
     struct Delimiter {
         qsizetype at;
         bool opens;
         size_t outside; // markers open around it
+        bool inLink;
     };
     std::vector<Delimiter> m_delimiters;
     std::vector<std::pair<std::vector<Marker>, bool>> m_upcoming;
@@ -792,26 +848,34 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 
 // Qt's reader pairs runs of "*" by rules of its own (runs side by side join, and a run that can both open
 // and close pairs only by length): where the plain marks would read back otherwise, bold is written with
-// "__" and then italic with "_", marks that never join a run of the other kind.
+// "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
+// form with and then without the bold the reader gives its first text; last, runs are set apart by empty
+// links where references could not be written.
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false)
 {
     QString first;
-    const int variants = context == InlineWriter::Context::TableHeader ? 30 : 15;
-    for (int variant = 0; variant < variants; ++variant) {
-        const int kind = variant % 15;
-        const int marks5 = kind % 5;
-        const InlineWriter::Marks marks{marks5 == 1 || marks5 == 3 ? u"__"_s : u"**"_s,
-                                        marks5 == 2 || marks5 == 3 ? u"_"_s : u"*"_s,
-                                        kind / 5 == 1,
-                                        kind / 5 == 2,
-                                        marks5 == 4,
-                                        variant < 15,
-                                        plainParagraph};
-        QString text = inlineText(block, context, marks);
-        if (readsBack(block, context, text))
-            return text;
-        if (first.isNull())
-            first = std::move(text);
+    const bool header = context == InlineWriter::Context::TableHeader;
+    for (const bool separators : {false, true}) {
+        for (const bool impliedHeaderBold : {true, false}) {
+            if (!header && !impliedHeaderBold)
+                continue;
+            for (int kind = 0; kind < 15; ++kind) {
+                const int marks5 = kind % 5;
+                const InlineWriter::Marks marks{marks5 == 1 || marks5 == 3 ? u"__"_s : u"**"_s,
+                                                marks5 == 2 || marks5 == 3 ? u"_"_s : u"*"_s,
+                                                kind / 5 == 1,
+                                                kind / 5 == 2,
+                                                marks5 == 4,
+                                                impliedHeaderBold,
+                                                plainParagraph,
+                                                separators};
+                QString text = inlineText(block, context, marks);
+                if (readsBack(block, context, text))
+                    return text;
+                if (first.isNull())
+                    first = std::move(text);
+            }
+        }
     }
     return first;
 }
@@ -846,12 +910,22 @@ private:
     {
         const QTextBlockFormat format = b.blockFormat();
         const QString quote = QString(u"> "_s).repeated(quoteLevel(format));
+        // Qt reads each line of code that opens a list item as an item of its own, and every later item of
+        // that list takes the code's block format, whatever its text: each is written as the item it is.
+        if (QTextList *list = b.textList(); list && isCode(format) && !isRule(format)) {
+            flushCode();
+            listItem(b, list, quote, isCodeText(b));
+            return;
+        }
         if (isCode(format)) {
-            if (!m_code.lines.isEmpty() && (m_code.quote != quote || m_code.fence != fenceOf(format) ||
-                                            m_code.language != languageOf(format)))
+            const QString inItem = openItemIndent(b, quote);
+            if (!m_code.lines.isEmpty() &&
+                (m_code.quote != inItem + quote || m_code.fence != fenceOf(format) ||
+                 m_code.language != languageOf(format)))
                 flushCode();
             if (m_code.lines.isEmpty()) {
-                m_code.quote = quote;
+                m_code.quote = inItem + quote;
+                m_code.inItem = !inItem.isEmpty();
                 m_code.fence = fenceOf(format);
                 m_code.language = languageOf(format);
             }
@@ -869,16 +943,9 @@ private:
             listItem(b, list, quote);
             return;
         }
-        // A heading or paragraph between two items of one list belongs to the item before it (Qt reads no
-        // list into either): written indented under that item, so the list goes on after it instead of a
-        // new one starting.
-        QString inItem;
-        if (continuesOpenList(b) && quote.isEmpty()) {
-            for (const OpenList &open : m_lists)
-                inItem += QString(open.width, u' ');
-        } else {
+        const QString inItem = openItemIndent(b, quote);
+        if (inItem.isEmpty())
             m_lists.clear();
-        }
         if (const int level = format.headingLevel(); level > 0) {
             QString text = inlineText(b, InlineWriter::Context::Heading);
             // A run of "#" at a heading's end would be read as its closing sequence.
@@ -894,8 +961,20 @@ private:
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
     }
 
-    // Whether the next list item after the headings and paragraphs that follow belongs to a list still
-    // open (none of them quoted).
+    // A heading, paragraph or code between two items of one list belongs to the item before it (Qt reads
+    // no list into it): written indented under that item, so the list goes on after it instead of a new
+    // one starting. The indentation, or nothing where the block is no part of an item.
+    QString openItemIndent(const QTextBlock &b, const QString &quote) const
+    {
+        QString inItem;
+        if (quote.isEmpty() && continuesOpenList(b))
+            for (const OpenList &open : m_lists)
+                inItem += QString(open.width, u' ');
+        return inItem;
+    }
+
+    // Whether the next list item after the headings, paragraphs and code that follow belongs to a list
+    // still open (none of them quoted).
     bool continuesOpenList(const QTextBlock &b) const
     {
         if (m_lists.empty())
@@ -907,15 +986,23 @@ private:
             if (QTextList *list = next.textList())
                 return std::any_of(m_lists.begin(), m_lists.end(),
                                    [list](const OpenList &open) { return open.list == list; });
-            // Further headings and paragraphs go under the item too; code and rules end it.
-            if (isCode(next.blockFormat()) || isRule(next.blockFormat()) ||
-                quoteLevel(next.blockFormat()) > 0)
+            // Further headings, paragraphs and code go under the item too; rules and quotes end it.
+            if (isRule(next.blockFormat()) || quoteLevel(next.blockFormat()) > 0)
                 return false;
         }
         return false;
     }
 
-    void listItem(const QTextBlock &b, QTextList *list, const QString &quote)
+    // Whether every run of the block is code, as the lines of a code block are.
+    static bool isCodeText(const QTextBlock &b)
+    {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (!isCodeFormat(it.fragment().charFormat()))
+                return false;
+        return true;
+    }
+
+    void listItem(const QTextBlock &b, QTextList *list, const QString &quote, bool code = false)
     {
         const int indent = list->format().indent();
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
@@ -924,10 +1011,15 @@ private:
             m_lists.push_back({list, indent, 0, delimiterOf(list), -1});
         // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
         // list's indentation ("1. one" then "   > - item"), or after the item's own marker when the list
-        // began outside it ("- > quoted"); a list inside a quote after the quote's mark.
+        // began outside it ("- > quoted"); a list inside a quote after the quote's mark. The list began at
+        // the fewest quotes any of its items from here on has: the first may be quoted deeper ("> - > e").
         const int level = int(quote.size() / 2);
-        if (m_lists.back().quoteLevel < 0)
-            m_lists.back().quoteLevel = level;
+        if (m_lists.back().quoteLevel < 0) {
+            int opened = level;
+            for (int i = std::max(0, list->itemNumber(b)); i < list->count(); ++i)
+                opened = std::min(opened, quoteLevel(list->item(i).blockFormat()));
+            m_lists.back().quoteLevel = opened;
+        }
         const int own = std::min(m_lists.back().quoteLevel, level);
         QString lead;
         int written = 0;
@@ -955,7 +1047,13 @@ private:
         case QTextBlockFormat::MarkerType::NoMarker:
             break;
         }
-        const QString text = inlineText(b, InlineWriter::Context::Block);
+        QStringList codeLines;
+        if (code) {
+            QString text = b.text();
+            text.remove(kObject);
+            codeLines = text.split(kLineSeparator);
+        }
+        const QString text = code ? codeLines.join(u'\n') : inlineText(b, InlineWriter::Context::Block);
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
@@ -969,8 +1067,19 @@ private:
             m_emptyItem->quote == quote && first.size() > m_emptyItem->prefix.size())
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
-        const QStringList lines = text.split(u'\n');
-        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ') + inner));
+        QStringList lines;
+        if (code) {
+            const QChar fenceMark = fenceOf(b.blockFormat());
+            int longest = 0;
+            for (const QString &line : std::as_const(codeLines))
+                longest = std::max(longest, longestRun(line, fenceMark));
+            const QString fence(std::max(3, longest + 1), fenceMark);
+            lines << fence + infoString(languageOf(b.blockFormat())) << codeLines << fence;
+        } else {
+            lines = text.split(u'\n');
+        }
+        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ') + inner),
+                  code);
         m_lastItemPath = m_lists;
     }
 
@@ -1069,7 +1178,8 @@ private:
     {
         if (m_code.lines.isEmpty())
             return;
-        m_lists.clear();
+        if (!m_code.inItem)
+            m_lists.clear();
         int longest = 0;
         for (const QString &line : std::as_const(m_code.lines))
             longest = std::max(longest, longestRun(line, m_code.fence));
@@ -1090,14 +1200,15 @@ private:
         return out;
     }
 
-    void emitBlock(Kind kind, const QStringList &lines)
+    // `verbatim`: lines of code, whose blanks at the end are text.
+    void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false)
     {
         if (!m_out.isEmpty())
             m_out += (kind == Kind::ListItem && m_last == Kind::ListItem) ? u"\n"_s : u"\n\n"_s;
         QStringList trimmed;
         for (const QString &line : lines) {
             qsizetype end = line.size();
-            if (kind != Kind::Code)
+            if (kind != Kind::Code && !verbatim)
                 while (end > 0 && line.at(end - 1) == u' ')
                     --end;
             trimmed << line.left(end);
@@ -1111,13 +1222,14 @@ private:
         int indent;
         int width;
         QChar delimiter;
-        int quoteLevel; // of its first item
+        int quoteLevel; // where it began
     };
     struct CodeRun {
         QString quote;
         QChar fence = u'`';
         QString language;
         QStringList lines;
+        bool inItem = false;
     };
 
     QString m_out;
