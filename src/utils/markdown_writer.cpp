@@ -83,7 +83,8 @@ struct Marker {
 std::vector<Marker> markersOf(const QTextCharFormat &f, bool boldImplied)
 {
     std::vector<Marker> m;
-    if (f.isAnchor() && !f.anchorHref().isEmpty())
+    // A link without a destination ("[f]()") is still a link to the reader.
+    if (f.isAnchor())
         m.push_back({Marker::Link, f.anchorHref()});
     if (f.fontWeight() >= QFont::DemiBold && !boldImplied && !f.hasProperty(QTextFormat::FontSizeAdjustment))
         m.push_back({Marker::Bold, {}});
@@ -201,7 +202,8 @@ public:
         }
         if (isCodeFormat(format)) {
             m_headerLead = false;
-            code(text, m_marks.separators ? spanningCode(markersOf(format, false)) : markersOf(format, false));
+            code(text, m_marks.separators ? spanning(markersOf(format, false), m_index + 1)
+                                          : markersOf(format, false));
             return;
         }
         // Emphasis next to a blank does not open or close: blanks go outside the markers.
@@ -235,20 +237,21 @@ public:
         m_pendingBlanks = text.sliced(end);
     }
 
-    // Qt's reader gives code no emphasis, so emphasis may run on through it: a code span takes the
-    // emphasis open before it and that of the text after it, which then open before the code or close
-    // after it where they could not beside the text ("*`b`\fk*", a form feed being a blank to the reader).
-    std::vector<Marker> spanningCode(std::vector<Marker> markers) const
+    // Qt's reader gives code no emphasis, and what emphasis an image has shows nowhere, so emphasis may
+    // run on through either: it takes the emphasis open before it and that of the text from fragment
+    // `next` on, which then open before it or close after it where they could not beside the text
+    // ("*`b`\fk*", a form feed being a blank to the reader).
+    std::vector<Marker> spanning(std::vector<Marker> markers, qsizetype next) const
     {
         std::erase_if(markers, [](const Marker &m) { return m.kind != Marker::Link; });
         for (const Marker &m : m_open)
             if (m.kind != Marker::Link)
                 markers.push_back(m);
-        for (qsizetype i = m_index + 1; i < qsizetype(m_upcoming.size()); ++i) {
-            const auto &[next, blank] = m_upcoming[size_t(i)];
-            if (blank)
+        for (qsizetype i = next; i < qsizetype(m_upcoming.size()); ++i) {
+            const Upcoming &after = m_upcoming[size_t(i)];
+            if (after.blank || after.bare)
                 continue;
-            for (const Marker &m : next)
+            for (const Marker &m : after.markers)
                 if (m.kind != Marker::Link && std::find(markers.begin(), markers.end(), m) == markers.end())
                     markers.push_back(m);
             break;
@@ -322,7 +325,8 @@ private:
             return;
         PendingImage image = std::move(*m_image);
         m_image.reset();
-        transitionWithBlanks(image.markers, {});
+        // Flushed when the fragment after it begins, or at the block's end.
+        transitionWithBlanks(m_marks.separators ? spanning(image.markers, m_index) : image.markers, {});
         QString alt = image.alt.isEmpty() ? image.name : image.alt;
         alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
         QString out =
@@ -384,24 +388,27 @@ private:
     void transition(const std::vector<Marker> &wanted) { transitionWithBlanks(wanted, {}); }
 
     // For how many of the block's fragments from the current one on `marker` stays wanted (fragments of
-    // blanks only do not end it).
+    // blanks only do not end it, nor, where emphasis runs through them, code and images).
     qsizetype lasting(const Marker &marker) const
     {
         qsizetype n = 0;
         for (qsizetype i = m_index; i < qsizetype(m_upcoming.size()); ++i, ++n) {
-            const auto &[markers, blank] = m_upcoming[size_t(i)];
-            if (!blank && std::find(markers.begin(), markers.end(), marker) == markers.end())
+            const Upcoming &u = m_upcoming[size_t(i)];
+            const bool through = u.blank || (u.bare && m_marks.separators && marker.kind != Marker::Link);
+            if (!through && std::find(u.markers.begin(), u.markers.end(), marker) == u.markers.end())
                 break;
         }
         return n;
     }
 
 public:
-    // The markers of every fragment of the block, and whether it is blanks only, before the first is given.
-    void setUpcoming(std::vector<std::pair<std::vector<Marker>, bool>> upcoming)
-    {
-        m_upcoming = std::move(upcoming);
-    }
+    struct Upcoming {
+        std::vector<Marker> markers;
+        bool blank; // blanks only
+        bool bare;  // code or an image, whose emphasis the reader does not show
+    };
+    // Every fragment of the block, before the first is given.
+    void setUpcoming(std::vector<Upcoming> upcoming) { m_upcoming = std::move(upcoming); }
 
 private:
     void closeTo(qsizetype depth)
@@ -755,7 +762,7 @@ private:
         bool inLink;
     };
     std::vector<Delimiter> m_delimiters;
-    std::vector<std::pair<std::vector<Marker>, bool>> m_upcoming;
+    std::vector<Upcoming> m_upcoming;
     qsizetype m_index = 0;
     bool m_lineStart = true;
 };
@@ -763,13 +770,13 @@ private:
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, const InlineWriter::Marks &marks)
 {
     InlineWriter writer(context, marks);
-    std::vector<std::pair<std::vector<Marker>, bool>> upcoming;
+    std::vector<InlineWriter::Upcoming> upcoming;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         const QString text = it.fragment().text();
-        const bool blank = !format.isImageFormat() && !isCodeFormat(format) &&
-                           std::all_of(text.begin(), text.end(), isBlank);
-        upcoming.emplace_back(markersOf(format, false), blank);
+        const bool bare = format.isImageFormat() || isCodeFormat(format);
+        upcoming.push_back({markersOf(format, false), !bare && std::all_of(text.begin(), text.end(), isBlank),
+                            bare});
     }
     writer.setUpcoming(std::move(upcoming));
     for (auto it = block.begin(); !it.atEnd(); ++it)

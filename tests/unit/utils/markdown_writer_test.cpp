@@ -149,7 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
         Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
         Construct{"emphasis_ending_apart", "***a**.b* and ***c*.d** and ~~**e**.f~~"},
-        Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"}),
+        Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"},
+        Construct{"links_without_a_destination", "[f]() and [*]()"},
+        // Qt reads each line of code that opens an item as an item of its own, and later items of that
+        // list take the code's block format.
+        Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
+        Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
+        Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -169,7 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"star_in_a_destination_beside_emphasis", "!&***www.a.b*y&<"},
         Construct{"italic_ending_in_an_address_with_a_star", "***,`*www.a.b\\****(]"},
         // Bold closed and opened again where italic ends, after a character that reads as a letter.
-        Construct{"bold_reopened_where_italic_ends", "r*a b\xef\xbf\xbd****5 c*x***"}),
+        Construct{"bold_reopened_where_italic_ends", "r*a b\xef\xbf\xbd****5 c*x***"},
+        // A letter that opens an item or a quote cannot be written as a reference beside the mark.
+        Construct{"italic_after_a_letter_opening_an_item", "- x[]()*.y*"},
+        Construct{"italic_after_a_letter_opening_a_quote", "> x[]()*.y*"},
+        // Form feeds and vertical tabs are blanks to the reader, but carry emphasis.
+        Construct{"italic_through_code_before_a_form_feed", "*`b`\fk*"},
+        Construct{"bold_ending_after_code_before_a_form_feed", "***g**`*`\fg*"},
+        Construct{"bold_through_an_image_beside_a_vertical_tab", "**a ![i](x.png)\v b**"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Marks Qt's reader takes in places the writer must keep them from.
@@ -328,6 +341,22 @@ TEST(MarkdownWriter, ATabBesideEmphasisStaysOutsideItsMarks)
         EXPECT_GE(it.fragment().charFormat().fontWeight(), QFont::DemiBold) << written.toStdString();
     }
     EXPECT_TRUE(found) << written.toStdString();
+}
+
+// Qt reads "*`*`*`*`" as two code runs that differ only in the emphasis it does not show; written side by
+// side they would run into one span holding the backticks.
+TEST(MarkdownWriter, CodeSpansSideBySideStayCode)
+{
+    QTextDocument doc;
+    doc.setMarkdown(u"*`*`*`*`"_s, kMarkdownFeatures);
+    const QString written = MarkdownWriter::write(doc);
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(back.toPlainText().toStdString(), "**") << written.toStdString();
+    for (auto it = back.begin().begin(); !it.atEnd(); ++it)
+        EXPECT_TRUE(it.fragment().charFormat().fontFixedPitch() ||
+                    it.fragment().charFormat().fontFamilies().toStringList().contains(u"monospace"_s))
+            << written.toStdString();
 }
 
 TEST(MarkdownWriter, NeverWrapsLongLines)
