@@ -445,7 +445,8 @@ private:
 
     bool inLink() const
     {
-        return std::any_of(m_open.begin(), m_open.end(), [](const Marker &m) { return m.kind == Marker::Link; });
+        return std::any_of(m_open.begin(), m_open.end(),
+                           [](const Marker &m) { return m.kind == Marker::Link; });
     }
 
     // Qt's reader takes a run of "*" or "_" as emphasis only where it flanks the text: an opening run must
@@ -531,7 +532,8 @@ private:
             code = QChar::surrogateToUcs4(m_out.at(at - 1), m_out.at(at));
             --at;
             length = 2;
-        } else if (m_out.at(at).isHighSurrogate() && at + 1 < m_out.size() && m_out.at(at + 1).isLowSurrogate()) {
+        } else if (m_out.at(at).isHighSurrogate() && at + 1 < m_out.size() &&
+                   m_out.at(at + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(m_out.at(at), m_out.at(at + 1));
             length = 2;
         }
@@ -666,7 +668,8 @@ private:
             case u':':
             case u'@':
                 // Text that is no link must not read as an address ("www.", "http://", "a@b.c"), and inside a
-                // link's text an address would be read as a link of its own: the mark that starts it is escaped.
+                // link's text an address would be read as a link of its own: the mark that starts it is
+                // escaped.
                 if (startsAutolink(c, m_out, out, text.sliced(i + 1)))
                     out += u'\\';
                 out += c;
@@ -775,8 +778,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, const
         const QTextCharFormat format = it.fragment().charFormat();
         const QString text = it.fragment().text();
         const bool bare = format.isImageFormat() || isCodeFormat(format);
-        upcoming.push_back({markersOf(format, false), !bare && std::all_of(text.begin(), text.end(), isBlank),
-                            bare});
+        upcoming.push_back(
+            {markersOf(format, false), !bare && std::all_of(text.begin(), text.end(), isBlank), bare});
     }
     writer.setUpcoming(std::move(upcoming));
     for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -844,7 +847,8 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
     const bool lineBreaks = context == InlineWriter::Context::Block;
     auto trimmed = [](QString runs) {
         // Blanks that open or close the block carry no format.
-        while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 && (runs.at(1) == u' ' || runs.at(1) == u'\t'))
+        while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 &&
+               (runs.at(1) == u' ' || runs.at(1) == u'\t'))
             runs.remove(1, 1);
         while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
             runs.chop(1);
