@@ -1,7 +1,7 @@
 #include "accounts/account_store.h"
+#include "cases/generated_cases.h"
 #include "local_service.h"
 #include "store/demo_seed.h"
-#include "cases/generated_cases.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

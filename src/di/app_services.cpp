@@ -1,9 +1,9 @@
 #include "di/app_services.h"
 
+#include "core/app_config.h"
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
-#include "core/app_config.h"
 #include "data/services/error_handling_service.h"
 #include "data/services/http_page_image_source.h"
 #include "data/services/log_service.h"
@@ -24,11 +24,11 @@ AppServices AppServices::fromRegistry(std::shared_ptr<Clock> clock)
         .phoneValidationService = Locator::get<PhoneValidationService>(),
         .apiProvider = Locator::get<ApiProvider>(),
         // A registry set up by hand (a test's) has no page-image source: the standard one serves it.
-        .pageImageSource = Locator::isRegistered<PageImageSource>()
-                               ? Locator::get<PageImageSource>()
-                               : std::make_shared<HttpPageImageSource>(
-                                     AppConfig::instance().pageImageConnectTimeout(),
-                                     AppConfig::instance().pageImageReceiveTimeout()),
+        .pageImageSource =
+            Locator::isRegistered<PageImageSource>()
+                ? Locator::get<PageImageSource>()
+                : std::make_shared<HttpPageImageSource>(AppConfig::instance().pageImageConnectTimeout(),
+                                                        AppConfig::instance().pageImageReceiveTimeout()),
     };
 }
 

@@ -90,10 +90,7 @@ protected:
     }
 
     // A fixed wait, only for asserting that nothing more happens: where there is a condition, wait on it.
-    static void settle()
-    {
-        waitUntil([] { return false; }, std::chrono::milliseconds(50));
-    }
+    static void settle() { processEventsFor(std::chrono::milliseconds(50)); }
 
     // Listens from the fixture's construction, so that the clients below are built over its address.
     static AppConfig listening(local::LocalService &service)

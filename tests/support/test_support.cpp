@@ -26,6 +26,11 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
     return true;
 }
 
+void processEventsFor(std::chrono::milliseconds duration)
+{
+    static_cast<void>(waitUntil([] { return false; }, duration));
+}
+
 bool waitForAnimations(const QObject *root, std::chrono::milliseconds timeout)
 {
     const bool still = waitUntil(

@@ -16,13 +16,19 @@
 
 namespace vesparo::test {
 
-// Spins the event loop until `predicate` holds or `timeout` passes; returns whether it held.
-bool waitUntil(const std::function<bool()> &predicate,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Spins the event loop until `predicate` holds or `timeout` passes; returns whether it held, which a test
+// checks (a wait that may end either way is `processEventsFor`).
+[[nodiscard]] bool waitUntil(const std::function<bool()> &predicate,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Spins the event loop for `duration` whatever happens: to let something run its course, or to show that
+// nothing arrives in that time.
+void processEventsFor(std::chrono::milliseconds duration);
 
 // Waits until no animation under `root` is running (endless ones, such as spinners, aside) and the layouts
 // they asked for are done: what a screen looks like once it has come to rest.
-bool waitForAnimations(const QObject *root, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+[[nodiscard]] bool waitForAnimations(const QObject *root,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // Runs a coroutine to completion on the event loop and returns its value; rethrows its exception.
 template <typename T>

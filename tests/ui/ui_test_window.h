@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -29,7 +30,7 @@ struct UiTestWindow {
         window->resize(size);
         window->show();
         QApplication::setActiveWindow(window.get());
-        waitUntil([&] { return window->isActiveWindow(); }, std::chrono::seconds(2));
+        EXPECT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, std::chrono::seconds(2)));
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();

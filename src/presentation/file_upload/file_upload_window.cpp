@@ -24,7 +24,6 @@ namespace {
 
 using file_upload::FileUploadLoadedState;
 
-
 const QString kUploadingNote = u"Please do not close the browser tab or refresh the page."_s;
 const QString kFailedNote = u"Failed to upload some of the files. Please try again if needed."_s;
 const QString kDoneNote = u"All files are uploaded."_s;

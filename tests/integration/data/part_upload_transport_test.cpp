@@ -260,7 +260,8 @@ TEST_F(PartUploadTransportTest, SilenceEndsWithTheReceiveTimeOut)
     // pass in steps until the put gives up.
     for (int i = 0; i < 10 && !done; ++i) {
         clock->advance(31s);
-        test::waitUntil([&] { return done; }, 200ms);
+        if (test::waitUntil([&] { return done; }, 200ms))
+            break;
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(failure, DioExceptionType::receiveTimeout);

@@ -140,7 +140,7 @@ TEST_F(FileUploadBlocTest, AnUploadIdArrivingAfterSignOutIsDropped)
     ASSERT_TRUE(waitUntil([&] { return !service.journal().matching(slow.path).isEmpty(); }));
     bloc->add(ClearAllEvent{});
     // Waits out the slow answer on purpose: nothing may follow it.
-    waitUntil([] { return false; }, 600ms);
+    processEventsFor(600ms);
     EXPECT_TRUE(std::holds_alternative<FileUploadInitial>(bloc->state()));
     EXPECT_TRUE(presigns().isEmpty());
     EXPECT_TRUE(puts().isEmpty());

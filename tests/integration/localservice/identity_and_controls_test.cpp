@@ -43,7 +43,7 @@ protected:
         if (!authorization.isEmpty())
             request.setRawHeader("Authorization", authorization);
         QNetworkReply *reply = nam.sendCustomRequest(request, method, body);
-        test::waitUntil([reply] { return reply->isFinished(); });
+        EXPECT_TRUE(test::waitUntil([reply] { return reply->isFinished(); })) << path.toStdString();
         reply->deleteLater();
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     }

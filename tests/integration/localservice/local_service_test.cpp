@@ -21,7 +21,7 @@ TEST(LocalService, AnswersHealthOnLoopbackWithReasonPhrases)
         QNetworkRequest request(QUrl(service.rootUrl() + path));
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         auto *reply = nam.get(request);
-        test::waitUntil([reply] { return reply->isFinished(); });
+        EXPECT_TRUE(test::waitUntil([reply] { return reply->isFinished(); })) << path.toStdString();
         reply->deleteLater();
         return std::tuple(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                           reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
@@ -44,11 +44,12 @@ QByteArray statusLine(quint16 port, const QByteArray &request)
     if (!test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
         return {};
     socket.write(request);
+    // An answer that never comes shows as an empty status line in the caller's comparison.
     QByteArray answer;
-    test::waitUntil([&] {
+    static_cast<void>(test::waitUntil([&] {
         answer += socket.readAll();
         return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
-    });
+    }));
     return answer.left(answer.indexOf("\r\n"));
 }
 

@@ -99,7 +99,7 @@ TEST_F(ReportsBlocTest, ARefusedBuildGivesTheErrorThenTheUnchangedListWithoutARe
     EXPECT_EQ(lastErrorStatus(), 402);
     EXPECT_EQ(loaded().reports, before);
     // Asserting that nothing more happens: no reload follows a refusal.
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    test::processEventsFor(std::chrono::milliseconds(200));
     EXPECT_EQ(requests(u"users/{uid}/case/case-kim/reports"_s), listCalls);
     EXPECT_EQ(service.store().data().reports.size(), stored) << "nothing was created";
 }
@@ -116,7 +116,7 @@ TEST_F(ReportsBlocTest, EventsSentDuringARequestRunAfterItInOrder)
     // The same step and template again change nothing and emit nothing.
     const auto count = states.size();
     bloc->add(UpdateLocalStatesEvent{loaded().selectedReportTemplate, 2});
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserts that nothing is emitted
+    test::processEventsFor(std::chrono::milliseconds(100)); // asserts that nothing is emitted
     EXPECT_EQ(states.size(), count);
 }
 

@@ -81,7 +81,7 @@ TEST(ErrorHook, ExceptionFromAnEventHandlerReachesTheHandlerInsteadOfTheLoop)
         }
     });
     QTimer::singleShot(0, [] { throw std::runtime_error("layout broke"); });
-    test::waitUntil([&] { return !seen.isEmpty(); });
+    ASSERT_TRUE(test::waitUntil([&] { return !seen.isEmpty(); }));
     VesparoApplication::setErrorHandler({});
     EXPECT_EQ(seen, QStringList{u"layout broke"_s});
 }

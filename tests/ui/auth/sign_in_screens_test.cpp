@@ -19,11 +19,11 @@
 #include "store/service_store.h"
 #include "utils/url_launcher.h"
 
+#include "support/screenshots.h"
 #include "support/session_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,8 +135,7 @@ protected:
         if (!expectWindow)
             return nullptr;
         SmsCodeWindow *sms = nullptr;
-        test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; });
-        return sms;
+        return test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }) ? sms : nullptr;
     }
 
     void submitCode(SmsCodeWindow *sms, const QString &code)
@@ -155,7 +154,8 @@ protected:
         EXPECT_FALSE(window->overlay()->topRoute()->options().dismissible);
         const QString text = notice->message();
         QTest::mouseClick(notice->okButton(), Qt::LeftButton);
-        test::waitUntil([&] { return !topDialog<NoticeDialog>(); });
+        EXPECT_TRUE(test::waitUntil([&] { return !topDialog<NoticeDialog>(); }))
+            << "the error dialog stays open";
         return text;
     }
 
@@ -402,14 +402,10 @@ TEST_P(SignInScreensTest, InvitationHeadingsAndAPendingInvitationLeadToItsCheck)
 // Screenshots of the start page, the form and the code window, for a look by eye.
 TEST_P(SignInScreensTest, SignInScreenshots)
 {
-    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (shotDir.isEmpty())
+    if (test::screenshotDir().isEmpty())
         GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-    QDir().mkpath(shotDir);
     const auto save = [&](const QString &name) {
-        ASSERT_TRUE(test::waitForAnimations(window.get()));
-        const QString path = shotDir + u'/' + name + u'_' + QString::number(width()) + u".png"_s;
-        ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
+        test::saveScreenshot(window.get(), name + u'_' + QString::number(width()));
     };
     start();
     save(u"auth_choice"_s);
@@ -423,14 +419,13 @@ TEST_P(SignInScreensTest, SignInScreenshots)
     save(u"login_required"_s);
     CountryCodeSection *codes = login()->countryCodeSection();
     codes->showPopup();
-    test::waitUntil([&] { return codes->view()->isVisible(); });
-    const QString popup = shotDir + u"/country_codes_"_s + QString::number(width()) + u".png"_s;
-    ASSERT_TRUE(codes->view()->window()->grab().save(popup));
+    ASSERT_TRUE(test::waitUntil([&] { return codes->view()->isVisible(); }));
+    test::saveScreenshot(codes->view()->window(), u"country_codes_"_s + QString::number(width()));
     codes->hidePopup();
 
     service.injectFault({.path = u"users/validate/*"_s, .delayMs = 400});
     requestCode(demoDigits(), false);
-    test::waitUntil([&] { return login()->isLoading(); });
+    ASSERT_TRUE(test::waitUntil([&] { return login()->isLoading(); }));
     save(u"login_busy"_s);
     SmsCodeWindow *sms = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));

@@ -4,10 +4,10 @@
 #include "presentation/home/home_menu/settings/change_email_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
 
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,11 +52,7 @@ TEST_P(ForceEmailSetupPopupTest, CoversThePagesUntilAnEmailIsSetUp)
                       pageButton->mapTo(ui->window.get(), pageButton->rect().center()));
     EXPECT_EQ(pageClicks, 0) << "the veil takes every click";
 
-    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (!shotDir.isEmpty()) {
-        QDir().mkpath(shotDir);
-        EXPECT_TRUE(ui->window->grab().save(shotDir + u"/force_email_%1.png"_s.arg(GetParam())));
-    }
+    test::saveScreenshot(ui->window.get(), u"force_email_%1"_s.arg(GetParam()));
 
     click(popup->setUpEmailButton());
     auto *window = ui->window->findChild<SettingsWindow *>();

@@ -9,6 +9,7 @@
 #include "presentation/home/cases/cases_screen_mobile.h"
 #include "presentation/overlay/overlay_route.h"
 
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
@@ -155,13 +156,8 @@ protected:
     // With VESPARO_SCREENSHOT_DIR set, writes the window to "<name>_<width>.png" there.
     void screenshot(const QString &name)
     {
-        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (shotDir.isEmpty() || !ui)
-            return;
-        QDir().mkpath(shotDir);
-        QCoreApplication::processEvents();
-        const QString path = shotDir + u'/' + name + u'_' + QString::number(ui->window->width()) + u".png";
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+        if (ui)
+            saveScreenshot(ui->window.get(), name + u'_' + QString::number(ui->window->width()));
     }
 
     std::unique_ptr<UiTestWindow> ui;

@@ -26,8 +26,8 @@ protected:
     }
     void addOrganization(const QString &name)
     {
-        service.store().teams().upsertTeam(local::demoAccount().userId, local::TeamKind::Organization, QString(),
-                                   name);
+        service.store().teams().upsertTeam(local::demoAccount().userId, local::TeamKind::Organization,
+                                           QString(), name);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "presentation/components/member_item.h"
 #include "presentation/components/member_item_delegate.h"
 
+#include "support/screenshots.h"
 #include "ui/ui_test_window.h"
 
 #include <QListView>
@@ -98,9 +99,7 @@ TEST(MemberItem, OnlyARemovableRowsButtonAsksForRemoval)
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               QPoint(rect.right() - MemberItem::kTrailingWidth / 2, rect.center().y()));
         }
-        if (const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR"); !dir.isEmpty()) {
-            EXPECT_TRUE(ui.window->grab().save(dir + u"/member_rows_%1.png"_s.arg(width)));
-        }
+        test::saveScreenshot(ui.window.get(), u"member_rows_%1"_s.arg(width));
         ASSERT_EQ(removals.size(), 1);
         EXPECT_EQ(removals[0][0].value<QModelIndex>().row(), 1);
     }

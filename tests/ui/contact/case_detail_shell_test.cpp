@@ -49,7 +49,7 @@ TEST_F(CaseDetailShellTest, TheTabsFollowTheRouteAndAPickedTabLeadsToItsPage)
     // Nothing moves by itself, and picking the tab already shown does nothing (asserting that nothing
     // happens takes a wait).
     pick(Tab::contactTab);
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    test::processEventsFor(std::chrono::milliseconds(100));
     EXPECT_EQ(moves.count(), 0);
     EXPECT_EQ(location(), u"/home/cases/case-carter/contact"_s);
 
@@ -61,7 +61,7 @@ TEST_F(CaseDetailShellTest, TheTabsFollowTheRouteAndAPickedTabLeadsToItsPage)
     go(u"/home/cases/case-carter/reports/report-carter-chronology"_s);
     EXPECT_EQ(tabs()->currentIndex(), Tab::reportsTab);
     pick(Tab::reportsTab);
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    test::processEventsFor(std::chrono::milliseconds(100));
     EXPECT_EQ(location(), u"/home/cases/case-carter/reports/report-carter-chronology"_s);
     pick(Tab::documentsTab);
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases/case-carter/documents"_s; }));

@@ -307,7 +307,7 @@ TEST_F(ContactSheetTest, DatesArePickedBetween1900AndToday)
     EXPECT_EQ(picker()->calendar()->selectedDate(), QDate(1900, 1, 1)) << "no day before 1900";
     QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return picker() == nullptr; }));
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    test::processEventsFor(std::chrono::milliseconds(50));
     EXPECT_EQ(more()->dateOfDeath()->text(), QString());
 }
 

@@ -18,6 +18,7 @@
 #include "presentation/signup/signup_widgets.h"
 
 #include "support/recording_delay.h"
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
@@ -85,8 +86,9 @@ protected:
     template <typename T> T *waitForPage() const
     {
         T *found = nullptr;
-        test::waitUntil([&] { return (found = page<T>()) != nullptr && found->isVisible(); });
-        return found;
+        return test::waitUntil([&] { return (found = page<T>()) != nullptr && found->isVisible(); })
+                   ? found
+                   : nullptr;
     }
     template <typename T> T *dialog() const
     {
@@ -163,14 +165,8 @@ protected:
     }
     void shoot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let the layout settle
-        const QString path =
-            folder + u"/first_report_"_s + name + u"_"_s + QString::number(ui->window->width()) + u".png"_s;
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+        test::saveScreenshot(ui->window.get(),
+                             u"first_report_"_s + name + u"_"_s + QString::number(ui->window->width()));
     }
 
     std::unique_ptr<test::UiTestWindow> ui;
@@ -436,8 +432,6 @@ TEST_F(CreateReportScreensTest, ThePagesAtBothWidths)
             QCoreApplication::sendEvent(uploads->dropArea(), &enter);
             ASSERT_TRUE(uploads->dropArea()->isHighlighted());
             EXPECT_EQ(uploads->dropArea()->dropLine()->text(), u"Release to upload files"_s);
-            if (!qEnvironmentVariableIsEmpty("VESPARO_SCREENSHOT_DIR"))
-                test::waitUntil([] { return false; }, std::chrono::milliseconds(300)); // the 200 ms ease-in
             shoot(u"upload_dragging"_s);
             QDragLeaveEvent leave;
             QCoreApplication::sendEvent(uploads->dropArea(), &leave);

@@ -59,7 +59,7 @@ TEST_F(CaseDocumentsTabTest, AnotherTabAndBackKeepsTheFolderAndAnotherCaseLoadsI
     ASSERT_TRUE(waitUntil([&] { return showsCase(u"case-carter"_s); }));
     EXPECT_EQ(shell(), firstShell.data());
     EXPECT_EQ(loaded()->currentFolder->id(), medical.id()) << "the folder as it was left";
-    waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserting that no load starts
+    processEventsFor(std::chrono::milliseconds(100)); // asserting that no load starts
     EXPECT_EQ(states.count(), 0);
 
     // Another case: the same page and holder, the loading circle, then that case's root.

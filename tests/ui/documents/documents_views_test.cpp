@@ -49,7 +49,7 @@ TEST(FileListTitleArea, HiddenBelow600AndArrowFollowsTheActiveKey)
     tree.setState(fields({file(u"f1"_s, u"a.pdf"_s)}));
     auto *title = new FileListTitleArea(&tree);
     w.pageLayout->addWidget(title);
-    waitUntil([&] { return title->isVisible(); });
+    ASSERT_TRUE(waitUntil([&] { return title->isVisible(); }));
     EXPECT_FALSE(title->dateButton()->isVisible());
     w.window->resize(600, 700);
     ASSERT_TRUE(waitUntil([&] { return title->dateButton()->isVisible(); }));

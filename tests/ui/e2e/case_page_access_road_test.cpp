@@ -1,24 +1,18 @@
 // The case pages that the user's access refuses, end to end against the local service in-process: each
 // shows only the "No Access" notice, asks the service for nothing and raises no "Error" dialog, while the
 // pages the access allows load as before.
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/components/page_access_shield.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -29,54 +23,12 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class CasePageAccessRoadTest : public ::testing::Test {
+class CasePageAccessRoadTest : public test::RoadFixture {
 protected:
-    void SetUp() override
-    {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
-    }
-
-    QString location() const { return window->router() ? window->router()->location() : QString(); }
-    template <typename T> T *page() const
-    {
-        return window->routerView() ? qobject_cast<T *>(window->routerView()->page()) : nullptr;
-    }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
-
     void signIn()
     {
-        window = test::await(startApplication(store));
-        window->overlay()->setAnimated(false);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), local::demoAccount().phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(local::demoAccount().phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+        startApp();
+        RoadFixture::signIn(local::demoAccount());
     }
 
     // Whether the page shown now is the "No Access" notice.
@@ -100,10 +52,6 @@ protected:
         }
         return false;
     }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(CasePageAccessRoadTest, ARefusedPageShowsTheNoticeAndAsksForNothing)

@@ -1,12 +1,8 @@
 // The cases road end to end: the real start-up and window against the local service in-process, driven
 // through the widgets. A new case from the create window opens its documents; the case is then shared by
 // address and with a group, a grant's access is changed and a grant removed, each seen on the service.
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/access_control_item.h"
 #include "presentation/components/access_control_window.h"
 #include "presentation/components/warning_dialog.h"
@@ -20,16 +16,12 @@
 #include "presentation/home/cases/share_case_window.h"
 #include "presentation/home/cases/share_item.h"
 #include "presentation/home/cases/share_item_delegate.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
-#include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
-#include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,36 +36,8 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class CasesRoadTest : public ::testing::Test {
+class CasesRoadTest : public test::RoadFixture {
 protected:
-    void SetUp() override
-    {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
-    }
-
-    QString location() const { return window->router() ? window->router()->location() : QString(); }
-    template <typename T> T *page() const
-    {
-        return window->routerView() ? qobject_cast<T *>(window->routerView()->page()) : nullptr;
-    }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
     CasesScreenDesktop *cases() const
     {
         auto *screen = page<CasesScreen>();
@@ -82,21 +46,9 @@ protected:
 
     void signIn()
     {
-        window = test::await(startApplication(store));
-        window->overlay()->setAnimated(false);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), local::demoAccount().phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(local::demoAccount().phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s && cases(); }));
+        startApp();
+        RoadFixture::signIn(local::demoAccount());
+        ASSERT_TRUE(test::waitUntil([&] { return cases() != nullptr; }));
     }
 
     // Waits for the snack bar, then clears it so that the next one shows at once.
@@ -118,10 +70,6 @@ protected:
         }
         return nullptr;
     }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(CasesRoadTest, CreateACaseThenShareItChangeAnAccessAndRemoveAGrant)

@@ -1,11 +1,7 @@
 // The contact sheet end to end: the real start-up against the local service in-process, a sign-in by
 // phone and code, the sheet edited through its widgets and saved, then the program started again.
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/date_picker_dialog.h"
 #include "presentation/home/content_area/contact/additional_information_section.h"
 #include "presentation/home/content_area/contact/contact_choice_field.h"
@@ -15,18 +11,14 @@
 #include "presentation/home/content_area/contact/contact_text_field.h"
 #include "presentation/home/content_area/contact/current_address_section.h"
 #include "presentation/home/content_area/contact/edit_contact_area.h"
-#include "presentation/home/home_base.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
-#include "presentation/overlay/overlay_route.h"
 #include "presentation/overlay/snack_bar.h"
 #include "route/app_router.h"
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -44,74 +36,13 @@ namespace {
 
 const QString kContactPage = u"/home/cases/case-carter/contact"_s;
 
-class ContactSheetRoadTest : public ::testing::Test {
+class ContactSheetRoadTest : public test::RoadFixture {
 protected:
-    void SetUp() override
-    {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
-    }
-
-    void startRun()
-    {
-        window.reset();
-        Locator::reset();
-        window = test::await(startApplication(store));
-        window->overlay()->setAnimated(false);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
-    }
-
-    QString location() const { return window->router()->location(); }
-    template <typename T> T *page() const { return qobject_cast<T *>(window->routerView()->page()); }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
     ContactManagement *contactPage() const
     {
         return window->routerView() ? window->routerView()->findChild<ContactManagement *>() : nullptr;
     }
     EditContactArea *editor() const { return contactPage()->editor(); }
-
-    void signIn(const local::SeedAccount &account)
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), account.phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(account.phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
-    }
-
-    // What the home pages raise on their own: the demo user's pending invitations and, when due, the
-    // referral notice. Both are closed unanswered.
-    void closeHomeWindows()
-    {
-        const auto home = [&] { return qobject_cast<HomeBase *>(window->routerView()->homeShell()); };
-        ASSERT_TRUE(test::waitUntil([&] { return home() && home()->invitationWindow(); }));
-        for (auto *route : window->overlay()->routes())
-            route->pop();
-        ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
-    }
 
     void openContactPage()
     {
@@ -146,10 +77,6 @@ protected:
         }
         throw std::logic_error("no John Carter");
     }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(ContactSheetRoadTest, EditedFieldsOfEveryKindAreStoredAndComeBackAfterARestart)
@@ -157,7 +84,7 @@ TEST_F(ContactSheetRoadTest, EditedFieldsOfEveryKindAreStoredAndComeBackAfterARe
     // Stored by another client: the sheet neither shows nor edits these.
     carter().contact.insert(u"divorced_state"_s, u"Nevada"_s);
     carter().contactSpouse.insert(u"address_city"_s, u"Reno"_s);
-    startRun();
+    startApp();
     signIn(local::demoAccount());
     closeHomeWindows();
     openContactPage();
@@ -197,7 +124,7 @@ TEST_F(ContactSheetRoadTest, EditedFieldsOfEveryKindAreStoredAndComeBackAfterARe
     ASSERT_TRUE(test::waitUntil([&] { return !editor()->isCovered(); }));
 
     // The program starts again on the stored session and shows what was saved.
-    startRun();
+    startApp();
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
     closeHomeWindows();
     openContactPage();

@@ -4,14 +4,10 @@
 // With VESPARO_SCREENSHOT_DIR set, each step is saved at 1280 and 800 px wide for a look by eye.
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/file_upload/file_upload_bloc.h"
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "documents/upload_store.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/page_access_shield.h"
 #include "presentation/components/source_file_viewer/page_image_cache.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
@@ -32,19 +28,15 @@
 #include "presentation/home/content_area/documents/file_path_area.h"
 #include "presentation/home/content_area/documents/file_view.h"
 #include "presentation/home/content_area/documents/folders_view.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
-#include "presentation/overlay/overlay_route.h"
-#include "route/app_router.h"
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 #include "store/service_store.h"
 
-#include "support/in_memory_secure_store.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -63,48 +55,33 @@ namespace {
 constexpr int kWide = 1280;
 constexpr int kNarrow = 800;
 
-class DocumentsRoadTest : public ::testing::Test {
+class DocumentsRoadTest : public test::RoadFixture {
 protected:
     void SetUp() override
     {
-        Locator::reset();
         // The referral pop-up is not due on this machine: it would cover the pages.
         QSettings().setValue(u"NextReferralPopupTime"_s,
                              QDateTime::currentDateTime().addYears(1).toString(Qt::ISODateWithMs));
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
+        PageImageCache::setSharedFetcher({});
+        RoadFixture::SetUp();
+        ASSERT_TRUE(files.isValid());
+    }
+    void seed() override
+    {
         // Pending invitations would open their window over the pages.
         service.store().data().members.removeIf(
             [](const local::MemberRecord &m) { return m.status == u"pending"; });
         service.store().data().caseGrants.removeIf([](const local::CaseGrant &g) { return !g.active; });
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-        PageImageCache::setSharedFetcher({});
-        ASSERT_TRUE(files.isValid());
     }
 
     void TearDown() override
     {
         setFilesDialog({});
-        window.reset();
-        QCoreApplication::processEvents();
+        RoadFixture::TearDown();
         PageImageCache::setSharedFetcher({});
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
         QSettings().remove(u"NextReferralPopupTime"_s);
     }
 
-    QString location() const { return window->router() ? window->router()->location() : QString(); }
-    template <typename T> T *page() const
-    {
-        return window->routerView() ? qobject_cast<T *>(window->routerView()->page()) : nullptr;
-    }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
     DocumentsManagement *documents() const
     {
         return window->routerView() ? window->routerView()->findChild<DocumentsManagement *>() : nullptr;
@@ -114,39 +91,21 @@ protected:
 
     void signIn()
     {
-        window = test::await(startApplication(store));
-        window->overlay()->setAnimated(false);
-        window->resize(kWide, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), local::demoAccount().phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(local::demoAccount().phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+        startApp({kWide, 800});
+        RoadFixture::signIn(local::demoAccount());
     }
 
     // The window as it is now, at both widths, when screenshots are asked for.
     void shot(const QString &step)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        if (test::screenshotDir().isEmpty())
             return;
-        QDir().mkpath(dir);
         for (const int width : {kWide, kNarrow}) {
             window->resize(width, 800);
-            test::waitForAnimations(window.get());
-            QCoreApplication::processEvents();
-            window->grab().save(dir + u"/documents-road-"_s + step + u'-' + QString::number(width) +
-                                u".png"_s);
+            test::saveScreenshot(window.get(), u"documents-road-"_s + step + u'-' + QString::number(width));
         }
         window->resize(kWide, 800);
-        test::waitForAnimations(window.get());
+        ASSERT_TRUE(test::waitForAnimations(window.get()));
     }
 
     ControlButton *controlButton(const QString &text) const
@@ -254,9 +213,6 @@ protected:
         return path;
     }
 
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
     QTemporaryDir files;
 };
 

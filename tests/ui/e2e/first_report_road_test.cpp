@@ -3,11 +3,8 @@
 // which lands home with the case and its report queued.
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/create_report/create_report_bloc.h"
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/notice_dialog.h"
@@ -16,8 +13,6 @@
 #include "presentation/create_report/pages/report_selection_page.h"
 #include "presentation/create_report/pages/upload_files_page.h"
 #include "presentation/login/sms_code_window.h"
-#include "presentation/overlay/overlay_host.h"
-#include "presentation/overlay/overlay_route.h"
 #include "presentation/signup/congratulations_page.h"
 #include "presentation/signup/email_verification_page.h"
 #include "presentation/signup/email_verification_widget.h"
@@ -28,12 +23,9 @@
 #include "presentation/signup/signup_widgets.h"
 #include "presentation/signup/survey_page.h"
 #include "presentation/signup/user_name_page.h"
-#include "route/app_router.h"
-#include "route/router_view.h"
-#include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -50,33 +42,24 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class FirstReportRoadTest : public ::testing::Test {
+class FirstReportRoadTest : public test::RoadFixture {
 protected:
     void SetUp() override
     {
-        Locator::reset();
         QSettings().remove(u"LocalProfileId"_s);
         QSettings().setValue(u"NextReferralPopupTime"_s,
                              QDateTime::currentDateTime().addYears(1).toString(Qt::ISODateWithMs));
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
+        RoadFixture::SetUp();
         service.store().setConsole([](const QString &) {});
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
     }
 
     void TearDown() override
     {
-        window.reset();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
+        RoadFixture::TearDown();
         QSettings().remove(u"LocalProfileId"_s);
         QSettings().remove(u"NextReferralPopupTime"_s);
     }
 
-    QString location() const { return window->router()->location(); }
-    template <typename T> T *page() const { return qobject_cast<T *>(window->routerView()->page()); }
     template <typename T> T *step() const
     {
         auto *wizard = page<SignupNavigationScreen>();
@@ -90,14 +73,10 @@ protected:
     template <typename T> T *waitFor(const std::function<T *()> &find) const
     {
         T *found = nullptr;
-        test::waitUntil([&] { return (found = find()) != nullptr && found->isVisible(); },
-                        std::chrono::seconds(10));
-        return found;
-    }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
+        return test::waitUntil([&] { return (found = find()) != nullptr && found->isVisible(); },
+                               std::chrono::seconds(10))
+                   ? found
+                   : nullptr;
     }
     static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     static void pressWhenEnabled(QPushButton *button)
@@ -114,9 +93,6 @@ protected:
         return QUrl::fromLocalFile(files.filePath(name));
     }
 
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
     QTemporaryDir files;
 };
 
@@ -124,11 +100,7 @@ TEST_F(FirstReportRoadTest, ANewPractitionerBuildsAFreeFirstReport)
 {
     const QString digits = u"5550109921"_s;
     const QString email = u"morgan@baylaw.test"_s;
-    window = test::await(startApplication(store));
-    window->overlay()->setAnimated(false);
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
+    startApp();
 
     // Sign up a new number as a legal practitioner.
     ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));

@@ -14,27 +14,22 @@
 #include "di/locator.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
 #include "presentation/bind_email/force_email_setup_popup.h"
 #include "presentation/components/notice_dialog.h"
-#include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
 #include "presentation/home/navigation_area/nav_button.h"
 #include "presentation/home/navigation_area/navigation_items.h"
 #include "presentation/home/navigation_area/user_settings_button.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
-#include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,77 +52,23 @@ struct EventRecorder final : BlocObserver {
     void onEvent(BlocBase &bloc, const QString &text) override { events << bloc.name() + u": "_s + text; }
 };
 
-class MainRoadTest : public ::testing::Test {
+class MainRoadTest : public test::RoadFixture {
 protected:
-    void SetUp() override
-    {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-    }
+    MainRoadTest() { overlayAnimated = true; }
 
-    void TearDown() override
-    {
-        window.reset();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
-    }
-
-    // A run of the program: the same start-up as `main`, with the keychain kept in memory across runs.
-    void startRun()
-    {
-        window.reset();
-        Locator::reset();
-        window = test::await(startApplication(store));
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
-    }
-
-    QString location() const { return window->router()->location(); }
-    template <typename T> T *page() const { return qobject_cast<T *>(window->routerView()->page()); }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
     NavigationItems *navigation() const { return window->findChild<NavigationItems *>(); }
     qsizetype identityRequests() const
     {
         return service.journal().matching(u"identitytoolkit/*"_s).size() +
                service.journal().matching(u"securetoken/*"_s).size();
     }
-
-    void signInWithTheDemoNumber(const local::SeedAccount &account)
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        // The form starts on "+1"; the number is typed without it.
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), account.phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        // The code the service "sent" for this number.
-        const auto code = service.identity().lastCode(account.phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-    }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWithoutTheIdentityService)
 {
-    startRun();
+    startApp();
     EXPECT_EQ(location(), u"/auth"_s);
-    signInWithTheDemoNumber(local::demoAccount());
-    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    signIn(local::demoAccount());
     ASSERT_TRUE(test::waitUntil([&] { return navigation() && navigation()->entry(u"Cases"_s); }));
     EXPECT_TRUE(navigation()->entry(u"Cases"_s)->isVisible());
     auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
@@ -190,19 +131,18 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 
     // Sign in again, close the program, start it again: the stored session is enough.
-    signInWithTheDemoNumber(local::demoAccount());
-    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    signIn(local::demoAccount());
     service.journal().clear();
-    startRun();
+    startApp();
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
     EXPECT_EQ(identityRequests(), 0);
 }
 
 TEST_F(MainRoadTest, AFailedFirstSettingsLoadCompletesTheSignInOnTheRestrictedPageWithOneError)
 {
-    startRun();
+    startApp();
     service.injectFault({.path = u"users/{uid}/modules"_s, .method = "GET", .status = 500});
-    signInWithTheDemoNumber(local::demoAccount());
+    submitSignIn(local::demoAccount());
     AppScope *scope = window->appScope();
     ASSERT_TRUE(test::waitUntil([&] {
         const auto *in = std::get_if<AuthLoggedInState>(&scope->authBloc()->state());
@@ -215,9 +155,8 @@ TEST_F(MainRoadTest, AFailedFirstSettingsLoadCompletesTheSignInOnTheRestrictedPa
 
 TEST_F(MainRoadTest, AModuleSwitchedOffUnderItsPageSendsTheUserHomeOthersStay)
 {
-    startRun();
-    signInWithTheDemoNumber(local::demoAccount());
-    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    startApp();
+    signIn(local::demoAccount());
     AppScope *scope = window->appScope();
     auto &modules = service.store().accounts().user(local::demoAccount().userId).modules;
 
@@ -241,8 +180,8 @@ TEST_F(MainRoadTest, AModuleSwitchedOffUnderItsPageSendsTheUserHomeOthersStay)
 
 TEST_F(MainRoadTest, AUserWithSomeModulesOffSeesOnlyTheirEntries)
 {
-    startRun();
-    signInWithTheDemoNumber(local::secondAccount());
+    startApp();
+    submitSignIn(local::secondAccount());
     ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(u"/home/"_s) && navigation(); }));
     // Cases, documents and research are on: the first of them is the landing page.
     EXPECT_EQ(location(), u"/home/cases"_s);
@@ -255,9 +194,8 @@ TEST_F(MainRoadTest, AUserWithSomeModulesOffSeesOnlyTheirEntries)
 
 TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWithOneNotice)
 {
-    startRun();
-    signInWithTheDemoNumber(local::demoAccount());
-    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    startApp();
+    signIn(local::demoAccount());
     ASSERT_TRUE(store->entries.contains(u"AuthInfo"_s));
 
     // The service restarts and forgets every session it handed out; the program starts again.
@@ -267,12 +205,12 @@ TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWith
     AppConfig config;
     config.pointAtService(restarted.rootUrl());
     AppConfig::setInstance(config);
-    startRun();
+    startApp();
     ASSERT_TRUE(test::waitUntil(
         [&] { return location() == u"/auth"_s && page<AuthChoiceScreen>() && dialog<NoticeDialog>(); }));
     // Asserts that nothing else comes up, which takes a fixed wait: the requests of the start are still
     // landing.
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    test::processEventsFor(std::chrono::milliseconds(500));
     EXPECT_EQ(location(), u"/auth"_s);
     ASSERT_EQ(window->overlay()->routes().size(), 1) << "one notice, no error dialogs";
     auto *notice = dialog<NoticeDialog>();

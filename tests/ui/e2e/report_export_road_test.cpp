@@ -26,6 +26,7 @@
 #include "store/service_store.h"
 #include "utils/url_launcher.h"
 
+#include "support/screenshots.h"
 #include "support/session_fixture.h"
 
 #include <QAbstractButton>
@@ -153,7 +154,8 @@ protected:
     {
         for (int i = 0; i < steps && !done(); ++i) {
             clock->advance(step);
-            test::waitUntil(done, 200ms);
+            if (test::waitUntil(done, 200ms))
+                break;
         }
         return done();
     }
@@ -199,10 +201,7 @@ TEST_F(ReportExportRoadTest, AReportAndASectionArePreparedThenOpened)
         }
     }
     ASSERT_TRUE(list->exportMenu()->isOpen());
-    if (const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR"); !shots.isEmpty()) {
-        test::waitForAnimations(window.get());
-        ASSERT_TRUE(window->grab().save(shots + u"/report_export_list_menu.png"_s));
-    }
+    test::saveScreenshot(window.get(), u"report_export_list_menu"_s);
     choose(list->exportMenu()->menu(), u"Pdf"_s);
     auto *w = downloadWindow();
     ASSERT_TRUE(test::waitUntil([&] { return w->isVisible() && w->model()->rowCount() == 1; }));
@@ -241,7 +240,7 @@ TEST_F(ReportExportRoadTest, AReportAndASectionArePreparedThenOpened)
     EXPECT_FALSE(w->refreshPending());
 
     // The window in the shell at both widths, for a look by eye when asked for.
-    if (const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR"); !shots.isEmpty()) {
+    if (!test::screenshotDir().isEmpty()) {
         // With an upload running, to see the two windows side by side.
         FileUploadEntity upload;
         upload.uploadId = u"u1"_s;
@@ -253,8 +252,7 @@ TEST_F(ReportExportRoadTest, AReportAndASectionArePreparedThenOpened)
         ASSERT_TRUE(test::waitUntil([&] { return home()->findChild<FileUploadWindow *>()->isVisible(); }));
         for (const int width : {1280, 800}) {
             window->resize(width, 800);
-            test::waitForAnimations(window.get());
-            ASSERT_TRUE(window->grab().save(shots + u"/report_export_shell_%1.png"_s.arg(width)));
+            test::saveScreenshot(window.get(), u"report_export_shell_%1"_s.arg(width));
         }
         window->resize(1280, 800);
         scope->fileUploadBloc()->add(file_upload::ClearAllEvent{});

@@ -1,12 +1,8 @@
 // Reports end to end: the real start-up against the local service in-process, a sign-in, a case's
 // Reports tab, the build-report wizard driven through its pages, and a rebuild from a report's row.
 #include "bloc/directory/directory_bloc.h"
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
@@ -22,19 +18,16 @@
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/home/content_area/reports/reports_management.h"
-#include "presentation/home/home_base.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -50,64 +43,18 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class ReportsRoadTest : public ::testing::Test {
+class ReportsRoadTest : public test::RoadFixture {
 protected:
     void SetUp() override
     {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
-        service.store().data().reportBuildMs = 300;
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-        window = test::await(startApplication(store));
-        window->overlay()->setAnimated(false);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
+        RoadFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startApp();
         signIn(local::demoAccount());
         closeHomeWindows();
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
-    }
-
-    QString location() const { return window->router()->location(); }
-    template <typename T> T *page() const { return qobject_cast<T *>(window->routerView()->page()); }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
-
-    void signIn(const local::SeedAccount &account)
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), account.phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(account.phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
-    }
-
-    void closeHomeWindows()
-    {
-        const auto home = [&] { return qobject_cast<HomeBase *>(window->routerView()->homeShell()); };
-        ASSERT_TRUE(test::waitUntil([&] { return home() && home()->invitationWindow(); }));
-        for (auto *route : window->overlay()->routes())
-            route->pop();
-        ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
-    }
+    void seed() override { service.store().data().reportBuildMs = 300; }
 
     ReportsManagement *reportsPage() const
     {
@@ -149,15 +96,12 @@ protected:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
     void shoot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        if (test::screenshotDir().isEmpty())
             return;
-        QDir().mkpath(dir);
         EXPECT_TRUE(test::waitForAnimations(window.get()));
         for (int width : {1280, 800}) {
             window->resize(width, 800);
-            EXPECT_TRUE(test::waitForAnimations(window.get()));
-            window->grab().save(dir + u'/' + name + u'_' + QString::number(width) + u".png"_s);
+            test::saveScreenshot(window.get(), name + u'_' + QString::number(width));
         }
         window->resize(1280, 800);
     }
@@ -238,10 +182,6 @@ protected:
             })) << name.toStdString();
         }
     }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(ReportsRoadTest, BuildsFromAReadOnlyTemplateAndSeesItQueuedThenReady)
@@ -253,7 +193,7 @@ TEST_F(ReportsRoadTest, BuildsFromAReadOnlyTemplateAndSeesItQueuedThenReady)
     window->resize(800, 700);
     window->resize(1280, 800);
     reportsPage()->repaint();
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserts that nothing happens
+    test::processEventsFor(std::chrono::milliseconds(100)); // asserts that nothing happens
     EXPECT_EQ(listLoads(u"case-carter"_s), 1);
 
     chooseTemplate(u"Medical Chronology"_s);

@@ -6,17 +6,13 @@
 #include "bloc/notification/notification_bloc.h"
 #include "bloc/signup/signup_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/safe_popup_menu_button.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/home/home_base.h"
-#include "presentation/login/login_screen.h"
 #include "presentation/login/sms_code_window.h"
 #include "presentation/notification/invitation_item.h"
 #include "presentation/notification/invitation_window.h"
@@ -33,12 +29,11 @@
 #include "presentation/signup/signup_widgets.h"
 #include "presentation/signup/survey_page.h"
 #include "presentation/signup/user_name_page.h"
-#include "route/app_router.h"
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -56,58 +51,34 @@ namespace {
 
 using namespace signup;
 
-class SignupRoadTest : public ::testing::Test {
+class SignupRoadTest : public test::RoadFixture {
 protected:
     void SetUp() override
     {
-        Locator::reset();
         // A machine on which nobody has started a sign-up, and whose referral pop-up is not due.
         QSettings().remove(u"LocalProfileId"_s);
         QSettings().setValue(u"NextReferralPopupTime"_s,
                              QDateTime::currentDateTime().addYears(1).toString(Qt::ISODateWithMs));
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
+        RoadFixture::SetUp();
         service.store().setConsole([this](const QString &line) { printed << line; });
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
     }
 
     void TearDown() override
     {
-        window.reset();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
+        RoadFixture::TearDown();
         QSettings().remove(u"LocalProfileId"_s);
         QSettings().remove(u"NextReferralPopupTime"_s);
     }
 
-    void startRun()
-    {
-        window.reset();
-        Locator::reset();
-        window = test::await(startApplication(store));
-        window->overlay()->setAnimated(false);
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
-    }
-
-    QString location() const { return window->router()->location(); }
     AppScope &scope() const { return *window->appScope(); }
-    template <typename T> T *page() const { return qobject_cast<T *>(window->routerView()->page()); }
     SignupNavigationScreen *wizard() const { return page<SignupNavigationScreen>(); }
     template <typename T> T *step() const { return wizard() ? qobject_cast<T *>(wizard()->page()) : nullptr; }
     template <typename T> T *waitForStep() const
     {
         T *found = nullptr;
-        test::waitUntil([&] { return (found = step<T>()) != nullptr && found->isVisible(); });
-        return found;
-    }
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
+        return test::waitUntil([&] { return (found = step<T>()) != nullptr && found->isVisible(); })
+                   ? found
+                   : nullptr;
     }
     const SignupPageState *wizardState() const
     {
@@ -159,9 +130,6 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
     }
 
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
     QStringList printed;
 };
 
@@ -170,7 +138,7 @@ TEST_F(SignupRoadTest, ALegalPractitionerSignsUpThroughEveryStepAndTheNextSignUp
     const QString digits = u"5550107788"_s;
     const QString phone = u"+1"_s + digits;
     const QString email = u"jordan@reyeslaw.test"_s;
-    startRun();
+    startApp();
     openSignup();
 
     // Step 1.
@@ -269,22 +237,16 @@ TEST_F(SignupRoadTest, ALegalPractitionerSignsUpThroughEveryStepAndTheNextSignUp
 
     // The new account signs in like any other, with the code the service prints.
     click(name->frame()->leadingButton());
-    ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-    click(page<AuthChoiceScreen>()->signInButton());
-    ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-    QTest::keyClicks(page<LoginScreen>()->phoneField(), digits);
-    click(page<LoginScreen>()->signInButton());
-    ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-    QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *service.identity().lastCode(phone));
-    click(dialog<SmsCodeWindow>()->submitButton());
-    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    local::SeedAccount account;
+    account.phone = phone;
+    signIn(account);
 }
 
 TEST_F(SignupRoadTest, APractitionerOfOthersSkipsTheFirmAndEndsAtHome)
 {
     const QString digits = u"5550104411"_s;
     const QString email = u"sky@example.test"_s;
-    startRun();
+    startApp();
     openSignup();
     auto *name = waitForStep<UserNamePage>();
     ASSERT_TRUE(name);
@@ -324,16 +286,8 @@ TEST_F(SignupRoadTest, APractitionerOfOthersSkipsTheFirmAndEndsAtHome)
 TEST_F(SignupRoadTest, TheDemoUserAnswersInvitationsFromTheBell)
 {
     const auto &demo = local::demoAccount();
-    startRun();
-    ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-    click(page<AuthChoiceScreen>()->signInButton());
-    ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-    QTest::keyClicks(page<LoginScreen>()->phoneField(), demo.phone.mid(2));
-    click(page<LoginScreen>()->signInButton());
-    ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-    QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), demo.smsCode);
-    click(dialog<SmsCodeWindow>()->submitButton());
-    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+    startApp();
+    signIn(demo);
     auto *home = qobject_cast<HomeBase *>(window->routerView()->homeShell());
     ASSERT_TRUE(home);
 

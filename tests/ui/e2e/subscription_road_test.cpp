@@ -5,15 +5,12 @@
 #include "billing/billing_store.h"
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/usage/usage_bloc.h"
-#include "core/app_config.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/models/request/create_report_request/create_report_request.h"
 #include "di/locator.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/referral/referral_window.h"
@@ -27,8 +24,6 @@
 #include "presentation/home/subscription/shared/usage_content.h"
 #include "presentation/home/subscription/shared/usage_table_model.h"
 #include "presentation/home/subscription/subscription_management.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
@@ -37,8 +32,8 @@
 #include "store/service_store.h"
 #include "utils/url_launcher.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,16 +54,11 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class SubscriptionRoadTest : public ::testing::Test {
+class SubscriptionRoadTest : public test::RoadFixture {
 protected:
     void SetUp() override
     {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
+        RoadFixture::SetUp();
         setExternalUrlOpener([this](const QUrl &url) {
             opened << url;
             return true;
@@ -81,43 +71,16 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
-        Locator::reset();
+        RoadFixture::TearDown();
         setExternalUrlOpener({});
         setSubscriptionSavePathChooser({});
-        AppConfig::setInstance(AppConfig());
     }
 
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
-    template <typename T> T *page() const { return qobject_cast<T *>(window->routerView()->page()); }
-    QString location() const { return window->router()->location(); }
     SubscriptionManagement *subscription() const
     {
         return window->routerView() ? window->routerView()->findChild<SubscriptionManagement *>() : nullptr;
     }
     SubscriptionDetails *details() const { return subscription()->view()->details(); }
-
-    void signIn(const local::SeedAccount &account)
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), account.phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *service.identity().lastCode(account.phone));
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
-        const auto home = [&] { return qobject_cast<HomeBase *>(window->routerView()->homeShell()); };
-        ASSERT_TRUE(test::waitUntil([&] { return home() && home()->invitationWindow(); }));
-        for (auto *route : window->overlay()->routes())
-            route->pop();
-        ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
-    }
 
     // What a person does on the payment page in the browser: press "Pay".
     void payInBrowser(const QUrl &checkout)
@@ -130,9 +93,6 @@ protected:
         reply->deleteLater();
     }
 
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
     QList<QUrl> opened;
     QTemporaryDir dir;
     QNetworkAccessManager m_nam;
@@ -141,12 +101,9 @@ protected:
 TEST_F(SubscriptionRoadTest, OwnerBuysAPlanAndFindsTheReportInTheUsage)
 {
     service.store().billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
-    window = test::await(startApplication(store));
-    window->overlay()->setAnimated(false);
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
+    startApp();
     signIn(local::demoAccount());
+    closeHomeWindows();
 
     ASSERT_TRUE(window->router()->go(u"/home/subscription"_s));
     ASSERT_TRUE(test::waitUntil([&] {

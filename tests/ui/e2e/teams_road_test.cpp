@@ -5,13 +5,9 @@
 // case list at that access.
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
-#include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/access_control_item.h"
 #include "presentation/components/access_control_window.h"
 #include "presentation/components/multi_email_input.h"
@@ -28,8 +24,6 @@
 #include "presentation/home/organizations/team_switch.h"
 #include "presentation/home/organizations/teams_layout.h"
 #include "presentation/home/organizations/teams_management.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/notification/invitation_window.h"
 #include "presentation/notification/notification_button.h"
 #include "presentation/overlay/overlay_host.h"
@@ -40,8 +34,8 @@
 #include "store/service_store.h"
 #include "teams/team_store.h"
 
-#include "support/in_memory_secure_store.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -58,13 +52,10 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class TeamsRoadTest : public ::testing::Test {
+class TeamsRoadTest : public test::RoadFixture {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
         // The first user starts without organizations and without pending invitations.
         const QString dana = local::demoAccount().userId;
         auto &data = service.store().data();
@@ -72,24 +63,8 @@ protected:
             return m.userId == dana && (m.kind == local::TeamKind::Organization || m.status == u"pending");
         });
         data.caseGrants.removeIf([&](const auto &g) { return g.userId == dana && !g.active; });
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
-    }
-
-    QString location() const { return window->router() ? window->router()->location() : QString(); }
-    template <typename T> T *page() const
-    {
-        return window->routerView() ? qobject_cast<T *>(window->routerView()->page()) : nullptr;
-    }
     template <typename T> T *dialog() const
     {
         auto *route = window->overlay()->topRoute();
@@ -110,23 +85,9 @@ protected:
 
     void startAndSignIn(const local::SeedAccount &account)
     {
-        if (!window) {
-            window = test::await(startApplication(store));
-            window->overlay()->setAnimated(false);
-            window->resize(1280, 800);
-            window->show();
-        }
-        ASSERT_TRUE(test::waitUntil([&] { return page<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(page<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return page<LoginScreen>() != nullptr; }));
-        QTest::keyClicks(page<LoginScreen>()->phoneField(), account.phone.mid(2));
-        QTest::mouseClick(page<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(account.phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/cases"_s; }));
+        if (!window)
+            startApp();
+        signIn(account);
     }
 
     // Names a new team in the window that `button` opens.
@@ -154,10 +115,6 @@ protected:
         EXPECT_EQ(members.at(1).email, local::secondAccount().email);
         EXPECT_EQ(members.at(1).status, MemberStatus::pending);
     }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(TeamsRoadTest, AGroupSharesAllCasesWithAnInviteeWhoAcceptsFromTheBell)

@@ -3,9 +3,9 @@
 #include "presentation/overlay/overlay_host.h"
 #include "utils/url_launcher.h"
 
+#include "support/screenshots.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -42,7 +42,7 @@ protected:
         w.pageLayout->addWidget(wrapper);
         DragDropWrapper::wrapWithFolderDropTarget(tileA, u"folder-a"_s);
         DragDropWrapper::wrapWithFolderDropTarget(tileB, u"folder-b"_s);
-        test::waitUntil([] { return false; }, 20ms); // the tiles register after the current turn
+        test::processEventsFor(20ms); // the tiles register after the current turn
         ASSERT_TRUE(test::waitUntil([&] { return wrapper->isVisible() && wrapper->width() > 0; }));
     }
 
@@ -201,20 +201,17 @@ TEST_F(DragDropWrapperTest, ADisabledTargetIgnoresDrags)
     EXPECT_FALSE(wrapper->highlightShown());
     drop(kBeside, data);
     // Nothing is queued: give it the turns a drop would take.
-    test::waitUntil([] { return false; }, 50ms);
+    test::processEventsFor(50ms);
     EXPECT_TRUE(dropped.empty());
 }
 
 // The frame's look while files are dragged over empty space, for a look by eye.
 TEST_F(DragDropWrapperTest, Screenshot)
 {
-    const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (shots.isEmpty())
+    if (test::screenshotDir().isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(shots);
     enter(kBeside, mime({file(u"a.pdf"_s)}));
-    test::waitUntil([] { return false; }, 300ms); // the fade-in
-    EXPECT_TRUE(w.window->grab().save(shots + u"/drop-target-1280.png"_s));
+    test::saveScreenshot(w.window.get(), u"drop-target-1280"_s);
 }
 
 } // namespace

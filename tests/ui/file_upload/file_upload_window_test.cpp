@@ -19,9 +19,9 @@
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 
+#include "support/screenshots.h"
 #include "support/session_fixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -328,7 +328,8 @@ TEST_F(FileUploadWindowTest, DroppedFilesUploadOrSayWhyNot)
     const auto stored = [&] { return uploads()->title() == u"Files Uploaded"_s; };
     for (int i = 0; i < 10 && !stored(); ++i) {
         clock->advance(1s);
-        test::waitUntil(stored, 300ms);
+        if (test::waitUntil(stored, 300ms))
+            break;
     }
     ASSERT_TRUE(stored());
     EXPECT_EQ(queue()->uploads.first().filename, u"Intake Form.pdf"_s);
@@ -372,10 +373,8 @@ TEST_F(FileUploadWindowTest, SignOutClearsTheUploads)
 // eye. Runs only when VESPARO_SCREENSHOT_DIR names a folder.
 TEST_F(FileUploadWindowTest, Screenshots)
 {
-    const QString shots = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (shots.isEmpty())
+    if (test::screenshotDir().isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(shots);
     start(1280);
     selectCase(u"case-carter"_s);
     report({row(u"a"_s, u"Carter - ER visit 2023-04-12.pdf"_s, FileUploadStatus::uploading, 0.437, 1),
@@ -384,18 +383,18 @@ TEST_F(FileUploadWindowTest, Screenshots)
                 FileUploadStatus::error, 0, 3),
             row(u"d"_s, u"Imaging archive.zip"_s, FileUploadStatus::done, 1, 4, 40)});
     const auto shoot = [&](const QString &name) {
-        test::waitUntil([] { return false; }, 100ms); // lets the window paint
+        test::processEventsFor(100ms); // lets the window paint
         // The pending invitations open their window after sign-in; it would hide the uploads.
         window->overlay()->closeAll();
-        test::waitUntil([] { return false; }, 50ms);
-        EXPECT_TRUE(window->grab().save(shots + u'/' + name + u".png"_s));
+        test::processEventsFor(50ms);
+        test::saveScreenshot(window.get(), name);
     };
     shoot(u"uploads-1280"_s);
     window->resize(800, 800);
-    test::waitUntil([&] { return home()->width() == 800; });
+    ASSERT_TRUE(test::waitUntil([&] { return home()->width() == 800; }));
     shoot(u"uploads-800"_s);
     QTest::mouseClick(uploads()->arrowButton(), Qt::LeftButton);
-    test::waitUntil([&] { return queue()->minimized; });
+    ASSERT_TRUE(test::waitUntil([&] { return queue()->minimized; }));
     shoot(u"uploads-800-minimized"_s);
     QTest::mouseClick(uploads()->arrowButton(), Qt::LeftButton);
     report({row(u"a"_s, u"Carter - ER visit 2023-04-12.pdf"_s, FileUploadStatus::done, 1, 1)});

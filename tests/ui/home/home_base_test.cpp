@@ -25,9 +25,9 @@
 #include "store/demo_seed.h"
 #include "utils/url_launcher.h"
 
+#include "support/screenshots.h"
 #include "support/session_fixture.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -126,7 +126,7 @@ protected:
     void resizeTo(int width)
     {
         window->resize(width, 800);
-        test::waitUntil([&] { return home()->width() == width; });
+        ASSERT_TRUE(test::waitUntil([&] { return home()->width() == width; }));
     }
 
     NavigationAreaMobile *openDrawer()
@@ -496,18 +496,13 @@ TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
 //     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='HomeShellTest.Screenshots'
 TEST_F(HomeShellTest, Screenshots)
 {
-    const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (shotDir.isEmpty())
+    if (test::screenshotDir().isEmpty())
         GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    QDir().mkpath(shotDir);
     start(demo);
     ASSERT_TRUE(test::waitUntil([&] { return caseNamed(u"John Carter"_s).has_value(); }));
     window->router()->go(u"/home/cases/"_s + caseNamed(u"John Carter"_s)->id + u"/documents"_s);
     ASSERT_TRUE(test::waitUntil([&] { return !railItems()->selectedCaseName().isEmpty(); }));
-    const auto shoot = [&](const QString &name) {
-        EXPECT_TRUE(test::waitForAnimations(window.get()));
-        EXPECT_TRUE(window->grab().save(shotDir + u'/' + name + u".png"_s));
-    };
+    const auto shoot = [&](const QString &name) { test::saveScreenshot(window.get(), name); };
     shoot(u"home-1280"_s);
     QTest::mouseClick(home()->rail()->expandCollapseButton(), Qt::LeftButton);
     shoot(u"home-1280-collapsed"_s);

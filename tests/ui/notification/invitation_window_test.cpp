@@ -11,10 +11,10 @@
 #include "presentation/notification/notification_button.h"
 #include "presentation/overlay/overlay_route.h"
 
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -80,13 +80,7 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        EXPECT_TRUE(test::waitForAnimations(ui->window.get()));
-        const QString path = folder + u"/invitations_%1_%2.png"_s.arg(name).arg(GetParam());
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+        test::saveScreenshot(ui->window.get(), u"invitations_%1_%2"_s.arg(name).arg(GetParam()));
     }
 
     std::unique_ptr<test::UiTestWindow> ui;

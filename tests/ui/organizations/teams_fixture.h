@@ -14,10 +14,10 @@
 #include "store/service_store.h"
 #include "teams/team_store.h"
 
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QListView>
 
 namespace vesparo::test {
@@ -92,14 +92,8 @@ protected:
     // With VESPARO_SCREENSHOT_DIR set, writes the window to "<name>_<width>.png" there.
     void screenshot(const QString &name)
     {
-        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (shotDir.isEmpty() || !ui)
-            return;
-        QDir().mkpath(shotDir);
-        waitForAnimations(ui->window.get());
-        QCoreApplication::processEvents();
-        const QString path = shotDir + u'/' + name + u'_' + QString::number(ui->window->width()) + u".png";
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+        if (ui)
+            saveScreenshot(ui->window.get(), name + u'_' + QString::number(ui->window->width()));
     }
 
     // A membership of `userId` in a team, straight in the service's data.

@@ -206,7 +206,7 @@ TEST_F(ReportChatPanelTest, ASourceFileWithoutTextShowsDashesInItsSheet)
         view->followCitation(u"file-er-visit"_s, page);
         EXPECT_FALSE(view->sourceSheetRoute()) << page.toStdString();
     }
-    test::waitUntil([] { return false; }, 50ms); // asserting no fetch starts
+    test::processEventsFor(50ms); // asserting no fetch starts
     EXPECT_FALSE(loaded()->sourceFile);
 }
 

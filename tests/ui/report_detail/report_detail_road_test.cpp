@@ -10,9 +10,9 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
+#include "support/screenshots.h"
 #include "ui/contact/contact_page_fixture.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,15 +71,7 @@ protected:
         ASSERT_FALSE(markdown->anchorAt(point).isEmpty()) << text.toStdString();
         QTest::mouseClick(markdown->viewport(), Qt::LeftButton, {}, point);
     }
-    void shoot(const QString &name)
-    {
-        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (shotDir.isEmpty())
-            return;
-        QDir().mkpath(shotDir);
-        EXPECT_TRUE(test::waitForAnimations(window.get()));
-        window->grab().save(shotDir + u'/' + name + u".png"_s);
-    }
+    void shoot(const QString &name) { test::saveScreenshot(window.get(), name); }
 };
 
 TEST_F(ReportDetailRoadTest, ReadsEditsAndReordersAReportAndFollowsACitation)

@@ -12,6 +12,7 @@
 #include "presentation/overlay/snack_bar.h"
 #include "store/demo_seed.h"
 
+#include "support/screenshots.h"
 #include "support/session_fixture.h"
 #include "ui/ui_test_window.h"
 
@@ -121,15 +122,7 @@ protected:
         return out;
     }
 
-    void shoot(const QString &name)
-    {
-        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (shotDir.isEmpty())
-            return;
-        QDir().mkpath(shotDir);
-        EXPECT_TRUE(waitForAnimations(window->window.get()));
-        window->window->grab().save(shotDir + u'/' + name + u".png"_s);
-    }
+    void shoot(const QString &name) { saveScreenshot(window->window.get(), name); }
 
     std::shared_ptr<AuthRepository> auth;
     std::shared_ptr<CaseListBloc> caseList;

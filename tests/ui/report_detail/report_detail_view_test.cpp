@@ -202,7 +202,7 @@ TEST_F(ReportDetailViewTest, ANewHeaderIsCheckedOnSubmissionAndAddedSectionsAreS
         EXPECT_TRUE(view->newSectionError()->isVisible()) << c.typed.toStdString();
         EXPECT_EQ(view->newSectionError()->text(), c.error) << c.typed.toStdString();
     }
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50)); // asserting nothing was sent
+    test::processEventsFor(std::chrono::milliseconds(50)); // asserting nothing was sent
     EXPECT_EQ(storedHeaders().size(), 3);
 
     // Another letter case is another header; Enter adds it too.
@@ -293,7 +293,7 @@ TEST_F(ReportDetailViewTest, DeleteAsksFirstAndReorderDragsRowsByTheirHandles)
     ASSERT_TRUE(test::waitUntil([&] { return topDialog<WarningDialog>() != nullptr; }));
     EXPECT_EQ(topDialog<WarningDialog>()->message(), u"Are you sure you want to delete this section?"_s);
     QTest::mouseClick(topDialog<WarningDialog>()->noButton(), Qt::LeftButton);
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50)); // asserting nothing was sent
+    test::processEventsFor(std::chrono::milliseconds(50)); // asserting nothing was sent
     EXPECT_EQ(storedHeaders().size(), 3);
 
     // Delete through the row's own button.
@@ -374,7 +374,7 @@ TEST_F(ReportDetailViewTest, ReadAccessShowsTheWritesInertWhileCopyStillWorks)
     clickRow(0, ReportSectionItemDelegate::editRect(rowRect(0)).center());
     clickRow(0, ReportSectionItemDelegate::deleteRect(rowRect(0)).center());
     view->submitNewSection(true);
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50)); // asserting nothing opens
+    test::processEventsFor(std::chrono::milliseconds(50)); // asserting nothing opens
     EXPECT_FALSE(view->editRoute());
     EXPECT_FALSE(topDialog<WarningDialog>());
 

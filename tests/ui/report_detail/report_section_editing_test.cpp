@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -318,28 +317,6 @@ TEST(ReportSectionEditing, TypingGoesOnAfterAToolbarButtonInsideAnOverlay)
     editor->clearFocus();
     QTest::mouseClick(editing, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(editor->hasFocus());
-}
-
-TEST(ReportSectionEditingScreenshots, Editor)
-{
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-    QDir().mkpath(dir);
-    for (const int width : {1280, 800}) {
-        test::UiTestWindow w({width, 800});
-        auto *editing = new ReportSectionEditing(MarkdownSection{
-            u"Findings"_s,
-            u"# Findings\n\n## Treatment\n\nThe patient was seen on **3 March 2024** at *County Hospital* "
-            "[Chart.pdf p. 3](https://viewer.example/f1/3#file_id=f1&file_name=Chart.pdf&page=3).\n\n"
-            "- Pain reported\n  - lower back\n- [x] imaging done\n\n1. Visit one\n2. Visit two\n\n"
-            "> Quoted note\n\n| Date | Event |\n| --- | --- |\n| 2024-03-03 | Visit |\n\n```\ncode block\n```"_s,
-            0,
-            {}});
-        w.pageLayout->addWidget(editing);
-        QCoreApplication::processEvents();
-        w.window->grab().save(dir + u"/section_editor_"_s + QString::number(width) + u".png"_s);
-    }
 }
 
 } // namespace

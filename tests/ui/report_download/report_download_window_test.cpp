@@ -7,10 +7,10 @@
 #include "presentation/report_download/report_download_window.h"
 #include "utils/url_launcher.h"
 
+#include "support/screenshots.h"
 #include "ui/ui_test_window.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
@@ -94,7 +94,7 @@ protected:
     void advance(std::chrono::milliseconds by)
     {
         w.clock->advance(by);
-        test::waitUntil([&] { return downloads->isIdle(); });
+        ASSERT_TRUE(test::waitUntil([&] { return downloads->isIdle(); }));
     }
     // Past the window's next refresh, which shows what changed in place.
     void refresh()
@@ -133,7 +133,7 @@ TEST_F(ReportDownloadWindowTest, HeaderCountsTheReadyEntriesAndRefreshesUntilAll
         int emitted = 0;
         QObject::connect(downloads.get(), &BlocBase::stateChanged, &context, [&] { ++emitted; });
         w.clock->advance(999ms);
-        test::waitUntil([] { return false; }, 30ms); // only to show that nothing is asked for yet
+        test::processEventsFor(30ms); // only to show that nothing is asked for yet
         EXPECT_EQ(emitted, 0);
         w.clock->advance(1ms);
         ASSERT_TRUE(test::waitUntil([&] { return emitted == 1; }));
@@ -175,7 +175,7 @@ TEST_F(ReportDownloadWindowTest, HeaderCountsTheReadyEntriesAndRefreshesUntilAll
     int emitted = 0;
     QObject::connect(downloads.get(), &BlocBase::stateChanged, [&] { ++emitted; });
     w.clock->advance(10s);
-    test::waitUntil([] { return false; }, 30ms); // only to show that nothing more is asked for
+    test::processEventsFor(30ms); // only to show that nothing more is asked for
     EXPECT_EQ(emitted, 0);
 
     // Close takes the ready entries and hides the window; the next export brings it back alone.
@@ -277,8 +277,7 @@ TEST_F(ReportDownloadWindowTest, StandsLeftOfTheUploadWindowWhenItShows)
 // VESPARO_SCREENSHOT_DIR names a folder.
 TEST_F(ReportDownloadWindowTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (test::screenshotDir().isEmpty())
         GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
     auto *labelled = new DownloadMenuButton(report(u"r1"_s, u"Medical Chronology"_s), downloads, nullptr,
                                             {.showLabel = true}, w.page);
@@ -295,8 +294,7 @@ TEST_F(ReportDownloadWindowTest, Screenshots)
         neighbour->setGeometry(w.page->width() - 326, w.page->height() - 120, 316, 120);
         neighbour->show();
         labelled->menuButton()->showMenu();
-        test::waitForAnimations(w.window.get());
-        ASSERT_TRUE(w.window->grab().save(QDir(dir).filePath(u"report_download_%1.png"_s.arg(width))));
+        test::saveScreenshot(w.window.get(), u"report_download_%1"_s.arg(width));
         labelled->menuButton()->hideMenu();
         neighbour->hide();
     }

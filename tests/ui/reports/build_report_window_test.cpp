@@ -218,7 +218,8 @@ TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles
     // Coming back later, the report is ready.
     EXPECT_TRUE(waitUntil([&] {
         reports->add(LoadReportsEvent{u"case-carter"_s});
-        waitUntil([&] { return reports->isIdle(); }); // the reload has landed
+        if (!waitUntil([&] { return reports->isIdle(); })) // the reload has landed
+            return false;
         return screen->listView()->model()->rowCount() == 2 &&
                screen->listView()->model()->reportAt(1).status == u"ready"_s;
     }));

@@ -18,6 +18,7 @@ namespace {
 
 using namespace build_report;
 using namespace reports;
+using test::processEventsFor;
 using test::waitUntil;
 
 class PreviewPageTest : public test::ReportsUiFixture {
@@ -98,7 +99,7 @@ TEST_F(PreviewPageTest, AReadyTemplateShowsItsSectionsAndThePollStops)
     EXPECT_TRUE(page->nextButton()->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !page->poller()->isActive(); }));
     const auto reads = statusReads();
-    waitUntil([] { return false; }, 100ms); // asserts that nothing happens
+    processEventsFor(100ms); // asserts that nothing happens
     EXPECT_EQ(statusReads(), reads);
     EXPECT_GT(page->navigator()->entries()->count(), 0);
     shoot(u"wizard_preview_ready"_s);
@@ -114,7 +115,7 @@ TEST_F(PreviewPageTest, AFailedGenerationShowsItsDialogOnceAndGoesBack)
     show(20ms);
     ASSERT_TRUE(waitUntil([&] { return failureDialogs() == 1; }));
     EXPECT_FALSE(page->poller()->isActive());
-    waitUntil([] { return false; }, 100ms); // asserts that nothing happens
+    processEventsFor(100ms); // asserts that nothing happens
     EXPECT_EQ(failureDialogs(), 1);
     shoot(u"wizard_preview_failed"_s);
     PreviewFailedDialog *dialog = nullptr;
@@ -161,7 +162,7 @@ TEST_F(PreviewPageTest, TicksWhileARequestIsUnansweredSendNothingMore)
     ASSERT_TRUE(waitUntil([&] { return statusReads() >= 2; }));
     const int ticksAtAnswer = ticks;
     // Ticks of the slow answer queued nothing: the asking goes on at one request per tick from here.
-    waitUntil([] { return false; }, 60ms); // asserts that nothing happens
+    processEventsFor(60ms); // asserts that nothing happens
     EXPECT_LE(statusReads(), 2 + (ticks - ticksAtAnswer) + 1);
     EXPECT_LT(statusReads() + 10, ticks);
 }
@@ -175,9 +176,9 @@ TEST_F(PreviewPageTest, LeavingThePageStopsTheAsking)
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_EQ(backs, 1);
     delete page;
-    waitUntil([&] { return reports->isIdle(); });
+    ASSERT_TRUE(waitUntil([&] { return reports->isIdle(); }));
     const auto reads = statusReads();
-    waitUntil([] { return false; }, 100ms); // asserts that nothing happens
+    processEventsFor(100ms); // asserts that nothing happens
     EXPECT_EQ(statusReads(), reads);
 }
 

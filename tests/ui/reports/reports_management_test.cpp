@@ -15,6 +15,7 @@ namespace vesparo {
 namespace {
 
 using namespace reports;
+using test::processEventsFor;
 using test::waitUntil;
 
 CreateReportRequest request()
@@ -77,6 +78,32 @@ TEST_F(ReportsManagementTest, AnEmptyCaseOffersBuildingItsFirstReport)
     EXPECT_TRUE(screen->buildReportRoute());
 }
 
+// The build-report request can arrive while the tab is built but not yet on screen (another page still
+// showing, or the access check not yet passed): the wizard opens when the tab appears, once.
+TEST_F(ReportsManagementTest, ABuildRequestMadeWhileHiddenOpensTheWizardWhenShown)
+{
+    signInAs(local::demoAccount());
+    ui = UIBloc::create<UIBloc>(std::make_shared<UiRepository>(preferences, clock));
+    openReportsTab(u"case-carter"_s);
+    int opened = 0;
+    buildWindow = [&]() -> QWidget * {
+        ++opened;
+        return new QWidget;
+    };
+    screen->hide();
+    ui->add(ui::MarkShowBuildReportWindowEvent{});
+    ASSERT_TRUE(waitUntil([&] { return ui->flags().showBuildReportWindow; }));
+    EXPECT_EQ(opened, 0);
+    screen->show();
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(screen->buildReportRoute());
+    screen->hide();
+    screen->show();
+    EXPECT_EQ(opened, 1);
+    screen->buildReportRoute()->pop();
+    EXPECT_TRUE(waitUntil([&] { return !ui->flags().showBuildReportWindow; }));
+}
+
 TEST_F(ReportsManagementTest, ASubmissionShowsItsSnackBarAndTheQueuedReport)
 {
     signInAs(local::demoAccount());
@@ -112,7 +139,7 @@ TEST_F(ReportsManagementTest, NotEnoughCreditsTellsAShareeToAskTheAdmin)
     ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
     EXPECT_EQ(notice()->message(), u"Please contact the admin of the organization."_s);
     QTest::mouseClick(notice()->okButton(), Qt::LeftButton);
-    waitUntil([] { return false; }, std::chrono::milliseconds(100)); // asserts that nothing happens
+    processEventsFor(std::chrono::milliseconds(100)); // asserts that nothing happens
     EXPECT_TRUE(navigated.isEmpty());
 }
 

@@ -3,10 +3,12 @@
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/directory/directory_bloc.h"
 #include "bloc/reports/reports_bloc.h"
+#include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "data/repositories/case_list_repository.h"
 #include "data/repositories/documents_repository.h"
 #include "data/repositories/reports_repository.h"
+#include "data/repositories/ui_repository.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/content_area/reports/reports_management.h"
 #include "store/demo_seed.h"
@@ -37,6 +39,8 @@ protected:
             reports->close();
         if (userEvents)
             userEvents->close();
+        if (ui)
+            ui->close();
         if (caseList)
             caseList->close();
         SessionFixture::TearDown();
@@ -70,6 +74,7 @@ protected:
         services.supportEmail = u"support@vesparo.test"_s;
         services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;
         services.userEvents = userEvents;
+        services.ui = ui;
         screen = new ReportsManagement(caseId, services);
         window->pageLayout->addWidget(screen);
         EXPECT_TRUE(waitUntil([&] {
@@ -107,6 +112,8 @@ protected:
     QStringList navigated;
     // Usage events of the screen and its wizard, when a test sets it before opening the tab.
     std::shared_ptr<UserEventBloc> userEvents;
+    // The interface flags, when a test sets it before opening the tab.
+    std::shared_ptr<UIBloc> ui;
 };
 
 } // namespace vesparo::test

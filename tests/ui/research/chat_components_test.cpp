@@ -34,9 +34,9 @@ protected:
             lastMentions = mentions;
             ++reports;
         });
-        test::waitUntil([&] { return input->isVisible(); });
+        ASSERT_TRUE(test::waitUntil([&] { return input->isVisible(); }));
         input->textArea()->setFocus();
-        test::waitUntil([&] { return input->textArea()->hasFocus(); });
+        ASSERT_TRUE(test::waitUntil([&] { return input->textArea()->hasFocus(); }));
     }
     void type(const QString &text) { QTest::keyClicks(input->textArea(), text); }
     QString text() const { return input->textArea()->toPlainText(); }
@@ -144,11 +144,11 @@ TEST_F(ChatInputFieldTest, TheInputIsTallEnoughForItsWrappedHint)
     window.window->resize(260, 600);
     ASSERT_TRUE(test::waitUntil([&] { return input->textArea()->height() > oneLine; }));
     const QFontMetrics metrics(input->textArea()->font());
-    const int room = input->textArea()->contentsRect().width() -
-                     2 * int(input->textArea()->document()->documentMargin());
-    const int needed = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap,
-                                            input->textArea()->placeholderText())
-                           .height();
+    const int room =
+        input->textArea()->contentsRect().width() - 2 * int(input->textArea()->document()->documentMargin());
+    const int needed =
+        metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, input->textArea()->placeholderText())
+            .height();
     EXPECT_GE(input->textArea()->contentsRect().height(), needed);
     window.window->resize(900, 600);
     EXPECT_TRUE(test::waitUntil([&] { return input->textArea()->height() == oneLine; }));
@@ -196,7 +196,7 @@ TEST(ChatMessageList, StreamedAnswerRevealsWithoutAClockAndTheListSticksToTheBot
     auto *list = new ChatMessageListView();
     window.pageLayout->addWidget(list);
     list->setAnimationTimerEnabled(false);
-    test::waitUntil([&] { return list->isVisible() && list->viewport()->height() > 100; });
+    ASSERT_TRUE(test::waitUntil([&] { return list->isVisible() && list->viewport()->height() > 100; }));
     int ids[40];
     QList<ChatRowData> rows;
     for (int i = 0; i < 20; ++i) {
@@ -205,7 +205,7 @@ TEST(ChatMessageList, StreamedAnswerRevealsWithoutAClockAndTheListSticksToTheBot
                             u"A stored answer, shown whole at once.\n\nSecond paragraph."_s, false, true};
     }
     list->setRows(rows);
-    test::waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; });
+    ASSERT_TRUE(test::waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
     ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
     EXPECT_TRUE(list->isAtBottom());
     auto *history = static_cast<AnswerMessageItem *>(list->item(1));

@@ -51,7 +51,7 @@ ChatMessageListView *addList(test::UiTestWindow &window)
     auto *list = new ChatMessageListView();
     window.pageLayout->addWidget(list);
     list->setAnimationTimerEnabled(false);
-    test::waitUntil([&] { return list->isVisible() && list->viewport()->height() > 100; });
+    EXPECT_TRUE(test::waitUntil([&] { return list->isVisible() && list->viewport()->height() > 100; }));
     return list;
 }
 

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         // A selection pauses its handler for 100 ms: let it end, so that no handler is left suspended.
-        waitUntil([] { return false; }, std::chrono::milliseconds(150));
+        processEventsFor(std::chrono::milliseconds(150));
         delete management;
         conversations->close();
         window.reset();
@@ -101,7 +101,7 @@ protected:
     void resize(int width)
     {
         window->window->resize(width, 800);
-        waitUntil([&] { return screen()->width() <= width && screen()->width() > width - 40; });
+        ASSERT_TRUE(waitUntil([&] { return screen()->width() <= width && screen()->width() > width - 40; }));
         QApplication::processEvents();
     }
 

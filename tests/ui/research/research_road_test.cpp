@@ -2,11 +2,8 @@
 // driven through the widgets as a person would.
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "core/app_config.h"
-#include "di/locator.h"
 #include "local_service.h"
-#include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
-#include "presentation/auth/auth_choice_screen.h"
 #include "presentation/components/chat/answer_message_item.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
@@ -20,18 +17,15 @@
 #include "presentation/home/research/research_screen.h"
 #include "presentation/home/research/source_files_area.h"
 #include "presentation/home/research/source_files_explorer.h"
-#include "presentation/login/login_screen.h"
-#include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
-#include "route/router_view.h"
 #include "store/demo_seed.h"
 
-#include "support/in_memory_secure_store.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
+#include "ui/road_fixture.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -49,49 +43,17 @@ using namespace std::chrono_literals;
 namespace vesparo {
 namespace {
 
-class ResearchRoadTest : public ::testing::Test {
+class ResearchRoadTest : public test::RoadFixture {
 protected:
+    ResearchRoadTest() { overlayAnimated = true; }
     void SetUp() override
     {
-        Locator::reset();
-        ASSERT_NE(service.start(0), 0);
-        service.seedDemo();
+        RoadFixture::SetUp();
         service.chat().setStepInterval(60ms);
-        AppConfig config;
-        config.pointAtService(service.rootUrl());
-        AppConfig::setInstance(config);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        Locator::reset();
-        AppConfig::setInstance(AppConfig());
     }
 
-    template <typename T> T *dialog() const
-    {
-        auto *route = window->overlay()->topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
-    }
-    template <typename T> T *pageOf() const { return qobject_cast<T *>(window->routerView()->page()); }
     ResearchManagement *research() const { return window->findChild<ResearchManagement *>(); }
     ResearchScreen *screen() const { return research()->screen(); }
-    void signIn()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return pageOf<AuthChoiceScreen>() != nullptr; }));
-        QTest::mouseClick(pageOf<AuthChoiceScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return pageOf<LoginScreen>() != nullptr; }));
-        const auto &account = local::demoAccount();
-        QTest::keyClicks(pageOf<LoginScreen>()->phoneField(), account.phone.mid(2));
-        QTest::mouseClick(pageOf<LoginScreen>()->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
-        const auto code = service.identity().lastCode(account.phone);
-        ASSERT_TRUE(code);
-        QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), *code);
-        QTest::mouseClick(dialog<SmsCodeWindow>()->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return window->router()->location() == u"/home/cases"_s; }));
-    }
-
     void clickRow(QStringView name)
     {
         auto *view = screen()->sourceFilesArea()->explorer()->listView();
@@ -132,34 +94,26 @@ protected:
     }
     void shoot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        if (test::screenshotDir().isEmpty())
             return;
-        QDir().mkpath(dir);
         // Other features' pop-ups (the demo user's invitations) stay out of the pictures.
         window->overlay()->closeAll();
         for (const int width : {1280, 1000, 800}) {
             window->resize(width, 800);
-            test::waitUntil([&] { return window->width() == width; });
-            QTest::qWait(400); // let the panels' width animation end before the picture
-            window->grab().save(dir + u'/' + name + u'_' + QString::number(width) + u".png"_s);
+            ASSERT_TRUE(test::waitUntil([&] { return window->width() == width; }));
+            // The panels follow the width with an animation.
+            ASSERT_TRUE(test::waitForAnimations(window.get()));
+            test::saveScreenshot(window.get(), name + u'_' + QString::number(width));
         }
         window->resize(1280, 800);
-        test::waitUntil([&] { return window->width() == 1280; });
+        ASSERT_TRUE(test::waitUntil([&] { return window->width() == 1280; }));
     }
-
-    local::LocalService service;
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    std::unique_ptr<MyApp> window;
 };
 
 TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete)
 {
-    window = test::await(startApplication(store));
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(test::waitUntil([&] { return window->router() && window->router()->hasLocation(); }));
-    signIn();
+    startApp();
+    signIn(local::demoAccount());
 
     auto *navigation = window->findChild<NavigationItems *>();
     ASSERT_TRUE(test::waitUntil([&] { return navigation && navigation->entry(u"Research"_s); }));
@@ -236,7 +190,7 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
     QTest::keyClick(input->textArea(), Qt::Key_Backspace);
     ASSERT_TRUE(test::waitUntil([&] { return selectedIds().size() == 2; }));
     ASSERT_TRUE(test::waitUntil([&] { return mentionEvents() == 2; }));
-    test::waitUntil([] { return false; }, 300ms); // nothing more arrives
+    test::processEventsFor(300ms); // nothing more arrives
     EXPECT_EQ(mentionEvents(), 2);
     // Mentioned again for the question.
     QTest::keyClicks(input->textArea(), u" @"_s);
@@ -317,7 +271,7 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
     ASSERT_TRUE(test::waitUntil([&] { return roomInput->submitButton()->isVisible(); }));
     service.chat().release();
     ASSERT_TRUE(test::waitUntil([&] { return service.chat().activeStreams() == 0; }));
-    test::waitUntil([] { return false; }, 200ms); // the rest of the stopped stream must not show
+    test::processEventsFor(200ms); // the rest of the stopped stream must not show
     for (const auto &row : list->rows())
         EXPECT_FALSE(row.text.contains(u"never shown"_s));
 
@@ -336,8 +290,7 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
     ASSERT_TRUE(test::waitUntil([&] { return conversations->model()->rowCount() == before - 1; }));
 
     // The narrow window's sheets, for a look by eye.
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
+    if (!test::screenshotDir().isEmpty()) {
         window->overlay()->closeAll();
         window->resize(800, 800);
         ASSERT_TRUE(test::waitUntil([&] { return chatroom->topBar()->isVisible(); }));
@@ -345,9 +298,9 @@ TEST_F(ResearchRoadTest, AskAboutTwoFilesAndAMentionFollowACitationStopAndDelete
              {chatroom->topBar()->conversationsButton(), chatroom->topBar()->sourceFilesButton()}) {
             QTest::mouseClick(button, Qt::LeftButton);
             ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() != nullptr; }));
-            QTest::qWait(400); // the sheet slides in
-            window->grab().save(dir + u"/research_sheet_"_s + button->toolTip().replace(u' ', u'_') +
-                                u"_800.png"_s);
+            ASSERT_TRUE(test::waitForAnimations(window.get())) << "the sheet slides in";
+            test::saveScreenshot(window.get(),
+                                 u"research_sheet_"_s + button->toolTip().replace(u' ', u'_') + u"_800"_s);
             window->overlay()->closeAll();
             ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() == nullptr; }));
         }

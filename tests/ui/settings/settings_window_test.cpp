@@ -7,10 +7,10 @@
 #include "presentation/overlay/overlay_route.h"
 #include "utils/url_launcher.h"
 
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,13 +64,7 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (shotDir.isEmpty())
-            return;
-        QDir().mkpath(shotDir);
-        EXPECT_TRUE(test::waitForAnimations(ui->window.get()));
-        const QString path = shotDir + u"/settings_%1_%2.png"_s.arg(name).arg(GetParam());
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+        test::saveScreenshot(ui->window.get(), u"settings_%1_%2"_s.arg(name).arg(GetParam()));
     }
 
     std::unique_ptr<test::UiTestWindow> ui;

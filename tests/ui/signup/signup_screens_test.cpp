@@ -22,10 +22,10 @@
 #include "presentation/signup/survey_page.h"
 #include "presentation/signup/user_name_page.h"
 
+#include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,8 +69,9 @@ protected:
     template <typename T> T *waitForStep() const
     {
         T *found = nullptr;
-        test::waitUntil([&] { return (found = step<T>()) != nullptr && found->isVisible(); });
-        return found;
+        return test::waitUntil([&] { return (found = step<T>()) != nullptr && found->isVisible(); })
+                   ? found
+                   : nullptr;
     }
     template <typename T> T *dialog() const
     {
@@ -121,13 +122,7 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        EXPECT_TRUE(test::waitForAnimations(ui->window.get()));
-        const QString path = folder + u"/signup_%1_%2.png"_s.arg(name).arg(ui->window->width());
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
+        test::saveScreenshot(ui->window.get(), u"signup_%1_%2"_s.arg(name).arg(ui->window->width()));
     }
 
     std::unique_ptr<test::UiTestWindow> ui;

@@ -8,8 +8,7 @@
 #include "presentation/home/home_menu/referral/referral_window.h"
 #include "presentation/overlay/snack_bar.h"
 
-#include "ui/app_session_fixture.h"
-#include "ui/ui_test_window.h"
+#include "ui/subscription/referral_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,65 +25,9 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 namespace {
 
-class FakeReferralRepository final : public ReferralRepository {
-public:
-    FakeReferralRepository()
-        : ReferralRepository(nullptr, nullptr)
-    {}
-    QCoro::Task<QList<ReferralCode>> getReferralCodes() override { co_return codes; }
-    QCoro::Task<QList<ReferralHistory>> getReferralHistory() override { co_return history; }
-    QList<ReferralCode> codes;
-    QList<ReferralHistory> history;
-};
+using test::referral;
 
-ReferralHistory referral(const QString &organizationId, const QString &name, const QString &invitee)
-{
-    return {organizationId,      name, invitee, QDateTime(QDate(2024, 3, 2), QTime(15, 20)), u"completed"_s,
-            u"$100 off earned"_s};
-}
-
-class ReferralWindowTest : public test::AppSessionFixture {
-protected:
-    void TearDown() override
-    {
-        ui.reset();
-        AppSessionFixture::TearDown();
-    }
-
-    ReferralWindow *open(int width = 1280)
-    {
-        signInAs(local::demoAccount());
-        startSignedIn();
-        ui = std::make_unique<test::UiTestWindow>(QSize(width, 800));
-        auto c = makeReferralWindowContext(*scope);
-        c.makeRepository = [this] { return repo; };
-        c.clock = clock;
-        c.openUrl = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
-        ReferralWindow::show(ui->page, std::move(c));
-        auto *w = qobject_cast<ReferralWindow *>(ui->host->topRoute()->content());
-        EXPECT_TRUE(test::waitUntil(
-            [&] { return w->bloc()->isIdle() && w->copyButton()->property("ready").toBool(); }));
-        return w;
-    }
-    QAbstractButton *menuEntry(ReferralWindow *w, const QString &text) const
-    {
-        auto *menu = w->menuAnchor()->menu();
-        if (!menu)
-            return nullptr;
-        for (auto *b : menu->findChildren<QAbstractButton *>()) {
-            if (b->text() == text)
-                return b;
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<FakeReferralRepository> repo = std::make_shared<FakeReferralRepository>();
-    std::unique_ptr<test::UiTestWindow> ui;
-    QList<QUrl> opened;
-};
+class ReferralWindowTest : public test::ReferralWindowFixture {};
 
 TEST_F(ReferralWindowTest, OneCodeIsUsedAtOnceAndOpeningPutsThePopUpOff)
 {
@@ -194,42 +137,6 @@ TEST_F(ReferralWindowTest, NoReferralsYet)
     ASSERT_TRUE(test::waitUntil([&] { return w->bloc()->isIdle() && !w->emptyHistory()->isHidden(); }));
     EXPECT_TRUE(w->emptyHistory()->isVisibleTo(w));
 }
-
-} // namespace
-} // namespace vesparo
-
-namespace vesparo {
-namespace {
-
-class ReferralShots : public ReferralWindowTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(ReferralShots, Screens)
-{
-    const QString folder = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    repo->codes = {{u"o1"_s, u"Whitfield & Ortega LLP"_s, u"REF-A1"_s},
-                   {u"o2"_s, u"Harbor Medical Review"_s, u"REF-B2"_s}};
-    repo->history = {referral(u"o1"_s, u"Whitfield & Ortega LLP"_s, u"Jordan Blake"_s),
-                     referral(u"o2"_s, u"Harbor Medical Review"_s, u"Priya Shah"_s),
-                     referral(u"o1"_s, u"Whitfield & Ortega LLP"_s, u"Sam Okafor"_s)};
-    auto *w = open(GetParam());
-    const auto shoot = [&](const QString &name) {
-        test::waitForAnimations(ui->window.get());
-        const QString path = folder + u'/' + name + u'_' + QString::number(GetParam()) + u".png"_s;
-        EXPECT_TRUE(ui->window->grab().save(path)) << path.toStdString();
-    };
-    shoot(u"referral_programme"_s);
-    QTest::mouseClick(w->copyButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return w->menuAnchor()->isOpen(); }));
-    shoot(u"referral_menu"_s);
-    w->menuAnchor()->close();
-    w->showHistory();
-    ASSERT_TRUE(test::waitUntil([&] { return w->historyTable()->model()->rowCount() == 2; }));
-    shoot(u"referral_history"_s);
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, ReferralShots, ::testing::Values(1280, 800));
 
 } // namespace
 } // namespace vesparo

@@ -275,7 +275,7 @@ TEST(NotificationBloc, AnAnswerWithNobodySignedInRaisesNoSuccess)
     ASSERT_TRUE(runUntil(h, RespondToInvitationEvent{u"i-1"_s, true}, 2));
     EXPECT_TRUE(std::get<NotificationLoadedState>(h.states[0]).loading);
     EXPECT_EQ(*h.loaded(), NotificationLoadedState{});
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50)); // nothing more may follow
+    test::processEventsFor(std::chrono::milliseconds(50)); // nothing more may follow
     EXPECT_EQ(h.states.size(), 2u);
     EXPECT_EQ(h.repository->loads, 0) << "no reload after an answer that was not sent";
 }

@@ -60,10 +60,7 @@ protected:
                                 u"https://files.test/"_s + reportId + u'.' + type + u"?latest=true"_s});
     }
     // A fixed wait, only to assert that no check happens on its own: where there is a condition, wait on it.
-    static void settle()
-    {
-        test::waitUntil([] { return false; }, 30ms);
-    }
+    static void settle() { test::processEventsFor(30ms); }
     void advance(std::chrono::milliseconds by)
     {
         clock->advance(by);

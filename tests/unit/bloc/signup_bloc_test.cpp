@@ -277,12 +277,12 @@ TEST_F(SignupBlocTest, BackGoesToTheStepBefore)
     start();
     const auto backFrom = [&](SignupPage from, const QString &practicing) {
         bloc->add(AnswerQuestionEvent{u"practicing"_s, practicing});
-        test::waitUntil([&] { return idle(); });
+        EXPECT_TRUE(test::waitUntil([&] { return idle(); }));
         bloc->add(from == SignupPage::emailVerification ? SignupEvent(NavigateToEmailVerificationPageEvent{})
                                                         : SignupEvent(NavigateToCongratulationsPageEvent{}));
-        test::waitUntil([&] { return page()->currentPage == from; });
+        EXPECT_TRUE(test::waitUntil([&] { return page()->currentPage == from; }));
         bloc->add(NavigateToPreviousPageEvent{});
-        test::waitUntil([&] { return page()->currentPage != from; });
+        EXPECT_TRUE(test::waitUntil([&] { return page()->currentPage != from; }));
         return page()->currentPage;
     };
     EXPECT_EQ(backFrom(SignupPage::emailVerification, u"legal"_s), SignupPage::firmName);

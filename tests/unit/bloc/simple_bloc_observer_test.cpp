@@ -69,7 +69,7 @@ TEST(SimpleBlocObserver, LogsTheLifeOfAHolderAndRoutesItsErrors)
     bloc->add(VerifyCodeEvent{u"123456"_s});
     bloc->add(FailEvent{true});
     bloc->add(FailEvent{false});
-    test::waitUntil([&] { return lines.size() >= 6; });
+    EXPECT_TRUE(test::waitUntil([&] { return lines.size() >= 6; }));
     bloc->close();
     BlocObserver::setGlobal(nullptr);
 

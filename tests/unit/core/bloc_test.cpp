@@ -178,7 +178,7 @@ TEST_F(BlocTest, HolderDroppedBeforeItsFirstEventRanIsFreedQuietly)
     }
     EXPECT_TRUE(weak.expired());
     // Asserts that nothing happens: no event is handled once the holder is gone.
-    test::waitUntil([] { return false; }, 20ms);
+    test::processEventsFor(20ms);
     EXPECT_TRUE(observer.events.isEmpty());
 }
 

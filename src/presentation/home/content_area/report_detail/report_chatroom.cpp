@@ -1,9 +1,9 @@
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
 
 #include "bloc/report_detail/report_detail_bloc.h"
+#include "core/external_url.h"
 #include "core/string_functions.h"
 #include "domain/entities/conversation/chat_texts.h"
-#include "core/external_url.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/icon_button.h"

@@ -128,8 +128,18 @@ QString ReportsManagement::reportPath(const ReportEntity &report)
 
 void ReportsManagement::onCaseListChanged() { refresh(); }
 
+// A request raised while this tab was built but hidden (another page showing, the access check pending)
+// is answered when the tab appears; a wizard already open is not opened twice.
+void ReportsManagement::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    onUiChanged();
+}
+
 void ReportsManagement::onUiChanged()
 {
+    if (!m_services.ui)
+        return;
     const auto *ui = std::get_if<ui::UIUpdatedState>(&m_services.ui->state());
     if (ui && ui->showBuildReportWindow && isVisible())
         openBuildReportWindow(true);

@@ -72,6 +72,7 @@ public:
     OverlayRoute *rebuildRoute() const;
 
 private:
+    void showEvent(QShowEvent *event) override;
     void onCaseListChanged();
     void onReportsChanged();
     void onUiChanged();

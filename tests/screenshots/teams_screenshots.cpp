@@ -1,11 +1,12 @@
 // Renders the organizations and groups screens and their windows to PNG files for a look by eye. Runs
 // only when VESPARO_SCREENSHOT_DIR names a folder:
-//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='TeamsScreenshots.*'
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_screenshots --gtest_filter='TeamsScreenshots.*'
 #include "presentation/components/multi_email_input.h"
 #include "presentation/home/groups/import_organization_window.h"
 #include "presentation/home/organizations/empty_teams_view.h"
 #include "presentation/home/organizations/team_name_window.h"
 
+#include "support/screenshots.h"
 #include "ui/organizations/teams_fixture.h"
 
 #include <QLineEdit>
@@ -19,17 +20,11 @@ namespace {
 
 class TeamsScreenshots : public test::TeamsFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("VESPARO_SCREENSHOT_DIR"))
-            GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-        TeamsFixture::SetUp();
-    }
     void closeTop()
     {
         if (auto *route = ui->host->topRoute())
             route->pop();
-        test::waitUntil([&] { return ui->host->topRoute() == nullptr; });
+        ASSERT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
     }
 };
 

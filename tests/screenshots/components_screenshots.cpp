@@ -1,6 +1,6 @@
 // Renders the shared controls and the overlay at a wide and a narrow width to PNG files, for a look
 // by eye. Runs only when VESPARO_SCREENSHOT_DIR names a folder:
-//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='Screenshots.*'
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_screenshots --gtest_filter='Screenshots.*'
 #include "presentation/components/general_bottom_sheet.h"
 #include "presentation/components/hover_button.h"
 #include "presentation/components/hover_to_enlarged_icon.h"
@@ -16,9 +16,9 @@
 #include "presentation/components/warning_dialog.h"
 #include "utils/material_icons.h"
 
+#include "support/screenshots.h"
 #include "ui/ui_test_window.h"
 
-#include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,27 +134,21 @@ Gallery buildGallery(test::UiTestWindow &w)
     return g;
 }
 
-void save(test::UiTestWindow &w, const QString &dir, const QString &name)
+void save(test::UiTestWindow &w, const QString &name)
 {
-    QCoreApplication::processEvents();
-    const QString path = dir + u'/' + name + u'_' + QString::number(w.window->width()) + u".png"_s;
-    ASSERT_TRUE(w.window->grab().save(path)) << path.toStdString();
+    test::saveScreenshot(w.window.get(), name + u'_' + QString::number(w.window->width()));
 }
 
 TEST(Screenshots, ControlsFamily)
 {
-    const QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-    QDir().mkpath(dir);
     for (const int width : {1280, 800}) {
         test::UiTestWindow w({width, 800});
         auto g = buildGallery(w);
         QCoreApplication::processEvents();
-        save(w, dir, u"controls"_s);
+        save(w, u"controls"_s);
 
         g.menu->showMenu();
-        save(w, dir, u"menu"_s);
+        save(w, u"menu"_s);
         g.menu->hideMenu();
 
         if (width < 870) {
@@ -165,7 +159,7 @@ TEST(Screenshots, ControlsFamily)
         }
         ASSERT_TRUE(test::waitUntil([&] { return g.info->isHintShown() || g.info->isExpanded(); }));
         ASSERT_TRUE(test::waitForAnimations(w.window.get()));
-        save(w, dir, u"info"_s);
+        save(w, u"info"_s);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(g.info->header(), &leave);
 
@@ -173,20 +167,20 @@ TEST(Screenshots, ControlsFamily)
             u"Error"_s,
             u"500 Case not found. The case may have been deleted by its owner, or you may no longer "
             u"have access to it."_s));
-        save(w, dir, u"notice"_s);
+        save(w, u"notice"_s);
         w.host->closeAll();
 
         w.host->showDialog(new WarningDialog(u"Are you sure you want to delete this case? Its documents and "
                                              u"reports are removed as well."_s,
                                              {}, {}));
-        save(w, dir, u"warning"_s);
+        save(w, u"warning"_s);
         w.host->closeAll();
 
         QStringList files;
         for (int i = 1; i <= 7; ++i)
             files << u"Discharge summary %1 - St. Mary's Hospital.pdf"_s.arg(i);
         w.host->showDialog(new ProtectedFilesWarningDialog(files, {}));
-        save(w, dir, u"protected"_s);
+        save(w, u"protected"_s);
         w.host->closeAll();
 
         auto *filters = new QWidget;
@@ -200,7 +194,7 @@ TEST(Screenshots, ControlsFamily)
         flow->addStretch(1);
         w.host->showBottomSheet(new GeneralBottomSheet(u"Filter Documents By Labels"_s, filters));
         w.host->showSnackBar(u"The selected Case has been deleted"_s);
-        save(w, dir, u"sheet"_s);
+        save(w, u"sheet"_s);
         w.host->closeAll();
         w.host->clearSnackBars();
 
@@ -220,7 +214,7 @@ TEST(Screenshots, ControlsFamily)
         w.host->showDrawer(drawer);
         w.host->showSnackBar(u"Failed to process file scan.pdf: the file cannot be read"_s,
                              SnackBarStyle::Error);
-        save(w, dir, u"drawer"_s);
+        save(w, u"drawer"_s);
     }
 }
 

@@ -1,6 +1,6 @@
 // Renders the cases page and its windows to PNG files for a look by eye. Runs only when
 // VESPARO_SCREENSHOT_DIR names a folder:
-//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='CasesScreenshots.*'
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_screenshots --gtest_filter='CasesScreenshots.*'
 #include "presentation/components/access_control_item.h"
 #include "presentation/components/access_control_window.h"
 #include "presentation/home/cases/case_list_header_area.h"
@@ -10,6 +10,7 @@
 #include "presentation/home/cases/share_case_window.h"
 #include "presentation/home/cases/share_item.h"
 
+#include "support/screenshots.h"
 #include "ui/cases/cases_fixture.h"
 
 #include <QComboBox>
@@ -24,19 +25,13 @@ namespace {
 
 class CasesScreenshots : public test::CasesFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("VESPARO_SCREENSHOT_DIR"))
-            GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-        CasesFixture::SetUp();
-    }
     // The window at rest: hover fades and opening windows have finished.
     void settle() { EXPECT_TRUE(test::waitForAnimations(ui->window.get())); }
     void closeTop()
     {
         if (auto *route = ui->host->topRoute())
             route->pop();
-        test::waitUntil([&] { return ui->host->topRoute() == nullptr; });
+        ASSERT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
     }
 };
 

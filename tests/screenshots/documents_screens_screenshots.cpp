@@ -1,6 +1,6 @@
 // Renders the documents screens and the page viewer at a wide and a narrow width to PNG files, for a
 // look by eye. Runs only when VESPARO_SCREENSHOT_DIR names a folder:
-//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='DocumentsScreenShots.*'
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_screenshots --gtest_filter='DocumentsScreenShots.*'
 #include "documents/page_image.h"
 #include "presentation/components/source_file_viewer/page_image_cache.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
@@ -8,32 +8,21 @@
 #include "presentation/home/content_area/documents/file_view.h"
 #include "presentation/home/documents/global_documents_management.h"
 
-#include "documents_views_fixture.h"
-
-#include <QDir>
+#include "support/screenshots.h"
+#include "ui/documents/documents_views_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo::test {
 namespace {
 
-QString shotDir() { return qEnvironmentVariable("VESPARO_SCREENSHOT_DIR"); }
-
 void save(UiTestWindow &w, const QString &name)
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    w.window->grab().save(
-        QDir(shotDir()).filePath(name + u"-"_s + QString::number(w.window->width()) + u".png"_s));
+    saveScreenshot(w.window.get(), name + u"-"_s + QString::number(w.window->width()));
 }
 
 class DocumentsScreenShots : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override
-    {
-        if (shotDir().isEmpty())
-            GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    }
     // Answers every page with the local service's drawing, at once.
     PageImageCache cache{[](const QString &url, std::function<void(std::optional<QByteArray>)> done) {
         done(local::pageImagePng(url.section(u'=', -1).toLongLong()));

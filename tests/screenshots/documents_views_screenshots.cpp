@@ -1,6 +1,6 @@
 // Renders the documents views at a wide and a narrow width to PNG files, for a look by eye. Runs only
 // when VESPARO_SCREENSHOT_DIR names a folder:
-//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='DocumentsScreenshots.*'
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_screenshots --gtest_filter='DocumentsScreenshots.*'
 #include "presentation/home/content_area/documents/control_area.h"
 #include "presentation/home/content_area/documents/create_folder_window.h"
 #include "presentation/home/content_area/documents/file_list_view.h"
@@ -9,9 +9,9 @@
 #include "presentation/home/content_area/documents/multi_organize_label_window.h"
 #include "presentation/home/content_area/documents/organize_label_window.h"
 
+#include "support/screenshots.h"
 #include "ui/documents/documents_views_fixture.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -22,14 +22,9 @@ namespace {
 
 using Kind = DocumentsTree::Kind;
 
-QString shotDir() { return qEnvironmentVariable("VESPARO_SCREENSHOT_DIR"); }
-
 void save(UiTestWindow &w, const QString &name)
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    w.window->grab().save(
-        QDir(shotDir()).filePath(name + u"-"_s + QString::number(w.window->width()) + u".png"_s));
+    saveScreenshot(w.window.get(), name + u"-"_s + QString::number(w.window->width()));
 }
 
 // A documents screen's frame: the control area left, the path bar over the body.
@@ -46,14 +41,7 @@ QWidget *screen(FakeTree &tree, QWidget *body)
     return page;
 }
 
-class DocumentsScreenshots : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override
-    {
-        if (shotDir().isEmpty())
-            GTEST_SKIP() << "VESPARO_SCREENSHOT_DIR is not set";
-    }
-};
+class DocumentsScreenshots : public ::testing::TestWithParam<int> {};
 
 TEST_P(DocumentsScreenshots, FolderGrid)
 {

@@ -1,11 +1,10 @@
 // The contact sheet at a wide and a narrow width, and with a date picker open, as PNG files for a look
 // by eye. Runs only when VESPARO_SCREENSHOT_DIR names a folder:
-//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_tests --gtest_filter='ContactScreenshots.*'
+//     VESPARO_SCREENSHOT_DIR=/tmp/shots build/ci/tests/ui_screenshots --gtest_filter='ContactScreenshots.*'
 #include "presentation/components/date_picker_dialog.h"
 
+#include "support/screenshots.h"
 #include "ui/contact/contact_page_fixture.h"
-
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -14,22 +13,11 @@ namespace {
 
 class ContactScreenshots : public test::ContactPageFixture {
 protected:
-    void save(const QString &name)
-    {
-        // Let layouts and the overlay settle before the grab.
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
-        const QString path = QDir(dir).filePath(name + u".png"_s);
-        ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
-    }
-
-    QString dir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
+    void save(const QString &name) { test::saveScreenshot(window.get(), name); }
 };
 
 TEST_F(ContactScreenshots, ContactSheetWideAndNarrowWithADatePicker)
 {
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set VESPARO_SCREENSHOT_DIR to write the screenshots";
-    QDir().mkpath(dir);
     start(local::demoAccount(), u"/home/cases/case-carter/contact"_s, 1280);
     ASSERT_TRUE(waitForEditor());
     save(u"contact-1280"_s);
@@ -51,7 +39,7 @@ TEST_F(ContactScreenshots, ContactSheetWideAndNarrowWithADatePicker)
     // Closed before the window goes, so that the picker's awaiter resumes.
     window->overlay()->topRoute()->pop();
     ASSERT_TRUE(test::waitUntil([&] { return topDialog<DatePickerDialog>() == nullptr; }));
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    test::processEventsFor(std::chrono::milliseconds(50));
 }
 
 } // namespace
