@@ -793,15 +793,24 @@ QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
 {
     QStringList runs;
     QString last;
+    QString lastImage; // the address and title of the run just added, if an image
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         if (format.isImageFormat()) {
+            // Qt splits an image whose alt text holds an escape into one image per run of the alt text: side
+            // by side, those are the one image written.
             const QTextImageFormat image = format.toImageFormat();
-            runs << u"img "_s + image.name() + u' ' + image.stringProperty(QTextFormat::ImageTitle) + u' ' +
-                        image.stringProperty(QTextFormat::ImageAltText);
+            const QString key =
+                u"img "_s + image.name() + u' ' + image.stringProperty(QTextFormat::ImageTitle) + u' ';
+            if (key != lastImage)
+                runs << key;
+            for (int i = 0; i < it.fragment().length(); ++i)
+                runs.back() += image.stringProperty(QTextFormat::ImageAltText);
+            lastImage = key;
             last.clear();
             continue;
         }
+        lastImage.clear();
         QString key;
         const bool code = isCodeFormat(format);
         for (const Marker &m : markersOf(format, boldImplied))

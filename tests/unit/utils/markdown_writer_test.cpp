@@ -30,8 +30,20 @@ QString describeBlock(const QTextBlock &b)
     if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
         out += u" rule"_s;
     out += u"] "_s;
+    QString lastImage;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat c = it.fragment().charFormat();
+        if (c.isImageFormat()) {
+            // Qt reads an image whose alt text holds an escape as one image per run of that text.
+            const QTextImageFormat image = c.toImageFormat();
+            const QString key = u"{img "_s + image.name() + u" \""_s +
+                                image.stringProperty(QTextFormat::ImageTitle) + u"\"}"_s;
+            if (key != lastImage)
+                out += key;
+            lastImage = key;
+            continue;
+        }
+        lastImage.clear();
         out += u"{"_s + it.fragment().text() + u"|"_s;
         // Header cells come out bold on their own; their weight says nothing about the text.
         if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0)
@@ -182,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Form feeds and vertical tabs are blanks to the reader, but carry emphasis.
         Construct{"italic_through_code_before_a_form_feed", "*`b`\fk*"},
         Construct{"bold_ending_after_code_before_a_form_feed", "***g**`*`\fg*"},
-        Construct{"bold_through_an_image_beside_a_vertical_tab", "**a ![i](x.png)\v b**"}),
+        Construct{"bold_through_an_image_beside_a_vertical_tab", "**a ![i](x.png)\v b**"},
+        Construct{"italic_after_an_image_opening_with_a_form_feed", "*![M!](x.png)\fi*"},
+        // The image's alt text holds an escape, which Qt reads as one image per run of that text.
+        Construct{"emphasis_closed_and_reopened_around_an_image", "**b*s![a *b](x.png)F*b*d***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Marks Qt's reader takes in places the writer must keep them from.
