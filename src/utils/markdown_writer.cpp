@@ -501,6 +501,19 @@ private:
             const QChar in = opens ? next : prev;
             const QChar out = opens ? prev : next;
             const qsizetype outer = opens ? begin - 1 : end;
+            const qsizetype inner = opens ? end : begin - 1;
+            // Text that begins or ends with a blank the reader sees there (a vertical tab, a form feed) but
+            // that carries the emphasis: an empty link on the inside stands between, and one on the outside
+            // too where the run then has a word there, as then it would neither open nor close.
+            if (m_marks.separators && isSpace(in) && inner >= 0 && inner < m_out.size()) {
+                const bool word = outer >= 0 && outer < m_out.size() && !isSpace(out) && !isPunct(out);
+                if (word && !opens)
+                    m_out.insert(end, u"[]()"_s);
+                m_out.insert(opens ? end : begin, u"[]()"_s);
+                if (word && opens)
+                    m_out.insert(begin, u"[]()"_s);
+                continue;
+            }
             if (outer < 0 || outer >= m_out.size() || isSpace(in) || isSpace(out) || isPunct(out) ||
                 !(mark == u'_' || isPunct(in)))
                 continue;

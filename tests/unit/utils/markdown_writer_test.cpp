@@ -196,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"bold_ending_after_code_before_a_form_feed", "***g**`*`\fg*"},
         Construct{"bold_through_an_image_beside_a_vertical_tab", "**a ![i](x.png)\v b**"},
         Construct{"italic_after_an_image_opening_with_a_form_feed", "*![M!](x.png)\fi*"},
+        Construct{"italic_of_a_vertical_tab_and_a_control_character", "*[]()\v\x19*"},
+        Construct{"italic_ending_in_a_form_feed_between_letters", "a*x\f[]()*[]()b"},
+        Construct{"italic_opening_with_a_vertical_tab_in_a_cell", "| *[]()\vx* |\n|--|"},
         // The image's alt text holds an escape, which Qt reads as one image per run of that text.
         Construct{"emphasis_closed_and_reopened_around_an_image", "**b*s![a *b](x.png)F*b*d***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
