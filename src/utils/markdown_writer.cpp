@@ -1046,11 +1046,19 @@ private:
         // list's indentation ("1. one" then "   > - item"), or after the item's own marker when the list
         // began outside it ("- > quoted"); a list inside a quote after the quote's mark. The list began at
         // the fewest quotes any of its items from here on has: the first may be quoted deeper ("> - > e").
+        // Nor can a list nested in it have fewer quotes than it: a quoted item holding an unquoted list
+        // ("- > t" then "  1. o") is written with the quote inside the item.
         const int level = int(quote.size() / 2);
         if (m_lists.back().quoteLevel < 0) {
             int opened = level;
             for (int i = std::max(0, list->itemNumber(b)); i < list->count(); ++i)
                 opened = std::min(opened, quoteLevel(list->item(i).blockFormat()));
+            for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+                QTextList *inner = next.textList();
+                if (!inner || (inner != list && inner->format().indent() <= indent))
+                    break;
+                opened = std::min(opened, quoteLevel(next.blockFormat()));
+            }
             m_lists.back().quoteLevel = opened;
         }
         const int own = std::min(m_lists.back().quoteLevel, level);
