@@ -1000,30 +1000,35 @@ private:
     QString openItemIndent(const QTextBlock &b, const QString &quote) const
     {
         QString inItem;
-        if (quote.isEmpty() && continuesOpenList(b))
-            for (const OpenList &open : m_lists)
-                inItem += QString(open.width, u' ');
+        if (quote.isEmpty())
+            for (size_t i = 0; i < openListsGoingOn(b); ++i)
+                inItem += QString(m_lists[i].width, u' ');
         return inItem;
     }
 
-    // Whether the next list item after the headings, paragraphs and code that follow belongs to a list
-    // still open (none of them quoted).
-    bool continuesOpenList(const QTextBlock &b) const
+    // How many of the open lists (none of them quoted) go on past the headings, paragraphs and code that
+    // follow: those the next list item belongs to or nests in, as Qt nests a list by where it began. The
+    // block goes under their items only, or a list begun after it at the depth of one it closed would
+    // read as part of that one.
+    size_t openListsGoingOn(const QTextBlock &b) const
     {
-        if (m_lists.empty())
-            return false;
         for (const OpenList &open : m_lists)
             if (open.quoteLevel > 0)
-                return false;
+                return 0;
         for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
-            if (QTextList *list = next.textList())
-                return std::any_of(m_lists.begin(), m_lists.end(),
-                                   [list](const OpenList &open) { return open.list == list; });
+            if (QTextList *list = next.textList()) {
+                // Kept as listItem keeps them.
+                size_t n = m_lists.size();
+                while (n > 0 && m_lists[n - 1].list != list &&
+                       m_lists[n - 1].indent >= list->format().indent())
+                    --n;
+                return n;
+            }
             // Further headings, paragraphs and code go under the item too; rules and quotes end it.
             if (isRule(next.blockFormat()) || quoteLevel(next.blockFormat()) > 0)
-                return false;
+                return 0;
         }
-        return false;
+        return 0;
     }
 
     // Whether every run of the block is code, as the lines of a code block are.

@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
         Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
         Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
+        Construct{"paragraph_before_a_list_nested_in_the_item", "- a\n\n  b\n  - d\n- e"},
+        Construct{"paragraph_closing_a_nested_list", "- a\n  - b\n\n  p\n\n  - c\n- e"},
         Construct{"quoted_item_holding_an_unquoted_list", "- > t\n  1. o"},
         Construct{"emphasis_ending_apart", "***a**.b* and ***c*.d** and ~~**e**.f~~"},
         Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"},
