@@ -1007,9 +1007,9 @@ private:
     }
 
     // How many of the open lists (none of them quoted) go on past the headings, paragraphs and code that
-    // follow: those the next list item belongs to or nests in, as Qt nests a list by where it began. The
-    // block goes under their items only, or a list begun after it at the depth of one it closed would
-    // read as part of that one.
+    // follow: the one the next list item belongs to, or those it nests in that have items after it, as Qt
+    // nests a list by where it began. The block goes under their items only, or a list begun after it at
+    // the depth of one it closed would read as part of that one.
     size_t openListsGoingOn(const QTextBlock &b) const
     {
         for (const OpenList &open : m_lists)
@@ -1021,6 +1021,12 @@ private:
                 size_t n = m_lists.size();
                 while (n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].indent >= list->format().indent())
+                    --n;
+                // A list that ends before the next item need not hold it: the block is better outside,
+                // where Qt reads no code as an item of a list whose first item opens with code.
+                while (n > 0 && m_lists[n - 1].list != list &&
+                       m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
+                           next.position())
                     --n;
                 return n;
             }
