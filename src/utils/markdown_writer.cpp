@@ -874,6 +874,11 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
             runs.remove(1, 1);
         while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
             runs.chop(1);
+        // A run of those blanks alone is not written at all, as when it opens the block before code.
+        if (runs.startsWith(u"\x1e\x1d"_s))
+            runs.remove(0, 2);
+        if (runs.endsWith(u"\x1d\x1e"_s))
+            runs.chop(2);
         return runs;
     };
     return trimmed(runsOf(read, false, lineBreaks)) == trimmed(runsOf(block, false, lineBreaks));

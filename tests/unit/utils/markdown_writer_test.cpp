@@ -202,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"italic_of_a_vertical_tab_and_a_control_character", "*[]()\v\x19*"},
         Construct{"italic_ending_in_a_form_feed_between_letters", "a*x\f[]()*[]()b"},
         Construct{"italic_opening_with_a_vertical_tab_in_a_cell", "| *[]()\vx* |\n|--|"},
+        // Qt keeps a blank before code that opens the block, which the writer leaves out.
+        Construct{"italic_in_bold_after_a_blank_and_code_opening_the_block", "`\n` ` `a**x[]()*.***"},
         // The image's alt text holds an escape, which Qt reads as one image per run of that text.
         Construct{"emphasis_closed_and_reopened_around_an_image", "**b*s![a *b](x.png)F*b*d***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
