@@ -31,6 +31,7 @@ QString describeBlock(const QTextBlock &b)
         out += u" rule"_s;
     out += u"] "_s;
     QString lastImage;
+    bool opening = true;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat c = it.fragment().charFormat();
         if (c.isImageFormat()) {
@@ -41,10 +42,21 @@ QString describeBlock(const QTextBlock &b)
             if (key != lastImage)
                 out += key;
             lastImage = key;
+            opening = false;
             continue;
         }
         lastImage.clear();
-        out += u"{"_s + it.fragment().text() + u"|"_s;
+        QString text = it.fragment().text();
+        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
+        // Markdown has no blanks that open a block: Qt keeps them only before code, where they do not show.
+        if (opening && !code) {
+            while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+                text.remove(0, 1);
+            if (text.isEmpty())
+                continue;
+        }
+        opening = false;
+        out += u"{"_s + text + u"|"_s;
         // Header cells come out bold on their own; their weight says nothing about the text.
         if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0)
             out += u'b';
