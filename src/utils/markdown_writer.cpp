@@ -956,7 +956,7 @@ private:
             return;
         }
         if (isCode(format)) {
-            const QString inItem = openItemIndent(b, quote);
+            const QString inItem = openItemIndent(b);
             if (!m_code.lines.isEmpty() &&
                 (m_code.quote != inItem + quote || m_code.fence != fenceOf(format) ||
                  m_code.language != languageOf(format)))
@@ -981,7 +981,7 @@ private:
             listItem(b, list, quote);
             return;
         }
-        const QString inItem = openItemIndent(b, quote);
+        const QString inItem = openItemIndent(b);
         if (inItem.isEmpty())
             m_lists.clear();
         if (const int level = format.headingLevel(); level > 0) {
@@ -999,15 +999,14 @@ private:
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
     }
 
-    // A heading, paragraph or code between two items of one list belongs to the item before it (Qt reads
-    // no list into it): written indented under that item, so the list goes on after it instead of a new
+    // A heading, paragraph, quote or code between two items of one list belongs to the item before it (Qt
+    // reads no list into it): written indented under that item, so the list goes on after it instead of a new
     // one starting. The indentation, or nothing where the block is no part of an item.
-    QString openItemIndent(const QTextBlock &b, const QString &quote) const
+    QString openItemIndent(const QTextBlock &b) const
     {
         QString inItem;
-        if (quote.isEmpty())
-            for (size_t i = 0; i < openListsGoingOn(b); ++i)
-                inItem += QString(m_lists[i].width, u' ');
+        for (size_t i = 0; i < openListsGoingOn(b); ++i)
+            inItem += QString(m_lists[i].width, u' ');
         return inItem;
     }
 
@@ -1035,8 +1034,8 @@ private:
                     --n;
                 return n;
             }
-            // Further headings, paragraphs and code go under the item too; rules and quotes end it.
-            if (isRule(next.blockFormat()) || quoteLevel(next.blockFormat()) > 0)
+            // Further headings, paragraphs, quotes and code go under the item too; rules end it.
+            if (isRule(next.blockFormat()))
                 return 0;
         }
         return 0;

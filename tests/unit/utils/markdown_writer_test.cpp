@@ -64,7 +64,7 @@ QString describeBlock(const QTextBlock &b)
             out += u'i';
         if (c.fontStrikeOut())
             out += u's';
-        if (c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s))
+        if (code)
             out += u'c';
         if (c.isAnchor())
             out += u" a=" + c.anchorHref();
@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"paragraph_before_a_list_nested_in_the_item", "- a\n\n  b\n  - d\n- e"},
         Construct{"paragraph_closing_a_nested_list", "- a\n  - b\n\n  p\n\n  - c\n- e"},
         Construct{"quoted_item_holding_an_unquoted_list", "- > t\n  1. o"},
+        Construct{"quote_between_items_of_one_list",
+                  "- one\n  > quoted\n\n- two\n  - x\n\n    > deeper\n- three"},
         Construct{"emphasis_ending_apart", "***a**.b* and ***c*.d** and ~~**e**.f~~"},
         Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"},
         Construct{"links_without_a_destination", "[f]() and [*]()"},
