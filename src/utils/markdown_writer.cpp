@@ -329,8 +329,7 @@ private:
         transitionWithBlanks(m_marks.separators ? spanning(image.markers, m_index) : image.markers, {});
         QString alt = image.alt.isEmpty() ? image.name : image.alt;
         alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
-        QString out =
-            u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name, m_marks.guardedDestinations);
+        QString out = u"!["_s + escapedAlt(alt) + u"]("_s + destination(image.name);
         if (!image.title.isEmpty()) {
             QString title = image.title;
             // A title may go on over lines, except in a table's cell, which is one line.
@@ -338,9 +337,20 @@ private:
             if (isCell())
                 title.replace(u'\n', u' ');
             title.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
+            if (isCell())
+                title.replace(u"|"_s, u"\\|"_s);
             out += u" \""_s + title + u'"';
         }
         write(out + u')');
+    }
+
+    // A "|" splits a table's cell before the link is read, wherever it stands.
+    QString destination(const QString &href) const
+    {
+        QString out = linkDestination(href, m_marks.guardedDestinations);
+        if (isCell())
+            out.replace(u"|"_s, u"\\|"_s);
+        return out;
     }
 
     // Alt text is read as inline markdown: every mark that could open syntax is escaped.
@@ -418,7 +428,7 @@ private:
             m_open.pop_back();
             if (m.kind == Marker::Link) {
                 m_openMarks.pop_back();
-                write(u"](" + linkDestination(m.href, m_marks.guardedDestinations) + u')');
+                write(u"](" + destination(m.href) + u')');
             } else {
                 m_delimiters.push_back({m_out.size(), false, m_open.size(), inLink()});
                 write(m_openMarks.back());

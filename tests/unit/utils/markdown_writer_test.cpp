@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"angle_bracket_before_an_address", "\\<<http://a.b>"},
         Construct{"backtick_in_a_destination", "www.a.b`\\_]``__"},
         Construct{"backslash_ending_a_destination", "[a](http://q\\\\) b"},
+        // A "|" splits a cell before the link or image in it is read.
+        Construct{"pipes_in_a_cells_destinations_and_title",
+                  "| A | B |\n|---|---|\n| [l](<x\\|y>) | ![i](a\\|b \"t\\|u\") |"},
         // After indented code Qt reads a header cell's first text without its bold.
         Construct{"header_cell_without_bold", "    code\nx | A |\n|:--|--:|\n| 1 | 2 |"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
