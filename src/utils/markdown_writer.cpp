@@ -154,6 +154,9 @@ public:
         // An emphasis run that the text beside it keeps from opening or closing is set apart by an empty
         // link ("x[]()*.y*"), which reads as nothing but counts as punctuation, instead of a reference.
         bool separators = false;
+        // Emphasis in a link's text cannot be set apart by an empty link, but the link can be cut where
+        // the formats change: links side by side to one address read as the one link.
+        bool splitLinks = false;
     };
 
     InlineWriter(Context context, Marks marks)
@@ -388,6 +391,11 @@ private:
         while (common < qsizetype(m_open.size()) && common < qsizetype(ordered.size()) &&
                m_open[common] == ordered[common])
             ++common;
+        if (m_marks.splitLinks) {
+            const auto link = std::find_if(m_open.begin(), m_open.end(),
+                                           [](const Marker &m) { return m.kind == Marker::Link; });
+            common = std::min(common, qsizetype(link - m_open.begin()));
+        }
         closeTo(common);
         blanks(m_pendingBlanks + leading);
         m_pendingBlanks.clear();
@@ -897,13 +905,20 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 // Qt's reader pairs runs of "*" by rules of its own (runs side by side join, and a run that can both open
 // and close pairs only by length): where the plain marks would read back otherwise, bold is written with
 // "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
-// form with and then without the bold the reader gives its first text; last, runs are set apart by empty
-// links where references could not be written.
+// form with and then without the bold the reader gives its first text; then runs are set apart by empty
+// links where references could not be written, and last, links are cut where the formats in them change.
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false)
 {
     QString first;
     const bool header = context == InlineWriter::Context::TableHeader;
-    for (const bool separators : {false, true}) {
+    bool links = false;
+    for (auto it = block.begin(); !it.atEnd() && !links; ++it)
+        links = it.fragment().charFormat().isAnchor();
+    for (const int round : {0, 1, 2}) {
+        const bool separators = round > 0;
+        const bool splitLinks = round == 2;
+        if (splitLinks && !links)
+            break;
         for (const bool impliedHeaderBold : {true, false}) {
             if (!header && !impliedHeaderBold)
                 continue;
@@ -916,7 +931,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                                                 marks5 == 4,
                                                 impliedHeaderBold,
                                                 plainParagraph,
-                                                separators};
+                                                separators,
+                                                splitLinks};
                 QString text = inlineText(block, context, marks);
                 if (readsBack(block, context, text))
                     return text;
