@@ -265,9 +265,10 @@ public:
     QString finish()
     {
         flushImage();
+        // Blanks at a line's end are dropped by markdown, or make a hard break.
+        m_pendingBlanks.clear();
         transition({});
         flankDelimiters();
-        // Blanks at a line's end are dropped by markdown, or make a hard break.
         return m_out;
     }
 

@@ -236,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"backtick_in_a_destination", "www.a.b`\\_]``__"},
         Construct{"backslash_ending_a_destination", "[a](http://q\\\\) b"},
         // A "|" splits a cell before the link or image in it is read.
+        // A link of blanks ends the cell: its blanks are not written, or the cell would grow a blank.
+        Construct{"cell_ending_in_a_link_of_blanks", "| A |\n|---|\n| a[ ](u) |"},
         Construct{"pipes_in_a_cells_destinations_and_title",
                   "| A | B |\n|---|---|\n| [l](<x\\|y>) | ![i](a\\|b \"t\\|u\") |"},
         // After indented code Qt reads a header cell's first text without its bold.
