@@ -7,6 +7,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using vesparo::kMarkdownFeatures;
 using vesparo::MarkdownWriter;
@@ -30,10 +32,41 @@ QString describeBlock(const QTextBlock &b)
     if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
         out += u" rule"_s;
     out += u"] "_s;
-    QString lastImage;
-    bool opening = true;
+    struct Run {
+        QTextCharFormat format;
+        QString text;
+        bool code;
+    };
+    std::vector<Run> runs;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat c = it.fragment().charFormat();
+        runs.push_back({c, it.fragment().text(),
+                        c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s)});
+    }
+    // Markdown has no blanks that open or close a block: Qt keeps them only beside code, or in a link of
+    // blanks, where they do not show.
+    const auto isBlank = [](QChar ch) { return ch == u' ' || ch == u'\t'; };
+    if (!f.hasProperty(QTextFormat::BlockCodeFence)) {
+        while (!runs.empty() && !runs.front().code && !runs.front().format.isImageFormat()) {
+            QString &text = runs.front().text;
+            while (!text.isEmpty() && isBlank(text.front()))
+                text.remove(0, 1);
+            if (!text.isEmpty())
+                break;
+            runs.erase(runs.begin());
+        }
+        while (!runs.empty() && !runs.back().code && !runs.back().format.isImageFormat()) {
+            QString &text = runs.back().text;
+            while (!text.isEmpty() && isBlank(text.back()))
+                text.chop(1);
+            if (!text.isEmpty())
+                break;
+            runs.pop_back();
+        }
+    }
+    QString lastImage;
+    for (const Run &run : runs) {
+        const QTextCharFormat &c = run.format;
         if (c.isImageFormat()) {
             // Qt reads an image whose alt text holds an escape as one image per run of that text.
             const QTextImageFormat image = c.toImageFormat();
@@ -42,21 +75,10 @@ QString describeBlock(const QTextBlock &b)
             if (key != lastImage)
                 out += key;
             lastImage = key;
-            opening = false;
             continue;
         }
         lastImage.clear();
-        QString text = it.fragment().text();
-        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
-        // Markdown has no blanks that open a block: Qt keeps them only before code, where they do not show.
-        if (opening && !code) {
-            while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
-                text.remove(0, 1);
-            if (text.isEmpty())
-                continue;
-        }
-        opening = false;
-        out += u"{"_s + text + u"|"_s;
+        out += u"{"_s + run.text + u"|"_s;
         // Header cells come out bold on their own; their weight says nothing about the text.
         if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0)
             out += u'b';
@@ -64,7 +86,7 @@ QString describeBlock(const QTextBlock &b)
             out += u'i';
         if (c.fontStrikeOut())
             out += u's';
-        if (code)
+        if (run.code)
             out += u'c';
         if (c.isAnchor())
             out += u" a=" + c.anchorHref();
