@@ -1150,6 +1150,16 @@ private:
             m_emptyItem->quote == quote && first.size() > m_emptyItem->prefix.size())
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
+        const QString rest = lead + QString(int(marker.size()), u' ') + inner;
+        // Text that is not code in the code's block format, opening the document, comes from an empty item
+        // of code before it: Qt drops that item there and hands its format to the next, when a blank line
+        // parts them. Further on it keeps the empty item.
+        if (!code && isCode(b.blockFormat()) && !b.previous().isValid()) {
+            emitBlock(Kind::ListItem, {opening + QString(3, fenceOf(b.blockFormat())) +
+                                           infoString(languageOf(b.blockFormat())),
+                                       rest});
+            opening = first;
+        }
         QStringList lines;
         if (code) {
             const QChar fenceMark = fenceOf(b.blockFormat());
@@ -1161,8 +1171,7 @@ private:
         } else {
             lines = text.split(u'\n');
         }
-        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ') + inner),
-                  code);
+        emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code);
         m_lastItemPath = m_lists;
     }
 

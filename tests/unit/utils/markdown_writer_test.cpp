@@ -206,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         // list take the code's block format.
         Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
         Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
+        Construct{"items_after_an_empty_item_of_code", "- ```\n\n- c\n- *d*"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
