@@ -61,7 +61,9 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
         }
         flushImage();
         QString format;
-        if (c.fontWeight() >= QFont::DemiBold && !inHeading)
+        // A heading's own runs carry its size with their weight; bold written inside it does not.
+        if (c.fontWeight() >= QFont::DemiBold && !inHeading &&
+            !c.hasProperty(QTextFormat::FontSizeAdjustment))
             format += u'b';
         if (c.fontItalic())
             format += u'i';
@@ -156,7 +158,8 @@ private:
             out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
         if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
             out += u" rule"_s;
-        return out + u"] "_s + describeRuns(b, f.headingLevel() > 0);
+        // Written as the item's text, such a heading shows the bold written inside it.
+        return out + u"] "_s + describeRuns(b, f.headingLevel() > 0 && !b.textList());
     }
 
     void frame(QTextFrame *frame)

@@ -154,6 +154,9 @@ public:
         // An emphasis run that the text beside it keeps from opening or closing is set apart by an empty
         // link ("x[]()*.y*"), which reads as nothing but counts as punctuation, instead of a reference.
         bool separators = false;
+        // Emphasis in a link's text cannot be set apart by an empty link, but the link can be cut where
+        // the formats change: links side by side to one address read as the one link.
+        bool splitLinks = false;
     };
 
     InlineWriter(Context context, Marks marks)
@@ -262,9 +265,10 @@ public:
     QString finish()
     {
         flushImage();
+        // Blanks at a line's end are dropped by markdown, or make a hard break.
+        m_pendingBlanks.clear();
         transition({});
         flankDelimiters();
-        // Blanks at a line's end are dropped by markdown, or make a hard break.
         return m_out;
     }
 
@@ -329,8 +333,7 @@ private:
         transitionWithBlanks(m_marks.separators ? spanning(image.markers, m_index) : image.markers, {});
         QString alt = image.alt.isEmpty() ? image.name : image.alt;
         alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
-        QString out =
-            u"!["_s + escapedAlt(alt) + u"]("_s + linkDestination(image.name, m_marks.guardedDestinations);
+        QString out = u"!["_s + escapedAlt(alt) + u"]("_s + destination(image.name);
         if (!image.title.isEmpty()) {
             QString title = image.title;
             // A title may go on over lines, except in a table's cell, which is one line.
@@ -338,9 +341,20 @@ private:
             if (isCell())
                 title.replace(u'\n', u' ');
             title.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
+            if (isCell())
+                title.replace(u"|"_s, u"\\|"_s);
             out += u" \""_s + title + u'"';
         }
         write(out + u')');
+    }
+
+    // A "|" splits a table's cell before the link is read, wherever it stands.
+    QString destination(const QString &href) const
+    {
+        QString out = linkDestination(href, m_marks.guardedDestinations);
+        if (isCell())
+            out.replace(u"|"_s, u"\\|"_s);
+        return out;
     }
 
     // Alt text is read as inline markdown: every mark that could open syntax is escaped.
@@ -378,6 +392,11 @@ private:
         while (common < qsizetype(m_open.size()) && common < qsizetype(ordered.size()) &&
                m_open[common] == ordered[common])
             ++common;
+        if (m_marks.splitLinks) {
+            const auto link = std::find_if(m_open.begin(), m_open.end(),
+                                           [](const Marker &m) { return m.kind == Marker::Link; });
+            common = std::min(common, qsizetype(link - m_open.begin()));
+        }
         closeTo(common);
         blanks(m_pendingBlanks + leading);
         m_pendingBlanks.clear();
@@ -418,7 +437,7 @@ private:
             m_open.pop_back();
             if (m.kind == Marker::Link) {
                 m_openMarks.pop_back();
-                write(u"](" + linkDestination(m.href, m_marks.guardedDestinations) + u')');
+                write(u"](" + destination(m.href) + u')');
             } else {
                 m_delimiters.push_back({m_out.size(), false, m_open.size(), inLink()});
                 write(m_openMarks.back());
@@ -501,6 +520,19 @@ private:
             const QChar in = opens ? next : prev;
             const QChar out = opens ? prev : next;
             const qsizetype outer = opens ? begin - 1 : end;
+            const qsizetype inner = opens ? end : begin - 1;
+            // Text that begins or ends with a blank the reader sees there (a vertical tab, a form feed) but
+            // that carries the emphasis: an empty link on the inside stands between, and one on the outside
+            // too where the run then has a word there, as then it would neither open nor close.
+            if (m_marks.separators && isSpace(in) && inner >= 0 && inner < m_out.size()) {
+                const bool word = outer >= 0 && outer < m_out.size() && !isSpace(out) && !isPunct(out);
+                if (word && !opens)
+                    m_out.insert(end, u"[]()"_s);
+                m_out.insert(opens ? end : begin, u"[]()"_s);
+                if (word && opens)
+                    m_out.insert(begin, u"[]()"_s);
+                continue;
+            }
             if (outer < 0 || outer >= m_out.size() || isSpace(in) || isSpace(out) || isPunct(out) ||
                 !(mark == u'_' || isPunct(in)))
                 continue;
@@ -793,15 +825,24 @@ QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
 {
     QStringList runs;
     QString last;
+    QString lastImage; // the address and title of the run just added, if an image
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         if (format.isImageFormat()) {
+            // Qt splits an image whose alt text holds an escape into one image per run of the alt text: side
+            // by side, those are the one image written.
             const QTextImageFormat image = format.toImageFormat();
-            runs << u"img "_s + image.name() + u' ' + image.stringProperty(QTextFormat::ImageTitle) + u' ' +
-                        image.stringProperty(QTextFormat::ImageAltText);
+            const QString key =
+                u"img "_s + image.name() + u' ' + image.stringProperty(QTextFormat::ImageTitle) + u' ';
+            if (key != lastImage)
+                runs << key;
+            for (int i = 0; i < it.fragment().length(); ++i)
+                runs.back() += image.stringProperty(QTextFormat::ImageAltText);
+            lastImage = key;
             last.clear();
             continue;
         }
+        lastImage.clear();
         QString key;
         const bool code = isCodeFormat(format);
         for (const Marker &m : markersOf(format, boldImplied))
@@ -852,6 +893,11 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
             runs.remove(1, 1);
         while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
             runs.chop(1);
+        // A run of those blanks alone is not written at all, as when it opens the block before code.
+        if (runs.startsWith(u"\x1e\x1d"_s))
+            runs.remove(0, 2);
+        if (runs.endsWith(u"\x1d\x1e"_s))
+            runs.chop(2);
         return runs;
     };
     return trimmed(runsOf(read, false, lineBreaks)) == trimmed(runsOf(block, false, lineBreaks));
@@ -860,13 +906,20 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 // Qt's reader pairs runs of "*" by rules of its own (runs side by side join, and a run that can both open
 // and close pairs only by length): where the plain marks would read back otherwise, bold is written with
 // "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
-// form with and then without the bold the reader gives its first text; last, runs are set apart by empty
-// links where references could not be written.
+// form with and then without the bold the reader gives its first text; then runs are set apart by empty
+// links where references could not be written, and last, links are cut where the formats in them change.
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false)
 {
     QString first;
     const bool header = context == InlineWriter::Context::TableHeader;
-    for (const bool separators : {false, true}) {
+    bool links = false;
+    for (auto it = block.begin(); !it.atEnd() && !links; ++it)
+        links = it.fragment().charFormat().isAnchor();
+    for (const int round : {0, 1, 2}) {
+        const bool separators = round > 0;
+        const bool splitLinks = round == 2;
+        if (splitLinks && !links)
+            break;
         for (const bool impliedHeaderBold : {true, false}) {
             if (!header && !impliedHeaderBold)
                 continue;
@@ -879,7 +932,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                                                 marks5 == 4,
                                                 impliedHeaderBold,
                                                 plainParagraph,
-                                                separators};
+                                                separators,
+                                                splitLinks};
                 QString text = inlineText(block, context, marks);
                 if (readsBack(block, context, text))
                     return text;
@@ -929,7 +983,7 @@ private:
             return;
         }
         if (isCode(format)) {
-            const QString inItem = openItemIndent(b, quote);
+            const QString inItem = openItemIndent(b);
             if (!m_code.lines.isEmpty() &&
                 (m_code.quote != inItem + quote || m_code.fence != fenceOf(format) ||
                  m_code.language != languageOf(format)))
@@ -954,7 +1008,7 @@ private:
             listItem(b, list, quote);
             return;
         }
-        const QString inItem = openItemIndent(b, quote);
+        const QString inItem = openItemIndent(b);
         if (inItem.isEmpty())
             m_lists.clear();
         if (const int level = format.headingLevel(); level > 0) {
@@ -972,36 +1026,46 @@ private:
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
     }
 
-    // A heading, paragraph or code between two items of one list belongs to the item before it (Qt reads
-    // no list into it): written indented under that item, so the list goes on after it instead of a new
+    // A heading, paragraph, quote or code between two items of one list belongs to the item before it (Qt
+    // reads no list into it): written indented under that item, so the list goes on after it instead of a new
     // one starting. The indentation, or nothing where the block is no part of an item.
-    QString openItemIndent(const QTextBlock &b, const QString &quote) const
+    QString openItemIndent(const QTextBlock &b) const
     {
         QString inItem;
-        if (quote.isEmpty() && continuesOpenList(b))
-            for (const OpenList &open : m_lists)
-                inItem += QString(open.width, u' ');
+        for (size_t i = 0; i < openListsGoingOn(b); ++i)
+            inItem += QString(m_lists[i].width, u' ');
         return inItem;
     }
 
-    // Whether the next list item after the headings, paragraphs and code that follow belongs to a list
-    // still open (none of them quoted).
-    bool continuesOpenList(const QTextBlock &b) const
+    // How many of the open lists (none of them quoted) go on past the headings, paragraphs and code that
+    // follow: the one the next list item belongs to, or those it nests in that have items after it, as Qt
+    // nests a list by where it began. The block goes under their items only, or a list begun after it at
+    // the depth of one it closed would read as part of that one.
+    size_t openListsGoingOn(const QTextBlock &b) const
     {
-        if (m_lists.empty())
-            return false;
         for (const OpenList &open : m_lists)
             if (open.quoteLevel > 0)
-                return false;
+                return 0;
         for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
-            if (QTextList *list = next.textList())
-                return std::any_of(m_lists.begin(), m_lists.end(),
-                                   [list](const OpenList &open) { return open.list == list; });
-            // Further headings, paragraphs and code go under the item too; rules and quotes end it.
-            if (isRule(next.blockFormat()) || quoteLevel(next.blockFormat()) > 0)
-                return false;
+            if (QTextList *list = next.textList()) {
+                // Kept as listItem keeps them.
+                size_t n = m_lists.size();
+                while (n > 0 && m_lists[n - 1].list != list &&
+                       m_lists[n - 1].indent >= list->format().indent())
+                    --n;
+                // A list that ends before the next item need not hold it: the block is better outside,
+                // where Qt reads no code as an item of a list whose first item opens with code.
+                while (n > 0 && m_lists[n - 1].list != list &&
+                       m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
+                           next.position())
+                    --n;
+                return n;
+            }
+            // Further headings, paragraphs, quotes and code go under the item too; rules end it.
+            if (isRule(next.blockFormat()))
+                return 0;
         }
-        return false;
+        return 0;
     }
 
     // Whether every run of the block is code, as the lines of a code block are.
@@ -1024,11 +1088,19 @@ private:
         // list's indentation ("1. one" then "   > - item"), or after the item's own marker when the list
         // began outside it ("- > quoted"); a list inside a quote after the quote's mark. The list began at
         // the fewest quotes any of its items from here on has: the first may be quoted deeper ("> - > e").
+        // Nor can a list nested in it have fewer quotes than it: a quoted item holding an unquoted list
+        // ("- > t" then "  1. o") is written with the quote inside the item.
         const int level = int(quote.size() / 2);
         if (m_lists.back().quoteLevel < 0) {
             int opened = level;
             for (int i = std::max(0, list->itemNumber(b)); i < list->count(); ++i)
                 opened = std::min(opened, quoteLevel(list->item(i).blockFormat()));
+            for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+                QTextList *inner = next.textList();
+                if (!inner || (inner != list && inner->format().indent() <= indent))
+                    break;
+                opened = std::min(opened, quoteLevel(next.blockFormat()));
+            }
             m_lists.back().quoteLevel = opened;
         }
         const int own = std::min(m_lists.back().quoteLevel, level);
@@ -1078,6 +1150,16 @@ private:
             m_emptyItem->quote == quote && first.size() > m_emptyItem->prefix.size())
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
+        const QString rest = lead + QString(int(marker.size()), u' ') + inner;
+        // Text that is not code in the code's block format, opening the document, comes from an empty item
+        // of code before it: Qt drops that item there and hands its format to the next, when a blank line
+        // parts them. Further on it keeps the empty item.
+        if (!code && isCode(b.blockFormat()) && !b.previous().isValid()) {
+            emitBlock(Kind::ListItem, {opening + QString(3, fenceOf(b.blockFormat())) +
+                                           infoString(languageOf(b.blockFormat())),
+                                       rest});
+            opening = first;
+        }
         QStringList lines;
         if (code) {
             const QChar fenceMark = fenceOf(b.blockFormat());
@@ -1089,8 +1171,7 @@ private:
         } else {
             lines = text.split(u'\n');
         }
-        emitBlock(Kind::ListItem, prefixed(lines, opening, lead + QString(int(marker.size()), u' ') + inner),
-                  code);
+        emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code);
         m_lastItemPath = m_lists;
     }
 

@@ -7,6 +7,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using vesparo::kMarkdownFeatures;
 using vesparo::MarkdownWriter;
@@ -30,9 +32,53 @@ QString describeBlock(const QTextBlock &b)
     if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
         out += u" rule"_s;
     out += u"] "_s;
+    struct Run {
+        QTextCharFormat format;
+        QString text;
+        bool code;
+    };
+    std::vector<Run> runs;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat c = it.fragment().charFormat();
-        out += u"{"_s + it.fragment().text() + u"|"_s;
+        runs.push_back({c, it.fragment().text(),
+                        c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s)});
+    }
+    // Markdown has no blanks that open or close a block: Qt keeps them only beside code, or in a link of
+    // blanks, where they do not show.
+    const auto isBlank = [](QChar ch) { return ch == u' ' || ch == u'\t'; };
+    if (!f.hasProperty(QTextFormat::BlockCodeFence)) {
+        while (!runs.empty() && !runs.front().code && !runs.front().format.isImageFormat()) {
+            QString &text = runs.front().text;
+            while (!text.isEmpty() && isBlank(text.front()))
+                text.remove(0, 1);
+            if (!text.isEmpty())
+                break;
+            runs.erase(runs.begin());
+        }
+        while (!runs.empty() && !runs.back().code && !runs.back().format.isImageFormat()) {
+            QString &text = runs.back().text;
+            while (!text.isEmpty() && isBlank(text.back()))
+                text.chop(1);
+            if (!text.isEmpty())
+                break;
+            runs.pop_back();
+        }
+    }
+    QString lastImage;
+    for (const Run &run : runs) {
+        const QTextCharFormat &c = run.format;
+        if (c.isImageFormat()) {
+            // Qt reads an image whose alt text holds an escape as one image per run of that text.
+            const QTextImageFormat image = c.toImageFormat();
+            const QString key = u"{img "_s + image.name() + u" \""_s +
+                                image.stringProperty(QTextFormat::ImageTitle) + u"\"}"_s;
+            if (key != lastImage)
+                out += key;
+            lastImage = key;
+            continue;
+        }
+        lastImage.clear();
+        out += u"{"_s + run.text + u"|"_s;
         // Header cells come out bold on their own; their weight says nothing about the text.
         if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0)
             out += u'b';
@@ -40,7 +86,7 @@ QString describeBlock(const QTextBlock &b)
             out += u'i';
         if (c.fontStrikeOut())
             out += u's';
-        if (c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s))
+        if (run.code)
             out += u'c';
         if (c.isAnchor())
             out += u" a=" + c.anchorHref();
@@ -148,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
         Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
         Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
+        Construct{"paragraph_before_a_list_nested_in_the_item", "- a\n\n  b\n  - d\n- e"},
+        Construct{"paragraph_closing_a_nested_list", "- a\n  - b\n\n  p\n\n  - c\n- e"},
+        Construct{"quoted_item_holding_an_unquoted_list", "- > t\n  1. o"},
+        Construct{"quote_between_items_of_one_list",
+                  "- one\n  > quoted\n\n- two\n  - x\n\n    > deeper\n- three"},
         Construct{"emphasis_ending_apart", "***a**.b* and ***c*.d** and ~~**e**.f~~"},
         Construct{"autolinks", "see https://a.b/c?d=1 and https://x.y)[z **now** www.a.b"},
         Construct{"links_without_a_destination", "[f]() and [*]()"},
@@ -155,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         // list take the code's block format.
         Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
         Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
+        Construct{"items_after_an_empty_item_of_code", "- ```\n\n- c\n- *d*"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
@@ -182,7 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Form feeds and vertical tabs are blanks to the reader, but carry emphasis.
         Construct{"italic_through_code_before_a_form_feed", "*`b`\fk*"},
         Construct{"bold_ending_after_code_before_a_form_feed", "***g**`*`\fg*"},
-        Construct{"bold_through_an_image_beside_a_vertical_tab", "**a ![i](x.png)\v b**"}),
+        Construct{"bold_through_an_image_beside_a_vertical_tab", "**a ![i](x.png)\v b**"},
+        Construct{"italic_after_an_image_opening_with_a_form_feed", "*![M!](x.png)\fi*"},
+        Construct{"italic_of_a_vertical_tab_and_a_control_character", "*[]()\v\x19*"},
+        Construct{"italic_ending_in_a_form_feed_between_letters", "a*x\f[]()*[]()b"},
+        Construct{"italic_opening_with_a_vertical_tab_in_a_cell", "| *[]()\vx* |\n|--|"},
+        // Qt keeps a blank before code that opens the block, which the writer leaves out.
+        Construct{"italic_in_bold_after_a_blank_and_code_opening_the_block", "`\n` ` `a**x[]()*.***"},
+        // No empty link can stand in a link's text: the link is cut where the emphasis changes.
+        Construct{"bold_reopened_before_a_control_character_in_a_link", "[****a***Y**\x07***i](u)"},
+        // The image's alt text holds an escape, which Qt reads as one image per run of that text.
+        Construct{"emphasis_closed_and_reopened_around_an_image", "**b*s![a *b](x.png)F*b*d***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Marks Qt's reader takes in places the writer must keep them from.
@@ -196,6 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"angle_bracket_before_an_address", "\\<<http://a.b>"},
         Construct{"backtick_in_a_destination", "www.a.b`\\_]``__"},
         Construct{"backslash_ending_a_destination", "[a](http://q\\\\) b"},
+        // A "|" splits a cell before the link or image in it is read.
+        // A link of blanks ends the cell: its blanks are not written, or the cell would grow a blank.
+        Construct{"cell_ending_in_a_link_of_blanks", "| A |\n|---|\n| a[ ](u) |"},
+        Construct{"pipes_in_a_cells_destinations_and_title",
+                  "| A | B |\n|---|---|\n| [l](<x\\|y>) | ![i](a\\|b \"t\\|u\") |"},
         // After indented code Qt reads a header cell's first text without its bold.
         Construct{"header_cell_without_bold", "    code\nx | A |\n|:--|--:|\n| 1 | 2 |"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
