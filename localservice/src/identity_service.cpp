@@ -122,7 +122,7 @@ QString IdentityService::issueIdToken(const IdentityUser &user)
 
 QString IdentityService::issueRefreshToken(const IdentityUser &user)
 {
-    const QString token = randomText(64);
+    QString token = randomText(64);
     m_refreshTokens.insert(token, user.id);
     return token;
 }

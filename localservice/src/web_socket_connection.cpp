@@ -148,8 +148,6 @@ WebSocketConnection::WebSocketConnection(QTcpSocket *socket, const QByteArray &k
     QTimer::singleShot(0, this, &WebSocketConnection::onReadyRead);
 }
 
-WebSocketConnection::~WebSocketConnection() = default;
-
 bool WebSocketConnection::isOpen() const
 {
     return m_socket && !m_closing && m_socket->state() == QAbstractSocket::ConnectedState;

@@ -58,7 +58,7 @@ public:
     // Takes over `socket` and `rest`, the bytes that came after the handshake's head.
     WebSocketConnection(QTcpSocket *socket, const QByteArray &key, QByteArray rest, qint64 maxMessageBytes,
                         QObject *parent = nullptr);
-    ~WebSocketConnection() override;
+    ~WebSocketConnection() override = default;
 
     bool isOpen() const;
     quint16 localPort() const;

@@ -1253,7 +1253,7 @@ private:
     // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©").
     static QString infoString(const QString &language)
     {
-        const QString simple = language.simplified();
+        QString simple = language.simplified();
         const bool bytes =
             std::all_of(simple.begin(), simple.end(), [](QChar c) { return c.unicode() <= 0xFF; });
         if (!bytes)

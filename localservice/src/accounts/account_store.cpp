@@ -135,7 +135,7 @@ const UserRecord &AccountStore::updateSettings(const QString &userId, const QJso
 
 QString AccountStore::sendEmailCode(const QString &scope, const QString &email)
 {
-    const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
+    QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
     data().emailCodes.insert(scope, {normalEmail(email), code});
     service().print(u"E-mail verification code for "_s + normalEmail(email) + u": "_s + code);
     return code;

@@ -27,7 +27,7 @@ const PriceFixture &priceOf(const QString &priceId)
 
 QDateTime dateQuery(const RestCall &call, const QString &key)
 {
-    const auto date = QDateTime::fromString(call.query(key), Qt::ISODateWithMs);
+    auto date = QDateTime::fromString(call.query(key), Qt::ISODateWithMs);
     if (!date.isValid())
         throw ServiceError(400, u"\""_s + key + u"\" must be an ISO-8601 date"_s);
     return date;

@@ -32,7 +32,7 @@ void readBillingAccountSeed(SeedReader &seed, const QJsonObject &o)
              o.value(u"subscription_status"_s).toString(u"active"_s), start,
              price->billingCycle == u"year" ? start.addYears(1) : start.addMonths(1)});
     }
-    seed.data().billingAccounts.insert(id, std::move(account));
+    seed.data().billingAccounts.emplace(id, std::move(account));
     if (o.contains(u"referral_code"_s))
         seed.data().referralCodes.insert(id, seed.text(o, u"referral_code"_s));
 }

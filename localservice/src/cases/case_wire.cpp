@@ -126,7 +126,7 @@ Access accessFrom(const QJsonValue &value)
         throw ServiceError(400, u"\"access\" must be an object"_s);
     const auto o = value.toObject();
     const auto level = [&](const QString &key) {
-        const QString l = o.value(key).toString();
+        QString l = o.value(key).toString();
         if (l != u"read" && l != u"write" && l != u"none")
             throw ServiceError(400, u"\"access."_s + key + u"\" must be read, write or none"_s);
         return l;

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -132,7 +133,7 @@ QByteArray zlibStored(const QByteArray &raw)
 
 QByteArray pageImagePng(qint64 page, const QString &name, int width)
 {
-    const int height = int(width * 1.41421356 + 0.5);
+    const int height = int(std::lround(width * 1.41421356));
     QByteArray pixels(qsizetype(width) * height, char(0xFF));
     auto set = [&](int x, int y, quint8 value) {
         if (x >= 0 && y >= 0 && x < width && y < height)

@@ -45,7 +45,7 @@ QByteArray UploadStore::storePart(const QString &uploadId, qint64 part, const QB
     auto *u = findById(data().uploads, uploadId);
     if (!u)
         throw ServiceError(404, u"Upload not found"_s);
-    const QByteArray etag = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
+    QByteArray etag = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
     u->parts.insert(part, StoredPart{content, QString::fromLatin1(etag)});
     return etag;
 }

@@ -14,7 +14,7 @@ namespace {
 QJsonDocument parseBody(const QByteArray &body)
 {
     QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(body, &error);
+    auto document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         throw ServiceError(400, u"The body is not JSON: "_s + error.errorString());
     return document;

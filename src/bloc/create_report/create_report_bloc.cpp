@@ -308,7 +308,7 @@ QCoro::Task<> CreateReportBloc::navigateToUploadFiles()
         co_return;
     }
     if (const auto cached = m_templateData.constFind(selected->id); cached != m_templateData.cend()) {
-        const ReportTemplateData data = *cached;
+        const ReportTemplateData &data = *cached;
         update([&](CreateReportPageState &s) {
             s.currentPage = CreateReportPage::uploadFiles;
             s.selectedReportTemplateData = data;

@@ -24,7 +24,7 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::onEvent(type
             co_return;
     }
     try {
-        co_await std::visit([this](auto &e) { return on(std::move(e)); }, event);
+        co_await std::visit([this](auto &e) { return this->on(std::move(e)); }, event);
     } catch (...) {
         this->emit(typename Traits::ErrorState{std::current_exception()});
         if (!Traits::caseTree || m_caseId)

@@ -22,7 +22,7 @@ template <typename Holder, typename Traits>
 QCoro::Task<> FileSelectionBloc<Holder, Traits>::onEvent(typename Traits::Event event)
 {
     try {
-        co_await std::visit([this](auto &e) { return on(std::move(e)); }, event);
+        co_await std::visit([this](auto &e) { return this->on(std::move(e)); }, event);
     } catch (...) {
         this->emit(Traits::error(std::current_exception()));
     }

@@ -49,7 +49,7 @@ void FileUploadBloc::onRow(const FileUploadEntity &row)
     updateFiles(row);
     if (row.needReloadFolder && !m_reloadFolderIds.contains(row.folderId))
         m_reloadFolderIds.append(row.folderId);
-    add(FileUploadEvent(std::in_place_type<RefreshEvent>, row.error));
+    add(FileUploadEvent(RefreshEvent{row.error}));
 }
 
 std::shared_ptr<UploadProgressChannel> FileUploadBloc::openProgressChannel()

@@ -109,7 +109,7 @@ QCoro::Task<> UsageBloc::reloadAll(ReloadAllUsageEvent event)
     // An empty list keeps what was known of the organization's subscription.
     if (!subscriptionsAnswer->isEmpty())
         m_subscriptions->insert(event.organizationId, subscriptionsAnswer->first());
-    m_prices->insert(event.organizationId, std::move(*pricesAnswer));
+    m_prices->emplace(event.organizationId, std::move(*pricesAnswer));
     emit(getUsageLoadedState());
 }
 

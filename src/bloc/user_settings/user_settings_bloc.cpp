@@ -135,7 +135,7 @@ QCoro::Task<> UserSettingsBloc::on(LoadGroupMembersEvent event)
     emit(getCurrentUpdatedState({.loading = true}));
     auto members = co_await repo.getGroupMembers(event.groupId);
     auto map = std::make_shared<GroupMembersMap>(*m_groupMembers);
-    map->insert(event.groupId, std::move(members));
+    map->emplace(event.groupId, std::move(members));
     m_groupMembers = std::move(map);
     emit(getCurrentUpdatedState());
 }
@@ -207,7 +207,7 @@ QCoro::Task<> UserSettingsBloc::on(LoadOrganizationMembersEvent event)
     emit(getCurrentUpdatedState({.loading = true}));
     auto members = co_await repo.getOrganizationMembers(event.organizationId);
     auto map = std::make_shared<OrganizationMembersMap>(*m_organizationMembers);
-    map->insert(event.organizationId, std::move(members));
+    map->emplace(event.organizationId, std::move(members));
     m_organizationMembers = std::move(map);
     emit(getCurrentUpdatedState());
 }

@@ -134,8 +134,10 @@ QCoro::Task<MentionFiles> ConversationRepository::getAllUserFiles()
         co_await awaitBothFileLists(m_chatApi->getUserFiles(*user), m_chatApi->getUserAllCaseFiles(*user));
     for (const GetCaseFilesResponse *answer : {&ownFiles, &caseFiles})
         for (auto &[path, files] : foldersWithFiles(*answer)) {
+            // Named apart from the binding: clang before 16 cannot capture a structured binding.
+            const auto &folder = path;
             const auto same = std::find_if(byFolder.begin(), byFolder.end(),
-                                           [&](const auto &entry) { return entry.first == path; });
+                                           [&](const auto &entry) { return entry.first == folder; });
             if (same != byFolder.end())
                 same->second = std::move(files);
             else

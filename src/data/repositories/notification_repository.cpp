@@ -57,7 +57,7 @@ QCoro::Task<bool> NotificationRepository::respondToInvitation(bool accept, QStri
         co_return false;
     auto teams = m_teams;
     RespondToInvitationRequest request{accept};
-    co_await teams->respondToInvitation(std::move(invitationId), std::move(request), *userId);
+    co_await teams->respondToInvitation(std::move(invitationId), request, *userId);
     co_return true;
 }
 

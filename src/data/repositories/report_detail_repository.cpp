@@ -209,8 +209,10 @@ QCoro::Task<MentionFiles> ReportDetailRepository::getUserAndCaseFiles(QString ca
         m_reports->getCaseFiles(std::move(caseId), *user), m_chat->getUserFiles(*user));
     for (const GetCaseFilesResponse *answer : {&caseFiles, &ownFiles}) {
         for (auto &[path, files] : foldersWithFiles(*answer)) {
+            // Named apart from the binding: clang before 16 cannot capture a structured binding.
+            const auto &folder = path;
             const auto same = std::find_if(byFolder.begin(), byFolder.end(),
-                                           [&](const auto &entry) { return entry.first == path; });
+                                           [&](const auto &entry) { return entry.first == folder; });
             if (same != byFolder.end())
                 same->second = std::move(files);
             else

@@ -66,7 +66,7 @@ bool ChatEngine::hasConversation(const QString &conversationId) const
 
 void ChatEngine::setMessages(const QString &conversationId, QList<ChatMessagePtr> messages)
 {
-    m_messages.insert(conversationId, std::move(messages));
+    m_messages.emplace(conversationId, std::move(messages));
 }
 
 void ChatEngine::append(const QString &conversationId, ChatMessagePtr message)

@@ -62,8 +62,10 @@ AccessControlWindow::AccessControlWindow(const AccessEntity &access, QWidget *pa
     for (const auto &[feature, label] : rows) {
         auto *item = new AccessControlItem(label, m_accessEntity.of(feature), this);
         m_items[int(feature)] = item;
-        connect(item, &AccessControlItem::selected, this, [this, item, feature](AccessType level) {
-            m_accessEntity.set(feature, level);
+        // A structured binding is copied before the capture: not every compiler the tools use captures one.
+        const FeatureType which = feature;
+        connect(item, &AccessControlItem::selected, this, [this, item, which](AccessType level) {
+            m_accessEntity.set(which, level);
             item->setAccessType(level);
         });
         column->addWidget(item);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
 class QFrame;
 class QGraphicsOpacityEffect;
-class QLabel;
 class QVariantAnimation;
 
 namespace vesparo {

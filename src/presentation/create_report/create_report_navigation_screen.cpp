@@ -108,9 +108,10 @@ CreateReportNavigationScreen::CreateReportNavigationScreen(AppScope &scope, AppR
     , m_caseList(scope.caseListBloc())
 {
     setObjectName(u"CreateReportNavigationScreen"_s);
+    if (!clock)
+        clock = scope.clock();
     m_context.bloc = CreateReportBloc::create<CreateReportBloc>(
-        std::move(repository), scope.userSettingsRepository(), scope.authRepository(),
-        clock ? std::move(clock) : scope.clock());
+        std::move(repository), scope.userSettingsRepository(), scope.authRepository(), std::move(clock));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new CreateReportNavigationView(m_context, practiceOf(scope), this);

@@ -7,6 +7,7 @@
 #include "presentation/signup/signup_widgets.h"
 #include "route/app_router.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 

@@ -280,13 +280,19 @@ TEST_F(FileUploadWindowTest, TheReportsLinkOpensTheSelectedCasesReports)
     ASSERT_TRUE(test::waitUntil([&] { return scope->uiBloc()->flags().showBuildReportWindow; }));
     EXPECT_EQ(window->router()->location(), u"/home/cases/case-carter/reports"_s);
     // The reports tab answers the request with the build-report wizard; closing it clears the request.
+    // The demo user's invitations open their own window after sign-in, on top of the wizard when their
+    // answer comes later: the wizard is looked for among the open windows, not only at the top.
     auto *host = OverlayHost::of(home());
     ASSERT_TRUE(host);
+    OverlayRoute *wizard = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
-        auto *route = host->topRoute();
-        return route && qobject_cast<BuildReportWindow *>(route->content());
+        for (auto *route : host->routes()) {
+            if (!route->isFinished() && qobject_cast<BuildReportWindow *>(route->content()))
+                wizard = route;
+        }
+        return wizard != nullptr;
     }));
-    host->topRoute()->pop();
+    wizard->pop();
     EXPECT_TRUE(test::waitUntil([&] { return !scope->uiBloc()->flags().showBuildReportWindow; }));
 }
 

@@ -35,7 +35,7 @@ void CasePageLoads::request(const QString &page, const QString &caseId, FeatureT
         m_waiting.remove(page);
         return;
     }
-    m_waiting.insert(page, std::move(waiting));
+    m_waiting.emplace(page, std::move(waiting));
 }
 
 bool CasePageLoads::settle(const Waiting &waiting) const

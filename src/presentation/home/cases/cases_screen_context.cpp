@@ -11,7 +11,7 @@ namespace vesparo {
 
 CasesScreenContext makeCasesScreenContext(AppScope &scope, AppRouter &router)
 {
-    auto auth = scope.authRepository();
+    const auto &auth = scope.authRepository();
     std::shared_ptr<CaseApi> cases = scope.apiProvider();
     return CasesScreenContext{
         .caseList = scope.caseListBloc(),

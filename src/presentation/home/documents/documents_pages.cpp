@@ -35,7 +35,7 @@ std::shared_ptr<DocumentsRepository> documentsRepository(const AppScope &scope)
 
 DocumentsErrorHandler errorHandler(const AppScope &scope)
 {
-    std::shared_ptr<ErrorHandlingService> service = scope.errorHandlingService();
+    const std::shared_ptr<ErrorHandlingService> &service = scope.errorHandlingService();
     return [service](const std::exception_ptr &error) {
         if (service)
             service->handleError(error);
@@ -46,7 +46,7 @@ DocumentsErrorHandler errorHandler(const AppScope &scope)
 // over the page, while it is still there.
 DocumentsUploadSeam uploadSeam(const AppScope &scope, QWidget *page)
 {
-    std::shared_ptr<FileUploadBloc> queue = scope.fileUploadBloc();
+    const std::shared_ptr<FileUploadBloc> &queue = scope.fileUploadBloc();
     return DocumentsUploadSeam{
         .pickFiles = {},
         .uploadFiles =

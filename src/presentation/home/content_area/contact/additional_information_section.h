@@ -2,6 +2,7 @@
 
 #include "presentation/home/content_area/contact/contact_section.h"
 
+#include <QDate>
 #include <qcoro/qcorotask.h>
 
 namespace vesparo {

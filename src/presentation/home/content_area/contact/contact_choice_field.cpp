@@ -66,7 +66,7 @@ ContactChoiceField::ContactChoiceField(const QString &label, QStringList entries
             choose(m_entries.at(index));
     });
     setInput(m_combo);
-    setEntries(std::move(entries));
+    setEntries(entries);
 }
 
 ContactChoiceField::~ContactChoiceField() = default;

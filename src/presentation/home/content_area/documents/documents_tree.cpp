@@ -207,9 +207,9 @@ void UserDocumentsTree::send(documents::DocumentsEvent event)
         [this](auto &&e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, documents::LoadDocumentsEvent>)
-                load(std::move(e.folder), e.fullLoading, e.useCache, e.silent);
+                load(std::forward<decltype(e)>(e).folder, e.fullLoading, e.useCache, e.silent);
             else
-                m_bloc->add(std::move(e));
+                m_bloc->add(std::forward<decltype(e)>(e));
         },
         std::move(event));
 }

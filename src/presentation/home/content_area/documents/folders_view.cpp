@@ -51,11 +51,10 @@ QVariantAnimation *lookAnimation(QObject *parent)
 
 class FolderTileDelegate final : public QStyledItemDelegate {
 public:
-    FolderTileDelegate(FoldersView *view, DocumentsTree *tree, FolderDropTarget *drop)
+    FolderTileDelegate(FoldersView *view, DocumentsTree *tree)
         : QStyledItemDelegate(view)
         , m_view(view)
         , m_tree(tree)
-        , m_drop(drop)
     {}
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
@@ -110,7 +109,6 @@ public:
 private:
     FoldersView *m_view;
     DocumentsTree *m_tree;
-    FolderDropTarget *m_drop;
 };
 
 } // namespace
@@ -236,7 +234,7 @@ FoldersView::FoldersView(DocumentsTree *tree, QWidget *parent)
     m_stack->addWidget(m_emptyHolder);
 
     m_drop = new FolderDropTarget(tree, m_grid, this);
-    m_grid->setItemDelegate(new FolderTileDelegate(this, tree, m_drop));
+    m_grid->setItemDelegate(new FolderTileDelegate(this, tree));
     connect(m_drop, &FolderDropTarget::hoverChanged, this, [this] {
         if (auto *placeholder = qobject_cast<FileUploadPlaceholder *>(m_empty.data()))
             placeholder->setDragging(m_drop->isDragHovering());
