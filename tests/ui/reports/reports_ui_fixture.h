@@ -13,10 +13,9 @@
 #include "presentation/home/content_area/reports/reports_management.h"
 #include "store/demo_seed.h"
 
+#include "support/screenshots.h"
 #include "support/session_fixture.h"
 #include "ui/ui_test_window.h"
-
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -93,15 +92,7 @@ protected:
         return nullptr;
     }
 
-    void shoot(const QString &name)
-    {
-        const QString shotDir = qEnvironmentVariable("VESPARO_SCREENSHOT_DIR");
-        if (shotDir.isEmpty())
-            return;
-        QDir().mkpath(shotDir);
-        EXPECT_TRUE(waitForAnimations(window->window.get()));
-        window->window->grab().save(shotDir + u'/' + name + u".png"_s);
-    }
+    void shoot(const QString &name) { saveScreenshot(window->window.get(), name); }
 
     std::shared_ptr<AuthRepository> auth;
     std::shared_ptr<CaseListBloc> caseList;
