@@ -179,7 +179,8 @@ struct Bench {
                                                        .sharedPreferencesProvider = preferences,
                                                        .firebaseProvider = provider,
                                                        .phoneValidationService = phoneValidation,
-                                                       .apiProvider = api});
+                                                       .apiProvider = api,
+                                                       .pageImageSource = nullptr});
         routeContext = std::make_unique<AppRouteContext>(*scope);
         router = std::make_unique<AppRouter>(appPages().routes(), *routeContext);
 

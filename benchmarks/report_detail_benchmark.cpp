@@ -91,7 +91,7 @@ QByteArray reportJson(int count)
 class ParsingRepository final : public ReportDetailRepository {
 public:
     explicit ParsingRepository(QByteArray json)
-        : ReportDetailRepository(nullptr, nullptr, nullptr, nullptr)
+        : ReportDetailRepository(nullptr, nullptr, nullptr, nullptr, QUrl())
         , m_json(std::move(json))
     {}
     QCoro::Task<std::optional<ReportEntity>> getReportDetail(QString, QString) override

@@ -4,6 +4,7 @@
 // per step and the memory it takes. Besides the report, each figure is printed as one MEASURE line.
 //     cmake --preset bench && cmake --build --preset bench --target source_file_viewer_benchmark
 //     build/bench/benchmarks/source_file_viewer_benchmark [pages, 1000 by default]
+#include "data/services/http_page_image_source.h"
 #include "local_service.h"
 #include "presentation/components/source_file_viewer/page_image_cache.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
@@ -130,7 +131,10 @@ int run(qint64 pages)
     window.show();
     QCoreApplication::processEvents();
 
-    PageImageCache cache; // the HTTP layer, the default cap
+    // The HTTP layer as the application installs it, with the default cap.
+    PageImageCache::setSharedSource(
+        std::make_shared<HttpPageImageSource>(std::chrono::seconds(30), std::chrono::seconds(60)));
+    PageImageCache cache;
     FileEntity file;
     file.id = record.id;
     file.name = record.name;

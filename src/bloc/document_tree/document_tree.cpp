@@ -67,6 +67,7 @@ void DocumentTree::store(const QString &key, QList<DocumentEntity> entries)
         bytes += approximateBytes(entry);
         ids.insert(entry.id());
     }
+    DocumentEntity::shareOneHolder(entries);
     DocumentOrder order(entries);
     if (const auto it = m_cache.constFind(key); it != m_cache.cend())
         m_cacheBytes -= it->bytes;
@@ -238,25 +239,28 @@ QList<DocumentEntity> DocumentTree::visibleEntries(const QString &search) const
         return {};
     const QString needle = search.trimmed().toLower();
     const auto &entries = listing->entries;
-    std::vector<qsizetype> folders, files;
-    files.reserve(std::size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!needle.isEmpty() && !listing->order.lowerName(i).contains(needle))
-            continue;
-        if (const auto *file = entries[i].file()) {
-            if (passesFilter(*file))
-                files.push_back(i);
-        } else {
-            folders.push_back(i);
-        }
-    }
-    listing->order.sortFiles(files, m_sorting);
+    const auto &order = listing->order;
+    // The filter as the listing's label numbers, so that each file is tested without hashing a text.
+    std::vector<char> allowed(std::size_t(order.labels().size()));
+    for (qsizetype i = 0; i < order.labels().size(); ++i)
+        allowed[std::size_t(i)] = m_filterLabels.contains(order.labels()[i]);
+    auto matches = [&](qsizetype position) {
+        return needle.isEmpty() || order.lowerName(position).contains(needle);
+    };
 
+    std::vector<qsizetype> picked;
+    picked.reserve(std::size_t(entries.size()));
+    for (const auto position : order.folders()) {
+        if (matches(position))
+            picked.push_back(position);
+    }
+    order.forEachFile(m_sorting, [&](qsizetype position) {
+        if (matches(position) && order.anyLabelIn(position, allowed, m_showNonLabeled))
+            picked.push_back(position);
+    });
     QList<DocumentEntity> shown;
-    shown.reserve(qsizetype(folders.size() + files.size()));
-    for (const auto position : folders)
-        shown.append(entries[position]);
-    for (const auto position : files)
+    shown.reserve(qsizetype(picked.size()));
+    for (const auto position : picked)
         shown.append(entries[position]);
     return shown;
 }

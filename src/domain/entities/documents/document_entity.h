@@ -27,6 +27,12 @@ public:
     const QString &name() const { return fields().name; }
     const QString &parentId() const { return fields().parentId; }
 
+    // Moves the entries of one listing into one allocation that they share. Copying a list of entries in
+    // another order than they were made in (every sort of a large folder) otherwise touches one counter
+    // per entry, scattered over the heap, and waits on memory for each; shared, the copies count on one.
+    // The cost: an entry kept elsewhere keeps its whole listing.
+    static void shareOneHolder(QList<DocumentEntity> &entries);
+
     JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }
     QString toString() const;
@@ -34,7 +40,12 @@ public:
     bool operator==(const DocumentEntity &other) const;
 
 private:
-    std::shared_ptr<const std::variant<FolderEntity, FileEntity>> m_entry;
+    using Entry = std::variant<FolderEntity, FileEntity>;
+    explicit DocumentEntity(std::shared_ptr<const Entry> entry)
+        : m_entry(std::move(entry))
+    {}
+
+    std::shared_ptr<const Entry> m_entry;
 };
 
 } // namespace vesparo

@@ -1,5 +1,7 @@
 #include "domain/entities/documents/document_order.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vesparo {
@@ -31,22 +33,47 @@ DocumentOrder::DocumentOrder(const QList<DocumentEntity> &entries)
     const auto size = std::size_t(entries.size());
     m_lowerNames.reserve(size);
     m_created.resize(size, 0);
+    m_labelStart.reserve(size + 1);
     std::vector<QString> firstLabels(size);
     std::vector<qsizetype> files, labelled;
+    QHash<QString, qint32> labelIds;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const auto &entry = entries[i];
         m_lowerNames.push_back(entry.name().toLower());
-        if (const auto *file = entry.file()) {
-            files.push_back(i);
-            m_created[std::size_t(i)] = file->dateCreated.toMSecsSinceEpoch();
-            if (!file->labels.isEmpty()) {
-                firstLabels[std::size_t(i)] = file->labels.first().toLower();
-                labelled.push_back(i);
+        m_labelStart.push_back(qint32(m_labelIds.size()));
+        const auto *file = entry.file();
+        if (!file) {
+            m_folders.push_back(i);
+            continue;
+        }
+        files.push_back(i);
+        m_created[std::size_t(i)] = file->dateCreated.toMSecsSinceEpoch();
+        if (!file->labels.isEmpty()) {
+            firstLabels[std::size_t(i)] = file->labels.first().toLower();
+            labelled.push_back(i);
+        }
+        for (const auto &label : file->labels) {
+            auto id = labelIds.constFind(label);
+            if (id == labelIds.cend()) {
+                id = labelIds.insert(label, qint32(m_labels.size()));
+                m_labels.append(label);
             }
+            m_labelIds.push_back(*id);
         }
     }
+    m_labelStart.push_back(qint32(m_labelIds.size()));
     m_nameRank = ranksOf(m_lowerNames, files, 0, size);
     m_labelRank = ranksOf(firstLabels, labelled, 1, size);
+    auto sortedBy = [&files](const std::vector<qint64> &key) {
+        std::vector<qsizetype> order = files;
+        std::stable_sort(order.begin(), order.end(), [&key](qsizetype a, qsizetype b) {
+            return key[std::size_t(a)] < key[std::size_t(b)];
+        });
+        return order;
+    };
+    m_byDate = sortedBy(m_created);
+    m_byName = sortedBy(m_nameRank);
+    m_byLabel = sortedBy(m_labelRank);
 }
 
 const std::vector<qint64> &DocumentOrder::keys(FileListSortingType type) const
@@ -62,17 +89,17 @@ const std::vector<qint64> &DocumentOrder::keys(FileListSortingType type) const
     return m_labelRank;
 }
 
-void DocumentOrder::sortFiles(std::vector<qsizetype> &files, const FileListSorting &sorting) const
+const std::vector<qsizetype> &DocumentOrder::ascendingOrder(FileListSortingType type) const
 {
-    const auto &key = keys(sorting.fileListSortingType);
-    if (sorting.ascending())
-        std::stable_sort(files.begin(), files.end(), [&key](qsizetype a, qsizetype b) {
-            return key[std::size_t(a)] < key[std::size_t(b)];
-        });
-    else
-        std::stable_sort(files.begin(), files.end(), [&key](qsizetype a, qsizetype b) {
-            return key[std::size_t(b)] < key[std::size_t(a)];
-        });
+    switch (type) {
+    case FileListSortingType::date:
+        return m_byDate;
+    case FileListSortingType::name:
+        return m_byName;
+    case FileListSortingType::label:
+        break;
+    }
+    return m_byLabel;
 }
 
 QList<DocumentEntity> sortDocuments(const QList<DocumentEntity> &entries, const FileListSorting &sorting)
@@ -80,16 +107,9 @@ QList<DocumentEntity> sortDocuments(const QList<DocumentEntity> &entries, const 
     const DocumentOrder order(entries);
     QList<DocumentEntity> out;
     out.reserve(entries.size());
-    std::vector<qsizetype> files;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].isFolder())
-            out.push_back(entries[i]);
-        else
-            files.push_back(i);
-    }
-    order.sortFiles(files, sorting);
-    for (const auto position : files)
+    for (const auto position : order.folders())
         out.push_back(entries[position]);
+    order.forEachFile(sorting, [&](qsizetype position) { out.push_back(entries[position]); });
     return out;
 }
 
