@@ -1,6 +1,9 @@
-// The client's start-up with a stored session: from process start to the first routed page and to the
-// home page, and the peak memory by then. The session comes from VESPARO_BENCH_SESSION (the identity
-// service's sign-in answer as JSON) and is kept in memory instead of the keychain.
+// The client's start-up with a stored session: from process start to the first frame painted with a routed
+// page and to the first frame painted with the home page, and the peak memory by then. The session comes from
+// VESPARO_BENCH_SESSION (the identity service's sign-in answer as JSON) and is kept in memory instead of the
+// keychain.
+#include "frame_watch.h"
+
 #include "core/app_config.h"
 #include "core/iso8601.h"
 #include "data/datasources/local/secure_storage_provider.h"
@@ -60,13 +63,10 @@ QCoro::Task<> run(std::unique_ptr<vesparo::MyApp> &window)
         co_await provider.storeSecret(u"NextRefreshTime"_s, expiry);
     }
     window = co_await vesparo::startApplication(store);
-    window->show();
-    // Polls on every turn of the event loop; the state lives in the lambda, not in this coroutine's frame.
-    auto *timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, window.get(), [&window, firstReported = false]() mutable {
+    new FrameWatch(window.get(), [&window, firstReported = false, homeReported = false]() mutable {
         QTextStream out(stdout);
         auto *router = window->router();
-        if (!router || !router->hasLocation())
+        if (homeReported || !router || !router->hasLocation())
             return;
         if (!firstReported) {
             firstReported = true;
@@ -74,12 +74,13 @@ QCoro::Task<> run(std::unique_ptr<vesparo::MyApp> &window)
                 << " first_page=" << router->location() << Qt::endl;
         }
         if (router->location().startsWith(u"/home/"_s)) {
+            homeReported = true;
             out << "home_ms=" << QDateTime::currentMSecsSinceEpoch() << " home=" << router->location()
                 << " maxrss_kb=" << maxRssKb() << Qt::endl;
             QCoreApplication::quit();
         }
     });
-    timer->start(1);
+    window->show();
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include "utils/my_light_theme.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QIconEngine>
 #include <QLatin1StringView>
 #include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
+#include <QResource>
 
 #include <algorithm>
 #include <iterator>
@@ -65,6 +69,25 @@ private:
     QColor m_color;
 };
 
+// The embedded icon font read straight from its bytes, one per pixel size. Drawing through the font
+// database would match the family by name among the system's fonts too, which may hold the same family
+// as a compressed web font that is unpacked again each time a size is first drawn.
+QRawFont iconRawFont(int pixelSize)
+{
+    static QHash<int, QRawFont> bySize;
+    if (const auto it = bySize.constFind(pixelSize); it != bySize.cend())
+        return *it;
+    static const QByteArray data = [] {
+        const QResource resource(u":/fonts/MaterialIcons-Regular.ttf"_s);
+        return resource.compressionAlgorithm() == QResource::NoCompression
+                   ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+                   : resource.uncompressedData();
+    }();
+    QRawFont font(data, pixelSize, QFont::PreferNoHinting);
+    bySize.insert(pixelSize, font);
+    return font;
+}
+
 } // namespace
 
 std::optional<char16_t> materialCodepoint(QStringView name)
@@ -77,16 +100,6 @@ std::optional<char16_t> materialCodepoint(QStringView name)
     if (it == end || name.compare(QLatin1StringView(it->name)) != 0)
         return std::nullopt;
     return it->codepoint;
-}
-
-QFont materialIconFont(int pixelSize)
-{
-    loadAppFonts();
-    QFont f(u"Material Icons"_s);
-    f.setPixelSize(std::max(1, pixelSize));
-    f.setStyleStrategy(QFont::PreferAntialias);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
 }
 
 QIcon icon(QStringView name, QColor color)
@@ -108,11 +121,25 @@ void paintMaterialIcon(QPainter &painter, const QRectF &rect, QStringView name, 
     const qreal side = std::min(rect.width(), rect.height());
     if (side <= 0)
         return;
+    const QRawFont font = iconRawFont(std::max(1, qRound(side)));
+    const QChar ch(*cp);
+    quint32 glyph = 0;
+    int glyphs = 1;
+    if (!font.isValid() || !font.glyphIndexesForChars(&ch, 1, &glyph, &glyphs) || glyphs != 1)
+        return;
+    QPointF advance;
+    font.advancesForGlyphIndexes(&glyph, &advance, 1);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF()});
+    // Centred as one line of text would be: the advance across, ascent and descent down.
+    const QPointF baseline(rect.center().x() - advance.x() / 2,
+                           rect.center().y() - (font.ascent() + font.descent()) / 2 + font.ascent());
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(materialIconFont(qRound(side)));
     painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, QString(QChar(*cp)));
+    painter.drawGlyphRun(baseline, run);
     painter.restore();
 }
 

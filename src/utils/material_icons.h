@@ -12,12 +12,11 @@ class QPainter;
 namespace vesparo {
 
 // Material icons by their Material names ("warning", "lock", "lightbulb"), drawn from the embedded icon
-// font so that they stay sharp at every size and take any colour.
+// font so that they stay sharp at every size and take any colour. The font is read on its own, not
+// through the font database, so no system font of the same name can stand in for it.
 
 // The font's code point for `name`, or nothing for an unknown name.
 std::optional<char16_t> materialCodepoint(QStringView name);
-
-QFont materialIconFont(int pixelSize);
 
 // A scalable icon in `color`; the disabled mode draws it in the disabled grey. An unknown name gives an
 // empty icon (and a warning in the log), never a wrong glyph.

@@ -1,11 +1,13 @@
 #include "utils/my_light_theme.h"
 
+#include "utils/material_icons.h"
 #include "utils/theme_styles.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QResource>
 #include <QWidget>
 
@@ -26,6 +28,18 @@ QColor withAlpha(QRgb rgb, int alpha)
 
 QString cssWithAlpha(QRgb rgb, int alpha) { return css(withAlpha(rgb, alpha).rgba()); }
 
+// The platform style with the search fields' clear button drawn from the icon font: the style's own icon
+// is a set of pictures decoded from files the first time a field asks for it, while a page is built.
+class AppStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (icon == SP_LineEditClearButton)
+            return vesparo::icon(u"cancel");
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
 QFont roboto(int pixelSize, QFont::Weight weight)
 {
     QFont f(u"Roboto"_s);
@@ -40,10 +54,15 @@ QFont roboto(int pixelSize, QFont::Weight weight)
 bool loadAppFonts()
 {
     static const bool loaded = [] {
+        // A system that has the four faces already serves them: the embedded copies would be read a second
+        // time at start-up (each face's character set computed again) and kept in memory beside them.
+        const QStringList styles = QFontDatabase::styles(u"Roboto"_s);
+        if (styles.contains(u"Regular"_s) && styles.contains(u"Medium"_s) && styles.contains(u"Bold"_s) &&
+            styles.contains(u"Italic"_s))
+            return true;
         bool ok = true;
-        for (const auto *file :
-             {u":/fonts/Roboto-Regular.ttf", u":/fonts/Roboto-Medium.ttf", u":/fonts/Roboto-Bold.ttf",
-              u":/fonts/Roboto-Italic.ttf", u":/fonts/MaterialIcons-Regular.ttf"}) {
+        for (const auto *file : {u":/fonts/Roboto-Regular.ttf", u":/fonts/Roboto-Medium.ttf",
+                                 u":/fonts/Roboto-Bold.ttf", u":/fonts/Roboto-Italic.ttf"}) {
             // The resources are stored uncompressed: hand the font database the bytes where they lie.
             const QResource resource(QString::fromUtf16(file));
             const QByteArray data =
@@ -233,6 +252,7 @@ void AppTheme::apply() const
     if (applied)
         return;
     applied = true;
+    QApplication::setStyle(new AppStyle);
     QApplication::setPalette(palette());
     QApplication::setFont(font());
     app->setStyleSheet(styleSheet());

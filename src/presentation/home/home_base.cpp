@@ -123,7 +123,6 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
     scope.bindVisitorInfoBloc()->add(ClearVisitorInfoButKeepUtmEvent{});
     // Pending invitations open their window by themselves.
     scope.notificationBloc()->add(LoadInvitationNotificationsEvent{.force = false});
-    QTimer::singleShot(0, this, &HomeBase::showReferralDialog);
     updateLayoutMode();
     new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
@@ -194,6 +193,15 @@ void HomeBase::mousePressEvent(QMouseEvent *event)
     if (auto *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     RouteShell::mousePressEvent(event);
+}
+
+bool HomeBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_referralPending) {
+        m_referralPending = false;
+        QTimer::singleShot(0, this, &HomeBase::showReferralDialog);
+    }
+    return RouteShell::event(event);
 }
 
 void HomeBase::showReferralDialog()

@@ -46,6 +46,7 @@ protected:
     QVBoxLayout *contentLayout() override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void updateLayoutMode();
@@ -65,6 +66,8 @@ private:
     QPointer<OverlayRoute> m_invitationWindow;
     QPointer<QWidget> m_cover;
     bool m_narrow = false;
+    // The referral pop-up waits for the shell's first paint: the page shows before the window over it.
+    bool m_referralPending = true;
 };
 
 } // namespace vesparo

@@ -237,20 +237,26 @@ TEST(Theme, EmbeddedFontsAndIconsByName)
     kMyLightTheme.apply();
     EXPECT_TRUE(loadAppFonts());
     EXPECT_EQ(QFontInfo(kMyLightTheme.font()).family(), u"Roboto"_s);
-    EXPECT_TRUE(QFontDatabase::families().contains(u"Material Icons"_s));
     EXPECT_EQ(materialCodepoint(u"warning"), char16_t(0xe002));
     EXPECT_EQ(materialCodepoint(u"lock"), char16_t(0xe897));
     EXPECT_EQ(materialCodepoint(u"10k"), char16_t(0xe951)); // the first name
     EXPECT_FALSE(materialCodepoint(u"no_such_icon").has_value());
     EXPECT_FALSE(materialCodepoint(u"").has_value());
 
-    // The glyph really is in the font: the icon draws something.
-    const QImage image = icon(u"warning", Qt::black).pixmap(24, 24).toImage();
+    // The glyph really is in the font: the icon draws something, in the middle of its square.
+    const QImage image = icon(u"lens", Qt::black).pixmap(48, 48).toImage();
     int inked = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            inked += qAlpha(image.pixel(x, y)) > 128;
-    EXPECT_GT(inked, 50);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128) {
+                ++inked;
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_LE((ink.center() - QPoint(24, 24)).manhattanLength(), 2) << ink.x() << ',' << ink.y();
     EXPECT_TRUE(icon(u"no_such_icon").isNull());
 }
 
