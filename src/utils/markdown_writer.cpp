@@ -1054,8 +1054,11 @@ private:
                        m_lists[n - 1].indent >= list->format().indent())
                     --n;
                 // A list that ends before the next item need not hold it: the block is better outside,
-                // where Qt reads no code as an item of a list whose first item opens with code.
-                while (n > 0 && m_lists[n - 1].list != list &&
+                // where Qt reads no code as an item of a list whose first item opens with code. Unless the
+                // next item begins a list nested in it: outside, that list would come out less indented.
+                const bool nestsInLast = n == m_lists.size() && n > 0 && m_lists[n - 1].list != list &&
+                                         list->itemNumber(next) == 0 && !isCode(b.blockFormat());
+                while (!nestsInLast && n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
                     --n;

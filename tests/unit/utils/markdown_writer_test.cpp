@@ -207,7 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
         Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
         Construct{"items_after_an_empty_item_of_code", "- ```\n\n- c\n- *d*"},
-        Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"}),
+        Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
+        // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
+        // item it was written in, and written outside it the list came out less indented, then moved on
+        // the next save.
+        Construct{"paragraph_between_nested_items_before_a_separate_list",
+                  "- a\n  - c\n\n    p\n    - x\n- e"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
