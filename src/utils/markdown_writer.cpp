@@ -1001,7 +1001,12 @@ private:
         }
         flushCode();
         if (isRule(format)) {
-            emitBlock(Kind::Other, {quote + u"---"_s});
+            // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
+            // outside every list, it ends them all, and a list after it nests in none of them.
+            const QString inItem = openItemIndent(b);
+            if (inItem.isEmpty())
+                m_lists.clear();
+            emitBlock(Kind::Other, {inItem + quote + u"---"_s});
             return;
         }
         if (QTextList *list = b.textList()) {
@@ -1047,7 +1052,7 @@ private:
             if (open.quoteLevel > 0)
                 return 0;
         for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
-            if (QTextList *list = next.textList()) {
+            if (QTextList *list = isRule(next.blockFormat()) ? nullptr : next.textList()) {
                 // Kept as listItem keeps them.
                 size_t n = m_lists.size();
                 while (n > 0 && m_lists[n - 1].list != list &&
@@ -1056,19 +1061,27 @@ private:
                 // A list that ends before the next item need not hold it: the block is better outside,
                 // where Qt reads no code as an item of a list whose first item opens with code. Unless the
                 // next item begins a list nested in it: outside, that list would come out less indented.
+                // Not in a list of code, whose format Qt hands on to a paragraph after it, as an item.
                 const bool nestsInLast = n == m_lists.size() && n > 0 && m_lists[n - 1].list != list &&
-                                         list->itemNumber(next) == 0 && !isCode(b.blockFormat());
+                                         list->itemNumber(next) == 0 && !isCode(b.blockFormat()) &&
+                                         !holdsCode(m_lists[n - 1].list);
                 while (!nestsInLast && n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
                     --n;
                 return n;
             }
-            // Further headings, paragraphs, quotes and code go under the item too; rules end it.
-            if (isRule(next.blockFormat()))
-                return 0;
+            // Further headings, paragraphs, quotes, code and rules go under the item too.
         }
         return 0;
+    }
+
+    static bool holdsCode(QTextList *list)
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (isCode(list->item(i).blockFormat()))
+                return true;
+        return false;
     }
 
     // Whether every run of the block is code, as the lines of a code block are.

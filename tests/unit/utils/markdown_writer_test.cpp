@@ -1,5 +1,7 @@
 #include "utils/markdown_writer.h"
 
+#include "utils/markdown_describe.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -212,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
         // item it was written in, and written outside it the list came out less indented, then moved on
         // the next save.
         Construct{"paragraph_between_nested_items_before_a_separate_list",
-                  "- a\n  - c\n\n    p\n    - x\n- e"}),
+                  "- a\n  - c\n\n    p\n    - x\n- e"},
+        // Qt reads a rule in an item as no part of the list, and the list goes on after it.
+        Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -394,6 +398,30 @@ TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
     back.setMarkdown(written, kMarkdownFeatures);
     EXPECT_EQ(back.begin().textList(), nullptr);
     EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
+}
+
+// Qt can read a list as indented under no list before it, which no markdown gives back: such a list must
+// still nest as it did, settle after one save, and stay a list rather than turn into indented code.
+TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
+{
+    const QStringList cases{
+        // A rule ends every list before it: a list after it nests in none of them.
+        u"- a\n  - b\n\n- *\n---\nc"_s,
+        u"- a\n  - b\n    - x\n\n- *\n---\nc"_s,
+        // Qt hands a list of code on to a paragraph after it, as an item: the paragraph stays out of it.
+        u"-\n```\nx\n```\np\n  - c"_s,
+    };
+    for (const QString &markdown : cases) {
+        QTextDocument doc;
+        doc.setMarkdown(markdown, kMarkdownFeatures);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(vesparo::markdown::describe(back).toStdString(),
+                  vesparo::markdown::describe(doc).toStdString())
+            << written.toStdString();
+        EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    }
 }
 
 // A tab is a blank that emphasis cannot open next to: it stays outside the marks as a space does.
