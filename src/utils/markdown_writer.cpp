@@ -1172,7 +1172,7 @@ private:
         // parts them. Further on it keeps the empty item.
         if (!code && isCode(b.blockFormat()) && !b.previous().isValid()) {
             emitBlock(Kind::ListItem, {opening + QString(3, fenceOf(b.blockFormat())) +
-                                           infoString(languageOf(b.blockFormat())),
+                                           infoString(languageOf(b.blockFormat()), fenceOf(b.blockFormat())),
                                        rest});
             opening = first;
         }
@@ -1183,7 +1183,8 @@ private:
             for (const QString &line : std::as_const(codeLines))
                 longest = std::max(longest, longestRun(line, fenceMark));
             const QString fence(std::max(3, longest + 1), fenceMark);
-            lines << fence + infoString(languageOf(b.blockFormat())) << codeLines << fence;
+            lines << fence + infoString(languageOf(b.blockFormat()), fenceOf(b.blockFormat())) << codeLines
+                  << fence;
         } else {
             lines = text.split(u'\n');
         }
@@ -1266,16 +1267,19 @@ private:
         return fence.startsWith(u'~') ? QChar(u'~') : QChar(u'`');
     }
     // Qt reads a fence's info string byte by byte as Latin-1: written as those bytes again, as UTF-8, it
-    // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©").
-    static QString infoString(const QString &language)
+    // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©"). One that
+    // opens with the fence's mark ("~~~ ~x") is set apart from the fence, or it would lengthen it.
+    static QString infoString(const QString &language, QChar fence)
     {
         QString simple = language.simplified();
         const bool bytes =
             std::all_of(simple.begin(), simple.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-        if (!bytes)
-            return simple;
-        const QString decoded = QString::fromUtf8(simple.toLatin1());
-        return decoded.toUtf8() == simple.toLatin1() ? decoded : simple;
+        if (bytes) {
+            const QString decoded = QString::fromUtf8(simple.toLatin1());
+            if (decoded.toUtf8() == simple.toLatin1())
+                simple = decoded;
+        }
+        return simple.startsWith(fence) ? u' ' + simple : simple;
     }
     static QString languageOf(const QTextBlockFormat &f)
     {
@@ -1292,7 +1296,7 @@ private:
         for (const QString &line : std::as_const(m_code.lines))
             longest = std::max(longest, longestRun(line, m_code.fence));
         const QString fence(std::max(3, longest + 1), m_code.fence);
-        QStringList lines{fence + infoString(m_code.language)};
+        QStringList lines{fence + infoString(m_code.language, m_code.fence)};
         lines += m_code.lines;
         lines << fence;
         const QString quote = m_code.quote;
