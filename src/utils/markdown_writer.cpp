@@ -983,14 +983,14 @@ private:
             return;
         }
         if (isCode(format)) {
-            const QString inItem = openItemIndent(b);
-            if (!m_code.lines.isEmpty() &&
-                (m_code.quote != inItem + quote || m_code.fence != fenceOf(format) ||
-                 m_code.language != languageOf(format)))
+            const Placement place = placement(b);
+            if (!m_code.lines.isEmpty() && (m_code.quote != place.prefix || m_code.fence != fenceOf(format) ||
+                                            m_code.language != languageOf(format)))
                 flushCode();
             if (m_code.lines.isEmpty()) {
-                m_code.quote = inItem + quote;
-                m_code.inItem = !inItem.isEmpty();
+                m_code.quote = place.prefix;
+                m_code.inItem = place.inItem;
+                m_code.quotesAround = place.quotesAround;
                 m_code.fence = fenceOf(format);
                 m_code.language = languageOf(format);
             }
@@ -1003,43 +1003,61 @@ private:
         if (isRule(format)) {
             // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
             // outside every list, it ends them all, and a list after it nests in none of them.
-            const QString inItem = openItemIndent(b);
-            if (inItem.isEmpty())
+            const Placement place = placement(b);
+            if (!place.inItem)
                 m_lists.clear();
-            emitBlock(Kind::Other, {inItem + quote + u"---"_s});
+            m_keepQuotes = place.quotesAround;
+            emitBlock(Kind::Other, {place.prefix + u"---"_s});
             return;
         }
         if (QTextList *list = b.textList()) {
             listItem(b, list, quote);
             return;
         }
-        const QString inItem = openItemIndent(b);
-        if (inItem.isEmpty())
+        const Placement place = placement(b);
+        if (!place.inItem)
             m_lists.clear();
+        m_keepQuotes = place.quotesAround;
         if (const int level = format.headingLevel(); level > 0) {
             QString text = inlineText(b, InlineWriter::Context::Heading);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
-            emitBlock(Kind::Other, {inItem + quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
-        const QString text = inlineText(b, InlineWriter::Context::Block, inItem.isEmpty() && quote.isEmpty());
-        if (text.isEmpty())
+        const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty());
+        if (text.isEmpty()) {
+            m_keepQuotes = 0;
             return;
-        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
+        }
+        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
     }
 
     // A heading, paragraph, quote or code between two items of one list belongs to the item before it (Qt
     // reads no list into it): written indented under that item, so the list goes on after it instead of a new
-    // one starting. The indentation, or nothing where the block is no part of an item.
-    QString openItemIndent(const QTextBlock &b) const
+    // one starting. What opens its lines: the items' indentation, with each quote where it opened as for
+    // an item ("> - a" then ">   p"), and then the block's own quotes.
+    struct Placement {
+        QString prefix;
+        bool inItem;
+        int quotesAround = 0; // the quotes the lists it is in began inside
+    };
+    Placement placement(const QTextBlock &b) const
     {
-        QString inItem;
-        for (size_t i = 0; i < openListsGoingOn(b); ++i)
-            inItem += QString(m_lists[i].width, u' ');
-        return inItem;
+        const int level = quoteLevel(b.blockFormat());
+        const size_t lists = openListsGoingOn(b);
+        QString prefix;
+        int written = 0;
+        for (size_t i = 0; i < lists; ++i) {
+            for (; written < std::min(m_lists[i].quoteLevel, level); ++written)
+                prefix += u"> "_s;
+            prefix += QString(m_lists[i].width, u' ');
+        }
+        for (; written < level; ++written)
+            prefix += u"> "_s;
+        return {prefix, lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0};
     }
 
     // How many of the open lists (none of them quoted) go on past the headings, paragraphs and code that
@@ -1048,9 +1066,15 @@ private:
     // the depth of one it closed would read as part of that one.
     size_t openListsGoingOn(const QTextBlock &b) const
     {
-        for (const OpenList &open : m_lists)
-            if (open.quoteLevel > 0)
-                return 0;
+        // Nor can it go in a list begun in a quote it is not in.
+        size_t quoted = 0;
+        while (quoted < m_lists.size() && m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()))
+            ++quoted;
+        return std::min(quoted, listsGoingOn(b));
+    }
+
+    size_t listsGoingOn(const QTextBlock &b) const
+    {
         for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
             if (QTextList *list = isRule(next.blockFormat()) ? nullptr : next.textList()) {
                 // Kept as listItem keeps them.
@@ -1098,6 +1122,9 @@ private:
         const int indent = list->format().indent();
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
+        // An item of a list that goes on, or nests in one, keeps the quotes that list began in.
+        const int quotesAround =
+            m_lists.empty() ? 0 : std::min(m_lists.front().quoteLevel, int(quote.size() / 2));
         if (m_lists.empty() || m_lists.back().list != list)
             m_lists.push_back({list, indent, 0, delimiterOf(list), -1});
         // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
@@ -1188,6 +1215,7 @@ private:
         } else {
             lines = text.split(u'\n');
         }
+        m_keepQuotes = quotesAround;
         emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code);
         m_lastItemPath = m_lists;
     }
@@ -1300,6 +1328,7 @@ private:
         lines += m_code.lines;
         lines << fence;
         const QString quote = m_code.quote;
+        m_keepQuotes = m_code.quotesAround;
         m_code = {};
         emitBlock(Kind::Code, prefixed(lines, quote, quote));
     }
@@ -1315,8 +1344,12 @@ private:
     // `verbatim`: lines of code, whose blanks at the end are text.
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false)
     {
+        // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
         if (!m_out.isEmpty())
-            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem) ? u"\n"_s : u"\n\n"_s;
+            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem)
+                         ? u"\n"_s
+                         : u"\n"_s + QString(u"> "_s).repeated(m_keepQuotes).trimmed() + u'\n';
+        m_keepQuotes = 0;
         QStringList trimmed;
         for (const QString &line : lines) {
             qsizetype end = line.size();
@@ -1342,9 +1375,11 @@ private:
         QString language;
         QStringList lines;
         bool inItem = false;
+        int quotesAround = 0;
     };
 
     QString m_out;
+    int m_keepQuotes = 0; // for the next block
     Kind m_last = Kind::None;
     std::vector<OpenList> m_lists;
     std::vector<OpenList> m_lastItemPath; // the lists around the item written last
