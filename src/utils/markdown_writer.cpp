@@ -1,5 +1,7 @@
 #include "utils/markdown_writer.h"
 
+#include "utils/markdown_describe.h"
+
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,6 +73,12 @@ int shortestAbsentRun(QStringView text, QChar c)
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+// What a backslash escapes.
+bool isAsciiPunctuation(QChar c)
+{
+    return c.unicode() < 128 && QStringView(u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").contains(c);
+}
 
 // Inline markup of one fragment, outermost first.
 struct Marker {
@@ -157,6 +166,9 @@ public:
         // Emphasis in a link's text cannot be set apart by an empty link, but the link can be cut where
         // the formats change: links side by side to one address read as the one link.
         bool splitLinks = false;
+        // Every ASCII punctuation character of the text escaped, which markdown always allows: the form
+        // of last resort, where the writer's judgement of which marks the reader would take failed.
+        bool escapeAll = false;
     };
 
     InlineWriter(Context context, Marks marks)
@@ -665,6 +677,11 @@ private:
                     continue;
                 }
             }
+            if (m_marks.escapeAll && isAsciiPunctuation(c)) {
+                out += u'\\';
+                out += c;
+                continue;
+            }
             switch (c.unicode()) {
             case u'\\':
             case u'*':
@@ -908,7 +925,8 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 // "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
 // form with and then without the bold the reader gives its first text; then runs are set apart by empty
 // links where references could not be written, and last, links are cut where the formats in them change.
-QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false)
+QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false,
+                   bool escapeAll = false)
 {
     QString first;
     const bool header = context == InlineWriter::Context::TableHeader;
@@ -933,7 +951,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                                                 impliedHeaderBold,
                                                 plainParagraph,
                                                 separators,
-                                                splitLinks};
+                                                splitLinks,
+                                                escapeAll};
                 QString text = inlineText(block, context, marks);
                 if (readsBack(block, context, text))
                     return text;
@@ -947,6 +966,18 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
 
 class DocumentWriter {
 public:
+    // Choices the writer can make either way, where the reader may prove one of them wrong.
+    struct Form {
+        // A block after the last item of a nested list stays in that item when the next item begins a
+        // list nested in it, as Qt indents that list by where it begins.
+        bool holdNested = true;
+        bool escapeAll = false;
+    };
+
+    explicit DocumentWriter(Form form)
+        : m_form(form)
+    {}
+
     QString write(const QTextDocument &document)
     {
         frame(document.rootFrame());
@@ -1019,7 +1050,7 @@ private:
             m_lists.clear();
         m_keepQuotes = place.quotesAround;
         if (const int level = format.headingLevel(); level > 0) {
-            QString text = inlineText(b, InlineWriter::Context::Heading);
+            QString text = inlineText(b, InlineWriter::Context::Heading, false, m_form.escapeAll);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
@@ -1027,7 +1058,8 @@ private:
             emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
-        const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty());
+        const QString text =
+            inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(), m_form.escapeAll);
         if (text.isEmpty()) {
             m_keepQuotes = 0;
             return;
@@ -1086,9 +1118,9 @@ private:
                 // where Qt reads no code as an item of a list whose first item opens with code. Unless the
                 // next item begins a list nested in it: outside, that list would come out less indented.
                 // Not in a list of code, whose format Qt hands on to a paragraph after it, as an item.
-                const bool nestsInLast = n == m_lists.size() && n > 0 && m_lists[n - 1].list != list &&
-                                         list->itemNumber(next) == 0 && !isCode(b.blockFormat()) &&
-                                         !holdsCode(m_lists[n - 1].list);
+                const bool nestsInLast = m_form.holdNested && n == m_lists.size() && n > 0 &&
+                                         m_lists[n - 1].list != list && list->itemNumber(next) == 0 &&
+                                         !isCode(b.blockFormat()) && !holdsCode(m_lists[n - 1].list);
                 while (!nestsInLast && n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
@@ -1179,7 +1211,8 @@ private:
             text.remove(kObject);
             codeLines = text.split(kLineSeparator);
         }
-        const QString text = code ? codeLines.join(u'\n') : inlineText(b, InlineWriter::Context::Block);
+        const QString text = code ? codeLines.join(u'\n')
+                                  : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll);
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
@@ -1258,7 +1291,8 @@ private:
                 if (cell.row() == row && cell.column() == col) {
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (it.currentBlock().isValid()) {
-                            const QString part = inlineText(it.currentBlock(), context);
+                            const QString part =
+                                inlineText(it.currentBlock(), context, false, m_form.escapeAll);
                             if (!part.isEmpty())
                                 parts << part;
                         }
@@ -1378,6 +1412,7 @@ private:
         int quotesAround = 0;
     };
 
+    Form m_form;
     QString m_out;
     int m_keepQuotes = 0; // for the next block
     Kind m_last = Kind::None;
@@ -1393,8 +1428,73 @@ private:
     CodeRun m_code;
 };
 
+// How far Qt indents each block's list, which the description leaves out: a list read back less indented
+// shows, though it nests alike.
+QString listIndents(const QTextDocument &document)
+{
+    QString out;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        out += QString::number(b.textList() ? b.textList()->format().indent() : 0) + u' ';
+    return out;
+}
+
+// The first form of `document` that reads back into what it shows (`shown`), with its lists as far
+// indented if any form keeps them so, read into `back`; the plain form when none reads back. Each block's
+// text is already the first of its forms that reads back alone, but where the blocks stand to each other
+// can still be read otherwise.
+QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back)
+{
+    static constexpr DocumentWriter::Form forms[] = {
+        {true, false}, {false, false}, {true, true}, {false, true}};
+    const QString indents = listIndents(document);
+    struct Tried {
+        QString text;
+        std::unique_ptr<QTextDocument> read;
+        bool same;
+    };
+    std::vector<Tried> tried;
+    for (const DocumentWriter::Form &form : forms) {
+        QString text = DocumentWriter(form).write(document);
+        if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
+            continue;
+        auto read = std::make_unique<QTextDocument>();
+        read->setMarkdown(text, kMarkdownFeatures);
+        const bool same = markdown::describe(*read) == shown;
+        if (same && listIndents(*read) == indents) {
+            back = std::move(read);
+            return text;
+        }
+        tried.push_back({std::move(text), std::move(read), same});
+    }
+    auto chosen = std::find_if(tried.begin(), tried.end(), [](const Tried &t) { return t.same; });
+    if (chosen == tried.end())
+        chosen = tried.begin();
+    back = std::move(chosen->read);
+    return std::move(chosen->text);
+}
+
 } // namespace
 
-QString MarkdownWriter::write(const QTextDocument &document) { return DocumentWriter().write(document); }
+// The writer follows details of the document that the reader settles its own way (how far a list is
+// indented, which list a block falls in): its text may read back the same and still be written otherwise
+// from what it reads into, so that a section saved twice would change. The text kept is one that writes
+// itself again from its own reading, as long as that still reads back the same.
+QString MarkdownWriter::write(const QTextDocument &document)
+{
+    const QString shown = markdown::describe(document);
+    std::unique_ptr<QTextDocument> back;
+    QString text = written(document, shown, back);
+    if (markdown::describe(*back) != shown)
+        return text;
+    for (int round = 0; round < 4; ++round) {
+        std::unique_ptr<QTextDocument> next;
+        QString again = written(*back, shown, next);
+        if (again == text || markdown::describe(*next) != shown)
+            break;
+        text = std::move(again);
+        back = std::move(next);
+    }
+    return text;
+}
 
 } // namespace vesparo

@@ -414,6 +414,9 @@ TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
         u"- a\n  - b\n    - x\n\n- *\n---\nc"_s,
         // Qt hands a list of code on to a paragraph after it, as an item: the paragraph stays out of it.
         u"-\n```\nx\n```\np\n  - c"_s,
+        // A paragraph after an item that opens with a quote stays out of the item; the list after it was
+        // written where Qt read it, which moved it on the next save.
+        u"- a\n  - > c\n\n    p\n    - x\n- e"_s,
     };
     for (const QString &markdown : cases) {
         QTextDocument doc;
