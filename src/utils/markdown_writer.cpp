@@ -1277,9 +1277,14 @@ private:
     void table(QTextTable *t)
     {
         flushCode();
-        m_lists.clear();
-        if (t->rows() == 0 || t->columns() == 0)
+        if (t->rows() == 0 || t->columns() == 0) {
+            m_lists.clear();
             return;
+        }
+        // Between items of one list, a table goes in the item before it, as a paragraph does.
+        const Placement place = placement(t->cellAt(0, 0).firstCursorPosition().block());
+        if (!place.inItem)
+            m_lists.clear();
         QStringList lines;
         auto rowLine = [&](int row) -> QString {
             const auto context =
@@ -1318,9 +1323,8 @@ private:
         lines << u"| "_s + delimiters.join(u" | "_s) + u" |"_s;
         for (int row = 1; row < t->rows(); ++row)
             lines << rowLine(row);
-        const QString quote =
-            QString(u"> "_s).repeated(quoteLevel(t->cellAt(0, 0).firstCursorPosition().blockFormat()));
-        emitBlock(Kind::Other, prefixed(lines, quote, quote));
+        m_keepQuotes = place.quotesAround;
+        emitBlock(Kind::Other, prefixed(lines, place.prefix, place.prefix));
     }
 
     static QChar fenceOf(const QTextBlockFormat &f)
