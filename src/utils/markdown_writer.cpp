@@ -971,12 +971,18 @@ public:
         // A block after the last item of a nested list stays in that item when the next item begins a
         // list nested in it, as Qt indents that list by where it begins.
         bool holdNested = true;
+        bool quotesInItems = false;
         bool escapeAll = false;
     };
 
     explicit DocumentWriter(Form form)
         : m_form(form)
     {}
+
+    // Whether a block was kept in a nested item, or a list begun in a quote, so that the form that does not
+    // would differ.
+    bool heldNested() const { return m_heldNested; }
+    bool quotesChosen() const { return m_quotesChosen; }
 
     QString write(const QTextDocument &document)
     {
@@ -1121,6 +1127,7 @@ private:
                 const bool nestsInLast = m_form.holdNested && n == m_lists.size() && n > 0 &&
                                          m_lists[n - 1].list != list && list->itemNumber(next) == 0 &&
                                          !isCode(b.blockFormat()) && !holdsCode(m_lists[n - 1].list);
+                m_heldNested = m_heldNested || nestsInLast;
                 while (!nestsInLast && n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
@@ -1176,7 +1183,12 @@ private:
                     break;
                 opened = std::min(opened, quoteLevel(next.blockFormat()));
             }
-            m_lists.back().quoteLevel = opened;
+            // Or where the list it nests in began, its quotes inside each item ("- > c"): then a block
+            // between its items outside those quotes can still go in an item.
+            const int outer =
+                std::min(opened, m_lists.size() > 1 ? m_lists[m_lists.size() - 2].quoteLevel : 0);
+            m_quotesChosen = m_quotesChosen || outer != opened;
+            m_lists.back().quoteLevel = m_form.quotesInItems ? outer : opened;
         }
         const int own = std::min(m_lists.back().quoteLevel, level);
         QString lead;
@@ -1417,6 +1429,8 @@ private:
     };
 
     Form m_form;
+    mutable bool m_heldNested = false;
+    bool m_quotesChosen = false;
     QString m_out;
     int m_keepQuotes = 0; // for the next block
     Kind m_last = Kind::None;
@@ -1448,8 +1462,9 @@ QString listIndents(const QTextDocument &document)
 // can still be read otherwise.
 QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back)
 {
-    static constexpr DocumentWriter::Form forms[] = {
-        {true, false}, {false, false}, {true, true}, {false, true}};
+    static constexpr DocumentWriter::Form forms[] = {{true, false, false}, {false, false, false},
+                                                     {true, true, false},  {true, false, true},
+                                                     {false, false, true}, {true, true, true}};
     const QString indents = listIndents(document);
     struct Tried {
         QString text;
@@ -1457,8 +1472,18 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
         bool same;
     };
     std::vector<Tried> tried;
+    bool held = false;
+    bool quotes = false;
     for (const DocumentWriter::Form &form : forms) {
-        QString text = DocumentWriter(form).write(document);
+        // Escapes change no block: they are worth trying only when no form reads back.
+        if ((form.escapeAll &&
+             std::any_of(tried.begin(), tried.end(), [](const Tried &t) { return t.same; })) ||
+            (!form.holdNested && !held) || (form.quotesInItems && !quotes))
+            continue;
+        DocumentWriter writer(form);
+        QString text = writer.write(document);
+        held = held || writer.heldNested();
+        quotes = quotes || writer.quotesChosen();
         if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
             continue;
         auto read = std::make_unique<QTextDocument>();

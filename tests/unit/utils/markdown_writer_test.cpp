@@ -220,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         // line before it quoted, or the quote and the list end there.
         Construct{"paragraph_between_items_of_a_quoted_list", "> - a\n>   - c\n>\n>     p\n>     - x\n> - e"},
         Construct{"table_between_items_of_one_list", "- a\n  - c\n\n    | A |\n    |---|\n    - x\n- e"},
+        // Qt gives every item of a list the quote its first item opens with: written as a list begun in
+        // the quote, the paragraph between the items could go in none of them, and the list ended.
+        Construct{"paragraph_between_items_that_open_with_a_quote", "- > c\n\n  p\n  - x\n- e"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
