@@ -971,7 +971,9 @@ public:
         // A block after the last item of a nested list stays in that item when the next item begins a
         // list nested in it, as Qt indents that list by where it begins.
         bool holdNested = true;
+        // A list nested in an item begins where that item's list began, its quotes inside each item.
         bool quotesInItems = false;
+        // Every ASCII punctuation character of the text escaped.
         bool escapeAll = false;
     };
 
@@ -1037,6 +1039,17 @@ private:
             return;
         }
         flushCode();
+        if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && !b.text().trimmed().isEmpty()) {
+            // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
+            // that is the one way to give a rule text.
+            const QString prefix = prefixIn(m_lists.size(), quoteLevel(format));
+            QStringList lines{prefix + u"***"_s};
+            lines +=
+                prefixed(inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll).split(u'\n'),
+                         prefix, prefix);
+            emitBlock(Kind::ListItem, lines);
+            return;
+        }
         if (isRule(format)) {
             // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
             // outside every list, it ends them all, and a list after it nests in none of them.
@@ -1086,6 +1099,12 @@ private:
     {
         const int level = quoteLevel(b.blockFormat());
         const size_t lists = openListsGoingOn(b);
+        return {prefixIn(lists, level), lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0};
+    }
+
+    // The lines' opening for a block in the first `lists` open lists, at quote level `level`.
+    QString prefixIn(size_t lists, int level) const
+    {
         QString prefix;
         int written = 0;
         for (size_t i = 0; i < lists; ++i) {
@@ -1095,7 +1114,7 @@ private:
         }
         for (; written < level; ++written)
             prefix += u"> "_s;
-        return {prefix, lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0};
+        return prefix;
     }
 
     // How many of the open lists (none of them quoted) go on past the headings, paragraphs and code that
@@ -1475,7 +1494,8 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
     bool held = false;
     bool quotes = false;
     for (const DocumentWriter::Form &form : forms) {
-        // Escapes change no block: they are worth trying only when no form reads back.
+        // Escapes change no block: they are worth trying only when no form reads back. A form whose choice
+        // came up nowhere would write the same text again.
         if ((form.escapeAll &&
              std::any_of(tried.begin(), tried.end(), [](const Tried &t) { return t.same; })) ||
             (!form.holdNested && !held) || (form.quotesInItems && !quotes))

@@ -223,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt gives every item of a list the quote its first item opens with: written as a list begun in
         // the quote, the paragraph between the items could go in none of them, and the list ended.
         Construct{"paragraph_between_items_that_open_with_a_quote", "- > c\n\n  p\n  - x\n- e"},
+        // Qt reads text right after a rule in a tight item into the rule's block.
+        Construct{"text_after_a_rule_in_a_tight_item", "- a\n  - x\n    ***\n    2. z\n- b"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
