@@ -1056,6 +1056,12 @@ private:
             const Placement place = placement(b);
             if (!place.inItem)
                 m_lists.clear();
+            // Right after an item, it keeps the list tight, where Qt reads a paragraph after a rule into the
+            // rule's block: "***", as "---" under the item's text would make that a heading.
+            if (place.inItem && m_last == Kind::ListItem) {
+                emitBlock(Kind::ListItem, {place.prefix + u"***"_s});
+                return;
+            }
             m_keepQuotes = place.quotesAround;
             emitBlock(Kind::Other, {place.prefix + u"---"_s});
             return;

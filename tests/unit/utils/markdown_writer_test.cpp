@@ -225,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"paragraph_between_items_that_open_with_a_quote", "- > c\n\n  p\n  - x\n- e"},
         // Qt reads text right after a rule in a tight item into the rule's block.
         Construct{"text_after_a_rule_in_a_tight_item", "- a\n  - x\n    ***\n    2. z\n- b"},
+        Construct{"text_after_a_rule_in_a_list_holding_another_rule", "- n\n- ***\n- x\n  ***\n  z"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
