@@ -904,17 +904,22 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
     }
     const bool lineBreaks = context == InlineWriter::Context::Block;
     auto trimmed = [](QString runs) {
-        // Blanks that open or close the block carry no format.
-        while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 &&
-               (runs.at(1) == u' ' || runs.at(1) == u'\t'))
-            runs.remove(1, 1);
-        while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
-            runs.chop(1);
-        // A run of those blanks alone is not written at all, as when it opens the block before code.
-        if (runs.startsWith(u"\x1e\x1d"_s))
-            runs.remove(0, 2);
-        if (runs.endsWith(u"\x1d\x1e"_s))
-            runs.chop(2);
+        // Until nothing is left to take: a run of blanks alone, taken away, can leave a run of code that ends
+        // with blanks too ("` `" then a tab), which the reader ends the block with alike.
+        for (QString before; before != runs;) {
+            before = runs;
+            // Blanks that open or close the block carry no format.
+            while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 &&
+                   (runs.at(1) == u' ' || runs.at(1) == u'\t'))
+                runs.remove(1, 1);
+            while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
+                runs.chop(1);
+            // A run of those blanks alone is not written at all, as when it opens the block before code.
+            if (runs.startsWith(u"\x1e\x1d"_s))
+                runs.remove(0, 2);
+            if (runs.endsWith(u"\x1d\x1e"_s))
+                runs.chop(2);
+        }
         return runs;
     };
     return trimmed(runsOf(read, false, lineBreaks)) == trimmed(runsOf(block, false, lineBreaks));

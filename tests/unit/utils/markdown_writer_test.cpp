@@ -263,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"italic_in_bold_after_a_blank_and_code_opening_the_block", "`\n` ` `a**x[]()*.***"},
         // No empty link can stand in a link's text: the link is cut where the emphasis changes.
         Construct{"bold_reopened_before_a_control_character_in_a_link", "[****a***Y**\x07***i](u)"},
+        // Qt keeps a tab after code that ends the block: the blank of the code is still the block's end.
+        Construct{"emphasis_before_code_of_a_blank_and_a_tab", "****a***y**\x07***` `\t"},
         // The image's alt text holds an escape, which Qt reads as one image per run of that text.
         Construct{"emphasis_closed_and_reopened_around_an_image", "**b*s![a *b](x.png)F*b*d***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
