@@ -2,7 +2,7 @@
 // writing that document again gives the same text, so a section saved without edits stays as it was.
 
 #include "fuzz_support.h"
-#include "markdown_describe.h"
+#include "utils/markdown_describe.h"
 #include "utils/markdown_features.h"
 #include "utils/markdown_writer.h"
 
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString written = MarkdownWriter::write(first);
     QTextDocument second;
     second.setMarkdown(written, kMarkdownFeatures);
-    const QString before = fuzz::describe(first);
-    const QString after = fuzz::describe(second);
+    const QString before = markdown::describe(first);
+    const QString after = markdown::describe(second);
     fuzz::check(before == after, "written markdown reads into the same document",
                 u"--- markdown\n"_s + markdown + u"\n--- written\n"_s + written + u"\n--- read\n"_s + before +
                     u"\n--- read back\n"_s + after);

@@ -1,5 +1,7 @@
 #include "utils/markdown_writer.h"
 
+#include "utils/markdown_describe.h"
+
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,6 +73,12 @@ int shortestAbsentRun(QStringView text, QChar c)
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+// What a backslash escapes.
+bool isAsciiPunctuation(QChar c)
+{
+    return c.unicode() < 128 && QStringView(u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").contains(c);
+}
 
 // Inline markup of one fragment, outermost first.
 struct Marker {
@@ -157,6 +166,9 @@ public:
         // Emphasis in a link's text cannot be set apart by an empty link, but the link can be cut where
         // the formats change: links side by side to one address read as the one link.
         bool splitLinks = false;
+        // Every ASCII punctuation character of the text escaped, which markdown always allows: the form
+        // of last resort, where the writer's judgement of which marks the reader would take failed.
+        bool escapeAll = false;
     };
 
     InlineWriter(Context context, Marks marks)
@@ -665,6 +677,11 @@ private:
                     continue;
                 }
             }
+            if (m_marks.escapeAll && isAsciiPunctuation(c)) {
+                out += u'\\';
+                out += c;
+                continue;
+            }
             switch (c.unicode()) {
             case u'\\':
             case u'*':
@@ -887,17 +904,22 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
     }
     const bool lineBreaks = context == InlineWriter::Context::Block;
     auto trimmed = [](QString runs) {
-        // Blanks that open or close the block carry no format.
-        while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 &&
-               (runs.at(1) == u' ' || runs.at(1) == u'\t'))
-            runs.remove(1, 1);
-        while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
-            runs.chop(1);
-        // A run of those blanks alone is not written at all, as when it opens the block before code.
-        if (runs.startsWith(u"\x1e\x1d"_s))
-            runs.remove(0, 2);
-        if (runs.endsWith(u"\x1d\x1e"_s))
-            runs.chop(2);
+        // Until nothing is left to take: a run of blanks alone, taken away, can leave a run of code that ends
+        // with blanks too ("` `" then a tab), which the reader ends the block with alike.
+        for (QString before; before != runs;) {
+            before = runs;
+            // Blanks that open or close the block carry no format.
+            while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 &&
+                   (runs.at(1) == u' ' || runs.at(1) == u'\t'))
+                runs.remove(1, 1);
+            while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
+                runs.chop(1);
+            // A run of those blanks alone is not written at all, as when it opens the block before code.
+            if (runs.startsWith(u"\x1e\x1d"_s))
+                runs.remove(0, 2);
+            if (runs.endsWith(u"\x1d\x1e"_s))
+                runs.chop(2);
+        }
         return runs;
     };
     return trimmed(runsOf(read, false, lineBreaks)) == trimmed(runsOf(block, false, lineBreaks));
@@ -908,7 +930,8 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 // "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
 // form with and then without the bold the reader gives its first text; then runs are set apart by empty
 // links where references could not be written, and last, links are cut where the formats in them change.
-QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false)
+QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false,
+                   bool escapeAll = false)
 {
     QString first;
     const bool header = context == InlineWriter::Context::TableHeader;
@@ -933,7 +956,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                                                 impliedHeaderBold,
                                                 plainParagraph,
                                                 separators,
-                                                splitLinks};
+                                                splitLinks,
+                                                escapeAll};
                 QString text = inlineText(block, context, marks);
                 if (readsBack(block, context, text))
                     return text;
@@ -947,6 +971,26 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
 
 class DocumentWriter {
 public:
+    // Choices the writer can make either way, where the reader may prove one of them wrong.
+    struct Form {
+        // A block after the last item of a nested list stays in that item when the next item begins a
+        // list nested in it, as Qt indents that list by where it begins.
+        bool holdNested = true;
+        // A list nested in an item begins where that item's list began, its quotes inside each item.
+        bool quotesInItems = false;
+        // Every ASCII punctuation character of the text escaped.
+        bool escapeAll = false;
+    };
+
+    explicit DocumentWriter(Form form)
+        : m_form(form)
+    {}
+
+    // Whether a block was kept in a nested item, or a list begun in a quote, so that the form that does not
+    // would differ.
+    bool heldNested() const { return m_heldNested; }
+    bool quotesChosen() const { return m_quotesChosen; }
+
     QString write(const QTextDocument &document)
     {
         frame(document.rootFrame());
@@ -983,14 +1027,14 @@ private:
             return;
         }
         if (isCode(format)) {
-            const QString inItem = openItemIndent(b);
-            if (!m_code.lines.isEmpty() &&
-                (m_code.quote != inItem + quote || m_code.fence != fenceOf(format) ||
-                 m_code.language != languageOf(format)))
+            const Placement place = placement(b);
+            if (!m_code.lines.isEmpty() && (m_code.quote != place.prefix || m_code.fence != fenceOf(format) ||
+                                            m_code.language != languageOf(format)))
                 flushCode();
             if (m_code.lines.isEmpty()) {
-                m_code.quote = inItem + quote;
-                m_code.inItem = !inItem.isEmpty();
+                m_code.quote = place.prefix;
+                m_code.inItem = place.inItem;
+                m_code.quotesAround = place.quotesAround;
                 m_code.fence = fenceOf(format);
                 m_code.language = languageOf(format);
             }
@@ -1000,41 +1044,88 @@ private:
             return;
         }
         flushCode();
+        if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && !b.text().trimmed().isEmpty()) {
+            // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
+            // that is the one way to give a rule text.
+            const QString prefix = prefixIn(m_lists.size(), quoteLevel(format));
+            QStringList lines{prefix + u"***"_s};
+            lines +=
+                prefixed(inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll).split(u'\n'),
+                         prefix, prefix);
+            emitBlock(Kind::ListItem, lines);
+            return;
+        }
         if (isRule(format)) {
-            emitBlock(Kind::Other, {quote + u"---"_s});
+            // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
+            // outside every list, it ends them all, and a list after it nests in none of them.
+            const Placement place = placement(b);
+            if (!place.inItem)
+                m_lists.clear();
+            // Right after an item, it keeps the list tight, where Qt reads a paragraph after a rule into the
+            // rule's block: "***", as "---" under the item's text would make that a heading.
+            if (place.inItem && m_last == Kind::ListItem) {
+                emitBlock(Kind::ListItem, {place.prefix + u"***"_s});
+                return;
+            }
+            m_keepQuotes = place.quotesAround;
+            emitBlock(Kind::Other, {place.prefix + u"---"_s});
             return;
         }
         if (QTextList *list = b.textList()) {
             listItem(b, list, quote);
             return;
         }
-        const QString inItem = openItemIndent(b);
-        if (inItem.isEmpty())
+        const Placement place = placement(b);
+        if (!place.inItem)
             m_lists.clear();
+        m_keepQuotes = place.quotesAround;
         if (const int level = format.headingLevel(); level > 0) {
-            QString text = inlineText(b, InlineWriter::Context::Heading);
+            QString text = inlineText(b, InlineWriter::Context::Heading, false, m_form.escapeAll);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
-            emitBlock(Kind::Other, {inItem + quote + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
-        const QString text = inlineText(b, InlineWriter::Context::Block, inItem.isEmpty() && quote.isEmpty());
-        if (text.isEmpty())
+        const QString text =
+            inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(), m_form.escapeAll);
+        if (text.isEmpty()) {
+            m_keepQuotes = 0;
             return;
-        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), inItem + quote, inItem + quote));
+        }
+        emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
     }
 
     // A heading, paragraph, quote or code between two items of one list belongs to the item before it (Qt
     // reads no list into it): written indented under that item, so the list goes on after it instead of a new
-    // one starting. The indentation, or nothing where the block is no part of an item.
-    QString openItemIndent(const QTextBlock &b) const
+    // one starting. What opens its lines: the items' indentation, with each quote where it opened as for
+    // an item ("> - a" then ">   p"), and then the block's own quotes.
+    struct Placement {
+        QString prefix;
+        bool inItem;
+        int quotesAround = 0; // the quotes the lists it is in began inside
+    };
+    Placement placement(const QTextBlock &b) const
     {
-        QString inItem;
-        for (size_t i = 0; i < openListsGoingOn(b); ++i)
-            inItem += QString(m_lists[i].width, u' ');
-        return inItem;
+        const int level = quoteLevel(b.blockFormat());
+        const size_t lists = openListsGoingOn(b);
+        return {prefixIn(lists, level), lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0};
+    }
+
+    // The lines' opening for a block in the first `lists` open lists, at quote level `level`.
+    QString prefixIn(size_t lists, int level) const
+    {
+        QString prefix;
+        int written = 0;
+        for (size_t i = 0; i < lists; ++i) {
+            for (; written < std::min(m_lists[i].quoteLevel, level); ++written)
+                prefix += u"> "_s;
+            prefix += QString(m_lists[i].width, u' ');
+        }
+        for (; written < level; ++written)
+            prefix += u"> "_s;
+        return prefix;
     }
 
     // How many of the open lists (none of them quoted) go on past the headings, paragraphs and code that
@@ -1043,29 +1134,47 @@ private:
     // the depth of one it closed would read as part of that one.
     size_t openListsGoingOn(const QTextBlock &b) const
     {
-        for (const OpenList &open : m_lists)
-            if (open.quoteLevel > 0)
-                return 0;
+        // Nor can it go in a list begun in a quote it is not in.
+        size_t quoted = 0;
+        while (quoted < m_lists.size() && m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()))
+            ++quoted;
+        return std::min(quoted, listsGoingOn(b));
+    }
+
+    size_t listsGoingOn(const QTextBlock &b) const
+    {
         for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
-            if (QTextList *list = next.textList()) {
+            if (QTextList *list = isRule(next.blockFormat()) ? nullptr : next.textList()) {
                 // Kept as listItem keeps them.
                 size_t n = m_lists.size();
                 while (n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].indent >= list->format().indent())
                     --n;
                 // A list that ends before the next item need not hold it: the block is better outside,
-                // where Qt reads no code as an item of a list whose first item opens with code.
-                while (n > 0 && m_lists[n - 1].list != list &&
+                // where Qt reads no code as an item of a list whose first item opens with code. Unless the
+                // next item begins a list nested in it: outside, that list would come out less indented.
+                // Not in a list of code, whose format Qt hands on to a paragraph after it, as an item.
+                const bool nestsInLast = m_form.holdNested && n == m_lists.size() && n > 0 &&
+                                         m_lists[n - 1].list != list && list->itemNumber(next) == 0 &&
+                                         !isCode(b.blockFormat()) && !holdsCode(m_lists[n - 1].list);
+                m_heldNested = m_heldNested || nestsInLast;
+                while (!nestsInLast && n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
                     --n;
                 return n;
             }
-            // Further headings, paragraphs, quotes and code go under the item too; rules end it.
-            if (isRule(next.blockFormat()))
-                return 0;
+            // Further headings, paragraphs, quotes, code and rules go under the item too.
         }
         return 0;
+    }
+
+    static bool holdsCode(QTextList *list)
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (isCode(list->item(i).blockFormat()))
+                return true;
+        return false;
     }
 
     // Whether every run of the block is code, as the lines of a code block are.
@@ -1082,6 +1191,9 @@ private:
         const int indent = list->format().indent();
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
+        // An item of a list that goes on, or nests in one, keeps the quotes that list began in.
+        const int quotesAround =
+            m_lists.empty() ? 0 : std::min(m_lists.front().quoteLevel, int(quote.size() / 2));
         if (m_lists.empty() || m_lists.back().list != list)
             m_lists.push_back({list, indent, 0, delimiterOf(list), -1});
         // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
@@ -1101,7 +1213,12 @@ private:
                     break;
                 opened = std::min(opened, quoteLevel(next.blockFormat()));
             }
-            m_lists.back().quoteLevel = opened;
+            // Or where the list it nests in began, its quotes inside each item ("- > c"): then a block
+            // between its items outside those quotes can still go in an item.
+            const int outer =
+                std::min(opened, m_lists.size() > 1 ? m_lists[m_lists.size() - 2].quoteLevel : 0);
+            m_quotesChosen = m_quotesChosen || outer != opened;
+            m_lists.back().quoteLevel = m_form.quotesInItems ? outer : opened;
         }
         const int own = std::min(m_lists.back().quoteLevel, level);
         QString lead;
@@ -1136,7 +1253,8 @@ private:
             text.remove(kObject);
             codeLines = text.split(kLineSeparator);
         }
-        const QString text = code ? codeLines.join(u'\n') : inlineText(b, InlineWriter::Context::Block);
+        const QString text = code ? codeLines.join(u'\n')
+                                  : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll);
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
@@ -1156,7 +1274,7 @@ private:
         // parts them. Further on it keeps the empty item.
         if (!code && isCode(b.blockFormat()) && !b.previous().isValid()) {
             emitBlock(Kind::ListItem, {opening + QString(3, fenceOf(b.blockFormat())) +
-                                           infoString(languageOf(b.blockFormat())),
+                                           infoString(languageOf(b.blockFormat()), fenceOf(b.blockFormat())),
                                        rest});
             opening = first;
         }
@@ -1167,10 +1285,12 @@ private:
             for (const QString &line : std::as_const(codeLines))
                 longest = std::max(longest, longestRun(line, fenceMark));
             const QString fence(std::max(3, longest + 1), fenceMark);
-            lines << fence + infoString(languageOf(b.blockFormat())) << codeLines << fence;
+            lines << fence + infoString(languageOf(b.blockFormat()), fenceOf(b.blockFormat())) << codeLines
+                  << fence;
         } else {
             lines = text.split(u'\n');
         }
+        m_keepQuotes = quotesAround;
         emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code);
         m_lastItemPath = m_lists;
     }
@@ -1199,9 +1319,14 @@ private:
     void table(QTextTable *t)
     {
         flushCode();
-        m_lists.clear();
-        if (t->rows() == 0 || t->columns() == 0)
+        if (t->rows() == 0 || t->columns() == 0) {
+            m_lists.clear();
             return;
+        }
+        // Between items of one list, a table goes in the item before it, as a paragraph does.
+        const Placement place = placement(t->cellAt(0, 0).firstCursorPosition().block());
+        if (!place.inItem)
+            m_lists.clear();
         QStringList lines;
         auto rowLine = [&](int row) -> QString {
             const auto context =
@@ -1213,7 +1338,8 @@ private:
                 if (cell.row() == row && cell.column() == col) {
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (it.currentBlock().isValid()) {
-                            const QString part = inlineText(it.currentBlock(), context);
+                            const QString part =
+                                inlineText(it.currentBlock(), context, false, m_form.escapeAll);
                             if (!part.isEmpty())
                                 parts << part;
                         }
@@ -1239,9 +1365,8 @@ private:
         lines << u"| "_s + delimiters.join(u" | "_s) + u" |"_s;
         for (int row = 1; row < t->rows(); ++row)
             lines << rowLine(row);
-        const QString quote =
-            QString(u"> "_s).repeated(quoteLevel(t->cellAt(0, 0).firstCursorPosition().blockFormat()));
-        emitBlock(Kind::Other, prefixed(lines, quote, quote));
+        m_keepQuotes = place.quotesAround;
+        emitBlock(Kind::Other, prefixed(lines, place.prefix, place.prefix));
     }
 
     static QChar fenceOf(const QTextBlockFormat &f)
@@ -1250,16 +1375,19 @@ private:
         return fence.startsWith(u'~') ? QChar(u'~') : QChar(u'`');
     }
     // Qt reads a fence's info string byte by byte as Latin-1: written as those bytes again, as UTF-8, it
-    // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©").
-    static QString infoString(const QString &language)
+    // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©"). One that
+    // opens with the fence's mark ("~~~ ~x") is set apart from the fence, or it would lengthen it.
+    static QString infoString(const QString &language, QChar fence)
     {
         QString simple = language.simplified();
         const bool bytes =
             std::all_of(simple.begin(), simple.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-        if (!bytes)
-            return simple;
-        const QString decoded = QString::fromUtf8(simple.toLatin1());
-        return decoded.toUtf8() == simple.toLatin1() ? decoded : simple;
+        if (bytes) {
+            const QString decoded = QString::fromUtf8(simple.toLatin1());
+            if (decoded.toUtf8() == simple.toLatin1())
+                simple = decoded;
+        }
+        return simple.startsWith(fence) ? u' ' + simple : simple;
     }
     static QString languageOf(const QTextBlockFormat &f)
     {
@@ -1276,10 +1404,11 @@ private:
         for (const QString &line : std::as_const(m_code.lines))
             longest = std::max(longest, longestRun(line, m_code.fence));
         const QString fence(std::max(3, longest + 1), m_code.fence);
-        QStringList lines{fence + infoString(m_code.language)};
+        QStringList lines{fence + infoString(m_code.language, m_code.fence)};
         lines += m_code.lines;
         lines << fence;
         const QString quote = m_code.quote;
+        m_keepQuotes = m_code.quotesAround;
         m_code = {};
         emitBlock(Kind::Code, prefixed(lines, quote, quote));
     }
@@ -1295,8 +1424,12 @@ private:
     // `verbatim`: lines of code, whose blanks at the end are text.
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false)
     {
+        // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
         if (!m_out.isEmpty())
-            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem) ? u"\n"_s : u"\n\n"_s;
+            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem)
+                         ? u"\n"_s
+                         : u"\n"_s + QString(u"> "_s).repeated(m_keepQuotes).trimmed() + u'\n';
+        m_keepQuotes = 0;
         QStringList trimmed;
         for (const QString &line : lines) {
             qsizetype end = line.size();
@@ -1322,9 +1455,14 @@ private:
         QString language;
         QStringList lines;
         bool inItem = false;
+        int quotesAround = 0;
     };
 
+    Form m_form;
+    mutable bool m_heldNested = false;
+    bool m_quotesChosen = false;
     QString m_out;
+    int m_keepQuotes = 0; // for the next block
     Kind m_last = Kind::None;
     std::vector<OpenList> m_lists;
     std::vector<OpenList> m_lastItemPath; // the lists around the item written last
@@ -1338,8 +1476,85 @@ private:
     CodeRun m_code;
 };
 
+// How far Qt indents each block's list, which the description leaves out: a list read back less indented
+// shows, though it nests alike.
+QString listIndents(const QTextDocument &document)
+{
+    QString out;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        out += QString::number(b.textList() ? b.textList()->format().indent() : 0) + u' ';
+    return out;
+}
+
+// The first form of `document` that reads back into what it shows (`shown`), with its lists as far
+// indented if any form keeps them so, read into `back`; the plain form when none reads back. Each block's
+// text is already the first of its forms that reads back alone, but where the blocks stand to each other
+// can still be read otherwise.
+QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back)
+{
+    static constexpr DocumentWriter::Form forms[] = {{true, false, false}, {false, false, false},
+                                                     {true, true, false},  {true, false, true},
+                                                     {false, false, true}, {true, true, true}};
+    const QString indents = listIndents(document);
+    struct Tried {
+        QString text;
+        std::unique_ptr<QTextDocument> read;
+        bool same;
+    };
+    std::vector<Tried> tried;
+    bool held = false;
+    bool quotes = false;
+    for (const DocumentWriter::Form &form : forms) {
+        // Escapes change no block: they are worth trying only when no form reads back. A form whose choice
+        // came up nowhere would write the same text again.
+        if ((form.escapeAll &&
+             std::any_of(tried.begin(), tried.end(), [](const Tried &t) { return t.same; })) ||
+            (!form.holdNested && !held) || (form.quotesInItems && !quotes))
+            continue;
+        DocumentWriter writer(form);
+        QString text = writer.write(document);
+        held = held || writer.heldNested();
+        quotes = quotes || writer.quotesChosen();
+        if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
+            continue;
+        auto read = std::make_unique<QTextDocument>();
+        read->setMarkdown(text, kMarkdownFeatures);
+        const bool same = markdown::describe(*read) == shown;
+        if (same && listIndents(*read) == indents) {
+            back = std::move(read);
+            return text;
+        }
+        tried.push_back({std::move(text), std::move(read), same});
+    }
+    auto chosen = std::find_if(tried.begin(), tried.end(), [](const Tried &t) { return t.same; });
+    if (chosen == tried.end())
+        chosen = tried.begin();
+    back = std::move(chosen->read);
+    return std::move(chosen->text);
+}
+
 } // namespace
 
-QString MarkdownWriter::write(const QTextDocument &document) { return DocumentWriter().write(document); }
+// The writer follows details of the document that the reader settles its own way (how far a list is
+// indented, which list a block falls in): its text may read back the same and still be written otherwise
+// from what it reads into, so that a section saved twice would change. The text kept is one that writes
+// itself again from its own reading, as long as that still reads back the same.
+QString MarkdownWriter::write(const QTextDocument &document)
+{
+    const QString shown = markdown::describe(document);
+    std::unique_ptr<QTextDocument> back;
+    QString text = written(document, shown, back);
+    if (markdown::describe(*back) != shown)
+        return text;
+    for (int round = 0; round < 4; ++round) {
+        std::unique_ptr<QTextDocument> next;
+        QString again = written(*back, shown, next);
+        if (again == text || markdown::describe(*next) != shown)
+            break;
+        text = std::move(again);
+        back = std::move(next);
+    }
+    return text;
+}
 
 } // namespace vesparo

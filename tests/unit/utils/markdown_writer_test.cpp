@@ -1,5 +1,7 @@
 #include "utils/markdown_writer.h"
 
+#include "utils/markdown_describe.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -191,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
         Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"},
         Construct{"fence_language_beyond_ascii", "```café\nx\n```"},
+        Construct{"fence_language_opening_with_the_fences_mark", "~~~~ ~~~x\na\n~~~~"},
         Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
         Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
         Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
@@ -207,7 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
         Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
         Construct{"items_after_an_empty_item_of_code", "- ```\n\n- c\n- *d*"},
-        Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"}),
+        Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
+        // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
+        // item it was written in, and written outside it the list came out less indented, then moved on
+        // the next save.
+        Construct{"paragraph_between_nested_items_before_a_separate_list",
+                  "- a\n  - c\n\n    p\n    - x\n- e"},
+        // In a list begun in a quote, a paragraph closing a nested item stays in the item, with the blank
+        // line before it quoted, or the quote and the list end there.
+        Construct{"paragraph_between_items_of_a_quoted_list", "> - a\n>   - c\n>\n>     p\n>     - x\n> - e"},
+        Construct{"table_between_items_of_one_list", "- a\n  - c\n\n    | A |\n    |---|\n    - x\n- e"},
+        // Qt gives every item of a list the quote its first item opens with: written as a list begun in
+        // the quote, the paragraph between the items could go in none of them, and the list ended.
+        Construct{"paragraph_between_items_that_open_with_a_quote", "- > c\n\n  p\n  - x\n- e"},
+        // Qt reads text right after a rule in a tight item into the rule's block.
+        Construct{"text_after_a_rule_in_a_tight_item", "- a\n  - x\n    ***\n    2. z\n- b"},
+        Construct{"text_after_a_rule_in_a_list_holding_another_rule", "- n\n- ***\n- x\n  ***\n  z"},
+        // Qt reads a rule in an item as no part of the list, and the list goes on after it.
+        Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -243,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"italic_in_bold_after_a_blank_and_code_opening_the_block", "`\n` ` `a**x[]()*.***"},
         // No empty link can stand in a link's text: the link is cut where the emphasis changes.
         Construct{"bold_reopened_before_a_control_character_in_a_link", "[****a***Y**\x07***i](u)"},
+        // Qt keeps a tab after code that ends the block: the blank of the code is still the block's end.
+        Construct{"emphasis_before_code_of_a_blank_and_a_tab", "****a***y**\x07***` `\t"},
         // The image's alt text holds an escape, which Qt reads as one image per run of that text.
         Construct{"emphasis_closed_and_reopened_around_an_image", "**b*s![a *b](x.png)F*b*d***"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
@@ -389,6 +411,33 @@ TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
     back.setMarkdown(written, kMarkdownFeatures);
     EXPECT_EQ(back.begin().textList(), nullptr);
     EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
+}
+
+// Qt can read a list as indented under no list before it, which no markdown gives back: such a list must
+// still nest as it did, settle after one save, and stay a list rather than turn into indented code.
+TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
+{
+    const QStringList cases{
+        // A rule ends every list before it: a list after it nests in none of them.
+        u"- a\n  - b\n\n- *\n---\nc"_s,
+        u"- a\n  - b\n    - x\n\n- *\n---\nc"_s,
+        // Qt hands a list of code on to a paragraph after it, as an item: the paragraph stays out of it.
+        u"-\n```\nx\n```\np\n  - c"_s,
+        // A paragraph after an item that opens with a quote stays out of the item; the list after it was
+        // written where Qt read it, which moved it on the next save.
+        u"- a\n  - > c\n\n    p\n    - x\n- e"_s,
+    };
+    for (const QString &markdown : cases) {
+        QTextDocument doc;
+        doc.setMarkdown(markdown, kMarkdownFeatures);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(vesparo::markdown::describe(back).toStdString(),
+                  vesparo::markdown::describe(doc).toStdString())
+            << written.toStdString();
+        EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    }
 }
 
 // A tab is a blank that emphasis cannot open next to: it stays outside the marks as a space does.

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace vesparo::fuzz {
+namespace vesparo::markdown {
 
 // The runs of a block, character by character, merged where they read alike. Markdown cannot say that a
 // blank is bold or struck ("**a **" is no emphasis), nor start or end a block with blanks: blanks carry
@@ -208,4 +208,4 @@ private:
 
 inline QString describe(const QTextDocument &doc) { return Describer().describe(doc); }
 
-} // namespace vesparo::fuzz
+} // namespace vesparo::markdown
