@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QThread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,10 +25,17 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("VesparoTest"));
     const int result = RUN_ALL_TESTS();
     // What a test left queued runs as the program's event loop would run it (a dialog closed with its
-    // window resumes its awaiting coroutine from the queue), so that nothing it holds looks leaked.
-    for (int round = 0; round < 3; ++round) {
+    // window resumes its awaiting coroutine from the queue), so that nothing it holds looks leaked. A
+    // request still in flight (its service already gone) ends within moments: the loop runs until it has
+    // been idle a while, so that no network thread still works while the process's statics go.
+    QEventLoop loop;
+    QElapsedTimer settling;
+    settling.start();
+    for (int idle = 0; idle < 5 && settling.elapsed() < 2000;) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        idle = loop.processEvents(QEventLoop::AllEvents) ? 0 : idle + 1;
+        if (idle > 0)
+            QThread::msleep(10);
     }
     QDir(QString::fromLocal8Bit(configHome)).removeRecursively();
     return result;
