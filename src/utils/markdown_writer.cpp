@@ -353,6 +353,9 @@ private:
             if (isCell())
                 title.replace(u'\n', u' ');
             title.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
+            // Code spans are read before the image around them: a "`" in the title would open one that a
+            // later "`" of the text closes.
+            title.replace(u"`"_s, u"\\`"_s);
             if (isCell())
                 title.replace(u"|"_s, u"\\|"_s);
             out += u" \""_s + title + u'"';
@@ -1230,7 +1233,20 @@ private:
         }
         for (; written < own; ++written)
             lead += u"> "_s;
-        const QString inner = QString(u"> "_s).repeated(level - own);
+        // Qt reads a task's box only before any quote ("- [x] > t" is text), and gives an item written with
+        // no quote at all the quotes of the item before it in its list: a quoted task after an item quoted
+        // as deep is written bare. Right under a quoted line it reads no box either: a blank line parts them.
+        int innerLevel = level - own;
+        bool apart = false;
+        if (innerLevel > 0 && own == 0 &&
+            b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker) {
+            const int at = list->itemNumber(b);
+            if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level) {
+                innerLevel = 0;
+                apart = m_last == Kind::ListItem && m_lastItemQuoted;
+            }
+        }
+        const QString inner = QString(u"> "_s).repeated(innerLevel);
 
         const bool numbered = isNumbered(list->format().style());
         QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
@@ -1291,7 +1307,8 @@ private:
             lines = text.split(u'\n');
         }
         m_keepQuotes = quotesAround;
-        emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code);
+        emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code, apart);
+        m_lastItemQuoted = opening.contains(u'>');
         m_lastItemPath = m_lists;
     }
 
@@ -1421,12 +1438,12 @@ private:
         return out;
     }
 
-    // `verbatim`: lines of code, whose blanks at the end are text.
-    void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false)
+    // `verbatim`: lines of code, whose blanks at the end are text. `apart`: a blank line even between items.
+    void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false, bool apart = false)
     {
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
         if (!m_out.isEmpty())
-            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem)
+            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem && !apart)
                          ? u"\n"_s
                          : u"\n"_s + QString(u"> "_s).repeated(m_keepQuotes).trimmed() + u'\n';
         m_keepQuotes = 0;
@@ -1466,6 +1483,7 @@ private:
     Kind m_last = Kind::None;
     std::vector<OpenList> m_lists;
     std::vector<OpenList> m_lastItemPath; // the lists around the item written last
+    bool m_lastItemQuoted = false;        // its line opens with a quote
     struct EmptyItem {
         size_t depth;
         qsizetype at; // the length of the text when it was met: it counts only for the very next block

@@ -196,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"fence_language_opening_with_the_fences_mark", "~~~~ ~~~x\na\n~~~~"},
         Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
         Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
+        // Qt reads a task's box only before any quote, and an item with no quote of its own takes the quotes
+        // of the item before it.
+        Construct{"quoted_tasks_after_a_quoted_item", "- one\n- > a\n- \\[x\\] b\n- [x] c\n- [ ] d"},
         Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
         Construct{"paragraph_before_a_list_nested_in_the_item", "- a\n\n  b\n  - d\n- e"},
         Construct{"paragraph_closing_a_nested_list", "- a\n  - b\n\n  p\n\n  - c\n- e"},
@@ -384,6 +387,8 @@ TEST(MarkdownWriter, ImagesKeepTheirTextAddressAndTitle)
          u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s},
         {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s},
         {u"- ![a](x.png \"two\n  lines\")"_s, u"- ![a](x.png \"two\n  lines\")"_s},
+        // A "`" in the title, and one in the text after it that would close the code it opened.
+        {u"![a](x.png \"t`e\") and ``b"_s, u"![a](x.png \"t\\`e\") and \\`\\`b"_s},
     };
     for (const auto &[markdown, expected] : cases) {
         QTextDocument doc;
