@@ -403,6 +403,11 @@ private:
         std::stable_sort(opening.begin(), opening.end(),
                          [this](const Marker &a, const Marker &b) { return lasting(a) > lasting(b); });
         ordered.insert(ordered.end(), opening.begin(), opening.end());
+        // Cut links go inside the emphasis: each run's marks then stand beside a bracket, never beside
+        // text that could stop them ("*[a\f](u)*", where "[*a\f*](u)" is no emphasis).
+        if (m_marks.splitLinks)
+            std::stable_partition(ordered.begin(), ordered.end(),
+                                  [](const Marker &m) { return m.kind != Marker::Link; });
         qsizetype common = 0;
         while (common < qsizetype(m_open.size()) && common < qsizetype(ordered.size()) &&
                m_open[common] == ordered[common])

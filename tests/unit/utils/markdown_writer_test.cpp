@@ -445,6 +445,21 @@ TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
     }
 }
 
+// Emphasis in a link's text that ends in a form feed, a blank to the reader, cannot close inside the link:
+// the link is cut and the emphasis goes around it. Qt also splits the code after it into runs that differ
+// only in what it does not show, hence the reader's comparison.
+TEST(MarkdownWriter, EmphasisEndingInAFormFeedInALinkGoesAroundTheLink)
+{
+    QTextDocument doc;
+    doc.setMarkdown(u"[*a\f*`*`**`[`i]()"_s, kMarkdownFeatures);
+    const QString written = MarkdownWriter::write(doc);
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(vesparo::markdown::describe(back).toStdString(), vesparo::markdown::describe(doc).toStdString())
+        << written.toStdString();
+    EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+}
+
 // A tab is a blank that emphasis cannot open next to: it stays outside the marks as a space does.
 TEST(MarkdownWriter, ATabBesideEmphasisStaysOutsideItsMarks)
 {
