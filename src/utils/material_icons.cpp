@@ -1,6 +1,7 @@
 #include "utils/material_icons.h"
 
 #include "utils/my_light_theme.h"
+#include "utils/resource_bytes.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRawFont>
-#include <QResource>
 
 #include <algorithm>
 #include <iterator>
@@ -77,12 +77,7 @@ QRawFont iconRawFont(int pixelSize)
     static QHash<int, QRawFont> bySize;
     if (const auto it = bySize.constFind(pixelSize); it != bySize.cend())
         return *it;
-    static const QByteArray data = [] {
-        const QResource resource(u":/fonts/MaterialIcons-Regular.ttf"_s);
-        return resource.compressionAlgorithm() == QResource::NoCompression
-                   ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
-                   : resource.uncompressedData();
-    }();
+    static const QByteArray data = resourceBytes(u":/fonts/MaterialIcons-Regular.ttf"_s);
     QRawFont font(data, pixelSize, QFont::PreferNoHinting);
     bySize.insert(pixelSize, font);
     return font;

@@ -1,6 +1,7 @@
 #include "utils/my_light_theme.h"
 
 #include "utils/material_icons.h"
+#include "utils/resource_bytes.h"
 #include "utils/theme_styles.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QLoggingCategory>
 #include <QPalette>
 #include <QProxyStyle>
-#include <QResource>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -63,14 +63,7 @@ bool loadAppFonts()
         bool ok = true;
         for (const auto *file : {u":/fonts/Roboto-Regular.ttf", u":/fonts/Roboto-Medium.ttf",
                                  u":/fonts/Roboto-Bold.ttf", u":/fonts/Roboto-Italic.ttf"}) {
-            // The resources are stored uncompressed: hand the font database the bytes where they lie.
-            const QResource resource(QString::fromUtf16(file));
-            const QByteArray data =
-                resource.compressionAlgorithm() == QResource::NoCompression
-                    ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-                                              resource.size())
-                    : resource.uncompressedData();
-            if (QFontDatabase::addApplicationFontFromData(data) < 0) {
+            if (QFontDatabase::addApplicationFontFromData(resourceBytes(QString::fromUtf16(file))) < 0) {
                 qWarning().noquote() << "Could not load the embedded font" << QString::fromUtf16(file);
                 ok = false;
             }
