@@ -418,6 +418,22 @@ TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
     EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
 }
 
+// Read back the same as the reader sees it (list indents and runs Qt splits by what it does not show left
+// out, where no markdown can give them back exactly), and written the same again.
+void expectSameToTheReader(const QString &markdown)
+{
+    QTextDocument doc;
+    doc.setMarkdown(markdown, kMarkdownFeatures);
+    const QString written = MarkdownWriter::write(doc);
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(vesparo::markdown::describe(back).toStdString(), vesparo::markdown::describe(doc).toStdString())
+        << "markdown:\n"
+        << markdown.toStdString() << "\nwritten:\n"
+        << written.toStdString();
+    EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+}
+
 // Qt can read a list as indented under no list before it, which no markdown gives back: such a list must
 // still nest as it did, settle after one save, and stay a list rather than turn into indented code.
 TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
@@ -432,17 +448,8 @@ TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
         // written where Qt read it, which moved it on the next save.
         u"- a\n  - > c\n\n    p\n    - x\n- e"_s,
     };
-    for (const QString &markdown : cases) {
-        QTextDocument doc;
-        doc.setMarkdown(markdown, kMarkdownFeatures);
-        const QString written = MarkdownWriter::write(doc);
-        QTextDocument back;
-        back.setMarkdown(written, kMarkdownFeatures);
-        EXPECT_EQ(vesparo::markdown::describe(back).toStdString(),
-                  vesparo::markdown::describe(doc).toStdString())
-            << written.toStdString();
-        EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
-    }
+    for (const QString &markdown : cases)
+        expectSameToTheReader(markdown);
 }
 
 // Emphasis in a link's text that ends in a form feed, a blank to the reader, cannot close inside the link:
@@ -450,14 +457,7 @@ TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
 // only in what it does not show, hence the reader's comparison.
 TEST(MarkdownWriter, EmphasisEndingInAFormFeedInALinkGoesAroundTheLink)
 {
-    QTextDocument doc;
-    doc.setMarkdown(u"[*a\f*`*`**`[`i]()"_s, kMarkdownFeatures);
-    const QString written = MarkdownWriter::write(doc);
-    QTextDocument back;
-    back.setMarkdown(written, kMarkdownFeatures);
-    EXPECT_EQ(vesparo::markdown::describe(back).toStdString(), vesparo::markdown::describe(doc).toStdString())
-        << written.toStdString();
-    EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    expectSameToTheReader(u"[*a\f*`*`**`[`i]()"_s);
 }
 
 // A tab is a blank that emphasis cannot open next to: it stays outside the marks as a space does.
