@@ -1194,7 +1194,9 @@ private:
         return true;
     }
 
-    void listItem(const QTextBlock &b, QTextList *list, const QString &quote, bool code = false)
+    // `table`: the lines of a table that opens the item, whose first cell's block Qt makes the item.
+    void listItem(const QTextBlock &b, QTextList *list, const QString &quote, bool code = false,
+                  const QStringList *table = nullptr)
     {
         const int indent = list->format().indent();
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
@@ -1274,8 +1276,9 @@ private:
             text.remove(kObject);
             codeLines = text.split(kLineSeparator);
         }
-        const QString text = code ? codeLines.join(u'\n')
-                                  : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll);
+        const QString text = code    ? codeLines.join(u'\n')
+                             : table ? table->join(u'\n')
+                                     : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll);
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
@@ -1345,10 +1348,6 @@ private:
             m_lists.clear();
             return;
         }
-        // Between items of one list, a table goes in the item before it, as a paragraph does.
-        const Placement place = placement(t->cellAt(0, 0).firstCursorPosition().block());
-        if (!place.inItem)
-            m_lists.clear();
         QStringList lines;
         auto rowLine = [&](int row) -> QString {
             const auto context =
@@ -1387,6 +1386,21 @@ private:
         lines << u"| "_s + delimiters.join(u" | "_s) + u" |"_s;
         for (int row = 1; row < t->rows(); ++row)
             lines << rowLine(row);
+        // A table right after an item's marker is that item ("- | A |"): Qt makes a block of its first cell
+        // the item.
+        const QTextTableCell corner = t->cellAt(0, 0);
+        for (auto it = corner.begin(); !it.atEnd(); ++it) {
+            const QTextBlock b = it.currentBlock();
+            if (QTextList *list = b.isValid() ? b.textList() : nullptr) {
+                listItem(b, list, QString(u"> "_s).repeated(quoteLevel(b.blockFormat())), false, &lines);
+                return;
+            }
+        }
+        const QTextBlock first = corner.firstCursorPosition().block();
+        // Between items of one list, a table goes in the item before it, as a paragraph does.
+        const Placement place = placement(first);
+        if (!place.inItem)
+            m_lists.clear();
         m_keepQuotes = place.quotesAround;
         emitBlock(Kind::Other, prefixed(lines, place.prefix, place.prefix));
     }

@@ -223,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         // line before it quoted, or the quote and the list end there.
         Construct{"paragraph_between_items_of_a_quoted_list", "> - a\n>   - c\n>\n>     p\n>     - x\n> - e"},
         Construct{"table_between_items_of_one_list", "- a\n  - c\n\n    | A |\n    |---|\n    - x\n- e"},
+        // Qt makes a table right after an item's marker that item.
+        Construct{"table_opening_list_items",
+                  "- x\n- | a |\n  | --- |\n  | b |\n- e\n  - | c |\n    | --- |"},
         // Qt gives every item of a list the quote its first item opens with: written as a list begun in
         // the quote, the paragraph between the items could go in none of them, and the list ended.
         Construct{"paragraph_between_items_that_open_with_a_quote", "- > c\n\n  p\n  - x\n- e"},
