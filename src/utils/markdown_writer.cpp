@@ -1066,6 +1066,12 @@ private:
         if (isRule(format)) {
             // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
             // outside every list, it ends them all, and a list after it nests in none of them.
+            // Rules right after an item that lead to a rule holding text stay in the item, tight, as that
+            // one must.
+            if (m_last == Kind::ListItem && !m_lists.empty() && leadsToRuleWithText(b)) {
+                emitBlock(Kind::ListItem, {prefixIn(m_lists.size(), quoteLevel(format)) + u"***"_s});
+                return;
+            }
             const Placement place = placement(b);
             if (!place.inItem)
                 m_lists.clear();
@@ -1103,6 +1109,14 @@ private:
             return;
         }
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+    }
+
+    static bool leadsToRuleWithText(const QTextBlock &b)
+    {
+        for (QTextBlock next = b.next(); next.isValid() && isRule(next.blockFormat()); next = next.next())
+            if (!next.text().trimmed().isEmpty())
+                return true;
+        return false;
     }
 
     // A heading, paragraph, quote or code between two items of one list belongs to the item before it (Qt

@@ -232,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt reads text right after a rule in a tight item into the rule's block.
         Construct{"text_after_a_rule_in_a_tight_item", "- a\n  - x\n    ***\n    2. z\n- b"},
         Construct{"text_after_a_rule_in_a_list_holding_another_rule", "- n\n- ***\n- x\n  ***\n  z"},
+        Construct{"text_after_rules_after_the_last_item", "- a\n  ***\n  ***\n  t"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
