@@ -890,14 +890,17 @@ QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
     return out;
 }
 
-// Whether `written` reads back into the runs of `block`, read as a paragraph of its own.
-bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QString &written)
+// Whether `written` reads back into the runs of `block`, read as a paragraph of its own. `unbolded`: a header
+// cell read where Qt gives its first text no bold (after a quote, code or a rule).
+bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QString &written,
+               bool unbolded = false)
 {
     QTextDocument back;
     QTextBlock read;
     if (context == InlineWriter::Context::TableHeader) {
         // A header cell reads with rules of its own: read as one.
-        back.setMarkdown(u"| "_s + written + u" |\n| --- |"_s, kMarkdownFeatures);
+        back.setMarkdown((unbolded ? u"> q\n\n"_s : QString()) + u"| "_s + written + u" |\n| --- |"_s,
+                         kMarkdownFeatures);
         QTextTable *table = nullptr;
         for (auto it = back.rootFrame()->begin(); !it.atEnd() && !table; ++it)
             table = qobject_cast<QTextTable *>(it.currentFrame());
@@ -939,7 +942,7 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 // form with and then without the bold the reader gives its first text; then runs are set apart by empty
 // links where references could not be written, and last, links are cut where the formats in them change.
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false,
-                   bool escapeAll = false)
+                   bool escapeAll = false, bool unboldedHeader = false)
 {
     QString first;
     const bool header = context == InlineWriter::Context::TableHeader;
@@ -952,7 +955,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
         if (splitLinks && !links)
             break;
         for (const bool impliedHeaderBold : {true, false}) {
-            if (!header && !impliedHeaderBold)
+            // Where Qt gives a header's first text no bold, there is none to leave to it.
+            if ((!header && !impliedHeaderBold) || (header && unboldedHeader && impliedHeaderBold))
                 continue;
             for (int kind = 0; kind < 15; ++kind) {
                 const int marks5 = kind % 5;
@@ -967,7 +971,7 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                                                 splitLinks,
                                                 escapeAll};
                 QString text = inlineText(block, context, marks);
-                if (readsBack(block, context, text))
+                if (readsBack(block, context, text, unboldedHeader))
                     return text;
                 if (first.isNull())
                     first = std::move(text);
@@ -988,6 +992,9 @@ public:
         bool quotesInItems = false;
         // Every ASCII punctuation character of the text escaped.
         bool escapeAll = false;
+        // Tables' header cells written for where Qt gives their first text no bold: the writer cannot tell
+        // every such place (after a quote, code or a rule), so it is a form tried when the plain one fails.
+        bool unboldedHeaders = false;
     };
 
     explicit DocumentWriter(Form form)
@@ -998,6 +1005,7 @@ public:
     // would differ.
     bool heldNested() const { return m_heldNested; }
     bool quotesChosen() const { return m_quotesChosen; }
+    bool wroteTable() const { return m_wroteTable; }
 
     QString write(const QTextDocument &document)
     {
@@ -1362,6 +1370,7 @@ private:
             m_lists.clear();
             return;
         }
+        m_wroteTable = true;
         QStringList lines;
         auto rowLine = [&](int row) -> QString {
             const auto context =
@@ -1373,8 +1382,8 @@ private:
                 if (cell.row() == row && cell.column() == col) {
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (it.currentBlock().isValid()) {
-                            const QString part =
-                                inlineText(it.currentBlock(), context, false, m_form.escapeAll);
+                            const QString part = inlineText(it.currentBlock(), context, false,
+                                                            m_form.escapeAll, m_form.unboldedHeaders);
                             if (!part.isEmpty())
                                 parts << part;
                         }
@@ -1511,6 +1520,7 @@ private:
     Form m_form;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;
+    bool m_wroteTable = false;
     QString m_out;
     int m_keepQuotes = 0; // for the next block
     Kind m_last = Kind::None;
@@ -1543,9 +1553,13 @@ QString listIndents(const QTextDocument &document)
 // can still be read otherwise.
 QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back)
 {
-    static constexpr DocumentWriter::Form forms[] = {{true, false, false}, {false, false, false},
-                                                     {true, true, false},  {true, false, true},
-                                                     {false, false, true}, {true, true, true}};
+    // Each way to place blocks, with headers first as Qt usually reads them and then without their bold,
+    // and then all of that again with every punctuation character escaped.
+    static constexpr DocumentWriter::Form forms[] = {
+        {true, false, false, false}, {false, false, false, false}, {true, true, false, false},
+        {true, false, false, true},  {false, false, false, true},  {true, true, false, true},
+        {true, false, true, false},  {false, false, true, false},  {true, true, true, false},
+        {true, false, true, true},   {false, false, true, true},   {true, true, true, true}};
     const QString indents = listIndents(document);
     struct Tried {
         QString text;
@@ -1555,17 +1569,20 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
     std::vector<Tried> tried;
     bool held = false;
     bool quotes = false;
+    bool tables = false;
     for (const DocumentWriter::Form &form : forms) {
         // Escapes change no block: they are worth trying only when no form reads back. A form whose choice
         // came up nowhere would write the same text again.
         if ((form.escapeAll &&
              std::any_of(tried.begin(), tried.end(), [](const Tried &t) { return t.same; })) ||
-            (!form.holdNested && !held) || (form.quotesInItems && !quotes))
+            (!form.holdNested && !held) || (form.quotesInItems && !quotes) ||
+            (form.unboldedHeaders && !tables))
             continue;
         DocumentWriter writer(form);
         QString text = writer.write(document);
         held = held || writer.heldNested();
         quotes = quotes || writer.quotesChosen();
+        tables = tables || writer.wroteTable();
         if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
             continue;
         auto read = std::make_unique<QTextDocument>();
