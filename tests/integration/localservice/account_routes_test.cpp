@@ -79,7 +79,7 @@ TEST_F(RestApiTest, MeetsAUserFirstSignedInByTheIdentityServiceWithItsNumber)
 {
     const QByteArray token =
         "Bearer " + jwt({{u"user_id"_s, u"fresh-user"_s}, {u"phone_number"_s, u"+15555550133"_s}});
-    const auto setting = get(u"users/fresh-user/setting"_s, token).json[u"setting"_s];
+    const QJsonValue setting = get(u"users/fresh-user/setting"_s, token).json[u"setting"_s];
     EXPECT_EQ(setting[u"owner_id"_s].toString(), u"fresh-user"_s);
     EXPECT_EQ(setting[u"mobile_number"_s].toString(), u"+15555550133"_s);
     // Signed in is not signed up: the number counts as registered once a sign-up profile is imported.
@@ -103,7 +103,7 @@ TEST_F(RestApiTest, WritesSettingsAtSettingsAndReadsThemAtSetting)
                               R"("website_visitor_ip":null})");
     EXPECT_EQ(written.json[u"setting"_s][u"name"_s].toString(), u"Dana Q"_s);
 
-    const auto setting = get(u"users/user-demo/setting"_s).json[u"setting"_s];
+    const QJsonValue setting = get(u"users/user-demo/setting"_s).json[u"setting"_s];
     EXPECT_EQ(setting[u"name"_s].toString(), u"Dana Q"_s);
     EXPECT_EQ(setting[u"email"_s].toString(), u"dana.q@demo.test"_s);
     EXPECT_EQ(setting[u"owner_id"_s].toString(), u"user-demo"_s);

@@ -101,7 +101,7 @@ TEST_F(RestApiTest, CreatesListsReplacesAndDeletesACase)
     replacement[u"contact"_s] = contact;
     EXPECT_EQ(send("POST", u"users/user-demo/case"_s, QJsonDocument(replacement).toJson()).status, 200);
 
-    const auto stored = get(u"users/user-demo/case/"_s + id).json[u"case"_s];
+    const QJsonValue stored = get(u"users/user-demo/case/"_s + id).json[u"case"_s];
     EXPECT_EQ(stored[u"name"_s].toString(), u"Ann Lee-Park"_s);
     EXPECT_EQ(stored[u"contact"_s][u"social_security_number"_s].toString(), u"123-45-6789"_s);
     EXPECT_EQ(stored[u"contact"_s][u"id"_s], record[u"contact"_s][u"id"_s]);
@@ -259,7 +259,7 @@ TEST_F(RestApiTest, SharesACaseWithAGroupAndAUserThenUpdatesAndRemovesTheGrants)
     EXPECT_EQ(send("POST", path + u'/' + grantId, R"({"access":{"document":"all"}})").status, 400);
 
     EXPECT_EQ(send("DELETE", path + u'/' + grantId).status, 200);
-    const auto fallback = caseRows(sam).value(u"case-kim"_s)[u"permission"_s];
+    const QJsonValue fallback = caseRows(sam).value(u"case-kim"_s)[u"permission"_s];
     EXPECT_EQ(fallback[u"type"_s].toString(), u"group"_s);
 
     // Leaving a case held through a group leaves the group's grant in place for the others.

@@ -68,13 +68,13 @@ TEST_F(RestApiTest, DemoSeedListsOwnedCasesAndCasesSharedThroughAUserAndAGroup)
     };
     EXPECT_EQ(rows.size(), expected.size());
     for (const auto &[id, type, access] : expected) {
-        const auto permission = rows.value(id)[u"permission"_s];
+        const QJsonValue permission = rows.value(id)[u"permission"_s];
         EXPECT_EQ(permission[u"type"_s].toString(), type) << id.toStdString();
         EXPECT_EQ(accessText(permission[u"access"_s]), access) << id.toStdString();
         EXPECT_FALSE(permission[u"id"_s].toString().isEmpty()) << id.toStdString();
     }
 
-    const auto modules =
+    const QJsonValue modules =
         get(u"users/user-second/modules"_s, bearer(secondAccount().userId)).json[u"modules"_s];
     EXPECT_TRUE(modules[u"cases"_s].toBool());
     EXPECT_FALSE(modules[u"organizations"_s].toBool());
