@@ -1438,7 +1438,16 @@ private:
     // opens with the fence's mark ("~~~ ~x") is set apart from the fence, or it would lengthen it.
     static QString infoString(const QString &language, QChar fence)
     {
-        QString simple = language.simplified();
+        // Only ASCII blanks end the reader's info string: a no-break space (0xA0) can be a byte of a
+        // character of it.
+        const auto blank = [](QChar c) { return QStringView(u" \t\n\r\v\f").contains(c); };
+        qsizetype begin = 0;
+        qsizetype end = language.size();
+        while (begin < end && blank(language.at(begin)))
+            ++begin;
+        while (end > begin && blank(language.at(end - 1)))
+            --end;
+        QString simple = language.sliced(begin, end - begin);
         const bool bytes =
             std::all_of(simple.begin(), simple.end(), [](QChar c) { return c.unicode() <= 0xFF; });
         if (bytes) {

@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"adjacent_lists", "- a\n* b\n+ c\n- d\n\n1. one\n1) other"},
         Construct{"empty_item_holding_a_list", "- - c\n  - d\n- e"},
         Construct{"fence_language_beyond_ascii", "```café\nx\n```"},
+        // Its bytes, read one by one, end in a no-break space (0xA0).
+        Construct{"fence_language_of_a_character_ending_in_byte_a0", "```\xd6\xa0\nx\n```"},
         Construct{"fence_language_opening_with_the_fences_mark", "~~~~ ~~~x\na\n~~~~"},
         Construct{"quote_inside_an_item", "1. one\n   > - item\n   >   - deeper\n2. two\n\n> - a\n>   1. b"},
         Construct{"quote_after_an_items_marker", "- open\n- > quoted\n- plain"},
