@@ -14,6 +14,30 @@ enum class Style { Json, Plain };
 
 QString cutNote(qsizetype bytes) { return u"…("_s + QString::number(bytes) + u" bytes)"_s; }
 
+// The four hex digits of a "\u" escape, and nothing else: a looser reading ("d" then a NUL taken as the
+// number's end) would swallow the characters after it, such as the "ht" of an address whose query then
+// goes unmasked.
+char16_t codeOf(char c) { return char16_t(uchar(c)); }
+char16_t codeOf(QChar c) { return c.unicode(); }
+
+template <typename Text> std::optional<char16_t> hexUnit(Text digits)
+{
+    if (digits.size() != 4)
+        return std::nullopt;
+    char16_t unit = 0;
+    for (const auto c : digits) {
+        const char16_t h = codeOf(c);
+        const int d = h >= u'0' && h <= u'9'   ? h - u'0'
+                      : h >= u'a' && h <= u'f' ? h - u'a' + 10
+                      : h >= u'A' && h <= u'F' ? h - u'A' + 10
+                                               : -1;
+        if (d < 0)
+            return std::nullopt;
+        unit = char16_t(unit * 16 + d);
+    }
+    return unit;
+}
+
 // Shorter secrets (a flag, a count) are too likely to stand for something else elsewhere in a body.
 constexpr qsizetype kMinRepeatedSecret = 6;
 
@@ -308,17 +332,17 @@ private:
             case 'u': {
                 if (m_pos + 4 > m_in.size())
                     return false;
-                bool ok = false;
-                char16_t unit = char16_t(m_in.mid(m_pos, 4).toUShort(&ok, 16));
-                if (!ok)
+                const std::optional<char16_t> first = hexUnit(m_in.mid(m_pos, 4));
+                if (!first)
                     return false;
+                const char16_t unit = *first;
                 m_pos += 4;
                 // A surrogate pair arrives as two escapes.
                 if (QChar::isHighSurrogate(unit) && m_in.mid(m_pos, 2) == "\\u") {
-                    const char16_t low = char16_t(m_in.mid(m_pos + 2, 4).toUShort(&ok, 16));
-                    if (ok && QChar::isLowSurrogate(low)) {
+                    const std::optional<char16_t> low = hexUnit(m_in.mid(m_pos + 2, 4));
+                    if (low && QChar::isLowSurrogate(*low)) {
                         m_pos += 6;
-                        const char16_t pair[2] = {unit, low};
+                        const char16_t pair[2] = {unit, *low};
                         raw += QString(reinterpret_cast<const QChar *>(pair), 2).toUtf8();
                         break;
                     }
@@ -501,10 +525,10 @@ QString decodedKey(QStringView raw)
             continue;
         }
         const QChar e = raw.at(++i);
-        bool ok = false;
-        const ushort unit = e == u'u' && i + 4 < raw.size() ? raw.sliced(i + 1, 4).toUShort(&ok, 16) : 0;
-        if (ok) {
-            out += QChar(unit);
+        const std::optional<char16_t> unit =
+            e == u'u' && i + 4 < raw.size() ? hexUnit(raw.sliced(i + 1, 4)) : std::nullopt;
+        if (unit) {
+            out += QChar(*unit);
             i += 4;
         } else {
             out += e;

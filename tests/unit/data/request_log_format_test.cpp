@@ -181,6 +181,10 @@ TEST(RequestLogFormat, NoPlaceInABodyLetsACredentialThrough)
         {&RequestLogFormat::reply, "<a>eyJx." + jwt + "#</a>", u"<a>***#</a>"_s},
         // An escape that takes the JWT's first letter: its payload still opens with "eyJ".
         {&RequestLogFormat::body, R"({"s":"\u00e)" + jwt + "\"}", u"{s: \u00ee***}"_s},
+        // An escape cut short by a NUL must not read on into the address after it (its "ht").
+        {&RequestLogFormat::body,
+         QByteArray(R"({"s":"\ud)") + '\0' + R"(https://s3.example/k?X-Amz-Signature=abc"})",
+         uR"({"s":"\ud)"_s + QChar(0) + uR"(https://s3.example/k?***"})"_s},
         // A service error that quotes a request.
         {&RequestLogFormat::reply, R"({"detail":"{\"password\":\"hunter22\",\"n\":1}"})",
          uR"({"detail":"{\"password\":\"***\",\"n\":1}"})"_s},
