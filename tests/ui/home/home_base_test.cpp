@@ -158,6 +158,16 @@ protected:
         return route ? qobject_cast<T *>(route->content()) : nullptr;
     }
 
+    // Open anywhere in the overlay's stack: windows that open by themselves at start-up (the referral
+    // pop-up after the first frame, pending invitations when they arrive) stack in either order.
+    template <typename T> T *openDialog() const
+    {
+        for (auto *route : window->overlay()->routes())
+            if (auto *content = route ? qobject_cast<T *>(route->content()) : nullptr)
+                return content;
+        return nullptr;
+    }
+
     QStringList usageEvents()
     {
         QStringList events;
@@ -472,8 +482,8 @@ TEST_F(HomeShellTest, SupportDocumentationAndLogOut)
 TEST_F(HomeShellTest, ReferralPopUpOpensOncePerRunWhenDue)
 {
     start(demo, 1280, true);
-    ASSERT_TRUE(test::waitUntil([&] { return topDialog<ReferralWindow>() != nullptr; }));
-    EXPECT_EQ(topDialog<ReferralWindow>()->title()->text(), u"Referral Program"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return openDialog<ReferralWindow>() != nullptr; }));
+    EXPECT_EQ(openDialog<ReferralWindow>()->title()->text(), u"Referral Program"_s);
     ASSERT_TRUE(test::waitUntil([&] { return !scope->uiBloc()->flags().shouldPopupReferral; }));
     const auto next = preferences->getNextReferralPopupTime();
     ASSERT_TRUE(next);
