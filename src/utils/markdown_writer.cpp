@@ -1072,14 +1072,14 @@ private:
             return;
         }
         if (isRule(format)) {
-            // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
-            // outside every list, it ends them all, and a list after it nests in none of them.
             // Rules right after an item that lead to a rule holding text stay in the item, tight, as that
             // one must.
             if (m_last == Kind::ListItem && !m_lists.empty() && leadsToRuleWithText(b)) {
                 emitBlock(Kind::ListItem, {prefixIn(m_lists.size(), quoteLevel(format)) + u"***"_s});
                 return;
             }
+            // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
+            // outside every list, it ends them all, and a list after it nests in none of them.
             const Placement place = placement(b);
             if (!place.inItem)
                 m_lists.clear();

@@ -14,12 +14,12 @@ enum class Style { Json, Plain };
 
 QString cutNote(qsizetype bytes) { return u"…("_s + QString::number(bytes) + u" bytes)"_s; }
 
-// The four hex digits of a "\u" escape, and nothing else: a looser reading ("d" then a NUL taken as the
-// number's end) would swallow the characters after it, such as the "ht" of an address whose query then
-// goes unmasked.
 char16_t codeOf(char c) { return char16_t(uchar(c)); }
 char16_t codeOf(QChar c) { return c.unicode(); }
 
+// The four hex digits of a "\u" escape, and nothing else: a looser reading ("d" then a NUL taken as the
+// number's end) would swallow the characters after it, such as the "ht" of an address whose query then
+// goes unmasked.
 template <typename Text> std::optional<char16_t> hexUnit(Text digits)
 {
     if (digits.size() != 4)
