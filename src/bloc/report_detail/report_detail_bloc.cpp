@@ -29,6 +29,19 @@ bool isPermutationOf(QList<QString> a, QList<QString> b)
     return a == b;
 }
 
+bool isChatEvent(const ReportDetailEvent &event)
+{
+    return std::visit(
+        Overloaded{
+            [](const StartTallixEvent &) { return true; }, [](const ExitTallixEvent &) { return true; },
+            [](const SaveChatInputStateEvent &) { return true; },
+            [](const AskQuestionEvent &) { return true; }, [](const StopQuestionEvent &) { return true; },
+            [](const RestartConversationEvent &) { return true; }, [](const RefreshEvent &) { return true; },
+            [](const PollMessagesEvent &) { return true; }, [](const ChannelEndedEvent &) { return true; },
+            [](const auto &) { return false; }},
+        event);
+}
+
 } // namespace
 
 ReportDetailBloc::ReportDetailBloc(std::shared_ptr<ReportDetailRepository> repository,
@@ -110,6 +123,7 @@ QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
         [this](PollMessagesEvent &e) { return on(std::move(e)); },
         [this](ChannelEndedEvent &e) { return on(std::move(e)); },
     };
+    const bool chat = isChatEvent(event);
     std::exception_ptr failure;
     try {
         co_await std::visit(handlers, event);
@@ -119,7 +133,7 @@ QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
     if (!failure)
         co_return;
     m_isAnswering = false;
-    emit(ReportDetailErrorState{failure});
+    emit(ReportDetailErrorState{failure, chat});
     // The screens go back to the report as the failure left it.
     emitLoaded();
 }

@@ -20,9 +20,11 @@ struct ReportDetailInitial {
     bool operator==(const ReportDetailInitial &) const = default;
 };
 
-// A handler failed; a loaded state follows at once.
+// A handler failed; a loaded state follows at once. `chat` marks a failure of the report's chat (a
+// question, a poll, a dropped socket), which concerns the chat alone, not the report or its editor.
 struct ReportDetailErrorState {
     std::exception_ptr error;
+    bool chat = false;
     bool operator==(const ReportDetailErrorState &) const = default;
 };
 

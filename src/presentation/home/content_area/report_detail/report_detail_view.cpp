@@ -39,12 +39,48 @@ namespace vesparo {
 
 using namespace report_detail;
 
+namespace {
+
+// The report's name on one line: one too long for the room ends in an ellipsis, never cut mid-letter,
+// and shows whole in its tooltip.
+class ReportTitle final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setName(const QString &name)
+    {
+        m_name = name;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const QString shown =
+            fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, contentsRect().width()));
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_name ? QString() : m_name);
+    }
+
+    QString m_name;
+};
+
+} // namespace
+
 ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *parent)
     : QWidget(parent)
     , m_caseId(std::move(caseId))
     , m_services(std::move(services))
     , m_stack(new QStackedWidget(this))
-    , m_title(new QLabel(this))
+    , m_title(new ReportTitle(this))
 {
     setObjectName(u"ReportDetailView"_s);
     auto *outer = new QVBoxLayout(this);
@@ -295,7 +331,7 @@ void ReportDetailView::onState()
 {
     const auto &state = m_services.bloc->state();
     if (const auto *error = std::get_if<ReportDetailErrorState>(&state)) {
-        showError(error->error);
+        showError(error->error, error->chat);
         return;
     }
     const auto *s = std::get_if<ReportDetailLoadedState>(&state);
@@ -320,7 +356,8 @@ void ReportDetailView::rebuild(const ReportDetailLoadedState &state)
     const bool narrow = width < kNarrowBelow;
     const AccessType access = reportAccess();
 
-    m_title->setText(state.report->caseId == m_caseId ? state.report->name : QString());
+    static_cast<ReportTitle *>(m_title)->setName(state.report->caseId == m_caseId ? state.report->name
+                                                                                  : QString());
     for (auto *menu : {m_topExport, m_sideExport, m_sectionExport}) {
         if (menu)
             menu->setReport(*state.report);
@@ -461,20 +498,24 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
         track(user_event_names::kReportTallixMessageReceived.toString());
 }
 
-QCoro::Task<> ReportDetailView::showError(std::exception_ptr error)
+QCoro::Task<> ReportDetailView::showError(std::exception_ptr error, bool chat)
 {
     QPointer<ReportDetailView> self(this);
-    // A failed save of the edit sheet keeps the sheet and its text: the user stays to try again.
-    const bool stay = m_editSheet && m_editSheet->isSaving();
     const QString text = m_services.errors ? m_services.errors->getErrorMsg(error) : u"Unknown Error"_s;
     auto *host = OverlayHost::of(this);
     if (!host)
         co_return;
-    m_errorRoute = showErrorDialog(host, text);
-    if (!m_errorRoute)
+    QPointer<OverlayRoute> route = showErrorDialog(host, text);
+    if (!route)
         co_return;
-    co_await m_errorRoute->result();
-    if (!self || stay)
+    m_errorRoute = route;
+    co_await route->result();
+    // The chat's failures concern the chat alone: the user stays with the report and may ask again.
+    if (!self || chat)
+        co_return;
+    // An open editor may hold text not saved yet (a failed save keeps it for another try): leaving the
+    // report would take the sheet, and the text, with it.
+    if (self->m_editRoute)
         co_return;
     if (self->m_services.back)
         self->m_services.back();

@@ -145,7 +145,7 @@ private:
     void toggleChat(bool fromTopBar);
     QWidget *buildTopBar(QWidget *parent);
     QWidget *buildSourcePanel();
-    QCoro::Task<> showError(std::exception_ptr error);
+    QCoro::Task<> showError(std::exception_ptr error, bool chat);
     QCoro::Task<> confirmCopy(QString markdown);
     QCoro::Task<> confirmDelete(QString header);
     void putOnClipboard(const QString &markdown);

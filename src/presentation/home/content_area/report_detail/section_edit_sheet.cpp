@@ -68,9 +68,9 @@ void SectionEditSheet::onState()
     if (m_done)
         return;
     const auto &state = m_bloc->state();
-    if (std::holds_alternative<ReportDetailErrorState>(state)) {
-        // The save failed: the text stays for another try.
-        if (m_saving)
+    if (const auto *error = std::get_if<ReportDetailErrorState>(&state)) {
+        // The save failed: the text stays for another try. A failure of the chat is none of the editor's.
+        if (m_saving && !error->chat)
             setSaving(false);
         return;
     }
