@@ -90,7 +90,7 @@ ChatMessageItem::HitResult AnswerMessageItem::hitAt(const QRect &rect, QPoint po
         if (m_options.offerAddToNewSection && addRect(rect).contains(position))
             return {m_options.addToNewSectionEnabled ? Hit::AddToNewSection : Hit::None,
                     {},
-                    u"Add To New Section"_s};
+                    m_options.addToNewSectionEnabled ? u"Add To New Section"_s : u"Read Access Only"_s};
     }
     return linkHit(m_markdown.anchorAt(position - rect.topLeft()));
 }

@@ -51,6 +51,19 @@ ChatMessageListView::ChatMessageListView(QWidget *parent)
 
 ChatMessageListView::~ChatMessageListView() = default;
 
+void ChatMessageListView::setAnswerOptions(AnswerMessageItem::Options options)
+{
+    m_answerOptions = options;
+    for (const auto &entry : std::as_const(m_entries)) {
+        if (auto *answer = entry.item->asAnswer()) {
+            auto own = options;
+            own.showActions = entry.data.showActions;
+            answer->setOptions(own);
+        }
+    }
+    viewport()->update();
+}
+
 void ChatMessageListView::setRows(const QList<ChatRowData> &rows)
 {
     if (updateGrownAnswers(rows))

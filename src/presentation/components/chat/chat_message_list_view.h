@@ -60,7 +60,8 @@ public:
     {
         m_onAddToNewSection = std::move(action);
     }
-    void setAnswerOptions(AnswerMessageItem::Options options) { m_answerOptions = options; }
+    // Applies to the answers shown already too (an access that became known after they were placed).
+    void setAnswerOptions(AnswerMessageItem::Options options);
     // Steps every animation as if `elapsedMs` had passed, without a clock (tests, the benchmark).
     void advanceAnimations(int elapsedMs);
     // Whether the animation timer runs.

@@ -64,6 +64,12 @@ void ReportChatDock::track(const QString &eventName)
 
 void ReportChatDock::showState(const ReportDetailLoadedState &state)
 {
+    // A sheet opened for want of room goes once the window has room beside the report: the chat stays
+    // open and docks, as "Dock Back" would. One popped out on a wide window stays where the user put it.
+    if (m_sheetRoute && !m_sheetRoute->isFinished() && !m_sheetOpenedWide && m_services.isWide()) {
+        m_sheetRoute->pop(false);
+        return;
+    }
     const bool docked = m_services.isWide() && state.showTallix && !m_inSheet;
     if (docked && !m_dockedChat) {
         m_dockedChat =
@@ -148,6 +154,7 @@ void ReportChatDock::openSheet()
     if (!host || m_sheetRoute)
         return;
     const bool wideAtOpening = m_services.isWide();
+    m_sheetOpenedWide = wideAtOpening;
     const QString openedOn = m_services.currentPath ? m_services.currentPath() : u""_s;
     m_inSheet = true;
     if (const auto *s = loaded())
@@ -192,6 +199,7 @@ void ReportChatDock::openSheet()
                 (*routeSlot)->pop(false);
         };
     auto *chat = new ReportChatroom(m_services.bloc, std::move(callbacks), takeCarriedInput(), sheet);
+    chat->setCanWriteReports(m_services.canWrite());
     m_sheetChat = chat;
     sheetRow->addWidget(chat, 2);
     m_sheetRoute =
@@ -202,6 +210,7 @@ void ReportChatDock::openSheet()
         if (!result.isValid() || result.toBool())
             m_services.bloc->add(ExitTallixEvent{});
         m_inSheet = false;
+        m_sheetRoute = nullptr;
         m_sheetChat = nullptr;
         m_sheetViewer = nullptr;
         if (const auto *s = loaded())

@@ -70,6 +70,7 @@ private:
     QPointer<ReportChatroom> m_dockedChat;
     bool m_inSheet = false;
     QPointer<OverlayRoute> m_sheetRoute;
+    bool m_sheetOpenedWide = false;
     QPointer<ReportChatroom> m_sheetChat;
     QPointer<SourceFileViewer> m_sheetViewer;
     std::optional<ReportChatroom::Input> m_carriedInput;
