@@ -62,9 +62,10 @@ public:
             bar->adjustSize();
             bar->move(width() - bar->width() - 20, 10);
             bar->raise();
-            // The section's "Rebuilding Section..." notice stays clear of the bar.
+            // The section's first line and its "Rebuilding Section..." notice stay clear of the bar. Hidden
+            // is asked, not visible: the area may not be on screen yet when it is first placed.
             if (body)
-                body->setTopRightReserve(bar->isVisible() ? bar->width() + 8 : 0);
+                body->setTopRightReserve(bar->isHidden() ? 0 : bar->width() + 20 + 8);
         }
         if (veil) {
             veil->setGeometry(rect());
@@ -78,6 +79,21 @@ protected:
         QWidget::resizeEvent(event);
         place();
     }
+    // The bar changes its width on its own (the export menu learns the report, shows or hides).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == bar && !m_placing &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+             event->type() == QEvent::Hide)) {
+            m_placing = true;
+            place();
+            m_placing = false;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    bool m_placing = false;
 };
 
 ReportContentArea::ReportContentArea(std::function<void(const QString &, const QString &)> onCitation,
@@ -104,6 +120,7 @@ ReportContentArea::ReportContentArea(std::function<void(const QString &, const Q
     m_layers->body = m_content;
     m_layers->bar = m_actionBar;
     m_layers->veil = m_veil;
+    m_actionBar->installEventFilter(m_layers);
     auto *veilLayout = new QVBoxLayout(m_veil);
     veilLayout->addWidget(m_veilLine, 0, Qt::AlignCenter);
     m_veil->hide();

@@ -8,11 +8,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +25,7 @@ namespace vesparo {
 namespace {
 
 constexpr int kPendingBar = 10;
+constexpr int kDocumentMargin = 20;
 
 class Veil final : public QWidget {
 public:
@@ -74,6 +79,9 @@ ReportContentSection::ReportContentSection(SourceFileCallback onClickSourceFile,
 
     m_view->setObjectName(u"sectionMarkdown"_s);
     m_view->setFrameShape(QFrame::NoFrame);
+    // The text is never edited here: no caret, also when the focus falls to it (a "Reorder" press hides
+    // the button that held it). Selecting by mouse and keyboard stays.
+    m_view->setCursorWidth(0);
     connect(m_view, &MarkdownView::sourceFileClicked, this,
             [this](const QString &fileId, const QString &page, const std::optional<QString> &fileName,
                    const std::optional<QString> &snippet) {
@@ -91,7 +99,23 @@ void ReportContentSection::setTopRightReserve(int width)
     if (width == m_topRightReserve)
         return;
     m_topRightReserve = width;
-    m_pending->layout()->setContentsMargins(20, 20, 20 + m_topRightReserve, 0);
+    m_pending->layout()->setContentsMargins(20, 20, std::max(20, m_topRightReserve), 0);
+    keepFirstBlockClear();
+}
+
+void ReportContentSection::keepFirstBlockClear()
+{
+    // The first block (the section's heading as a rule) wraps before the corner the action bar covers;
+    // the rest of the text, below the bar, keeps the whole width. A pending section starts below its
+    // notice, which is clear of the bar already.
+    const bool pending = !m_pending->isHidden();
+    const int right = pending ? 0 : std::max(0, m_topRightReserve - kDocumentMargin);
+    QTextCursor cursor(m_view->document()->firstBlock());
+    if (int(cursor.blockFormat().rightMargin()) == right)
+        return;
+    QTextBlockFormat format;
+    format.setRightMargin(right);
+    cursor.mergeBlockFormat(format);
 }
 
 void ReportContentSection::setSection(const MarkdownSection &section, int key)
@@ -106,13 +130,14 @@ void ReportContentSection::setSection(const MarkdownSection &section, int key)
     m_key = key;
     m_pending->setVisible(pending);
     layout()->setContentsMargins(pending ? kPendingBar : 0, 0, 0, 0);
-    m_pending->layout()->setContentsMargins(20, 20, 20 + m_topRightReserve, 0);
+    m_pending->layout()->setContentsMargins(20, 20, std::max(20, m_topRightReserve), 0);
     // A long section shows its first part at once and the rest part by part from the event loop, so
     // that choosing it never holds the window for the whole text.
     m_pendingParts = splitIntoParts(section.markdown, kPartSize);
     const quint64 generation = ++m_generation;
     m_view->setMarkdown(m_pendingParts.isEmpty() ? QString() : m_pendingParts.takeFirst());
-    m_view->document()->setDocumentMargin(20);
+    m_view->document()->setDocumentMargin(kDocumentMargin);
+    keepFirstBlockClear();
     if (!m_pendingParts.isEmpty())
         QTimer::singleShot(0, this, [this, generation] { renderNextPart(generation); });
     update();

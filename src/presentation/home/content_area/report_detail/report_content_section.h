@@ -49,7 +49,8 @@ public:
     MarkdownView *markdownView() const { return m_view; }
     bool isPendingShown() const;
     QWidget *pendingNotice() const { return m_pending; }
-    // Room kept free at the top right (the floating action bar): the notice never runs under it.
+    // Room kept free at the top right (the floating action bar), from the right edge: neither the notice
+    // nor the first line of the text runs under it.
     void setTopRightReserve(int width);
     bool isBusyShown() const;
 
@@ -59,6 +60,7 @@ protected:
 
 private:
     void renderNextPart(quint64 generation);
+    void keepFirstBlockClear();
 
     SourceFileCallback m_onClickSourceFile;
     QStringList m_pendingParts;
