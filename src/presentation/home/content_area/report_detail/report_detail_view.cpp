@@ -515,7 +515,7 @@ QCoro::Task<> ReportDetailView::showError(std::exception_ptr error, bool chat)
         co_return;
     // An open editor may hold text not saved yet (a failed save keeps it for another try): leaving the
     // report would take the sheet, and the text, with it.
-    if (self->m_editRoute)
+    if (self->m_editRoute && !self->m_editRoute->isFinished())
         co_return;
     if (self->m_services.back)
         self->m_services.back();
