@@ -81,8 +81,13 @@ protected:
         return out;
     }
     bool recorded(const QString &name) { return usage().contains(name + u' ' + kReportPage); }
-    // Asks through the chat as its input does, answered by `steps`.
-    static void ask(ReportChatroom *chat, const QString &question) { chat->send(UserMessage{question, {}}); }
+    // Asks through the chat as its input does, once the chat takes questions (the report's files load
+    // after the report).
+    static void ask(ReportChatroom *chat, const QString &question)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return !chat->input()->isReadOnly(); }));
+        chat->send(UserMessage{question, {}});
+    }
     static bool answered(ReportChatroom *chat, const QString &text)
     {
         const auto &rows = chat->messageList()->rows();
