@@ -412,7 +412,9 @@ TEST_F(ReportDetailBlocTest, AFailedSaveReportsAnErrorThenTheReportAsItWasWithTh
     const auto from = states.size();
     run({EditMarkdownSectionEvent{}, FinishEditingMarkdownSectionEvent{u"A"_s, u"# A\n\nlost?"_s}});
     ASSERT_GE(states.size(), from + 3);
-    EXPECT_TRUE(std::holds_alternative<ReportDetailErrorState>(states[states.size() - 2]));
+    const auto *error = std::get_if<ReportDetailErrorState>(&states[states.size() - 2]);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->chat) << "a failure of the report, not of its chat";
     EXPECT_TRUE(loaded().isEditing);
     EXPECT_FALSE(loaded().finishedMarkdownUpdate);
     EXPECT_EQ(loaded().markdownSections[0].markdown, u"# A\n\ntext"_s);
@@ -451,6 +453,7 @@ TEST_F(ReportDetailBlocTest, AQuestionThatWasNotSentEndsAnsweringWithTheErrorAnd
         QStringList errors;
         for (auto i = from; i < states.size(); ++i) {
             if (const auto *e = std::get_if<ReportDetailErrorState>(&states[i])) {
+                EXPECT_TRUE(e->chat) << "a failure of the chat alone";
                 try {
                     std::rethrow_exception(e->error);
                 } catch (const std::exception &x) {
