@@ -15,6 +15,7 @@
 #include "presentation/home/content_area/report_detail/new_section_header.h"
 #include "presentation/home/content_area/report_detail/report_content_area.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
+#include "presentation/home/content_area/report_detail/report_title.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
@@ -38,42 +39,6 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 using namespace report_detail;
-
-namespace {
-
-// The report's name on one line: one too long for the room ends in an ellipsis, never cut mid-letter,
-// and shows whole in its tooltip.
-class ReportTitle final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    void setName(const QString &name)
-    {
-        m_name = name;
-        fit();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        fit();
-    }
-
-private:
-    void fit()
-    {
-        const QString shown =
-            fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, contentsRect().width()));
-        if (shown != text())
-            setText(shown);
-        setToolTip(shown == m_name ? QString() : m_name);
-    }
-
-    QString m_name;
-};
-
-} // namespace
 
 ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *parent)
     : QWidget(parent)
@@ -210,8 +175,6 @@ QWidget *ReportDetailView::buildTopBar(QWidget *parent)
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_title->setMinimumWidth(0);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(m_title, 1);
     if (m_services.downloads) {
         namespace names = user_event_names;
