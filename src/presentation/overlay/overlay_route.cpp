@@ -105,6 +105,9 @@ protected:
             return false;
         const auto *widget = static_cast<QWidget *>(watched);
         const auto *e = static_cast<QMouseEvent *>(event);
+        // A fresh press while swallowing means the release went missing (its widget died): a new click.
+        if (m_swallowing && type == QEvent::MouseButtonPress && e->buttons() == e->button())
+            m_swallowing = false;
         if (m_swallowing) {
             if (widget->window() != m_window)
                 return false;
@@ -114,7 +117,8 @@ protected:
         }
         if (type == QEvent::MouseMove)
             return false;
-        if (type == QEvent::MouseButtonPress && m_armed) {
+        // Widgets get the second press of a double click as the double click itself, without a press.
+        if (type != QEvent::MouseButtonRelease && m_armed) {
             m_armed = false;
             const auto *hints = QGuiApplication::styleHints();
             if (widget->window() == m_window && e->timestamp() >= m_armedTime &&
