@@ -141,8 +141,8 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
             hide();
         return false;
     }
-    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                            reason == Qt::ShortcutFocusReason;
+    const bool byKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (byKeyboard && wantsRing(widget))
         showAround(widget);
     else
