@@ -1,5 +1,6 @@
 #include "utils/my_light_theme.h"
 
+#include "utils/focus_ring.h"
 #include "utils/material_icons.h"
 #include "utils/resource_bytes.h"
 #include "utils/theme_styles.h"
@@ -125,7 +126,8 @@ QPalette AppTheme::palette() const
 QString AppTheme::styleSheet() const
 {
     // Buttons: raised (default), "text" and "outlined", all with corners of 4; 50 high with "large"
-    // set. Icon buttons are tool buttons. Frames pick their look through "variant".
+    // set. Icon buttons are tool buttons. Frames pick their look through "variant". The keyboard focus
+    // of controls is drawn around them by `FocusRing`, not by the style's dotted frame inside them.
     return uR"(
 QPushButton {
     background: %PRIMARY%; color: white; border: none; border-radius: 4px;
@@ -134,7 +136,7 @@ QPushButton {
 QPushButton:hover { background: %PRIMARY_HOVER%; }
 QPushButton:pressed { background: %PRIMARY_PRESSED%; }
 QPushButton:disabled { background: %DISABLED%; color: white; }
-QPushButton:focus { outline: none; }
+QPushButton:focus, QToolButton:focus, QCheckBox:focus, QRadioButton:focus { outline: none; }
 QPushButton[variant="text"] {
     background: transparent; color: %PRIMARY%; padding: 0 12px; min-width: 48px;
 }
@@ -249,6 +251,7 @@ void AppTheme::apply() const
     QApplication::setPalette(palette());
     QApplication::setFont(font());
     app->setStyleSheet(styleSheet());
+    FocusRing::install();
 }
 
 } // namespace vesparo

@@ -116,6 +116,8 @@ QWidget *AuthChoiceScreen::buildChoice()
         b->setMaximumWidth(kButtonWidth);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setCursor(Qt::PointingHandCursor);
+        // Return presses the focused choice, as Space does.
+        b->setAutoDefault(true);
         return b;
     };
     m_signUp = button(nullptr);
@@ -133,6 +135,7 @@ QWidget *AuthChoiceScreen::buildChoice()
     m_privacy->setObjectName(u"privacyLink"_s);
     m_privacy->setTextFormat(Qt::RichText);
     m_privacy->setAlignment(Qt::AlignCenter);
+    m_privacy->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_privacy->setText(u"<a href=\"privacy\" style=\"color:%1; text-decoration:underline;\">"
                        u"View Privacy Policy</a>"_s.arg(t.color(t.primary).name()));
     connect(m_privacy, &QLabel::linkActivated, this,

@@ -3,9 +3,14 @@
 #include "utils/elevation.h"
 #include "utils/my_light_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleHints>
 #include <QVariantAnimation>
 
 #include <coroutine>
@@ -58,6 +63,89 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
 {
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
+
+// A route that closes in the middle of a click (its button reacts to the first press or release of a
+// double click) would hand the rest of that click, the second press, the double click and the release,
+// to whatever it uncovered: a list re-sorted by what the window did may then open the row now under the
+// pointer. This follows the pointer's presses and releases for the whole application and keeps the rest
+// of such a click to itself. "The same click" is Qt's own double-click rule: the same window, within the
+// double-click interval of the events' own time stamps and the double-click distance.
+class ClickTail final : public QObject {
+public:
+    static ClickTail &instance()
+    {
+        static QPointer<ClickTail> tail;
+        if (!tail) {
+            tail = new ClickTail(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(tail);
+        }
+        return *tail;
+    }
+
+    // `route` is closing: when the pointer's last press or release went to it, what is left of that
+    // click goes nowhere.
+    void routeClosed(const QWidget *route)
+    {
+        if (!m_lastReceiver || !isInside(m_lastReceiver, route))
+            return;
+        m_armed = true;
+        m_window = route->window();
+        m_armedAt = m_lastAt;
+        m_armedTime = m_lastTime;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        const auto *widget = static_cast<QWidget *>(watched);
+        const auto *e = static_cast<QMouseEvent *>(event);
+        // A fresh press while swallowing means the release went missing (its widget died): a new click.
+        if (m_swallowing && type == QEvent::MouseButtonPress && e->buttons() == e->button())
+            m_swallowing = false;
+        if (m_swallowing) {
+            if (widget->window() != m_window)
+                return false;
+            if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+                m_swallowing = false;
+            return true;
+        }
+        if (type == QEvent::MouseMove)
+            return false;
+        // Widgets get the second press of a double click as the double click itself, without a press.
+        if (type != QEvent::MouseButtonRelease && m_armed) {
+            m_armed = false;
+            const auto *hints = QGuiApplication::styleHints();
+            if (widget->window() == m_window && e->timestamp() >= m_armedTime &&
+                e->timestamp() - m_armedTime < quint64(hints->mouseDoubleClickInterval()) &&
+                (e->globalPosition() - m_armedAt).manhattanLength() <= hints->mouseDoubleClickDistance()) {
+                m_swallowing = true;
+                return true;
+            }
+        }
+        m_lastReceiver = widget;
+        m_lastAt = e->globalPosition();
+        m_lastTime = e->timestamp();
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    QPointer<const QWidget> m_lastReceiver;
+    QPointF m_lastAt;
+    quint64 m_lastTime = 0;
+    bool m_armed = false;
+    bool m_swallowing = false;
+    QPointer<const QWidget> m_window;
+    QPointF m_armedAt;
+    quint64 m_armedTime = 0;
+};
 } // namespace
 
 OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions options, QWidget *window)
@@ -81,6 +169,8 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
     }
     m_previousFocus = QApplication::focusWidget();
     setGeometry(window ? window->rect() : QRect());
+    // Follows the pointer from the first route on, so that a route closed by a click knows it.
+    ClickTail::instance();
 }
 
 OverlayRoute::~OverlayRoute()
@@ -108,6 +198,7 @@ void OverlayRoute::pop(const QVariant &result)
             QApplication::focusWidget()->clearFocus();
         }
     }
+    ClickTail::instance().routeClosed(this);
     hide();
     Q_EMIT finished(result);
     deleteLater();
@@ -265,6 +356,14 @@ void OverlayRoute::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (event->key() == Qt::Key_Escape && m_options.dismissible && m_kind != OverlayKind::Veil)
         pop();
+    // A window is no QDialog, so its buttons do not take Return by themselves: the focused one is pressed,
+    // as Space would.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (button && !button->isCheckable() && isInside(button, this) && button->isEnabled() &&
+            !event->isAutoRepeat())
+            button->click();
+    }
 }
 
 bool OverlayRoute::event(QEvent *event)

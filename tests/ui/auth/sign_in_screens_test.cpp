@@ -326,6 +326,19 @@ TEST_P(SignInScreensTest, AStoredSessionWaitsOnTheStartPageUntilTheSettingsHaveL
     EXPECT_TRUE(received(u"identitytoolkit/*"_s).isEmpty());
 }
 
+TEST_P(SignInScreensTest, TabReachesTheChoicesAndReturnPressesTheFocusedOne)
+{
+    start();
+    AuthChoiceScreen *screen = choice();
+    ASSERT_TRUE(screen);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != screen->signInButton(); ++i)
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), screen->signInButton());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(location(), u"/login"_s);
+}
+
 TEST_P(SignInScreensTest, RedirectTargetHoldingAnAmpersandSurvivesBothPages)
 {
     start();

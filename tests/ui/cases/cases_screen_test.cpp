@@ -10,6 +10,8 @@
 #include "presentation/home/cases/filter_bar_mobile.h"
 #include "presentation/home/cases/share_case_window.h"
 #include "store/demo_seed.h"
+#include "utils/funnel_icon.h"
+#include "utils/my_light_theme.h"
 
 #include "ui/cases/cases_fixture.h"
 
@@ -353,6 +355,10 @@ TEST_F(CasesScreenTest, TheNarrowSheetShowsTheActiveKeyAndItsTextFlipsTheDirecti
     // A chip per source; the filter icon turns light when one is off.
     QTest::mouseClick(sheet->chip(CaseSource::others), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !bar->isFilterFilled(); }));
+    const auto drawn = [](const QIcon &icon) { return icon.pixmap(24, 24).toImage(); };
+    EXPECT_TRUE(drawn(bar->filterButton()->icon()) ==
+                drawn(outlinedFunnelIcon(kMyLightTheme.color(kMyLightTheme.primary))))
+        << "the outlined funnel";
     EXPECT_FALSE(sheet->chip(CaseSource::others)->isChecked());
     EXPECT_EQ(visibleIds(), (QStringList{kim, carter, lopez}));
 }

@@ -66,6 +66,24 @@ TEST_F(CreateCaseWindowTest, CreatesWithTrimmedNamesAndTheChosenOrganization)
     EXPECT_TRUE(usageEvents().contains(u"vs_user_case-list-create-case-button_clicked /home/cases"_s));
 }
 
+TEST_F(CreateCaseWindowTest, ReturnInAFieldSubmitsAsTheCreateButtonDoes)
+{
+    open(1280);
+    auto *window = openWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return window->chosenOrganizationId().has_value(); }));
+    QTest::keyClicks(window->firstNameField(), u"Ann"_s);
+    QTest::keyClick(window->firstNameField(), Qt::Key_Return);
+    EXPECT_TRUE(window->lastNameError()->isVisible()) << "what is missing shows";
+    EXPECT_EQ(top<CreateCaseWindow>(), window);
+
+    QTest::keyClicks(window->lastNameField(), u"Lee"_s);
+    const auto before = service.store().data().cases.size();
+    QTest::keyClick(window->lastNameField(), Qt::Key_Return);
+    EXPECT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return service.store().data().cases.size() == before + 1; }));
+    EXPECT_EQ(service.store().data().cases.last().name, u"Ann Lee"_s);
+}
+
 TEST_F(CreateCaseWindowTest, TheFirstOrganizationIsChosenUntilTheUserChooses)
 {
     open(1280);

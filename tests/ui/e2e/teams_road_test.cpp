@@ -5,6 +5,7 @@
 // case list at that access.
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "cases/case_store.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
@@ -19,6 +20,7 @@
 #include "presentation/home/home_base.h"
 #include "presentation/home/organizations/empty_teams_view.h"
 #include "presentation/home/organizations/team_actions_bar.h"
+#include "presentation/home/organizations/team_card_delegate.h"
 #include "presentation/home/organizations/team_name_window.h"
 #include "presentation/home/organizations/team_page.h"
 #include "presentation/home/organizations/team_switch.h"
@@ -46,6 +48,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -210,6 +214,47 @@ TEST_F(TeamsRoadTest, AGroupSharesAllCasesWithAnInviteeWhoAcceptsFromTheBell)
     EXPECT_EQ(kim()->permission.type, PermissionType::group);
     EXPECT_EQ(kim()->permission.access,
               (AccessEntity{AccessType::write, AccessType::read, AccessType::none}));
+}
+
+// The first visit of the groups screen after sign-in: the list answers before the grants do, and a group
+// tapped in that moment is built from no grant at all. The answer then brings the group's standing grant,
+// which is no reason to ask for an access level.
+TEST_F(TeamsRoadTest, AGroupTappedBeforeItsStandingGrantArrivesOpensNoAccessWindow)
+{
+    service.store().cases().shareAllCases(local::demoAccount().userId, u"group-litigation"_s,
+                                          local::Access::all(u"read"_s));
+    startAndSignIn(local::demoAccount());
+    service.injectFault({.path = u"users/{uid}/cases/permissions"_s, .method = "GET", .delayMs = 1500});
+    window->router()->go(u"/home/groups"_s);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return teams() && teams()->kind() == TeamKind::group &&
+               teams()->content() == TeamsLayout::Content::main && !teams()->isListLoading();
+    }));
+    auto *list = teams()->cardList();
+    const auto &groups = teams()->cardModel()->teams();
+    const auto row = std::find_if(groups.cbegin(), groups.cend(),
+                                  [](const auto &g) { return g.id == u"group-litigation"_s; }) -
+                     groups.cbegin();
+    ASSERT_LT(row, groups.size());
+    const QRect card = list->visualRect(teams()->cardModel()->index(int(row)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card.center() - QPoint(40, 0));
+    ASSERT_TRUE(teams()->page());
+    // Tapped while the grants were still on their way.
+    ASSERT_FALSE(teams()->page()->inputs().allCasesPermission);
+
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return teams()->page()->inputs().allCasesPermission.has_value() && settingsIdle(); }));
+    test::processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(dialog<AccessControlWindow>(), nullptr);
+    EXPECT_TRUE(teams()->page()->shownShareValue());
+    EXPECT_TRUE(teams()->page()->accessControlButton()->isEnabled());
+
+    // Switching sharing off and on again still asks for the new grant's access level.
+    QTest::mouseClick(teams()->page()->shareSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !teams()->page()->inputs().allCasesPermission && settingsIdle(); }));
+    QTest::mouseClick(teams()->page()->shareSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return dialog<AccessControlWindow>() != nullptr; }));
 }
 
 } // namespace

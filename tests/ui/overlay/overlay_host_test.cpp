@@ -5,11 +5,13 @@
 
 #include "ui/ui_test_window.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -282,6 +284,22 @@ TEST(OverlayHost, TabStaysInsideTheTopDialog)
     EXPECT_FALSE(pageField->hasFocus());
 }
 
+TEST(OverlayHost, ReturnPressesTheFocusedButtonOfAWindow)
+{
+    test::UiTestWindow w;
+    int no = 0;
+    int yes = 0;
+    auto *dialog = new WarningDialog(
+        u"Sure?"_s, [&] { ++no; }, [&] { ++yes; });
+    w.host->showDialog(dialog);
+    dialog->noButton()->setFocus(Qt::OtherFocusReason);
+    keyInto(w.window.get(), Qt::Key_Tab);
+    ASSERT_TRUE(dialog->yesButton()->hasFocus());
+    keyInto(w.window.get(), Qt::Key_Return);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+}
+
 TEST(OverlayHost, DrawerSlidesOverAScrimAndATapOnTheScrimClosesIt)
 {
     test::UiTestWindow w({800, 600});
@@ -293,6 +311,71 @@ TEST(OverlayHost, DrawerSlidesOverAScrimAndATapOnTheScrimClosesIt)
     EXPECT_FALSE(closed(route));
     clickAt(w.window.get(), {600, 300});
     EXPECT_TRUE(closed(route));
+}
+
+// Counts the presses of every kind that reach a widget.
+struct PressCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            ++presses;
+        return false;
+    }
+};
+
+TEST(OverlayHost, TheRestOfAClickThatClosedAWindowNeverReachesThePageBeneath)
+{
+    struct Case {
+        const char *name;
+        bool onBarrier; // the click dismisses the window by its barrier rather than by its button
+    };
+    for (const Case c : {Case{"the window's button", false}, Case{"the barrier", true}}) {
+        SCOPED_TRACE(c.name);
+        test::UiTestWindow w;
+        // The page is one large button, under the window's button and under the barrier alike.
+        auto *below = new QPushButton(u"Open"_s);
+        below->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        w.pageLayout->addWidget(below);
+        int opened = 0;
+        QObject::connect(below, &QPushButton::clicked, [&] { ++opened; });
+        PressCounter counter;
+        below->installEventFilter(&counter);
+
+        const auto open = [&](QPushButton **button) -> QPointer<OverlayRoute> {
+            auto *window = new QFrame;
+            auto *layout = new QVBoxLayout(window);
+            *button = new QPushButton(u"Create"_s, window);
+            layout->addWidget(*button);
+            QPointer<OverlayRoute> route = w.host->showDialog(window);
+            QObject::connect(*button, &QPushButton::clicked, [route] {
+                if (route)
+                    route->pop(true);
+            });
+            QCoreApplication::processEvents();
+            return route;
+        };
+        QPushButton *create = nullptr;
+        QPointer<OverlayRoute> route = open(&create);
+        const QPoint at =
+            c.onBarrier ? QPoint(100, 100) : create->mapTo(w.window.get(), create->rect().center());
+        QTest::mouseDClick(w.window->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(closed(route));
+        EXPECT_EQ(counter.presses, 0);
+        EXPECT_EQ(opened, 0);
+
+        // A click of its own afterwards reaches the page.
+        clickAt(w.window.get(), at);
+        EXPECT_EQ(opened, 1);
+
+        // So does one right after a single click closed the window, at the same spot.
+        route = open(&create);
+        clickAt(w.window.get(), at);
+        EXPECT_TRUE(closed(route));
+        EXPECT_EQ(opened, 1);
+        clickAt(w.window.get(), at);
+        EXPECT_EQ(opened, 2);
+    }
 }
 
 TEST(MyApp, AnnouncesTheNarrowWidthAndHostsTheErrorNotice)

@@ -129,6 +129,26 @@ TEST_F(ReferralWindowTest, HistoryGroupsByOrganization)
     ASSERT_TRUE(test::waitUntil([&] { return w->bloc()->isIdle() && w->selectedOrganization() == u"o1"_s; }));
 }
 
+TEST_F(ReferralWindowTest, TheOrganizationBoxShowsWholeNamesWhereThereIsRoomAndFitsWhereThereIsNot)
+{
+    const QString longName = u"Whitfield & Ortega Medical Record Review Partners of North America LLP"_s;
+    repo->codes = {{u"o1"_s, longName, u"A1"_s}};
+    repo->history = {referral(u"o1"_s, longName, u"Jordan"_s), referral(u"o2"_s, u"Beta"_s, u"Priya"_s)};
+    auto *w = open(1280);
+    w->showHistory();
+    ASSERT_TRUE(test::waitUntil([&] { return w->historyTable()->model()->rowCount() == 1; }));
+    auto *box = w->organizationBox();
+    ASSERT_TRUE(test::waitUntil([&] { return box->isVisible(); }));
+    EXPECT_EQ(box->currentText(), longName);
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(longName)) << "the whole name";
+
+    ui->window->resize(470, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return w->width() <= 470; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->parentWidget()->contentsRect().contains(box->geometry())) << "within the window";
+    EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(longName));
+}
+
 TEST_F(ReferralWindowTest, NoReferralsYet)
 {
     repo->codes = {{u"o1"_s, u"Alpha"_s, u"A1"_s}};

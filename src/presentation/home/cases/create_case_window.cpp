@@ -127,8 +127,10 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
     column->addSpacing(4);
     column->addLayout(buttons);
 
-    for (auto *field : {m_firstName, m_lastName})
+    for (auto *field : {m_firstName, m_lastName}) {
         connect(field, &QLineEdit::textChanged, this, &CreateCaseWindow::updateCreateLook);
+        connect(field, &QLineEdit::returnPressed, this, &CreateCaseWindow::submit);
+    }
     connect(m_cancel, &QPushButton::clicked, this, &CreateCaseWindow::dismiss);
     connect(m_create, &QPushButton::clicked, this, &CreateCaseWindow::submit);
     connect(m_userSettings.get(), &BlocBase::stateChanged, this, &CreateCaseWindow::onSettings);

@@ -5,6 +5,7 @@
 #include "presentation/components/icon_button.h"
 #include "presentation/home/cases/case_sort_sheet.h"
 #include "presentation/overlay/overlay_host.h"
+#include "utils/funnel_icon.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -75,7 +76,8 @@ void FilterBarMobile::setState(const case_list::CaseListLoadedState *state)
     m_filled = !state || (state->selectedSources.contains(CaseSource::self) &&
                           state->selectedSources.contains(CaseSource::others));
     const auto &t = kMyLightTheme;
-    m_filter->setIcon(icon(m_filled ? u"filter_alt" : u"filter_list", t.color(t.primary)));
+    m_filter->setIcon(m_filled ? icon(u"filter_alt", t.color(t.primary))
+                               : outlinedFunnelIcon(t.color(t.primary)));
 }
 
 void FilterBarMobile::setRefreshEnabled(bool enabled) { m_refresh->setEnabled(enabled); }

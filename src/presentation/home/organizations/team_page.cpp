@@ -224,10 +224,12 @@ void TeamPage::setInputs(Inputs inputs)
     m_switch->setEnabled(!m_inputs.loading);
     m_accessControl->setEnabled(hasPermission && !m_inputs.loading);
     // A grant that has just appeared (sharing was switched on) asks at once for its access level, once
-    // the page shows it.
+    // the page shows it. "No grant" counts only from the service's answer or from the user's own switch:
+    // before the opening loads settle it may be a stale list, and the answer's grant is no new one.
     if (group && owner && m_hadPermission == false && hasPermission)
         QTimer::singleShot(0, this, &TeamPage::openAccessControl);
-    m_hadPermission = hasPermission;
+    if (m_inputs.grantsSettled || hasPermission)
+        m_hadPermission = hasPermission;
 }
 
 void TeamPage::setSwitchValue(bool on)
@@ -243,6 +245,8 @@ void TeamPage::onSwitchClicked(bool on)
         return;
     }
     setSwitchValue(on);
+    if (on && !m_hadPermission)
+        m_hadPermission = false;
     if (on)
         m_context.userSettings->add(ShareAllCasesPermissionToGroupEvent{m_teamId});
     else if (m_inputs.allCasesPermission)

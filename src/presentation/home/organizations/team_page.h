@@ -33,6 +33,9 @@ public:
         bool loading = false;
         // Groups only: the group's grant of all the owner's cases, when there is one.
         std::optional<GroupPermissionEntity> allCasesPermission;
+        // Whether the grants shown are the service's answer: until the screen's opening loads have
+        // settled they may be a stale list, and a grant they bring is not one that has just been made.
+        bool grantsSettled = true;
     };
 
     TeamPage(TeamKind kind, TeamScreenContext context, QString teamId, QWidget *parent = nullptr);

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,6 +127,18 @@ TeamsLayout::TeamsLayout(TeamKind kind, TeamScreenContext context, bool narrow, 
     // Opening asks for the service's current list, whatever other screens loaded before.
     for (const auto &event : TeamEvents{m_kind}.open())
         m_context.userSettings->add(event);
+    rebuild();
+}
+
+void TeamsLayout::checkOpeningSettled()
+{
+    m_settleCheckQueued = false;
+    // The holder handles its events in order: once it has nothing left, the opening loads have been
+    // answered. A load that changed nothing emits nothing, so this is checked after every state and
+    // before every tap rather than waited for.
+    if (m_openingSettled || !m_context.userSettings->isIdle())
+        return;
+    m_openingSettled = true;
     rebuild();
 }
 
@@ -281,6 +294,8 @@ bool TeamsLayout::isListLoading() const { return m_listStack->currentIndex() == 
 
 void TeamsLayout::select(const TeamEntry &team)
 {
+    if (!m_openingSettled && m_context.userSettings->isIdle())
+        m_openingSettled = true;
     m_selectedId = team.id;
     m_selected = team;
     m_context.userSettings->add(TeamEvents{m_kind}.loadMembers(team.id));
@@ -326,6 +341,11 @@ void TeamsLayout::onState()
     if (const auto *state = std::get_if<UserSettingsUpdatedState>(&m_context.userSettings->state()))
         react(*state);
     rebuild();
+    // The state is emitted from inside its handler: whether the holder is done shows once it returns.
+    if (!m_openingSettled && !m_settleCheckQueued) {
+        m_settleCheckQueued = true;
+        QTimer::singleShot(0, this, &TeamsLayout::checkOpeningSettled);
+    }
 }
 
 void TeamsLayout::react(const UserSettingsUpdatedState &state)
@@ -418,7 +438,8 @@ void TeamsLayout::rebuild()
     TeamPage::Inputs inputs{.isOwner = m_selected->isOwner,
                             .members = members,
                             .loading = state->loading,
-                            .allCasesPermission = {}};
+                            .allCasesPermission = {},
+                            .grantsSettled = m_openingSettled};
     if (m_kind == TeamKind::group)
         inputs.allCasesPermission = allCasesPermissionOf(*state, *m_selectedId);
     m_page->setInputs(std::move(inputs));

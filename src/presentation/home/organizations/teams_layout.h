@@ -66,6 +66,7 @@ public:
 
 private:
     void onState();
+    void checkOpeningSettled();
     void react(const UserSettingsUpdatedState &state);
     void rebuild();
     QWidget *buildListPanel();
@@ -76,6 +77,9 @@ private:
     bool m_narrow;
     std::optional<QString> m_selectedId;
     std::optional<TeamEntry> m_selected;
+    // Whether the loads sent when the layout opened have all been answered.
+    bool m_openingSettled = false;
+    bool m_settleCheckQueued = false;
 
     QStackedWidget *m_stack;
     MyCircleLoading *m_spinner;

@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -45,6 +47,33 @@ using namespace referral;
 namespace {
 
 constexpr int kWideWidth = 870;
+
+// The organizations' drop-down: as wide as its longest name, narrower when the window has less room, and
+// then the chosen name ends in an ellipsis instead of being cut off.
+class OrganizationBox final : public QComboBox {
+public:
+    explicit OrganizationBox(QWidget *parent)
+        : QComboBox(parent)
+    {
+        setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The least it shrinks to: a few letters of a name.
+        setMinimumContentsLength(8);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 QWidget *stepItem(const QString &title, QStringView iconName, const QString &text, QWidget *parent)
 {
@@ -252,8 +281,7 @@ ReferralWindow::ReferralWindow(ReferralWindowContext context, QWidget *parent)
     m_table->setStyleSheet(u"QTableView { gridline-color: %1; border: 1px solid %1; }"_s.arg(
         cssColour(kMyLightTheme.disabledGrey)));
     listLayout->addWidget(m_table, 1);
-    m_organizationBox = new QComboBox(listPage);
-    m_organizationBox->setFixedWidth(200);
+    m_organizationBox = new OrganizationBox(listPage);
     m_organizationBox->setProperty("variant", u"field"_s);
     addDropDownArrow(m_organizationBox);
     listLayout->addWidget(m_organizationBox, 0, Qt::AlignLeft);
