@@ -152,6 +152,8 @@ std::optional<QString> LocalService::authenticatedUser(const HttpRequest &reques
 
 void LocalService::setHeadTimeout(std::chrono::milliseconds timeout) { m_server->setHeadTimeout(timeout); }
 
+void LocalService::setBodyTimeout(std::chrono::milliseconds timeout) { m_server->setBodyTimeout(timeout); }
+
 HttpResponse LocalService::unauthorized()
 {
     return HttpResponse::json(401, R"({"detail":"Not authenticated"})");

@@ -39,6 +39,8 @@ public:
     quint16 port() const;
     // How long a request head may take to arrive (see `HttpServer::setHeadTimeout`).
     void setHeadTimeout(std::chrono::milliseconds timeout);
+    // How long a request body may go without a byte (see `HttpServer::setBodyTimeout`).
+    void setBodyTimeout(std::chrono::milliseconds timeout);
     // "http://127.0.0.1:PORT", what the client's `--service` takes.
     QString rootUrl() const;
 
