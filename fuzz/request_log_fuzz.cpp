@@ -1,9 +1,10 @@
-// The request log's masking. Bytes 1 to 6 of the input stand for credentials of each kind (a JWT, a
-// password and a code under their keys, a pre-signed address, a share-link token, a refresh token); the
-// rest is any text around them. A key comes after a blank, which no backslash before it can turn into an
-// escaped quote that would make the key part of another text. Each input is formatted twice, with two
-// different values of the same shape for every credential: a line that shows a credential differs between the
-// two, so both must be the same.
+// The request log's masking. Bytes 1 to 8, 14 and 15 of the input stand for credentials of each kind (a
+// JWT, a password and a code under their keys, a pre-signed address, a share-link token, a refresh token,
+// a hosted checkout page and the service's own, a chat socket's address with its token, an opaque token
+// as a key); the rest is any text around them. A key comes after a blank, which no backslash before it can
+// turn into an escaped quote that would make the key part of another text. Each input is formatted twice,
+// with two different values of the same shape for every credential: a line that shows a credential differs
+// between the two, so both must be the same.
 
 #include "data/services/request_log_format.h"
 #include "fuzz_support.h"
@@ -42,6 +43,19 @@ QByteArray withCredentials(const QByteArray &input, const QByteArray &word, cons
             if (!addressOnly)
                 out += " \"refresh_token\":\"" + word + '"';
             break;
+        case 7:
+            out += "https://checkout.pay.example/c/pay/cs_" + word + "#fid" + word;
+            break;
+        case 8:
+            out += "http://127.0.0.1:9/checkout/cs_" + word;
+            break;
+        case 14:
+            out += "wss://chat.example/production?token=" + word;
+            break;
+        case 15:
+            if (!addressOnly)
+                out += " \"" + word.repeated(4) + "\":1";
+            break;
         default:
             out += c;
         }
@@ -72,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         RequestLogFormat::address(QString::fromUtf8(withCredentials(input, "Qj4Kx9Lm", "739128", true)));
     const QString b =
         RequestLogFormat::address(QString::fromUtf8(withCredentials(input, "Wv8Rt2Hn", "482615", true)));
-    fuzz::check(a == b, "addresses mask pre-signed queries and share-link tokens", a + u"\n"_s + b);
+    fuzz::check(a == b,
+                "addresses mask pre-signed queries, share-link tokens, checkout pages and socket tokens",
+                a + u"\n"_s + b);
     // Not masked, but never stuck and never broken by what it reads.
     (void)RequestLogFormat::plainText(input);
     return 0;

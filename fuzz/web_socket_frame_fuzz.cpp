@@ -1,6 +1,7 @@
 // The local service's WebSocket frame reader: the messages and the close code depend on the bytes only,
 // not on how they were split on the way; no message is larger than the limit, text is UTF-8, control
-// payloads are small, and a frame a client sent unmasked is refused with 1002.
+// payloads are small, a close code is one a peer may send, and a frame a client sent unmasked is refused
+// with 1002.
 
 #include "fuzz_support.h"
 #include "web_socket_connection.h"
@@ -86,8 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (message.kind == Kind::Text)
             fuzz::check(isUtf8(message.data), "a text message is UTF-8", describe(whole));
-        if (message.kind == Kind::Close)
+        if (message.kind == Kind::Close) {
             fuzz::check(message.data.size() != 1, "a close payload is never one byte", describe(whole));
+            // Echoed as it came, so only a code a peer may send.
+            const int code =
+                message.data.size() >= 2 ? (quint8(message.data[0]) << 8) | quint8(message.data[1]) : 1000;
+            fuzz::check((code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+                            (code >= 3000 && code <= 4999),
+                        "a close code is one a peer may send", describe(whole));
+        }
     }
     if (whole.failure) {
         fuzz::check(*whole.failure == 1002 || *whole.failure == 1007 || *whole.failure == 1009,

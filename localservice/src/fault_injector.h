@@ -26,6 +26,9 @@ struct Fault {
     // A reply served as usual, with its entity tag changed: "missing" leaves the ETag header out,
     // "duplicate" sends it twice, "unquoted" sends the bare value, "wrong" another part's tag.
     QByteArray etag{};
+    // The reply (or the drop) waits until the held replies are released, however long that takes: a test
+    // can look at the client while the request is surely still out.
+    bool hold = false;
 };
 
 // The queue of injected failures. A request takes the first fault that matches it and still has

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vesparo::local {
 
 namespace {
@@ -15,7 +19,29 @@ constexpr char kBufferProperty[] = "vesparo_buffer";
 constexpr char kRefusedProperty[] = "vesparo_refused";
 // The buffer size at which the request under way is complete; its head is not parsed again before.
 constexpr char kNeedProperty[] = "vesparo_need";
-constexpr char kHeadTimerProperty[] = "vesparo_head_timer";
+constexpr char kTimerProperty[] = "vesparo_timer";
+constexpr char kTimingHeadProperty[] = "vesparo_timing_head";
+
+// A buffer at least this large, once freed, is handed back to the system: the allocator would otherwise
+// keep the memory of bodies that came in and went.
+constexpr qsizetype kReleaseToSystemBytes = 1024 * 1024;
+
+// Drops what `socket` buffered of its request.
+void releaseBuffer(QTcpSocket *socket)
+{
+    // No copy of the buffer outlives this line, so that clearing the property frees it.
+    const qsizetype capacity = socket->property(kBufferProperty).toByteArray().capacity();
+    socket->setProperty(kBufferProperty, QVariant());
+    socket->setProperty(kNeedProperty, QVariant());
+#if defined(__GLIBC__)
+    // Freed memory above the allocator's mmap threshold goes back at once; a body's growing buffer is
+    // usually below it and stays in the heap until trimmed.
+    if (capacity >= kReleaseToSystemBytes)
+        malloc_trim(0);
+#else
+    Q_UNUSED(capacity);
+#endif
+}
 
 // The body's length as the client declared it: absent is none; anything but plain digits (a sign, a
 // fraction, text, two different values) is refused, as it cannot frame the request.
@@ -257,7 +283,10 @@ HttpServer::HttpServer(Handler handler, QObject *parent)
 {
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (auto *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::disconnected, socket, [socket] {
+                releaseBuffer(socket);
+                socket->deleteLater();
+            });
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         }
     });
@@ -278,8 +307,8 @@ void HttpServer::refuse(QTcpSocket *socket, int status)
 {
     // What follows a refused request on its connection has no reliable start: it is answered and closed.
     socket->setProperty(kRefusedProperty, true);
-    socket->setProperty(kBufferProperty, QVariant());
-    armHeadTimer(socket, false);
+    releaseBuffer(socket);
+    armTimer(socket, Wait::Nothing);
     Exchange exchange;
     exchange.socket = socket;
     exchange.keepAlive = false;
@@ -287,25 +316,28 @@ void HttpServer::refuse(QTcpSocket *socket, int status)
         HttpResponse::json(status, R"({"detail":")" + HttpResponse::standardReason(status) + "\"}"));
 }
 
-void HttpServer::armHeadTimer(QTcpSocket *socket, bool waitingForHead)
+void HttpServer::armTimer(QTcpSocket *socket, Wait wait)
 {
-    auto *timer = socket->property(kHeadTimerProperty).value<QTimer *>();
-    if (!waitingForHead) {
+    auto *timer = socket->property(kTimerProperty).value<QTimer *>();
+    if (wait == Wait::Nothing) {
         if (timer)
             timer->stop();
         return;
     }
-    // Counted from the head's first byte, not from the latest one: a head trickled a byte at a time
-    // must not hold its connection for ever.
-    if (timer && timer->isActive())
-        return;
     if (!timer) {
         timer = new QTimer(socket);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, socket, [this, socket] { refuse(socket, 408); });
-        socket->setProperty(kHeadTimerProperty, QVariant::fromValue(timer));
+        socket->setProperty(kTimerProperty, QVariant::fromValue(timer));
     }
-    timer->start(m_headTimeout);
+    // A head is timed from its first byte, not from the latest one: a head trickled a byte at a time
+    // must not hold its connection for ever. A body is timed from its latest byte, as a large one may
+    // take long on its way; one that stops coming lets its connection and its buffer go.
+    const bool head = wait == Wait::Head;
+    if (head && timer->isActive() && timer->property(kTimingHeadProperty).toBool())
+        return;
+    timer->setProperty(kTimingHeadProperty, head);
+    timer->start(head ? m_headTimeout : m_bodyTimeout);
 }
 
 void HttpServer::onReadyRead(QTcpSocket *socket)
@@ -325,6 +357,7 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
     // A large body arrives in many pieces: wait for all of it rather than reading the head each time.
     if (buffer.size() < socket->property(kNeedProperty).toLongLong()) {
         socket->setProperty(kBufferProperty, buffer);
+        armTimer(socket, Wait::Body);
         return;
     }
     socket->setProperty(kNeedProperty, QVariant());
@@ -333,10 +366,10 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
         if (head.outcome == RequestHead::Outcome::Refused)
             return refuse(socket, head.status);
         if (head.outcome == RequestHead::Outcome::Incomplete) {
-            armHeadTimer(socket, !buffer.isEmpty());
+            armTimer(socket, buffer.isEmpty() ? Wait::Nothing : Wait::Head);
             break;
         }
-        armHeadTimer(socket, false);
+        armTimer(socket, Wait::Nothing);
         HttpRequest request = head.request;
         if (request.header("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0 && m_upgrade) {
             // The handshake must be one a WebSocket can follow: a GET asking for version 13 with a
@@ -356,6 +389,7 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
         }
         if (buffer.size() < head.headBytes + head.bodyBytes) {
             socket->setProperty(kNeedProperty, head.headBytes + head.bodyBytes);
+            armTimer(socket, Wait::Body);
             break;
         }
         request.body = buffer.mid(head.headBytes, head.bodyBytes);

@@ -55,7 +55,9 @@ RequestHead parseRequestHead(QByteArrayView buffer);
 // read is refused at once and its connection closed: a malformed head or length, or line ends that are
 // not CRLF, 400; a chunked body 411 (it wants a length); another transfer coding 501; a body over
 // `kMaxBodyBytes` 413; a head over `kMaxHeaderBytes` 431. A head that is not complete within the head
-// time-out gets 408 and is closed, so that connections trickling bytes cannot pile up.
+// time-out, or a body that goes without a byte for the body time-out, gets 408 and is closed, so that
+// connections trickling bytes or declaring more than they send cannot pile up. A connection's buffer is
+// let go as soon as it closes or is refused.
 class HttpServer final : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +65,7 @@ public:
     static constexpr qint64 kMaxBodyBytes = 64 * 1024 * 1024;
     static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
     static constexpr std::chrono::milliseconds kDefaultHeadTimeout{10'000};
+    static constexpr std::chrono::milliseconds kDefaultBodyTimeout{10'000};
 
     class Exchange {
     public:
@@ -85,6 +88,8 @@ public:
 
     // How long a request head may take to arrive in full, from its first byte.
     void setHeadTimeout(std::chrono::milliseconds timeout) { m_headTimeout = timeout; }
+    // How long a request body may go without a byte arriving, once its head is in.
+    void setBodyTimeout(std::chrono::milliseconds timeout) { m_bodyTimeout = timeout; }
 
     // A socket whose request is a sound WebSocket handshake is handed over here with the request, its raw
     // head (without the blank line) and the bytes that came after the head. A handshake that is not
@@ -96,10 +101,12 @@ public:
 private:
     void onReadyRead(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, int status);
-    void armHeadTimer(QTcpSocket *socket, bool waitingForHead);
+    enum class Wait { Nothing, Head, Body };
+    void armTimer(QTcpSocket *socket, Wait wait);
 
     Handler m_handler;
     std::chrono::milliseconds m_headTimeout = kDefaultHeadTimeout;
+    std::chrono::milliseconds m_bodyTimeout = kDefaultBodyTimeout;
     UpgradeHandler m_upgrade;
     QTcpServer *m_server;
 };

@@ -152,6 +152,8 @@ std::optional<QString> LocalService::authenticatedUser(const HttpRequest &reques
 
 void LocalService::setHeadTimeout(std::chrono::milliseconds timeout) { m_server->setHeadTimeout(timeout); }
 
+void LocalService::setBodyTimeout(std::chrono::milliseconds timeout) { m_server->setBodyTimeout(timeout); }
+
 HttpResponse LocalService::unauthorized()
 {
     return HttpResponse::json(401, R"({"detail":"Not authenticated"})");
@@ -171,7 +173,9 @@ void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange
         return;
     }
     if (fault->drop) {
-        if (fault->delayMs > 0)
+        if (fault->hold)
+            m_held.append({exchange, std::nullopt});
+        else if (fault->delayMs > 0)
             QTimer::singleShot(fault->delayMs, this, [exchange] { exchange.drop(); });
         else
             exchange.drop();
@@ -180,10 +184,25 @@ void LocalService::handle(const HttpRequest &request, const HttpServer::Exchange
     HttpResponse response = fault->status != 0 ? faultResponse(*fault) : dispatch(request);
     if (!fault->etag.isEmpty())
         changeEtag(response, fault->etag);
-    if (fault->delayMs > 0)
+    if (fault->hold)
+        m_held.append({exchange, response});
+    else if (fault->delayMs > 0)
         QTimer::singleShot(fault->delayMs, this, [exchange, response] { exchange.respond(response); });
     else
         exchange.respond(response);
+}
+
+int LocalService::releaseHeld()
+{
+    // Taken first: a reply may lead straight to another request that is held in its turn.
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &h : held) {
+        if (h.response)
+            h.exchange.respond(*h.response);
+        else
+            h.exchange.drop();
+    }
+    return int(held.size());
 }
 
 HttpResponse LocalService::dispatch(const HttpRequest &request)

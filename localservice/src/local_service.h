@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vesparo::local {
 
@@ -39,6 +40,8 @@ public:
     quint16 port() const;
     // How long a request head may take to arrive (see `HttpServer::setHeadTimeout`).
     void setHeadTimeout(std::chrono::milliseconds timeout);
+    // How long a request body may go without a byte (see `HttpServer::setBodyTimeout`).
+    void setBodyTimeout(std::chrono::milliseconds timeout);
     // "http://127.0.0.1:PORT", what the client's `--service` takes.
     QString rootUrl() const;
 
@@ -65,6 +68,10 @@ public:
     AppMetaFile &appMeta() { return m_appMeta; }
     FaultInjector &faults() { return m_faults; }
     void injectFault(Fault fault) { m_faults.inject(std::move(fault)); }
+    // Sends the replies that faults with `hold` keep waiting, in the order their requests came; returns
+    // how many there were.
+    int releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
     // Every request received so far, except those to the test controls.
     const QList<ReceivedRequest> &receivedRequests() const { return m_journal.requests(); }
     RequestJournal &journal() { return m_journal; }
@@ -83,7 +90,13 @@ private:
     HttpResponse dispatch(const HttpRequest &request);
     void syncTestNumbers();
 
+    struct Held {
+        HttpServer::Exchange exchange;
+        std::optional<HttpResponse> response; // none: the connection is dropped
+    };
+
     std::unique_ptr<HttpServer> m_server;
+    QList<Held> m_held;
     QList<Route> m_routes;
     IdentityService m_identity;
     ServiceStore m_store;

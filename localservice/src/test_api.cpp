@@ -34,12 +34,18 @@ void TestApi::registerRoutes(LocalService &service)
         fault.delayMs = o.value(u"delay_ms"_s).toInt(0);
         fault.drop = o.value(u"drop"_s).toBool(false);
         fault.etag = o.value(u"etag"_s).toString().toLatin1();
+        fault.hold = o.value(u"hold"_s).toBool(false);
         s->injectFault(fault);
         return ok();
     });
     service.route("DELETE", u"__test/faults"_s, [s](const HttpRequest &, const PathParams &) {
         s->faults().clear();
         return ok();
+    });
+    service.route("POST", u"__test/faults/release"_s, [s](const HttpRequest &, const PathParams &) {
+        return HttpResponse::json(
+            200,
+            QJsonDocument(QJsonObject{{u"released"_s, s->releaseHeld()}}).toJson(QJsonDocument::Compact));
     });
     service.route("POST", u"__test/tokens/expire"_s, [s](const HttpRequest &, const PathParams &) {
         s->identity().expireAllTokens();

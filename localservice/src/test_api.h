@@ -8,8 +8,9 @@ class LocalService;
 
 // The test controls over HTTP, for runs of the program against a service in another process:
 //   POST   __test/faults          {"path", "method", "count", "status", "reason", "body", "delay_ms", "drop",
-//                                  "etag"}
+//                                  "etag", "hold"}
 //   DELETE __test/faults
+//   POST   __test/faults/release  {"released"}  sends the replies held by "hold" faults
 //   POST   __test/tokens/expire
 //   GET    __test/requests       [{"method", "path", "query", "headers", "body"}]
 //   DELETE __test/requests

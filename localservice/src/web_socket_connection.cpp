@@ -14,6 +14,22 @@ constexpr quint16 kProtocolError = 1002;
 constexpr quint16 kInvalidData = 1007;
 constexpr quint16 kTooBig = 1009;
 
+// The codes a peer may send in a close frame (RFC 6455, 7.4): the defined ones, the registered ones and
+// those for applications and private use. Below 1000, the codes never sent (1004-1006, 1015), the rest
+// of the reserved range and 5000 and above are not.
+bool isValidCloseCode(quint16 code)
+{
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+}
+
+// No code at all, or a valid code followed by any reason.
+bool isValidClosePayload(QByteArrayView payload)
+{
+    if (payload.isEmpty())
+        return true;
+    return payload.size() >= 2 && isValidCloseCode(quint16((quint8(payload[0]) << 8) | quint8(payload[1])));
+}
+
 bool isUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -104,7 +120,7 @@ std::optional<WebSocketFrameReader::Message> WebSocketFrameReader::next()
         }
 
         if (control) {
-            if (opcode == Close && payload.size() == 1)
+            if (opcode == Close && !isValidClosePayload(payload))
                 return fail(kProtocolError);
             const auto kind = opcode == Close  ? Message::Kind::Close
                               : opcode == Ping ? Message::Kind::Ping

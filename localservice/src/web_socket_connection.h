@@ -14,8 +14,9 @@ namespace vesparo::local {
 // Reads client frames of a WebSocket (RFC 6455) from bytes as they arrive, and joins fragments into
 // messages. Pure: it writes nothing and can be fed any bytes. A broken rule of the protocol ends the
 // reading with the close code to answer: 1002 for a frame the protocol forbids (unmasked, reserved bits,
-// unknown opcode, a control frame fragmented or over 125 bytes, a continuation out of place), 1007 for
-// text that is not UTF-8, 1009 for a message over the limit.
+// unknown opcode, a control frame fragmented or over 125 bytes, a continuation out of place, a close frame
+// of one byte or with a code no peer may send), 1007 for text that is not UTF-8, 1009 for a message over
+// the limit.
 class WebSocketFrameReader {
 public:
     struct Message {

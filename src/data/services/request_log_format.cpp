@@ -45,8 +45,8 @@ constexpr qsizetype kMinRepeatedSecret = 6;
 // not the long-token rule, which would hide the ids that make a log line useful.
 QString maskEmbedded(const QString &text)
 {
-    return RequestLogFormat::maskJwts(RequestLogFormat::maskSecretValues(
-        RequestLogFormat::maskPathTokens(RequestLogFormat::maskAddressQueries(text))));
+    return RequestLogFormat::maskJwts(RequestLogFormat::maskSecretValues(RequestLogFormat::maskPathTokens(
+        RequestLogFormat::maskAddressQueries(RequestLogFormat::maskCheckoutPages(text)))));
 }
 
 // Re-writes JSON text token by token, keeping the order of keys as received, in either compact JSON or
@@ -217,8 +217,9 @@ private:
             QString key;
             if (peek() != '"' || !string(key))
                 return false;
-            // A key is outside text like any value: a map keyed by addresses or tokens shows them there.
-            writeKey(m_mask ? maskEmbedded(key) : key);
+            // A key is outside text like any value: a map keyed by addresses or tokens shows them there. A
+            // long opaque token as a key is a credential, not an id kept for the reader.
+            writeKey(m_mask ? RequestLogFormat::maskFreeText(key) : key);
             skipSpace();
             if (peek() != ':')
                 return false;
@@ -575,7 +576,8 @@ bool RequestLogFormat::isSecretKey(QStringView key)
 
 QString RequestLogFormat::maskAddressQueries(const QString &text)
 {
-    static const QRegularExpression address(uR"((https?://[^\s"'<>?#]*)\?[^\s"'<>#]*)"_s,
+    // A chat socket's address carries its token in the query too.
+    static const QRegularExpression address(uR"(((?:https?|wss?)://[^\s"'<>?#]*)\?[^\s"'<>#]*)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(u'?'))
         return text;
@@ -586,12 +588,25 @@ QString RequestLogFormat::maskAddressQueries(const QString &text)
 
 QString RequestLogFormat::maskPathTokens(const QString &path)
 {
-    static const QRegularExpression token(uR"((^|/)(token|sessions)/[^/?#\s"'<>]+)"_s,
+    // A checkout page's path names its session, as the session calls of the service do.
+    static const QRegularExpression token(uR"((^|/)(token|sessions|checkout)/[^/?#\s"'<>]+)"_s,
                                           QRegularExpression::CaseInsensitiveOption);
-    if (!path.contains(u"token/", Qt::CaseInsensitive) && !path.contains(u"sessions/", Qt::CaseInsensitive))
+    if (!path.contains(u"token/", Qt::CaseInsensitive) && !path.contains(u"sessions/", Qt::CaseInsensitive) &&
+        !path.contains(u"checkout/", Qt::CaseInsensitive))
         return path;
     QString out = path;
     out.replace(token, u"\\1\\2/"_s + kMask);
+    return out;
+}
+
+QString RequestLogFormat::maskCheckoutPages(const QString &text)
+{
+    static const QRegularExpression page(uR"((https?://checkout\.[^\s"'<>/?#]*)[/?#][^\s"'<>]*)"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(u"checkout.", Qt::CaseInsensitive))
+        return text;
+    QString out = text;
+    out.replace(page, u"\\1/"_s + kMask);
     return out;
 }
 
@@ -662,14 +677,14 @@ QString RequestLogFormat::maskFreeText(const QString &text)
 {
     static const QRegularExpression opaque(
         uR"((?<![A-Za-z0-9_-])(?=[A-Za-z_-]*[0-9])(?=[0-9_-]*[A-Za-z])[A-Za-z0-9_-]{32,}(?![A-Za-z0-9_-]))"_s);
-    QString out = maskJwts(maskSecretValues(maskPathTokens(maskAddressQueries(text))));
+    QString out = maskJwts(maskSecretValues(maskPathTokens(maskAddressQueries(maskCheckoutPages(text)))));
     out.replace(opaque, kMask.toString());
     return out;
 }
 
 QString RequestLogFormat::address(const QString &address)
 {
-    return maskPathTokens(maskAddressQueries(address));
+    return maskPathTokens(maskAddressQueries(maskCheckoutPages(address)));
 }
 
 QString RequestLogFormat::body(const QByteArray &json)

@@ -184,6 +184,36 @@ TEST_F(HostileInputTest, HeadsThatNeverCompleteAreClosedAfterTheTimeOut)
     }
 }
 
+// Connections that declare a large body and stop sending part of the way are answered 408 and closed once
+// the body time-out passes without a byte; a body that keeps coming is served, however long it takes in
+// all.
+TEST_F(HostileInputTest, BodiesThatStopComingAreClosedAfterTheTimeOut)
+{
+    service.setBodyTimeout(1s);
+    service.injectFault({.path = u"health"_s, .method = "POST", .status = 201});
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < 20; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(service.port()));
+        ASSERT_TRUE(stalled.back()->connected);
+        stalled.back()->send("POST /health HTTP/1.1\r\nHost: x\r\nContent-Length: 60000000\r\n\r\n" +
+                             QByteArray(1024 * 1024, 'x'));
+    }
+    RawClient steady(service.port());
+    ASSERT_TRUE(steady.connected);
+    steady.send("POST /health HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n");
+    for (int i = 0; i < 10; ++i) {
+        test::processEventsFor(150ms);
+        steady.send("x");
+    }
+    ASSERT_TRUE(steady.waitFor("\r\n\r\n"));
+    EXPECT_EQ(steady.statusLine(), "HTTP/1.1 201 Created");
+
+    for (auto &client : stalled) {
+        ASSERT_TRUE(client->waitUntilClosed());
+        EXPECT_EQ(client->statusLine(), "HTTP/1.1 408 Request Timeout");
+    }
+}
+
 // A client frame that breaks the protocol closes the connection with 1002 and is never handled.
 TEST_F(HostileInputTest, ChatFramesThatBreakTheProtocolCloseTheSocket)
 {
@@ -194,6 +224,9 @@ TEST_F(HostileInputTest, ChatFramesThatBreakTheProtocolCloseTheSocket)
         {"unknown opcode", clientFrame(0x3, question)},
         {"continuation without a start", clientFrame(0x0, question)},
         {"ping over 125 bytes", clientFrame(0x9, QByteArray(126, 'p'))},
+        // A close code below 1000 is not echoed back as it came.
+        {"close code 999", clientFrame(0x8, QByteArray("\x03\xE7", 2))},
+        {"close code 1005, never sent", clientFrame(0x8, QByteArray("\x03\xED", 2) + "bye")},
     };
     for (const auto &[name, frame] : cases) {
         SCOPED_TRACE(name);
@@ -212,8 +245,8 @@ TEST_F(HostileInputTest, ChatFramesThatBreakTheProtocolCloseTheSocket)
     EXPECT_TRUE(service.chat().receivedFrames().isEmpty());
 }
 
-// The frame reader on its own: fragments join, pings come through, and text that is not UTF-8 or a
-// message over the limit ends the reading.
+// The frame reader on its own: fragments join, pings come through, and text that is not UTF-8, a close
+// code no peer may send or a message over the limit ends the reading.
 TEST(WebSocketFrameReader, JoinsFragmentsAndRefusesBadTextAndOversizedMessages)
 {
     using Kind = local::WebSocketFrameReader::Message::Kind;
@@ -238,6 +271,28 @@ TEST(WebSocketFrameReader, JoinsFragmentsAndRefusesBadTextAndOversizedMessages)
     badText.feed(clientFrame(0x1, "\xC3\x28"));
     EXPECT_FALSE(badText.next());
     EXPECT_EQ(badText.failure(), 1007);
+
+    // A close frame carries no code, or one a peer may send; any other is a protocol error.
+    const std::vector<std::pair<int, std::optional<quint16>>> closes{
+        {-1, std::nullopt},   {1000, std::nullopt}, {1003, std::nullopt}, {1007, std::nullopt},
+        {1014, std::nullopt}, {3000, std::nullopt}, {4999, std::nullopt}, {0, 1002},
+        {999, 1002},          {1004, 1002},         {1005, 1002},         {1006, 1002},
+        {1015, 1002},         {1016, 1002},         {2999, 1002},         {5000, 1002},
+        {65535, 1002},
+    };
+    for (const auto &[code, failure] : closes) {
+        SCOPED_TRACE(code);
+        QByteArray payload;
+        if (code >= 0)
+            payload.append(char(code >> 8)).append(char(code & 0xFF)).append("reason");
+        local::WebSocketFrameReader closing(16);
+        closing.feed(clientFrame(0x8, payload));
+        const auto message = closing.next();
+        EXPECT_EQ(closing.failure(), failure);
+        EXPECT_EQ(message.has_value(), !failure);
+        if (message)
+            EXPECT_EQ(message->data, payload);
+    }
 
     local::WebSocketFrameReader oversized(16);
     // Refused from the frame's header, before its payload is held.

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -165,6 +167,36 @@ TEST_F(LocalServiceControlsTest, FaultsPlayOnTheNextMatchingRequestsAndEveryRequ
     const auto listed = QJsonDocument::fromJson(call("GET", u"__test/requests"_s).body).array();
     EXPECT_EQ(listed.size(), 5);
     EXPECT_EQ(listed.last().toObject().value(u"path"_s), u"users/u9/cases"_s);
+}
+
+// A held reply waits, however long, until it is released, in process or over HTTP; a held drop closes the
+// connection only then.
+TEST_F(LocalServiceControlsTest, HeldRepliesWaitUntilReleased)
+{
+    service.injectFault({.path = u"users/{id}/cases"_s, .method = "GET", .status = 503, .hold = true});
+    QNetworkRequest request(QUrl(service.rootUrl() + u"/users/u1/cases"_s));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    std::unique_ptr<QNetworkReply> held(nam.get(request));
+    ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 1; }));
+    test::processEventsFor(std::chrono::milliseconds(200));
+    EXPECT_FALSE(held->isFinished());
+    EXPECT_EQ(service.releaseHeld(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return held->isFinished(); }));
+    EXPECT_EQ(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
+    EXPECT_EQ(call("GET", u"users/u1/cases"_s).status, 200) << "played once";
+
+    EXPECT_EQ(
+        call("POST", u"__test/faults"_s, R"({"path":"users/*","method":"POST","drop":true,"hold":true})")
+            .status,
+        200);
+    std::unique_ptr<QNetworkReply> dropped(nam.post(request, QByteArray("{}")));
+    ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 1; }));
+    EXPECT_FALSE(dropped->isFinished());
+    const auto released = call("POST", u"__test/faults/release"_s);
+    EXPECT_EQ(released.json().value(u"released"_s).toInt(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return dropped->isFinished(); }));
+    EXPECT_NE(dropped->error(), QNetworkReply::NoError);
+    EXPECT_EQ(service.heldCount(), 0);
 }
 
 TEST_F(LocalServiceControlsTest, ServesTheAppMetaFileThatTestsSet)

@@ -318,10 +318,16 @@ TEST_P(SignInScreensTest, AStoredSessionWaitsOnTheStartPageUntilTheSettingsHaveL
 {
     signIn(local::demoAccount().phone, local::demoAccount().smsCode);
     service.journal().clear();
+    // The settings are held at the service until the start page has been looked at: on a busy machine
+    // they could otherwise arrive before the first look.
+    service.injectFault({.path = u"users/{uid}/setting"_s, .method = "GET", .hold = true});
     start(false);
     ASSERT_EQ(location(), u"/auth"_s) << "not signed in for the router before the settings arrive";
     ASSERT_TRUE(choice());
     EXPECT_FALSE(choice()->isShowingChoice()) << "a spinner, not the choice";
+    ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 1; }));
+    EXPECT_EQ(location(), u"/auth"_s);
+    service.releaseHeld();
     ASSERT_TRUE(waitForLocation(u"/home/cases"_s)) << location().toStdString();
     EXPECT_TRUE(received(u"identitytoolkit/*"_s).isEmpty());
 }

@@ -73,6 +73,8 @@ TEST(RequestLogFormat, AddressesMaskShareLinkTokensAndAbsoluteQueries)
          u"users/u1/folders_and_files?status=queue,ready&size=1000"_s},
         {u"https://bucket.s3.example/u1/f.pdf?partNumber=1&uploadId=x&X-Amz-Signature=s"_s,
          u"https://bucket.s3.example/u1/f.pdf?***"_s},
+        {u"wss://chat.example/production?token=t0k"_s, u"wss://chat.example/production?***"_s},
+        {u"https://checkout.pay.example/c/pay/cs_abc123#fidkd"_s, u"https://checkout.pay.example/***"_s},
     };
     for (const auto &[address, shown] : cases)
         EXPECT_EQ(RequestLogFormat::address(address), shown);
@@ -158,7 +160,8 @@ TEST(RequestLogFormat, MasksKeysWhateverTheirCaseAndTokensInTextThatIsNotJson)
 }
 
 // What the walk and the free-text rules let through before: keys, text that only starts like a number, a
-// JWT glued to what precedes it, secrets inside strings and broken text, and checkout sessions.
+// JWT glued to what precedes it, secrets inside strings and broken text, checkout sessions and pages,
+// socket tokens and opaque tokens as keys.
 TEST(RequestLogFormat, NoPlaceInABodyLetsACredentialThrough)
 {
     const QByteArray jwt = "eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiJ1MSJ9.c2lnbmF0dXJl";
@@ -201,6 +204,23 @@ TEST(RequestLogFormat, NoPlaceInABodyLetsACredentialThrough)
          uR"({"url":"http://127.0.0.1:9/checkout/***","session_id":"***","status":"open"})"_s},
         {&RequestLogFormat::body, R"({"quantity":2,"promo_code":"SPRING50"})",
          u"{quantity: 2, promo_code: ***}"_s},
+        // A checkout page without its session id beside it: under a key that is not secret, nested, or in
+        // free text.
+        {&RequestLogFormat::reply, R"({"url":"http://127.0.0.1:9/checkout/cs_abc123","status":"open"})",
+         uR"({"url":"http://127.0.0.1:9/checkout/***","status":"open"})"_s},
+        {&RequestLogFormat::reply, R"({"s":{"url":"https://checkout.pay.example/c/pay/cs_abc123#fidkd"}})",
+         uR"({"s":{"url":"https://checkout.pay.example/***"}})"_s},
+        {&RequestLogFormat::reply, "<p>pay at https://Checkout.pay.example/c/pay/cs_abc123?l=en now</p>",
+         u"<p>pay at https://Checkout.pay.example/*** now</p>"_s},
+        // A chat socket's address with its token.
+        {&RequestLogFormat::body, R"({"socket":["wss://chat.example/production?token=t0k&x=1"]})",
+         u"{socket: [wss://chat.example/production?***]}"_s},
+        {&RequestLogFormat::reply, "connecting to WS://127.0.0.1:9/production?token=t0k#x",
+         u"connecting to WS://127.0.0.1:9/production?***#x"_s},
+        // An opaque token as a key, at any depth; shorter ids and words stay.
+        {&RequestLogFormat::reply, "{\"a\":{\"" + opaque + "\":1,\"case-7f3a\":2}}",
+         uR"({"a":{"***":1,"case-7f3a":2}})"_s},
+        {&RequestLogFormat::body, "{\"" + opaque.left(32) + "\":[1]}", u"{***: [1]}"_s},
     };
     for (const auto &[format, input, text] : cases)
         EXPECT_EQ(format(input).toStdString(), text.toStdString()) << input.toStdString();
