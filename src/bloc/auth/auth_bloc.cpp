@@ -111,7 +111,9 @@ void AuthBloc::completeUserSettingsLoading()
 QCoro::Task<> AuthBloc::logout()
 {
     emit(AuthLoadingState{});
-    co_await endSession(AuthLoggedOutState{false});
+    // Named first: GCC 12 destroys a braced temporary inside a `co_await` expression twice.
+    QCoro::Task<> ending = endSession(AuthLoggedOutState{false});
+    co_await std::move(ending);
 }
 
 QCoro::Task<> AuthBloc::endSession(AuthLoggedOutState signedOut)
@@ -144,7 +146,8 @@ QCoro::Task<> AuthBloc::sessionExpired()
     emit(AuthLoadingState{});
     // The session is gone from memory already; a store that cannot delete it now must not keep the
     // screens on a user who no longer exists.
-    co_await endSession(AuthLoggedOutState{false, true});
+    QCoro::Task<> ending = endSession(AuthLoggedOutState{false, true});
+    co_await std::move(ending);
 }
 
 void AuthBloc::fail(const AuthState &arrival, std::exception_ptr error)

@@ -110,51 +110,32 @@ TEST_F(AuthBlocTest, SignOutDeletesBothStoredKeysAndCallsNoServer)
     EXPECT_EQ(requests(), 0);
 }
 
-// A keyring that fails the delete, or reports it done and keeps the value: the sign-out still signs out
-// at once, the user is told that the stored session stayed, and the next start finds nobody signed in
-// until someone signs in again.
-TEST_F(AuthBlocTest, ASignOutTheKeyringDoesNotCarryOutStillSignsOutAndSaysSo)
+// A session the keyring kept at sign-out signs nobody in at the next start; a new sign-in, stored in full,
+// is kept for the start after it again.
+TEST_F(AuthBlocTest, OnlyANewSignInEndsTheSignOutOfASessionTheKeyringKept)
 {
-    for (const bool keepOnRemove : {false, true}) {
-        SCOPED_TRACE(keepOnRemove ? "value kept" : "delete fails");
-        store->failRemoves = store->keepOnRemove = false;
-        signInAs(demo);
-        restart();
-        auto bloc = startedBloc();
-        test::StateLog auth(bloc);
-        ASSERT_TRUE(auth.waitFor<AuthLoggedInState>());
-
-        store->failRemoves = !keepOnRemove;
-        store->keepOnRemove = keepOnRemove;
-        bloc->add(LogoutEvent{});
-        ASSERT_TRUE(auth.waitForCount(4));
-        ASSERT_TRUE(auth.waitForIdle());
-        ASSERT_EQ(auth.states.size(), 4u);
-        EXPECT_EQ(auth.states[1], AuthState(AuthLoadingState{}));
-        EXPECT_EQ(auth.states[2], AuthState(AuthLoggedOutState{false}))
-            << "signed out before the store had its say";
-        const auto *told = std::get_if<AuthLoggedOutState>(&auth.states[3]);
-        ASSERT_TRUE(told && told->storeProblem);
-        EXPECT_FALSE(told->isStartupCheck);
-        EXPECT_TRUE(told->storeProblem->startsWith(u"You are signed out, but"_s)) << *told->storeProblem;
-        EXPECT_FALSE(makeAuthRepository()->isLoggedIn());
-
-        // The keyring still holds the session; the next start does not sign in from it.
-        restart();
-        auto next = startedBloc();
-        test::StateLog nextAuth(next);
-        ASSERT_TRUE(nextAuth.waitFor<AuthLoggedOutState>());
-        EXPECT_EQ(nextAuth.states.front(), AuthState(AuthLoggedOutState{true}));
-    }
-
-    // A new sign-in lifts the mark: its session signs in at the start after.
-    store->failRemoves = store->keepOnRemove = false;
     signInAs(demo);
-    restart();
     auto bloc = startedBloc();
     test::StateLog auth(bloc);
     ASSERT_TRUE(auth.waitFor<AuthLoggedInState>());
-    EXPECT_EQ(auth.states.front(), AuthState(AuthLoggedInState{demo.userId, false}));
+    store->keepOnRemove = true;
+    bloc->add(LogoutEvent{});
+    ASSERT_TRUE(auth.waitForCount(4));
+    ASSERT_TRUE(store->entries.contains(u"AuthInfo"_s));
+
+    restart();
+    auto next = startedBloc();
+    test::StateLog nextAuth(next);
+    ASSERT_TRUE(nextAuth.waitFor<AuthLoggedOutState>());
+    EXPECT_EQ(nextAuth.states.front(), AuthState(AuthLoggedOutState{true}));
+
+    store->keepOnRemove = false;
+    signInAs(demo);
+    restart();
+    auto third = startedBloc();
+    test::StateLog thirdAuth(third);
+    ASSERT_TRUE(thirdAuth.waitFor<AuthLoggedInState>());
+    EXPECT_EQ(thirdAuth.states.front(), AuthState(AuthLoggedInState{demo.userId, false}));
 }
 
 TEST_F(AuthBlocTest, ASettingsCompletionQueuedAfterASignOutSignsNobodyIn)

@@ -82,9 +82,8 @@ TEST_F(SignOutRoadTest, SignOutDuringAnUploadEndsItAtOnce)
         signIn(demo);
         closeHomeWindows();
         // The part's address comes back only after the sign-out.
-        service.faults().inject({.path = u"users/{uid}/file/s3/multipart/presign_url/*"_s,
-                                 .method = "GET",
-                                 .delayMs = 1500});
+        service.faults().inject(
+            {.path = u"users/{uid}/file/s3/multipart/presign_url/*"_s, .method = "GET", .delayMs = 1500});
         service.journal().clear();
         FileUploadUtils::processDroppedFileAsync(window->routerView()->homeShell(), path,
                                                  u"folder-carter-medical"_s, scope().fileUploadBloc());

@@ -147,7 +147,8 @@ TEST_F(FirebaseSessionTest, ASessionTheStoreKeepsAtSignOutSignsNobodyInAtTheNext
             test::await(provider->logout());
             ADD_FAILURE() << "a session left in the store passed for a sign-out";
         } catch (const MessageError &e) {
-            EXPECT_TRUE(e.text().contains(u"It will not be used to sign you in again."_s)) << e.text();
+            EXPECT_TRUE(e.text().contains(u"It will not be used to sign you in again."_s))
+                << e.text().toStdString();
         }
         EXPECT_EQ(provider->authInfo(), std::nullopt);
         EXPECT_EQ(test::await(provider->getAccessToken()), std::nullopt);
