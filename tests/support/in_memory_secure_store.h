@@ -30,8 +30,11 @@ public:
 
     QCoro::Task<> remove(QString key) override
     {
+        if (failRemoves)
+            throw SecureStoreError(QStringLiteral("the keyring is locked"));
         removed << key;
-        entries.remove(key);
+        if (!keepOnRemove)
+            entries.remove(key);
         co_return;
     }
 
@@ -42,6 +45,10 @@ public:
     bool failWrites = false;
     // Writes that still succeed before every later one fails (the keyring locks mid-way).
     std::optional<int> failWritesAfter;
+    // A delete fails outright.
+    bool failRemoves = false;
+    // A delete reports success and the value stays, as a locked collection of the Secret Service does.
+    bool keepOnRemove = false;
 };
 
 } // namespace vesparo::test

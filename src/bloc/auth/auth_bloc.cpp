@@ -111,9 +111,30 @@ void AuthBloc::completeUserSettingsLoading()
 QCoro::Task<> AuthBloc::logout()
 {
     emit(AuthLoadingState{});
-    co_await m_repository->logout();
+    // Named first: GCC 12 destroys a braced temporary inside a `co_await` expression twice.
+    QCoro::Task<> ending = endSession(AuthLoggedOutState{false});
+    co_await std::move(ending);
+}
+
+QCoro::Task<> AuthBloc::endSession(AuthLoggedOutState signedOut)
+{
+    // The session leaves memory as the delete starts. The signed-out state goes out at once, so that the
+    // screens drop the user's data, uploads and chats now, not after a keyring that may take its time or
+    // fail; the store's outcome follows.
+    QCoro::Task<> removing = m_repository->logout();
     co_await m_repository->clearAnalyticsUser();
-    emit(AuthLoggedOutState{false});
+    emit(signedOut);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(removing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    m_log->errorLog(u"The stored session was not removed at sign-out"_s, failure);
+    signedOut.storeProblem = ErrorHandlingService().getErrorMsg(failure);
+    emit(signedOut);
 }
 
 QCoro::Task<> AuthBloc::sessionExpired()
@@ -125,13 +146,8 @@ QCoro::Task<> AuthBloc::sessionExpired()
     emit(AuthLoadingState{});
     // The session is gone from memory already; a store that cannot delete it now must not keep the
     // screens on a user who no longer exists.
-    try {
-        co_await m_repository->logout();
-    } catch (...) {
-        m_log->errorLog(u"Sign-out after the refused session failed"_s, std::current_exception());
-    }
-    co_await m_repository->clearAnalyticsUser();
-    emit(AuthLoggedOutState{false, true});
+    QCoro::Task<> ending = endSession(AuthLoggedOutState{false, true});
+    co_await std::move(ending);
 }
 
 void AuthBloc::fail(const AuthState &arrival, std::exception_ptr error)

@@ -28,6 +28,9 @@ private:
     void completeUserSettingsLoading();
     QCoro::Task<> logout();
     QCoro::Task<> sessionExpired();
+    // Forgets the session, announces `signedOut` and then, when the store kept the session, the same
+    // state with the store's problem. Never fails: a sign-out always signs out.
+    QCoro::Task<> endSession(AuthLoggedOutState signedOut);
     void fail(const AuthState &arrival, std::exception_ptr error);
 
     std::shared_ptr<AuthRepository> m_repository;

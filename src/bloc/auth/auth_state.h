@@ -41,10 +41,13 @@ struct AuthLoggedInState {
 
 // Signed out: `isStartupCheck` when start-up found no session, false after an explicit sign-out.
 // `sessionExpired` when the sign-out came from the identity service refusing the session, which the user
-// is told once.
+// is told once. A sign-out is announced as soon as the session has left memory; when the secure store then
+// cannot remove the stored session, a second signed-out state follows with `storeProblem`, the text that
+// tells the user so.
 struct AuthLoggedOutState {
     bool isStartupCheck = false;
     bool sessionExpired = false;
+    std::optional<QString> storeProblem{};
     bool operator==(const AuthLoggedOutState &) const = default;
 };
 

@@ -32,7 +32,9 @@ public:
     virtual QCoro::Task<QString> sendPhoneVerificationCodeRest(QString phoneNumber);
     // True when a session came back (and was stored), false when the answer had no body.
     virtual QCoro::Task<bool> signInWithPhoneNumberRest(QString smsCode, QString sessionInfo);
-    // Forgets the session here and in the secure store; no server is called.
+    // Forgets the session here and in the secure store; no server is called. The session has left memory
+    // by the time this returns its task, before the store is touched; the task fails with a text for the
+    // user when the store cannot remove the stored session.
     virtual QCoro::Task<> logout();
     virtual QCoro::Task<> setAnalyticsUser();
     virtual QCoro::Task<> clearAnalyticsUser();

@@ -225,6 +225,8 @@ QCoro::Task<PartRequest> MultipartUploader::uploadChunk(QByteArray bytes, qint64
             QCoro::Task<GetPresignedUrlResponse> presigning =
                 self->m_api->getPresignedUrl(partNumber, uploadId, uploadPath, userId);
             const GetPresignedUrlResponse presigned = co_await std::move(presigning);
+            // A sign-out while the address was on its way: the part is not put for a user who has left.
+            ensureOpen(channel);
             if (presigned.status != u"created"_s || !presigned.presignedUrl ||
                 presigned.presignedUrl->isEmpty())
                 throw MessageError(u"The storage gave no address for the part"_s);
@@ -235,6 +237,8 @@ QCoro::Task<PartRequest> MultipartUploader::uploadChunk(QByteArray bytes, qint64
             // Let go of the part now: the caller takes its memory for the next one.
             bytes = QByteArray();
             co_return stored;
+        } catch (const UploadStopped &) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }

@@ -71,6 +71,8 @@ void ScreenBase::onAuthState()
     const auto *loggedOut = std::get_if<AuthLoggedOutState>(&state);
     if (!loggedOut)
         return;
+    // A sign-out whose stored session the keyring kept comes twice, the second time to say so: clearing
+    // and leaving again find nothing left to do.
     // The holders of features that do not exist yet (usage) join this sequence at their places.
     // Clearing the uploads closes their progress channel: running uploads stop at their next step and are
     // never completed for a user who has left.
@@ -88,7 +90,10 @@ void ScreenBase::onAuthState()
         host->closeAll();
     if (!loggedOut->isStartupCheck)
         m_router.goNamed(u"auth"_s);
-    if (loggedOut->sessionExpired) {
+    if (loggedOut->storeProblem) {
+        if (auto *host = OverlayHost::of(this))
+            host->showDialog(new NoticeDialog(u"Signed Out"_s, *loggedOut->storeProblem));
+    } else if (loggedOut->sessionExpired) {
         if (auto *host = OverlayHost::of(this))
             host->showDialog(
                 new NoticeDialog(u"Session Expired"_s, u"Your session has expired. Please sign in again."_s));

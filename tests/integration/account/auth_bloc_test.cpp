@@ -110,6 +110,34 @@ TEST_F(AuthBlocTest, SignOutDeletesBothStoredKeysAndCallsNoServer)
     EXPECT_EQ(requests(), 0);
 }
 
+// A session the keyring kept at sign-out signs nobody in at the next start; a new sign-in, stored in full,
+// is kept for the start after it again.
+TEST_F(AuthBlocTest, OnlyANewSignInEndsTheSignOutOfASessionTheKeyringKept)
+{
+    signInAs(demo);
+    auto bloc = startedBloc();
+    test::StateLog auth(bloc);
+    ASSERT_TRUE(auth.waitFor<AuthLoggedInState>());
+    store->keepOnRemove = true;
+    bloc->add(LogoutEvent{});
+    ASSERT_TRUE(auth.waitForCount(4));
+    ASSERT_TRUE(store->entries.contains(u"AuthInfo"_s));
+
+    restart();
+    auto next = startedBloc();
+    test::StateLog nextAuth(next);
+    ASSERT_TRUE(nextAuth.waitFor<AuthLoggedOutState>());
+    EXPECT_EQ(nextAuth.states.front(), AuthState(AuthLoggedOutState{true}));
+
+    store->keepOnRemove = false;
+    signInAs(demo);
+    restart();
+    auto third = startedBloc();
+    test::StateLog thirdAuth(third);
+    ASSERT_TRUE(thirdAuth.waitFor<AuthLoggedInState>());
+    EXPECT_EQ(thirdAuth.states.front(), AuthState(AuthLoggedInState{demo.userId, false}));
+}
+
 TEST_F(AuthBlocTest, ASettingsCompletionQueuedAfterASignOutSignsNobodyIn)
 {
     signInAs(demo);

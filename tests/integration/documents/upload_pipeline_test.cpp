@@ -339,6 +339,18 @@ TEST_F(UploadPipelineTest, AClosedChannelStopsTheUploadWithoutCompleting)
         EXPECT_TRUE(completions().isEmpty());
     }
     {
+        // While the part's address is on its way: the part is not put there.
+        service.injectFault({.path = u"users/{uid}/file/s3/multipart/presign_url/*"_s, .delayMs = 300});
+        const auto u = start(memoryFile(u"address-on-its-way.pdf"_s, patternBytes(1000)));
+        const auto presigned = presigns().size();
+        ASSERT_TRUE(waitUntil([&] { return presigns().size() > presigned; }));
+        const auto put = puts().size();
+        u->channel->close();
+        ASSERT_TRUE(waitUntil([&] { return u->finished; }));
+        EXPECT_EQ(puts().size(), put);
+        EXPECT_TRUE(completions().isEmpty());
+    }
+    {
         // A zip waiting for its contents.
         const auto u = start(memoryFile(u"later.zip"_s, patternBytes(1000)));
         ASSERT_TRUE(waitUntil([&] { return delay->pending() == 1; }));

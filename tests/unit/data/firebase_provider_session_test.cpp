@@ -1,5 +1,6 @@
 #include "core/app_config.h"
 #include "core/iso8601.h"
+#include "core/message_error.h"
 #include "data/datasources/local/secure_storage_provider.h"
 #include "data/datasources/local/shared_preferences_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
@@ -126,6 +127,39 @@ TEST_F(FirebaseSessionTest, LogoutDeletesBothKeysEvenWithoutASession)
     test::await(provider->logout());
     EXPECT_EQ(store->removed, (QStringList{u"AuthInfo"_s, u"NextRefreshTime"_s}));
     EXPECT_EQ(infos.size(), 1);
+}
+
+// A keyring that refuses the delete, or reports it done and keeps the value (a locked collection): the
+// session leaves memory all the same, the user is told, and no later start signs in from it.
+TEST_F(FirebaseSessionTest, ASessionTheStoreKeepsAtSignOutSignsNobodyInAtTheNextStart)
+{
+    const QByteArray expiry = iso8601::toLocalString(clock->now().addSecs(1800)).toUtf8();
+    for (const bool keepOnRemove : {false, true}) {
+        SCOPED_TRACE(keepOnRemove ? "value kept" : "delete fails");
+        store->entries = {{u"AuthInfo"_s, kSession.toJson()}, {u"NextRefreshTime"_s, expiry}};
+        preferences->clearSignedOutMark();
+        store->failRemoves = !keepOnRemove;
+        store->keepOnRemove = keepOnRemove;
+        auto provider = start();
+        ASSERT_EQ(provider->authInfo(), kSession);
+
+        try {
+            test::await(provider->logout());
+            ADD_FAILURE() << "a session left in the store passed for a sign-out";
+        } catch (const MessageError &e) {
+            EXPECT_TRUE(e.text().contains(u"It will not be used to sign you in again."_s))
+                << e.text().toStdString();
+        }
+        EXPECT_EQ(provider->authInfo(), std::nullopt);
+        EXPECT_EQ(test::await(provider->getAccessToken()), std::nullopt);
+        ASSERT_TRUE(store->entries.contains(u"AuthInfo"_s));
+
+        // The next run loads nothing, and deletes the session once the keyring lets it.
+        EXPECT_EQ(start()->authInfo(), std::nullopt);
+        store->failRemoves = store->keepOnRemove = false;
+        EXPECT_EQ(start()->authInfo(), std::nullopt);
+        EXPECT_TRUE(store->entries.isEmpty());
+    }
 }
 
 TEST_F(FirebaseSessionTest, CampaignValuesAreStoredOnlyWhenOneIsPresent)

@@ -63,5 +63,26 @@ TEST_F(SecureStorageProviderTest, AMissingPartFailsTheReadAndStoreErrorsPassThro
     EXPECT_THROW(get(u"AuthInfo"_s), SecureStoreError);
 }
 
+// A keyring that reports the delete as done while keeping the value must not pass for a deleted key.
+TEST_F(SecureStorageProviderTest, ADeleteCompletesOnlyOnceTheKeyIsGone)
+{
+    struct Case {
+        const char *label;
+        bool failRemoves;
+        bool keepOnRemove;
+        bool failReads;
+    };
+    for (const Case c : {Case{"delete fails", true, false, false}, Case{"value kept", false, true, false},
+                         Case{"gone, but cannot be read back", false, false, true}}) {
+        store->failReads = false;
+        put(u"AuthInfo"_s, u"session"_s);
+        store->failRemoves = c.failRemoves;
+        store->keepOnRemove = c.keepOnRemove;
+        store->failReads = c.failReads;
+        EXPECT_THROW(test::await(provider.clearSecret(u"AuthInfo"_s)), SecureStoreError) << c.label;
+        store->failRemoves = store->keepOnRemove = false;
+    }
+}
+
 } // namespace
 } // namespace vesparo

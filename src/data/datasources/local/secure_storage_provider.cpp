@@ -82,6 +82,11 @@ QCoro::Task<> SecureStorageProvider::clearSecret(QString key)
     for (int i = 1; i <= parts; ++i)
         co_await store->remove(partKey(key, i));
     co_await store->remove(key);
+    // A keyring whose collection is locked reports a delete as done and keeps the entry: only reading it
+    // back tells.
+    const auto left = co_await store->read(key);
+    if (left)
+        throw SecureStoreError(u"Secure store value \""_s + key + u"\" is still there after its delete"_s);
 }
 
 } // namespace vesparo

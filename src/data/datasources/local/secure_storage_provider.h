@@ -21,6 +21,8 @@ public:
     QCoro::Task<> storeSecret(QString key, QString value);
     // Absent when nothing is stored; fails when the store fails or a part is missing.
     QCoro::Task<std::optional<QString>> getSecret(QString key);
+    // Completes once the key is confirmed gone (read back); fails when it is still there or the store
+    // fails.
     QCoro::Task<> clearSecret(QString key);
 
 private:

@@ -24,7 +24,8 @@ public:
     virtual ~SecureStore() = default;
     virtual QCoro::Task<std::optional<QByteArray>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QByteArray value) = 0;
-    // Removing a key that is not there succeeds.
+    // Removing a key that is not there succeeds. A platform store may report success and keep the value
+    // (a locked Secret Service collection): `SecureStorageProvider::clearSecret` reads it back.
     virtual QCoro::Task<> remove(QString key) = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QSettings>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -19,6 +21,7 @@ const QString kUtmCampaign = u"UtmCampaign"_s;
 const QString kUtmTerm = u"UtmTerm"_s;
 const QString kUtmContent = u"UtmContent"_s;
 const QString kUtmTimestamp = u"UtmTimestamp"_s;
+const QString kSignedOut = u"SignedOut"_s;
 
 constexpr qint64 kReferralPopupPauseSeconds = 30LL * 24 * 60 * 60;
 constexpr qint64 kUtmLifetimeDays = 90;
@@ -95,6 +98,23 @@ QCoro::Task<> SharedPreferencesProvider::reload()
 {
     m_settings->sync();
     co_return;
+}
+
+void SharedPreferencesProvider::markSignedOut()
+{
+    m_settings->setValue(kSignedOut, true);
+    // Written through at once: the mark guards a sign-out that may end with the program.
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        throw std::runtime_error("the preferences file cannot be written");
+}
+
+bool SharedPreferencesProvider::isMarkedSignedOut() const { return m_settings->value(kSignedOut).toBool(); }
+
+void SharedPreferencesProvider::clearSignedOutMark()
+{
+    m_settings->remove(kSignedOut);
+    m_settings->sync();
 }
 
 QCoro::Task<> SharedPreferencesProvider::setNextReferralPopupTime()

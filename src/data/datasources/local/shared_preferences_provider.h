@@ -36,6 +36,14 @@ public:
 
     QCoro::Task<> reload();
 
+    // Set on sign-out before the stored session is deleted, and cleared by the next sign-in: start-up
+    // honours it, so a session the secure store failed to remove never signs anyone in again. It holds
+    // nothing secret. Setting it writes through to disk and fails with `std::runtime_error` when the
+    // disk does not take it.
+    void markSignedOut();
+    bool isMarkedSignedOut() const;
+    void clearSignedOutMark();
+
     // Now plus 30 days.
     QCoro::Task<> setNextReferralPopupTime();
     // Absent when missing; a stored text that does not parse is logged and reads as absent too.

@@ -27,6 +27,13 @@ constexpr qint64 kRefreshMarginSeconds = 60;
 const QString kKeyringUnavailable =
     u"The system keyring is locked or unavailable, so you cannot stay signed in."_s;
 
+// A list, not a braced one: GCC 12 cannot keep an initializer list in a coroutine frame.
+const QStringList &sessionKeys()
+{
+    static const QStringList keys{kAuthInfo, kNextRefreshTime};
+    return keys;
+}
+
 QString keyQuery(const QString &apiKey)
 {
     return u"?key="_s + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
@@ -154,6 +161,17 @@ void FirebaseProvider::error(const QString &message, const std::exception_ptr &e
 QCoro::Task<> FirebaseProvider::init()
 {
     auto self = shared_from_this();
+    if (m_preferences && m_preferences->isMarkedSignedOut()) {
+        // The last sign-out may have left the session in the store; it is nobody's to load.
+        try {
+            auto turn = co_await m_storeQueue.lock();
+            co_await clearStoredSession();
+        } catch (...) {
+            error(u"The session stored before the last sign-out cannot be deleted"_s,
+                  std::current_exception());
+        }
+        co_return;
+    }
     std::exception_ptr failure;
     try {
         // Both reads start at once.
@@ -293,7 +311,7 @@ QCoro::Task<> FirebaseProvider::logout()
     m_authInfo.reset();
     m_nextRefreshTime.reset();
     auto turn = co_await m_storeQueue.lock();
-    co_await clearStoredSession();
+    co_await forgetStoredSession();
     info(u"User logged out"_s);
 }
 
@@ -386,6 +404,9 @@ QCoro::Task<bool> FirebaseProvider::storeSession(FirebaseSignInResponse session,
     // deletes after this; the session it replaced must not be held.
     if (generation != m_sessionGeneration)
         co_return false;
+    // A new session lifts the sign-out mark only once it is stored in full.
+    if (isNewSession && m_preferences)
+        m_preferences->clearSignedOutMark();
     m_authInfo = session;
     m_nextRefreshTime = next;
     co_return true;
@@ -404,7 +425,7 @@ QCoro::Task<> FirebaseProvider::endRefusedSession(quint64 generation)
     info(u"The identity service refused the session; signing out"_s);
     try {
         auto turn = co_await m_storeQueue.lock();
-        co_await clearStoredSession();
+        co_await forgetStoredSession();
     } catch (...) {
         error(u"The refused session cannot be deleted"_s, std::current_exception());
     }
@@ -414,8 +435,48 @@ QCoro::Task<> FirebaseProvider::endRefusedSession(quint64 generation)
 QCoro::Task<> FirebaseProvider::clearStoredSession()
 {
     auto storage = m_storage;
-    co_await storage->clearSecret(kAuthInfo);
-    co_await storage->clearSecret(kNextRefreshTime);
+    std::exception_ptr failure;
+    for (const QString &key : sessionKeys()) {
+        try {
+            co_await storage->clearSecret(key);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> FirebaseProvider::forgetStoredSession()
+{
+    auto self = shared_from_this();
+    // The mark comes first: should the delete not take, the next start still finds nobody signed in.
+    bool marked = false;
+    if (m_preferences) {
+        try {
+            m_preferences->markSignedOut();
+            marked = true;
+        } catch (...) {
+            error(u"The sign-out cannot be noted in the preferences"_s, std::current_exception());
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        co_await clearStoredSession();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    error(u"The stored session cannot be deleted"_s, failure);
+    if (marked)
+        throw MessageError(
+            u"You are signed out, but the system keyring did not let Vesparo remove your saved "
+            u"session. It will not be used to sign you in again."_s);
+    throw MessageError(u"You are signed out, but your saved session could not be removed from the system "
+                       u"keyring, and Vesparo may sign you in with it when it starts again. Unlock the "
+                       u"keyring, then start Vesparo and sign out once more."_s);
 }
 
 } // namespace vesparo

@@ -53,7 +53,9 @@ public:
     FirebaseProvider &operator=(const FirebaseProvider &) = delete;
 
     // Loads the stored session. A session that cannot be read or parsed is logged and deleted, and the
-    // user starts signed out: a damaged store must not keep the program from starting.
+    // user starts signed out: a damaged store must not keep the program from starting. After a sign-out
+    // whose delete did not take (the store is still marked signed out), nothing is loaded and the delete
+    // is tried again.
     QCoro::Task<> init();
 
     const std::optional<FirebaseSignInResponse> &authInfo() const { return m_authInfo; }
@@ -74,7 +76,10 @@ public:
     QCoro::Task<> updateDisplayNameRest(QString displayName);
     // The "phone_number" claim of the ID token.
     QCoro::Task<std::optional<QString>> getCurrentUserMobile();
-    // Forgets the session here and in the store; no server is told.
+    // Forgets the session here at once and then in the store; no server is told. The store is first marked
+    // signed out (see `SharedPreferencesProvider::markSignedOut`), then both keys are deleted and read
+    // back. Fails with a `MessageError` for the user when they cannot be removed; the session is gone
+    // from memory all the same.
     QCoro::Task<> logout();
 
     void logEvent(const QString &description);
@@ -94,8 +99,12 @@ private:
     QCoro::Task<bool> storeSession(FirebaseSignInResponse session, QDateTime arrived, quint64 generation,
                                    bool isNewSession);
     QCoro::Task<> endRefusedSession(quint64 generation);
-    // Callers hold `m_storeQueue`.
+    // Callers hold `m_storeQueue`. Tries both keys even when the first fails, then passes the first
+    // failure on.
     QCoro::Task<> clearStoredSession();
+    // Marks the store signed out and deletes the stored session; callers hold `m_storeQueue`. Fails with
+    // a `MessageError` for the user when the session stays stored.
+    QCoro::Task<> forgetStoredSession();
     void info(const QString &message) const;
     void error(const QString &message, const std::exception_ptr &e) const;
 

@@ -28,16 +28,22 @@ class ReportDetailHolder final : public QObject {
 public:
     ReportDetailHolder(const AppScope &scope, QObject *shell)
         : QObject(shell)
-        , bloc(ReportDetailBloc::create<ReportDetailBloc>(
-              std::make_shared<ReportDetailRepository>(scope.apiProvider(), scope.apiProvider(),
-                                                       scope.apiProvider(), scope.firebaseProvider(),
-                                                       QUrl(AppConfig::instance().chatSocketUrl())),
-              scope.clock()))
+        , repository(std::make_shared<ReportDetailRepository>(scope.apiProvider(), scope.apiProvider(),
+                                                              scope.apiProvider(), scope.firebaseProvider(),
+                                                              QUrl(AppConfig::instance().chatSocketUrl())))
+        , bloc(ReportDetailBloc::create<ReportDetailBloc>(repository, scope.clock()))
     {
         setObjectName(kHolderName);
     }
-    ~ReportDetailHolder() override { bloc->close(); }
+    ~ReportDetailHolder() override
+    {
+        bloc->close();
+        // The shell goes at sign-out too: the chat's socket closes now, not whenever a handler still running
+        // lets the holder go, so that no more of an answer arrives for a user who has left.
+        repository->disconnectWS();
+    }
 
+    std::shared_ptr<ReportDetailRepository> repository;
     std::shared_ptr<ReportDetailBloc> bloc;
 };
 
