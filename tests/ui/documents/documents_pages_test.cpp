@@ -11,6 +11,7 @@
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/documents_file_dialog.h"
 #include "presentation/home/content_area/documents/documents_management.h"
+#include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/file_list_item.h"
 #include "presentation/home/content_area/documents/file_list_title_area.h"
 #include "presentation/home/content_area/documents/file_list_view.h"
@@ -24,6 +25,7 @@
 
 #include <QListView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -123,14 +125,14 @@ protected:
         QCoreApplication::sendEvent(on, &dropped);
     }
 
-    QStringList usageEvents() const
+    QStringList usageEvents()
     {
         QStringList names;
         for (const auto &event : service.store().data().usageEvents)
             names << event.event + u' ' + event.path;
         return names;
     }
-    bool recorded(const QString &line) const
+    bool recorded(const QString &line)
     {
         return waitUntil([&] { return usageEvents().contains(line); });
     }
@@ -237,7 +239,7 @@ TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsI
     start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
     ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
     FileListView *view = body()->fileListView();
-    const auto *state = [&] { return tree()->loaded(); };
+    const auto state = [&] { return tree()->loaded(); };
 
     // Opens the "More" menu and presses the item `text`; false when it is missing or greyed.
     const auto choose = [&](const QString &text) {

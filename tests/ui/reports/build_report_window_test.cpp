@@ -13,6 +13,7 @@
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/build_report/report_template_item.h"
 #include "presentation/home/content_area/reports/build_report/report_type_item.h"
+#include "presentation/home/content_area/reports/build_report/report_type_row.h"
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_route.h"
