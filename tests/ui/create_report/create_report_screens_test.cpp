@@ -14,6 +14,7 @@
 #include "presentation/create_report/pages/report_selection_page.h"
 #include "presentation/create_report/pages/upload_files_page.h"
 #include "presentation/file_upload/upload_dialogs.h"
+#include "presentation/home/content_area/reports/build_report/report_type_row.h"
 #include "presentation/overlay/overlay_route.h"
 #include "presentation/signup/signup_widgets.h"
 
@@ -30,6 +31,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -250,6 +253,39 @@ TEST_F(CreateReportScreensTest, TheTemplatePageOffersEveryTypeAndChoosesByTile)
     ASSERT_TRUE(test::waitUntil([&] { return state()->selectedReportTemplate->reportType == u"pi"_s; }));
     ASSERT_TRUE(test::waitUntil([&] { return pi->isSelected(); }));
     EXPECT_EQ(templates->templateList()->count(), state()->reportTemplatesMap.value(u"pi"_s).size());
+}
+
+TEST_F(CreateReportScreensTest, TheTypeTilesShareOneRowFrom870AndScrollBelowIt)
+{
+    openFlow(1280);
+    auto *templates = onTemplatePage();
+    ASSERT_TRUE(templates);
+    ASSERT_GE(templates->tiles().size(), 7);
+    QScrollArea *row = templates->tileScroll();
+    auto *card = templates->findChild<QFrame *>(u"ReportSelectionBox"_s);
+    ASSERT_TRUE(card);
+    // Every tile whole inside the row and the card, the row not scrolling, the tiles equally wide.
+    const auto sharesOneRow = [&] {
+        const int width = templates->tiles().first()->width();
+        for (auto *tile : templates->tiles()) {
+            const QRect inRow(tile->mapTo(row->viewport(), QPoint(0, 0)), tile->size());
+            const QRect inCard(tile->mapTo(card, QPoint(0, 0)), tile->size());
+            if (!row->viewport()->rect().contains(inRow) || !card->rect().contains(inCard) ||
+                std::abs(tile->width() - width) > 1 || !tile->isVisible())
+                return false;
+        }
+        return row->horizontalScrollBar()->maximum() == 0;
+    };
+    for (const int width : {1280, 870}) {
+        ui->window->resize(width, 800);
+        EXPECT_TRUE(test::waitUntil(sharesOneRow)) << width;
+        test::saveScreenshot(ui->window.get(), u"first_report_types_%1"_s.arg(width));
+    }
+    ui->window->resize(869, 800);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return templates->tiles().first()->width() == ReportTypeItem::kNarrowWidth &&
+               row->horizontalScrollBar()->maximum() > 0;
+    }));
 }
 
 TEST_F(CreateReportScreensTest, DropsKeepLocalFilesOfTheAcceptedKinds)

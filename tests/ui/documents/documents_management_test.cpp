@@ -12,7 +12,9 @@
 
 #include "documents_views_fixture.h"
 
+#include <QListView>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +125,36 @@ TEST_F(ScreenFixture, ThePathBarFollowsThePageInView)
     open.selectedPage = 1;
     tree.setState(open);
     EXPECT_EQ(bar->crumbTexts().last(), u"page 1"_s);
+}
+
+TEST_F(ScreenFixture, ChoosingTheHeldPageAfterScrollingAwayBringsItBack)
+{
+    DocumentsTreeFields open = fields({});
+    FileEntity file = sourceFileFor(u"scan"_s);
+    file.numOfPages = 12;
+    file.proxy = u"http://pages.test/scan"_s;
+    open.selectedSourceFile = file;
+    open.selectedPage = 1;
+    tree.setState(open);
+    FileView *view = screen->body()->fileView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->viewer()->itemExtent() > 0; }));
+    QScrollBar *pages = view->viewer()->pageList()->verticalScrollBar();
+    pages->setValue(4 * view->viewer()->itemExtent());
+    ASSERT_EQ(view->highlightedPage(), 5);
+
+    // A click on row 1, the page the state holds: the holder stores nothing new, yet list, path bar and
+    // viewer agree on page 1 again.
+    QListView *list = view->pageList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_EQ(view->highlightedPage(), 1);
+    EXPECT_EQ(screen->body()->pathArea()->crumbTexts().last(), u"page 1"_s);
+    EXPECT_TRUE(waitUntil([&] { return pages->value() == 0; })) << "the viewer stayed at " << pages->value();
+    EXPECT_EQ(view->viewer()->currentPage(), 1);
+    processEventsFor(std::chrono::milliseconds(50)); // asserting that nothing moves it on
+    EXPECT_EQ(pages->value(), 0);
+    EXPECT_EQ(view->highlightedPage(), 1);
 }
 
 TEST_F(ScreenFixture, WhiteLayerWhileEitherHolderIsLoading)

@@ -116,7 +116,7 @@ TEST(CaseDocumentsScreen, FollowsTheCaseOfTheRoute)
     EXPECT_EQ(screen.body()->shown(), DocumentsScreenBody::Shown::areas);
 }
 
-TEST(DocumentsDrop, OnlyUnsupportedKindsAskForSupportedOnesAndNothingIsQueued)
+TEST(DocumentsDrop, OnlyUnsupportedKindsAskForSupportedOnesAndNothingIsQueuedOrCounted)
 {
     QTemporaryDir dir;
     const auto make = [&](const QString &name) {
@@ -135,6 +135,7 @@ TEST(DocumentsDrop, OnlyUnsupportedKindsAskForSupportedOnesAndNothingIsQueued)
 
     FolderDropTarget::handleFilesDropped(ui.page, tree, {make(u"photo.png"_s), make(u"run.exe"_s)}, {});
     EXPECT_TRUE(queued.isEmpty());
+    EXPECT_TRUE(tree.tracked.isEmpty()) << "a refused drop is no upload";
     ASSERT_NE(ui.host->topRoute(), nullptr);
     EXPECT_NE(qobject_cast<UnsupportedFileTypeDialog *>(ui.host->topRoute()->content()), nullptr);
 
@@ -142,6 +143,7 @@ TEST(DocumentsDrop, OnlyUnsupportedKindsAskForSupportedOnesAndNothingIsQueued)
     FolderDropTarget::handleFilesDropped(ui.page, tree, {pdf, make(u"run.exe"_s)}, {});
     ASSERT_EQ(queued.size(), 1);
     EXPECT_EQ(queued.first(), qMakePair(QStringList{pdf}, u"cur"_s));
+    EXPECT_EQ(tree.tracked, QStringList{u"vs_user_case-documents-dragdrop-upload_triggered"_s});
 }
 
 } // namespace

@@ -265,6 +265,36 @@ TEST(FileListItem, StatusTableAndClicks)
     EXPECT_FALSE(tree.loads[0].useCache || tree.loads[0].fullLoading || tree.loads[0].silent);
 }
 
+TEST(FileListItem, ALongNameTakesTheRoomItsLabelsLeave)
+{
+    UiTestWindow w({1600, 800});
+    FakeTree tree(Kind::caseTree);
+    const QString longName = QString(100, u'n') + u".pdf"_s;
+    const auto labelled = file(u"f1"_s, longName, u"ready"_s, {u"MRI"_s});
+    const auto plain = file(u"f2"_s, longName);
+    const auto manyLabels = file(u"f3"_s, u"a.pdf"_s, u"ready"_s, QList<QString>(12, u"Radiology Report"_s));
+    tree.setState(fields({labelled, plain, manyLabels}));
+    FileListItem item(&tree, nullptr, w.page);
+    const QRect row(0, 0, 1400, 48);
+    const int room = row.width() - 110 - 80; // less the date and the actions
+    const QFontMetrics metrics(kMyLightTheme.font());
+    const int nameNeeds = 24 + 10 + metrics.horizontalAdvance(longName) + 8; // icon, gap, text, margin
+
+    const auto withLabel = item.geometry(row, labelled);
+    EXPECT_GE(withLabel.name.width(), nameNeeds) << "the name is shown whole";
+    EXPECT_GT(withLabel.labels.width(), 0);
+    EXPECT_EQ(withLabel.labels.right(), row.right() - 80) << "the chips keep their place at the right";
+    EXPECT_EQ(withLabel.name.right() + 1, withLabel.labels.left());
+
+    const auto without = item.geometry(row, plain);
+    EXPECT_EQ(without.name.width(), room);
+    EXPECT_TRUE(without.labels.isEmpty());
+
+    // Labels that need more than half of the room keep that half and wrap there.
+    const auto crowded = item.geometry(row, manyLabels);
+    EXPECT_EQ(crowded.labels.width(), room / 2);
+}
+
 TEST(FileListItem, UtcTimeShowsItsUtcDate)
 {
     // Late in the evening UTC: the next day in zones east of it, the same day here.

@@ -13,6 +13,7 @@
 #include "presentation/home/content_area/reports/build_report/build_report_window.h"
 #include "presentation/home/content_area/reports/build_report/report_template_item.h"
 #include "presentation/home/content_area/reports/build_report/report_type_item.h"
+#include "presentation/home/content_area/reports/build_report/report_type_row.h"
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_route.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 #include <QtMath>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +169,9 @@ TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles
     }));
     EXPECT_FALSE(wizard->backArrow()->isVisible());
     EXPECT_EQ(wizard->stepperDots().size(), 4);
+    // On a window of at least 870 x 690 a page is 550 high, below the header.
+    EXPECT_TRUE(waitUntil([&] { return wizard->currentPage()->height() == 550; }))
+        << wizard->currentPage()->height();
     shoot(u"wizard_home"_s);
     QTest::mouseClick(page<BuildReportHomePage>()->buildButton(), Qt::LeftButton);
 
@@ -360,6 +365,35 @@ TEST(CustomizeReportPageAlone, TheCustomBadgeFollowsTheAccessTypeAndABusyPageSpi
     page->setState(map, shared, false);
     EXPECT_FALSE(page->isBusy());
     EXPECT_EQ(page->nextButton()->text(), u"Next Step"_s);
+}
+
+TEST(ReviewPageLayout, ALongFileNameIsCutInsideItsRow)
+{
+    test::UiTestWindow ui;
+    ReportTemplate chosen;
+    chosen.id = u"t1"_s;
+    chosen.name = u"Medical Chronology"_s;
+    chosen.reportType = u"medical"_s;
+    chosen.readOnly = true;
+    FileEntity file;
+    file.id = u"f1"_s;
+    file.name = QString(146, u'n') + u".pdf"_s;
+    auto *frame = new QWidget;
+    frame->setFixedWidth(838);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *page = new ReviewPage(
+        chosen, {file}, {}, 10, [] {}, [] {});
+    column->addWidget(page);
+    ui.pageLayout->addWidget(frame, 0, Qt::AlignLeft);
+    auto *list = page->findChild<QListWidget *>(u"ReviewFileList"_s);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible() && list->viewport()->width() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "no sideways scrolling";
+    EXPECT_LE(list->visualItemRect(list->item(0)).right(), list->viewport()->rect().right());
+    EXPECT_LE(page->width(), 838);
+    EXPECT_EQ(list->item(0)->toolTip(), file.name) << "the whole name on hover";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "bloc/directory/directory_bloc.h"
 #include "data/repositories/documents_repository.h"
 #include "presentation/components/protected_files_warning_dialog.h"
+#include "presentation/components/row_check_box.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/reports/build_report/select_files_page.h"
 #include "presentation/home/content_area/reports/build_report/source_file_list.h"
@@ -141,6 +142,15 @@ TEST_F(SelectFilesPageTest, SelectAllTakesOnlyPickableFilesAndTogglesBack)
     openFolder(u"Medical Records"_s);
     openFolder(u"Imaging Studies"_s);
     auto *title = list()->titleArea();
+    // The header's box is drawn as the rows draw theirs, as large and in the middle of the same column.
+    QCheckBox *box = title->selectAllBox();
+    EXPECT_NE(qobject_cast<RowCheckBox *>(box), nullptr);
+    EXPECT_EQ(box->size(), QSize(RowCheckBox::kGlyphSize, RowCheckBox::kGlyphSize));
+    QListView *rows = list()->listView();
+    const QRect firstRow = rows->visualRect(rows->model()->index(0, 0));
+    const int columnMiddle = firstRow.left() + FileListItem::kCheckWidth / 2;
+    EXPECT_EQ(box->mapToGlobal(QPoint(0, 0)).x(),
+              rows->viewport()->mapToGlobal(QPoint(columnMiddle - RowCheckBox::kGlyphSize / 2, 0)).x());
     // Wide: the box; nothing here may be picked, so nothing is chosen.
     QTest::mouseClick(title->selectAllBox(), Qt::LeftButton);
     settle(); // asserts that nothing happens

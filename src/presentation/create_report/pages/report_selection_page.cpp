@@ -7,6 +7,7 @@
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/create_report/create_report_navigation_screen.h"
 #include "presentation/create_report/create_report_page_frame.h"
+#include "presentation/home/content_area/reports/build_report/report_type_row.h"
 #include "presentation/signup/signup_widgets.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -70,17 +71,9 @@ ReportSelectionPage::ReportSelectionPage(CreateReportContext context, QWidget *p
     auto *choices = new QVBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
     choices->setSpacing(16);
-    m_tileScroll = new QScrollArea(m_choices);
-    m_tileScroll->setFrameShape(QFrame::NoFrame);
-    m_tileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tileScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tileScroll->setWidgetResizable(true);
-    m_tileRow = new QWidget;
-    m_tileRow->setObjectName(u"FirstReportTypeRow"_s);
-    m_tileLayout = new QHBoxLayout(m_tileRow);
-    m_tileLayout->setContentsMargins(0, 0, 0, 0);
-    m_tileLayout->setSpacing(12);
-    m_tileScroll->setWidget(m_tileRow);
+    // From a window of 870 px the tiles share the row; below it each is 125 px and the row scrolls.
+    m_tileScroll = new ReportTypeRow(
+        [](const ReportTypeRow &row) { return row.window()->width() >= kWideTilesFrom; }, m_choices);
     choices->addWidget(m_tileScroll);
 
     m_templates = new QListWidget(m_choices);
@@ -138,35 +131,19 @@ ReportSelectionPage::ReportSelectionPage(CreateReportContext context, QWidget *p
     const CreateReportContext tracked = m_context;
     QTimer::singleShot(0, this, [tracked] { tracked.track(user_event_names::kCaseCreated.toString()); });
     onState();
-    new WindowWidthWatcher(this, {.ownResize = true}, [this] { layoutTiles(); });
+    new WindowWidthWatcher(this, {.ownResize = true}, [this] { m_tileScroll->relayout(); });
 }
 
 ReportSelectionPage::~ReportSelectionPage() = default;
+
+const QList<ReportTypeItem *> &ReportSelectionPage::tiles() const { return m_tileScroll->tiles(); }
 
 void ReportSelectionPage::applyLayout(bool narrow)
 {
     m_next->setMinimumWidth(narrow ? 0 : 100);
     m_next->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 100);
     m_next->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    layoutTiles();
-}
-
-void ReportSelectionPage::layoutTiles()
-{
-    // From 870 px the tiles share the row; below it each is 125 wide. Either way a row that does not fit
-    // scrolls sideways rather than cutting tiles off.
-    const bool share = window()->width() >= kWideTilesFrom;
-    for (auto *tile : std::as_const(m_tiles)) {
-        tile->setMinimumWidth(ReportTypeItem::kNarrowWidth);
-        tile->setMaximumWidth(share ? QWIDGETSIZE_MAX : ReportTypeItem::kNarrowWidth);
-    }
-    m_tileLayout->setAlignment(share ? Qt::Alignment() : Qt::AlignLeft);
-    const qsizetype count = m_tiles.size();
-    const int needed =
-        int(count) * ReportTypeItem::kNarrowWidth + int(std::max<qsizetype>(0, count - 1)) * 12;
-    const bool scrolls = needed > m_tileScroll->viewport()->width();
-    m_tileScroll->setFixedHeight(ReportTypeItem::kHeight +
-                                 (scrolls ? m_tileScroll->horizontalScrollBar()->sizeHint().height() : 0));
+    m_tileScroll->relayout();
 }
 
 void ReportSelectionPage::rebuildTiles()
@@ -179,26 +156,22 @@ void ReportSelectionPage::rebuildTiles()
         filled << !list.isEmpty();
     }
     if (keys != m_tileKeys || filled != m_tileFilled) {
-        qDeleteAll(m_tiles);
-        m_tiles.clear();
+        m_tileScroll->clearTiles();
         m_tileKeys = keys;
         m_tileFilled = filled;
         for (const auto &[type, list] : page.reportTemplatesMap.entries()) {
-            auto *tile = new ReportTypeItem(type, !list.isEmpty(), m_tileRow);
+            auto *tile = m_tileScroll->addTile(type, !list.isEmpty());
             const QList<ReportTemplate> templates = list;
             connect(tile, &QAbstractButton::clicked, this, [this, templates] {
                 // A type without templates offers nothing to choose.
                 if (!templates.isEmpty())
                     m_context.bloc->add(UpdateSelectedReportTemplateEvent{templates.first()});
             });
-            m_tileLayout->addWidget(tile);
-            m_tiles << tile;
         }
-        layoutTiles();
     }
     const QString selectedType =
         page.selectedReportTemplate ? page.selectedReportTemplate->reportType : QString();
-    for (auto *tile : std::as_const(m_tiles))
+    for (auto *tile : m_tileScroll->tiles())
         tile->setSelected(page.selectedReportTemplate && tile->reportType() == selectedType);
 }
 

@@ -12,13 +12,13 @@
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
-class QScrollArea;
 
 namespace vesparo {
 
 class BusyButton;
 class CreateReportPageFrame;
 class MyCircleLoading;
+class ReportTypeRow;
 
 // One report type of the first-report template page: its icon over its name, marked when the chosen
 // template is of this type.
@@ -33,18 +33,17 @@ public:
 
     static constexpr int kWideTilesFrom = 870;
 
-    QList<ReportTypeItem *> tiles() const { return m_tiles; }
+    const QList<ReportTypeItem *> &tiles() const;
     QListWidget *templateList() const { return m_templates; }
     BusyButton *nextButton() const { return m_next; }
     QLabel *noOptionsLabel() const { return m_noOptions; }
     MyCircleLoading *spinner() const { return m_spinner; }
     CreateReportPageFrame *frame() const { return m_frame; }
-    QScrollArea *tileScroll() const { return m_tileScroll; }
+    ReportTypeRow *tileScroll() const { return m_tileScroll; }
 
 private:
     void onState();
     void rebuildTiles();
-    void layoutTiles();
     void applyLayout(bool narrow);
 
     CreateReportContext m_context;
@@ -52,10 +51,7 @@ private:
     MyCircleLoading *m_spinner;
     QLabel *m_noOptions;
     QWidget *m_choices;
-    QScrollArea *m_tileScroll;
-    QWidget *m_tileRow;
-    QHBoxLayout *m_tileLayout;
-    QList<ReportTypeItem *> m_tiles;
+    ReportTypeRow *m_tileScroll;
     QListWidget *m_templates;
     QList<ReportTemplate> m_shown;
     QWidget *m_footerRow;

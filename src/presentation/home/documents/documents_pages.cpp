@@ -2,6 +2,7 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/documents/documents_bloc.h"
+#include "bloc/user_event/user_event_bloc.h"
 #include "core/app_config.h"
 #include "data/datasources/remote/api/api_provider.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
@@ -57,6 +58,19 @@ DocumentsUploadSeam uploadSeam(const AppScope &scope, QWidget *page)
     };
 }
 
+// The trees' usage events go to the application's journal under the path shown when they happen: the
+// case page stays across cases, so the path is read at each event.
+void trackUsage(const PageContext &context, DocumentsTree &tree)
+{
+    std::shared_ptr<UserEventBloc> events = context.scope.userEventBloc();
+    if (!events)
+        return;
+    tree.setTracker([events, router = QPointer<AppRouter>(&context.router)](const QString &eventName) {
+        const QString page = router && router->hasLocation() ? router->current().location.path : QString();
+        events->add(TrackGeneralEvent{page, eventName, std::nullopt});
+    });
+}
+
 CaseDetailShell *caseShellOf(const PageContext &context)
 {
     return qobject_cast<CaseDetailShell *>(context.shell);
@@ -105,6 +119,7 @@ QWidget *buildCaseDocumentsPage(const PageContext &context, const RouteMatch &ma
     tree->setParent(page);
     uploads->setParent(page);
     tree->setUploads(uploadSeam(context.scope, page));
+    trackUsage(context, *tree);
     QObject::connect(caseList.get(), &BlocBase::stateChanged, page, &DocumentsManagement::caseListChanged);
     QObject::connect(shell, &CaseDetailShell::caseIdChanged, page, &DocumentsManagement::setCaseId);
     return page;
@@ -125,6 +140,7 @@ void addDocumentsPages(PageRegistry &pages)
                                                        errorHandler(context.scope));
             uploads->setParent(page);
             page->tree()->setUploads(uploadSeam(context.scope, page));
+            trackUsage(context, *page->tree());
             return page;
         },
     });

@@ -28,6 +28,8 @@ constexpr int kDateWidth = 110;
 constexpr int kActionWidth = 80;
 constexpr int kRowHeight = 48;
 constexpr int kButton = 32;
+// Space between the label column's edges and its chips.
+constexpr int kChipInset = 4;
 
 QFont chipFont(bool small) { return textFont(small ? text_styles::kTiny : text_styles::kCaption); }
 
@@ -63,6 +65,16 @@ QList<QRect> chipRects(const QList<QString> &labels, int width, bool small, bool
     }
     flush();
     return rects;
+}
+
+// The width of the chips side by side in one line.
+int chipsLineWidth(const QList<QString> &labels, bool small)
+{
+    const QFontMetrics metrics(chipFont(small));
+    int width = 0;
+    for (const auto &label : labels)
+        width += chipWidth(metrics, label) + 4;
+    return std::max(0, width - 4);
 }
 
 int chipsHeight(const QList<QString> &labels, int width, bool small)
@@ -145,9 +157,15 @@ FileListItem::Geometry FileListItem::geometry(const QRect &rect, const DocumentE
         }
         g.date = QRect(x, rect.top(), kDateWidth, rect.height());
         x += kDateWidth;
-        const int share = std::max(0, (rect.right() + 1 - x - kActionWidth) / 2);
-        g.name = QRect(x, rect.top(), share, rect.height());
-        g.labels = QRect(x + share, rect.top(), share, rect.height());
+        // The labels take what their chips need in one line, up to half of the room, and wrap beyond it;
+        // the name takes the rest, so a long name is not cut beside an empty label column.
+        const int room = std::max(0, rect.right() + 1 - x - kActionWidth);
+        const auto *file = entry.file();
+        const int labels = file && !file->labels.isEmpty()
+                               ? std::min(room / 2, chipsLineWidth(file->labels, false) + 2 * kChipInset)
+                               : 0;
+        g.name = QRect(x, rect.top(), room - labels, rect.height());
+        g.labels = QRect(x + room - labels, rect.top(), labels, rect.height());
         const int actions = rect.right() + 1 - kActionWidth;
         if (entry.isFile()) {
             g.status = button(actions + 4);
@@ -230,7 +248,8 @@ QSize FileListItem::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     const auto g = geometry(QRect(0, 0, width, kRowHeight), *entry);
     if (isWide())
         return {width,
-                std::max(kRowHeight, chipsHeight(entry->file()->labels, g.labels.width() - 8, false) + 16)};
+                std::max(kRowHeight,
+                         chipsHeight(entry->file()->labels, g.labels.width() - 2 * kChipInset, false) + 16)};
     const QFontMetrics metrics(kMyLightTheme.font());
     const int textWidth = g.name.width() - 56;
     return {width, std::max(kRowHeight, 8 + metrics.height() + 4 +
@@ -304,8 +323,10 @@ void FileListItem::paint(QPainter *p, const QStyleOptionViewItem &option, const 
                    QRect(textLeft, r.top() + 8 + metrics.height() + 4, textWidth, r.height()), true, false);
     }
     if (wide && file && !file->labels.isEmpty())
-        paintChips(p, file->labels, QRect(g.labels.left() + 4, r.top() + 8, g.labels.width() - 8, r.height()),
-                   false, true);
+        paintChips(
+            p, file->labels,
+            QRect(g.labels.left() + kChipInset, r.top() + 8, g.labels.width() - 2 * kChipInset, r.height()),
+            false, true);
 
     // Status control and delete button, behind the gate.
     if (file && !g.status.isNull()) {

@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/documents/file_list_view.h"
 
 #include "core/clock.h"
+#include "presentation/components/corner_card_room.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
@@ -46,6 +47,8 @@ FileListView::FileListView(DocumentsTree *tree, std::shared_ptr<Clock> clock,
     m_list->setMouseTracking(true);
     m_list->setModel(m_model);
     column->addWidget(m_list, 1);
+    // While the upload window shows, the last rows can still be scrolled out from under it.
+    column->addWidget(new CornerCardRoom(this));
     m_drop = new FolderDropTarget(tree, m_list, this);
     m_rows = new FileListItem(tree, m_drop, m_list);
     m_list->setItemDelegate(m_rows);

@@ -126,6 +126,13 @@ void FileView::choosePage(int page)
     if (!m_tree)
         return;
     setHighlighted(page);
+    // The page the state already holds does not move the viewer by itself: after scrolling away from it,
+    // the list, the path bar and the viewer would name different pages. Bring the viewer back to it.
+    const DocumentsTreeFields *state = m_tree->loaded();
+    if (state && state->selectedPage == page) {
+        m_viewer->setInitialPage(std::nullopt);
+        m_viewer->setInitialPage(page);
+    }
     m_tree->send(documents::SelectFilePageEvent{page});
 }
 

@@ -110,11 +110,6 @@ bool FolderDropTarget::eventFilter(QObject *watched, QEvent *event)
 void FolderDropTarget::handleFilesDropped(QWidget *context, DocumentsTree &tree, const QStringList &paths,
                                           const QString &hoveredFolderId)
 {
-    tree.track(user_event_names::kCaseDocumentsDragdropUploadTriggered,
-               user_event_names::kGlobalDocumentsDragdropUploadTriggered);
-    if (!tree.loaded())
-        return;
-    const auto target = hoveredFolderId.isEmpty() ? tree.folderKey() : hoveredFolderId;
     const QStringList kinds = FileUploadUtils::documentExtensions();
     const auto check = FileUploadUtils::checkFiles(paths, kinds);
     switch (check.outcome) {
@@ -127,6 +122,12 @@ void FolderDropTarget::handleFilesDropped(QWidget *context, DocumentsTree &tree,
     case FileUploadUtils::DropCheck::Outcome::accepted:
         break;
     }
+    // Only a drop that passed the checks counts as an upload.
+    tree.track(user_event_names::kCaseDocumentsDragdropUploadTriggered,
+               user_event_names::kGlobalDocumentsDragdropUploadTriggered);
+    if (!tree.loaded())
+        return;
+    const auto target = hoveredFolderId.isEmpty() ? tree.folderKey() : hoveredFolderId;
     if (tree.uploads().uploadFiles)
         tree.uploads().uploadFiles(check.kept, target);
 }

@@ -9,6 +9,7 @@
 #include "presentation/home/content_area/reports/build_report/build_report_logic.h"
 #include "presentation/home/content_area/reports/build_report/report_template_item.h"
 #include "presentation/home/content_area/reports/build_report/report_type_item.h"
+#include "presentation/home/content_area/reports/build_report/report_type_row.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
@@ -158,7 +159,6 @@ CustomizeReportPage::CustomizeReportPage(std::function<void(ReportTemplate)> onC
     , m_onChoice(std::move(onChoice))
     , m_forward(std::move(forward))
     , m_content(new QWidget(this))
-    , m_tileRow(new QWidget(m_content))
     , m_templates(new QListWidget(m_content))
     , m_back(wizardButton(u"Go Back"_s, m_content))
     , m_next(wizardButton(u"Next Step"_s, m_content))
@@ -180,16 +180,9 @@ CustomizeReportPage::CustomizeReportPage(std::function<void(ReportTemplate)> onC
         m_content);
     head->addWidget(m_credits, 0, Qt::AlignTop);
     content->addLayout(head);
-    new QHBoxLayout(m_tileRow);
-    m_tileRow->layout()->setContentsMargins(0, 0, 0, 0);
-    static_cast<QHBoxLayout *>(m_tileRow->layout())->setSpacing(12);
-    m_tileScroll = new QScrollArea(m_content);
-    m_tileScroll->setWidget(m_tileRow);
-    m_tileScroll->setWidgetResizable(true);
-    m_tileScroll->setFrameShape(QFrame::NoFrame);
-    m_tileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tileScroll->setFixedHeight(ReportTypeItem::kHeight);
-    m_tileScroll->viewport()->installEventFilter(this);
+    // Wider than 600 px the tiles share the row; narrower, each is 125 px and the row scrolls sideways.
+    m_tileScroll = new ReportTypeRow(
+        [](const ReportTypeRow &row) { return row.viewport()->width() > kShareTilesAbove; }, m_content);
     content->addWidget(m_tileScroll);
     m_templates->setFrameShape(QFrame::NoFrame);
     m_templates->setSpacing(4);
@@ -240,22 +233,16 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
         return;
 
     // Type tiles, in the map's order, also for types without templates.
-    qDeleteAll(m_tiles);
-    m_tiles.clear();
+    m_tileScroll->clearTiles();
     for (const auto &[type, list] : map.entries()) {
-        auto *tile = new ReportTypeItem(type, !list.isEmpty(), m_tileRow);
+        auto *tile = m_tileScroll->addTile(type, !list.isEmpty());
         tile->setSelected(type == selected->reportType);
         const auto first = list.isEmpty() ? std::nullopt : std::optional(list.first());
         connect(tile, &QAbstractButton::clicked, this, [this, first] {
             if (first)
                 m_onChoice(*first);
         });
-        m_tileRow->layout()->addWidget(tile);
-        // Shown at once: the row is rebuilt on every state and must not paint empty in between.
-        tile->show();
-        m_tiles.push_back(tile);
     }
-    layoutTiles();
 
     // The selected type's templates; the selected one is marked.
     const QSignalBlocker blocker(m_templates);
@@ -281,27 +268,9 @@ void CustomizeReportPage::setState(const ReportTemplatesMap &map,
     m_busy->raise();
 }
 
+QList<ReportTypeItem *> CustomizeReportPage::typeTiles() const { return m_tileScroll->tiles(); }
+
 bool CustomizeReportPage::isBusy() const { return !m_busy->isHidden(); }
-
-void CustomizeReportPage::layoutTiles()
-{
-    // Wider than 600 px the tiles share the row; narrower, each is 125 px and the row scrolls sideways.
-    const bool share = m_tileScroll->viewport()->width() > kShareTilesAbove;
-    for (auto *tile : std::as_const(m_tiles)) {
-        tile->setMinimumWidth(share ? 0 : ReportTypeItem::kNarrowWidth);
-        tile->setMaximumWidth(share ? QWIDGETSIZE_MAX : ReportTypeItem::kNarrowWidth);
-    }
-    m_tileScroll->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    const int bar = share ? 0 : m_tileScroll->horizontalScrollBar()->sizeHint().height();
-    m_tileScroll->setFixedHeight(ReportTypeItem::kHeight + bar);
-}
-
-bool CustomizeReportPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_tileScroll->viewport() && event->type() == QEvent::Resize)
-        layoutTiles();
-    return QWidget::eventFilter(watched, event);
-}
 
 void CustomizeReportPage::resizeEvent(QResizeEvent *event)
 {
@@ -406,11 +375,20 @@ ReviewPage::ReviewPage(const ReportTemplate &selected, const QList<FileEntity> &
     if (!files.isEmpty()) {
         // The chosen files, one row each; a plain list view keeps long selections cheap.
         auto *list = new QListWidget(this);
+        list->setObjectName(u"ReviewFileList"_s);
         list->setFrameShape(QFrame::NoFrame);
         list->setSelectionMode(QAbstractItemView::NoSelection);
-        for (const auto &file : files)
-            new QListWidgetItem(icon(u"description", kMyLightTheme.color(kMyLightTheme.secondaryText)),
-                                file.name, list);
+        // A long name is cut in the middle, keeping its end, rather than widening the page: each row asks
+        // for no width of its own, so a row is as wide as the list.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideMiddle);
+        const QIcon fileIcon = icon(u"description", kMyLightTheme.color(kMyLightTheme.secondaryText));
+        const int rowHeight = std::max(list->fontMetrics().height(), list->iconSize().height()) + 8;
+        for (const auto &file : files) {
+            auto *item = new QListWidgetItem(fileIcon, file.name, list);
+            item->setToolTip(file.name);
+            item->setSizeHint(QSize(1, rowHeight));
+        }
         layout->addWidget(list, 1);
     } else {
         layout->addStretch(1);

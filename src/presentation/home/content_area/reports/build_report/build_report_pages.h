@@ -23,6 +23,7 @@ class HoverToEnlargedImg;
 class InfoTooltip;
 class ReportTemplatesMap;
 class ReportTypeItem;
+class ReportTypeRow;
 
 // Shared look of the wizard's page buttons: 120 x 40 (or as given), dark blue when enabled.
 QPushButton *wizardButton(const QString &text, QWidget *parent, QSize size = {120, 40});
@@ -59,8 +60,8 @@ public:
     ~CustomizeReportPage() override;
     void setState(const ReportTemplatesMap &map, const std::optional<ReportTemplate> &selected, bool loading);
 
-    QList<ReportTypeItem *> typeTiles() const { return m_tiles; }
-    QScrollArea *tileScroll() const { return m_tileScroll; }
+    QList<ReportTypeItem *> typeTiles() const;
+    ReportTypeRow *tileScroll() const { return m_tileScroll; }
     QListWidget *templateList() const { return m_templates; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *backButton() const { return m_back; }
@@ -73,20 +74,15 @@ public:
     static constexpr int kShareTilesAbove = 600;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void layoutTiles();
-
     std::function<void(ReportTemplate)> m_onChoice;
     std::function<void(ReportTemplate)> m_forward;
     QWidget *m_content;
-    QWidget *m_tileRow;
-    QScrollArea *m_tileScroll = nullptr;
+    ReportTypeRow *m_tileScroll = nullptr;
     InfoTooltip *m_credits = nullptr;
     QWidget *m_busy = nullptr;
-    QList<ReportTypeItem *> m_tiles;
     QListWidget *m_templates;
     QPushButton *m_back;
     QPushButton *m_next;

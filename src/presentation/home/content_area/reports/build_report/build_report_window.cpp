@@ -35,6 +35,8 @@ namespace vesparo {
 namespace {
 
 constexpr int kMaxWidth = 870;
+// A page's height on a window of at least 870 x 690.
+constexpr int kPageHeight = 550;
 
 // One dot of the stepper: dark blue when reached, a hand over the ones that can be clicked.
 class StepperIndicator final : public QWidget {
@@ -172,10 +174,14 @@ BuildReportWindow::~BuildReportWindow()
 QSize BuildReportWindow::sizeHint() const
 {
     const QSize area = window()->size();
-    // A page is 550 high on a window at least 870 wide and 690 high (the header and margins come on top);
-    // otherwise the wizard takes all the room the dialog has.
-    if (area.width() >= kMaxWidth && area.height() >= 690)
-        return {kMaxWidth, 550 + 84};
+    // A page is 550 high on a window at least 870 wide and 690 high: the header, the margins and the gap
+    // under the header come on top. Otherwise the wizard takes all the room the dialog has.
+    if (area.width() >= kMaxWidth && area.height() >= 690) {
+        const QMargins margins = m_layout->contentsMargins();
+        const int chrome = margins.top() + margins.bottom() + m_header->sizeHint().height() +
+                           std::max(0, m_layout->spacing());
+        return {kMaxWidth, kPageHeight + chrome};
+    }
     return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 }
 

@@ -3,6 +3,7 @@
 #include "bloc/directory/directory_bloc.h"
 #include "presentation/components/flow_layout.h"
 #include "presentation/components/general_bottom_sheet.h"
+#include "presentation/components/row_check_box.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
 #include "presentation/home/content_area/documents/label_chip.h"
@@ -160,6 +161,13 @@ void FileListItem::press(const DocumentEntity &entry)
         m_directory->add(directory::SelectFileEvent{*file});
 }
 
+QRectF FileListItem::checkRect(const QRect &line)
+{
+    const int side = RowCheckBox::kGlyphSize;
+    return QRectF(line.left() + (kCheckWidth - side) / 2, line.top() + (line.height() - side) / 2.0, side,
+                  side);
+}
+
 QSize FileListItem::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *entry = DocumentListModel::entryAt(index);
@@ -196,11 +204,10 @@ void FileListItem::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     // The check column: a box for a pickable file, a red mark for one that is not, nothing for a folder.
     if (file) {
-        const QRectF box(r.left() + 15, iconY, 20, 20);
+        const QRectF box = checkRect(QRect(r.left(), lineTop, r.width(), lineHeight));
         if (isPickable(*file)) {
             const bool selected = state && state->selectedFileIds.contains(file->id);
-            paintMaterialIcon(*painter, box, selected ? u"check_box" : u"check_box_outline_blank",
-                              theme.color(selected ? theme.primary : theme.secondaryText));
+            RowCheckBox::paint(*painter, box, RowCheckBox::Look::glyph, selected);
         } else {
             paintMaterialIcon(*painter, box, u"error", theme.color(theme.error));
         }
@@ -265,7 +272,7 @@ bool FileListItem::editorEvent(QEvent *event, QAbstractItemModel *, const QStyle
 FileListTitleArea::FileListTitleArea(std::shared_ptr<DirectoryBloc> directory, QWidget *parent)
     : QWidget(parent)
     , m_directory(std::move(directory))
-    , m_box(new QCheckBox(this))
+    , m_box(new RowCheckBox(RowCheckBox::Look::glyph, this))
     , m_selectAll(new QPushButton(this))
     , m_date(sortHeader(u"Date"_s, this))
     , m_files(sortHeader(QString(), this))
@@ -280,9 +287,10 @@ FileListTitleArea::FileListTitleArea(std::shared_ptr<DirectoryBloc> directory, Q
     auto *boxSlot = new QWidget(this);
     boxSlot->setFixedWidth(FileListItem::kCheckWidth);
     auto *boxLayout = new QHBoxLayout(boxSlot);
-    boxLayout->setContentsMargins(13, 0, 0, 0);
+    // The rows' box, drawn the same and standing in the same column.
+    boxLayout->setContentsMargins(
+        FileListItem::checkRect(QRect(0, 0, FileListItem::kCheckWidth, 1)).toRect().left(), 0, 0, 0);
     m_box->setParent(boxSlot);
-    m_box->setCursor(Qt::PointingHandCursor);
     // Only the box itself: a click beside it must not count as one on it.
     m_box->setFixedSize(m_box->sizeHint());
     boxLayout->addWidget(m_box);

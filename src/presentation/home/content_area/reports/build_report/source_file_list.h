@@ -38,6 +38,8 @@ public:
     static constexpr int kCheckWidth = 50;
     static constexpr int kDateWidth = 110;
     static constexpr int kMinHeight = 40;
+    // The check box's square in the first line `line` of a row, centred in the check column.
+    static QRectF checkRect(const QRect &line);
 
     FileListItem(std::shared_ptr<DirectoryBloc> directory, QWidget *view);
     ~FileListItem() override;

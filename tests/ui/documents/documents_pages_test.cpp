@@ -1,0 +1,331 @@
+// Both documents pages as the application builds them, in the signed-in window against the demo service:
+// their upload actions record usage events in the service's journal under the page's path, and the list
+// makes room for the upload window.
+#include "bloc/documents/documents_bloc.h"
+#include "bloc/global_documents/global_documents_bloc.h"
+#include "presentation/components/corner_panel.h"
+#include "presentation/components/safe_popup_menu_button.h"
+#include "presentation/components/warning_dialog.h"
+#include "presentation/home/content_area/documents/control_area.h"
+#include "presentation/home/content_area/documents/control_button.h"
+#include "presentation/home/content_area/documents/document_list_model.h"
+#include "presentation/home/content_area/documents/documents_file_dialog.h"
+#include "presentation/home/content_area/documents/documents_management.h"
+#include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/content_area/documents/file_list_item.h"
+#include "presentation/home/content_area/documents/file_list_title_area.h"
+#include "presentation/home/content_area/documents/file_list_view.h"
+#include "presentation/home/content_area/documents/folders_view.h"
+#include "presentation/home/documents/global_documents_management.h"
+#include "presentation/overlay/snack_bar.h"
+#include "utils/url_launcher.h"
+
+#include "support/screenshots.h"
+#include "ui/contact/contact_page_fixture.h"
+
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo::test {
+namespace {
+
+class DocumentsPagesTest : public ContactPageFixture {
+protected:
+    void SetUp() override
+    {
+        ContactPageFixture::SetUp();
+        // The platform dialog would wait for a person: the pick is closed without a choice.
+        setFilesDialog([this](QWidget *, const QString &, FilesChosen) { ++dialogsOpened; });
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override
+    {
+        setFilesDialog({});
+        ContactPageFixture::TearDown();
+    }
+
+    DocumentsScreenBody *body() const
+    {
+        if (!window || !window->routerView())
+            return nullptr;
+        if (auto *page = window->routerView()->findChild<DocumentsManagement *>())
+            return page->body();
+        if (auto *page = window->routerView()->findChild<GlobalDocumentsManagement *>())
+            return page->screen()->body();
+        return nullptr;
+    }
+    DocumentsTree *tree() const
+    {
+        return window && window->routerView() ? window->routerView()->findChild<DocumentsTree *>() : nullptr;
+    }
+    // The tree shows `folderId` (empty: the root), loaded and idle.
+    bool showsFolder(const QString &folderId) const
+    {
+        const DocumentsTreeFields *state = tree() ? tree()->loaded() : nullptr;
+        return state && !state->loading && body() && body()->shown() == DocumentsScreenBody::Shown::areas &&
+               (state->currentFolder ? state->currentFolder->id() : QString()) == folderId;
+    }
+    void open(const QString &folderName)
+    {
+        const DocumentsTreeFields *state = tree()->loaded();
+        ASSERT_NE(state, nullptr);
+        const auto found = std::find_if(state->documents.cbegin(), state->documents.cend(),
+                                        [&](const DocumentEntity &e) { return e.name() == folderName; });
+        ASSERT_NE(found, state->documents.cend()) << folderName.toStdString();
+        const QString id = found->id();
+        tree()->load(*found, false, false, false);
+        ASSERT_TRUE(waitUntil([&] { return showsFolder(id); }));
+    }
+    // A new empty folder in the shown one, opened.
+    void openNewEmptyFolder(const QString &name)
+    {
+        tree()->send(documents::CreateFoldersEvent{{name}});
+        ASSERT_TRUE(waitUntil([&] {
+            const DocumentsTreeFields *state = tree()->loaded();
+            return state && !state->loading &&
+                   std::any_of(state->documents.cbegin(), state->documents.cend(),
+                               [&](const DocumentEntity &e) { return e.name() == name; });
+        }));
+        open(name);
+    }
+
+    ControlButton *controlButton(const QString &label) const
+    {
+        if (!body() || !body()->controlArea())
+            return nullptr;
+        for (auto *button : body()->controlArea()->buttons())
+            if (button->label() == label)
+                return button;
+        return nullptr;
+    }
+
+    QString localFile(const QString &name)
+    {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        return file.fileName();
+    }
+    static void drop(QWidget *on, const QStringList &paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPointF at(on->width() / 2.0, on->height() - 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &dropped);
+    }
+
+    QStringList usageEvents()
+    {
+        QStringList names;
+        for (const auto &event : service.store().data().usageEvents)
+            names << event.event + u' ' + event.path;
+        return names;
+    }
+    bool recorded(const QString &line)
+    {
+        return waitUntil([&] { return usageEvents().contains(line); });
+    }
+
+    QTemporaryDir files;
+    int dialogsOpened = 0;
+};
+
+TEST_F(DocumentsPagesTest, TheCasePageRecordsItsThreeUploadActions)
+{
+    const QString path = u"/home/cases/case-carter/documents"_s;
+    start(local::demoAccount(), path);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && controlButton(u"Upload File"_s); }));
+
+    controlButton(u"Upload File"_s)->click();
+    EXPECT_TRUE(recorded(u"vs_user_case-documents-sidebar-upload-button_clicked "_s + path));
+    EXPECT_EQ(dialogsOpened, 1);
+
+    // A drop of files of no accepted kind is no upload; one with a document is.
+    FileListView *list = body()->fileListView();
+    ASSERT_TRUE(waitUntil([&] { return list && list->isVisible(); }));
+    drop(list->list()->viewport(), {localFile(u"tool.exe"_s)});
+    window->overlay()->closeAll();
+    drop(list->list()->viewport(), {localFile(u"notes.pdf"_s)});
+    EXPECT_TRUE(recorded(u"vs_user_case-documents-dragdrop-upload_triggered "_s + path));
+    EXPECT_EQ(usageEvents().filter(u"dragdrop"_s).size(), 1) << usageEvents().join(u'\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openNewEmptyFolder(u"Empty"_s));
+    FileUploadPlaceholder *placeholder = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        placeholder = body()->foldersView()->findChild<FileUploadPlaceholder *>();
+        return placeholder && placeholder->isVisible();
+    }));
+    placeholder->chooseButton()->click();
+    EXPECT_TRUE(recorded(u"vs_user_case-documents-placeholder-upload-button_clicked "_s + path));
+    EXPECT_EQ(dialogsOpened, 2);
+}
+
+TEST_F(DocumentsPagesTest, TheUserPageRecordsItsThreeUploadActions)
+{
+    const QString path = u"/home/documents"_s;
+    start(local::demoAccount(), path);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}); }));
+    ASSERT_NO_FATAL_FAILURE(open(u"My Files"_s));
+    ASSERT_NO_FATAL_FAILURE(open(u"Forms"_s));
+    ASSERT_TRUE(waitUntil([&] { return controlButton(u"Upload File"_s) != nullptr; }));
+
+    controlButton(u"Upload File"_s)->click();
+    EXPECT_TRUE(recorded(u"vs_user_global-documents-sidebar-upload-button_clicked "_s + path));
+
+    FileListView *list = body()->fileListView();
+    ASSERT_TRUE(waitUntil([&] { return list && list->isVisible(); }));
+    drop(list->list()->viewport(), {localFile(u"notes.pdf"_s)});
+    EXPECT_TRUE(recorded(u"vs_user_global-documents-dragdrop-upload_triggered "_s + path));
+
+    ASSERT_NO_FATAL_FAILURE(openNewEmptyFolder(u"Empty"_s));
+    FileUploadPlaceholder *placeholder = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        placeholder = body()->foldersView()->findChild<FileUploadPlaceholder *>();
+        return placeholder && placeholder->isVisible();
+    }));
+    placeholder->chooseButton()->click();
+    EXPECT_TRUE(recorded(u"vs_user_global-documents-placeholder-upload-button_clicked "_s + path));
+    EXPECT_EQ(dialogsOpened, 2);
+}
+
+TEST_F(DocumentsPagesTest, TheUploadWindowLeavesTheListsLastRowsReachable)
+{
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    QListView *list = body()->fileListView()->list();
+    const auto listBottom = [&] {
+        return list->viewport()->mapTo(window.get(), QPoint(0, list->viewport()->height())).y();
+    };
+    const int bottomBefore = listBottom();
+
+    drop(list->viewport(), {localFile(u"notes.pdf"_s)});
+    QWidget *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window->findChild<QWidget *>(u"FileUploadWindow"_s);
+        return card && card->isVisible();
+    }));
+    const auto cardTop = [&] { return card->mapTo(window.get(), QPoint(0, 0)).y(); };
+    ASSERT_LT(cardTop(), bottomBefore) << "the window lies over the list";
+    EXPECT_TRUE(waitUntil([&] { return listBottom() <= cardTop(); }))
+        << "list ends at " << listBottom() << ", the upload window starts at " << cardTop();
+    test::saveScreenshot(window.get(), u"documents_list_upload_window"_s);
+
+    // Closed once its upload is done, the window gives the room back.
+    auto *panel = qobject_cast<CornerPanel *>(card);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->closeButton()->isEnabled(); }));
+    panel->closeButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return listBottom() == bottomBefore; }));
+}
+
+TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsItems)
+{
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    FileListView *view = body()->fileListView();
+    const auto state = [&] { return tree()->loaded(); };
+
+    // Opens the "More" menu and presses the item `text`; false when it is missing or greyed.
+    const auto choose = [&](const QString &text) {
+        auto *menu = view->titleArea()->findChild<SafePopupMenuButton *>();
+        if (!menu || !menu->button()->isVisible())
+            return false;
+        QTest::mouseClick(menu->button(), Qt::LeftButton);
+        if (!waitUntil([&] { return menu->isMenuOpen() && menu->menu()->isVisible(); }))
+            return false;
+        for (auto *item : menu->menu()->findChildren<QAbstractButton *>()) {
+            if (item->text() != text)
+                continue;
+            const bool enabled = item->isEnabled();
+            if (enabled)
+                QTest::mouseClick(item, Qt::LeftButton);
+            else
+                menu->hideMenu();
+            return enabled;
+        }
+        menu->hideMenu();
+        return false;
+    };
+    // Ticks the row of `name` in multi-select mode.
+    const auto tick = [&](const QString &name) {
+        const auto &documents = state()->documents;
+        for (qsizetype row = 0; row < documents.size(); ++row) {
+            if (documents[row].name() != name)
+                continue;
+            const QRect rect = view->list()->visualRect(view->model()->index(int(row), 0));
+            const QRect box = view->rows()->geometry(rect, documents[row]).check;
+            QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, box.center());
+            return;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    };
+    const auto snackBar = [&] {
+        auto *bar = window->overlay()->currentSnackBar();
+        return bar ? bar->text() : QString();
+    };
+
+    EXPECT_FALSE(choose(u"Delete Selected"_s)) << "greyed outside multi-select mode";
+    ASSERT_TRUE(choose(u"Select Multiple"_s));
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->multiSelectMode; }));
+    tick(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(waitUntil([&] { return state()->selectedDocumentIds.size() == 1; }));
+
+    // "No" keeps everything as it was.
+    ASSERT_TRUE(choose(u"Delete Selected"_s));
+    auto *ask = topDialog<WarningDialog>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->message(), u"Are you sure you want to delete the selected files/folders?"_s);
+    EXPECT_EQ(ask->yesButton()->text(), u"Yes"_s);
+    EXPECT_EQ(ask->noButton()->text(), u"No"_s);
+    QTest::mouseClick(ask->noButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topDialog<WarningDialog>() == nullptr; }));
+    processEventsFor(std::chrono::milliseconds(100)); // asserting that nothing is deleted
+    EXPECT_TRUE(service.journal().matching(u"users/{uid}/files"_s, "DELETE").isEmpty());
+    EXPECT_TRUE(state()->multiSelectMode);
+    EXPECT_EQ(state()->selectedDocumentIds.size(), 1);
+
+    // "Yes" deletes the selection and leaves multi-select mode.
+    ASSERT_TRUE(choose(u"Delete Selected"_s));
+    ask = topDialog<WarningDialog>();
+    ASSERT_TRUE(ask);
+    QTest::mouseClick(ask->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackBar() == u"The Selected Files/Folders have been removed"_s; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return state() && !state()->loading && !state()->multiSelectMode &&
+               std::none_of(state()->documents.cbegin(), state()->documents.cend(),
+                            [](const DocumentEntity &e) { return e.name() == u"Intake Notes.pdf"_s; });
+    }));
+
+    // "Download Selected" opens the service's address for the selection in the browser.
+    ASSERT_TRUE(choose(u"Select Multiple"_s));
+    ASSERT_TRUE(waitUntil([&] { return state()->multiSelectMode; }));
+    tick(u"Correspondence"_s);
+    ASSERT_TRUE(waitUntil([&] { return state()->selectedDocumentIds.size() == 1; }));
+    ASSERT_TRUE(choose(u"Download Selected"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackBar() == u"Starting to download the selected files..."_s; }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].scheme() == u"http"_s || opened[0].scheme() == u"https"_s)
+        << opened[0].toString().toStdString();
+    EXPECT_TRUE(
+        waitUntil([&] { return !state()->multiSelectMode && state()->selectedDocumentIds.isEmpty(); }));
+    setExternalUrlOpener({});
+}
+
+} // namespace
+} // namespace vesparo::test
