@@ -162,7 +162,20 @@ QCoro::Task<> FirebaseProvider::init()
 {
     auto self = shared_from_this();
     if (m_preferences && m_preferences->isMarkedSignedOut()) {
-        // The last sign-out may have left the session in the store; it is nobody's to load.
+        // The last sign-out may have left the session in the store; it is nobody's to load. It is deleted
+        // when anything is found (or cannot be read), so that a plain signed-out start costs the keyring no
+        // more than its two reads.
+        bool found = true;
+        try {
+            auto authTask = m_storage->getSecret(kAuthInfo);
+            auto timeTask = m_storage->getSecret(kNextRefreshTime);
+            const auto auth = co_await std::move(authTask);
+            const auto time = co_await std::move(timeTask);
+            found = auth || time;
+        } catch (...) {
+        }
+        if (!found)
+            co_return;
         try {
             auto turn = co_await m_storeQueue.lock();
             co_await clearStoredSession();
