@@ -289,9 +289,8 @@ TEST(WebSocketFrameReader, JoinsFragmentsAndRefusesBadTextAndOversizedMessages)
         closing.feed(clientFrame(0x8, payload));
         const auto message = closing.next();
         EXPECT_EQ(closing.failure(), failure);
-        EXPECT_EQ(message.has_value(), !failure);
-        if (message)
-            EXPECT_EQ(message->data, payload);
+        EXPECT_EQ(message ? std::optional(message->data) : std::nullopt,
+                  failure ? std::nullopt : std::optional(payload));
     }
 
     local::WebSocketFrameReader oversized(16);
