@@ -243,8 +243,11 @@ TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsI
 
     // Opens the "More" menu and presses the item `text`; false when it is missing or greyed.
     const auto choose = [&](const QString &text) {
-        auto *menu = view->titleArea()->findChild<SafePopupMenuButton *>();
-        if (!menu || !menu->button()->isVisible())
+        SafePopupMenuButton *menu = nullptr;
+        for (auto *candidate : view->titleArea()->findChildren<SafePopupMenuButton *>())
+            if (candidate->button()->isVisible())
+                menu = candidate;
+        if (!menu)
             return false;
         QTest::mouseClick(menu->button(), Qt::LeftButton);
         if (!waitUntil([&] { return menu->isMenuOpen() && menu->menu()->isVisible(); }))
