@@ -81,16 +81,19 @@ protected:
         tree()->load(*found, false, false, false);
         ASSERT_TRUE(waitUntil([&] { return showsFolder(id); }));
     }
+    // The shown folder lists `name`, loaded and idle.
+    bool lists(const QString &name) const
+    {
+        const DocumentsTreeFields *state = tree() ? tree()->loaded() : nullptr;
+        return state && !state->loading &&
+               std::any_of(state->documents.cbegin(), state->documents.cend(),
+                           [&](const DocumentEntity &e) { return e.name() == name; });
+    }
     // A new empty folder in the shown one, opened.
     void openNewEmptyFolder(const QString &name)
     {
         tree()->send(documents::CreateFoldersEvent{{name}});
-        ASSERT_TRUE(waitUntil([&] {
-            const DocumentsTreeFields *state = tree()->loaded();
-            return state && !state->loading &&
-                   std::any_of(state->documents.cbegin(), state->documents.cend(),
-                               [&](const DocumentEntity &e) { return e.name() == name; });
-        }));
+        ASSERT_TRUE(waitUntil([&] { return lists(name); }));
         open(name);
     }
 
@@ -159,6 +162,8 @@ TEST_F(DocumentsPagesTest, TheCasePageRecordsItsThreeUploadActions)
     drop(list->list()->viewport(), {localFile(u"notes.pdf"_s)});
     EXPECT_TRUE(recorded(u"vs_user_case-documents-dragdrop-upload_triggered "_s + path));
     EXPECT_EQ(usageEvents().filter(u"dragdrop"_s).size(), 1) << usageEvents().join(u'\n').toStdString();
+    // The upload's reload of the folder is over before another folder opens.
+    ASSERT_TRUE(waitUntil([&] { return lists(u"notes.pdf"_s); }, std::chrono::seconds(10)));
 
     ASSERT_NO_FATAL_FAILURE(openNewEmptyFolder(u"Empty"_s));
     FileUploadPlaceholder *placeholder = nullptr;
@@ -187,6 +192,7 @@ TEST_F(DocumentsPagesTest, TheUserPageRecordsItsThreeUploadActions)
     ASSERT_TRUE(waitUntil([&] { return list && list->isVisible(); }));
     drop(list->list()->viewport(), {localFile(u"notes.pdf"_s)});
     EXPECT_TRUE(recorded(u"vs_user_global-documents-dragdrop-upload_triggered "_s + path));
+    ASSERT_TRUE(waitUntil([&] { return lists(u"notes.pdf"_s); }, std::chrono::seconds(10)));
 
     ASSERT_NO_FATAL_FAILURE(openNewEmptyFolder(u"Empty"_s));
     FileUploadPlaceholder *placeholder = nullptr;
