@@ -81,16 +81,19 @@ protected:
         tree()->load(*found, false, false, false);
         ASSERT_TRUE(waitUntil([&] { return showsFolder(id); }));
     }
+    // The shown folder lists `name`, loaded and idle.
+    bool lists(const QString &name) const
+    {
+        const DocumentsTreeFields *state = tree() ? tree()->loaded() : nullptr;
+        return state && !state->loading &&
+               std::any_of(state->documents.cbegin(), state->documents.cend(),
+                           [&](const DocumentEntity &e) { return e.name() == name; });
+    }
     // A new empty folder in the shown one, opened.
     void openNewEmptyFolder(const QString &name)
     {
         tree()->send(documents::CreateFoldersEvent{{name}});
-        ASSERT_TRUE(waitUntil([&] {
-            const DocumentsTreeFields *state = tree()->loaded();
-            return state && !state->loading &&
-                   std::any_of(state->documents.cbegin(), state->documents.cend(),
-                               [&](const DocumentEntity &e) { return e.name() == name; });
-        }));
+        ASSERT_TRUE(waitUntil([&] { return lists(name); }));
         open(name);
     }
 
@@ -159,6 +162,8 @@ TEST_F(DocumentsPagesTest, TheCasePageRecordsItsThreeUploadActions)
     drop(list->list()->viewport(), {localFile(u"notes.pdf"_s)});
     EXPECT_TRUE(recorded(u"vs_user_case-documents-dragdrop-upload_triggered "_s + path));
     EXPECT_EQ(usageEvents().filter(u"dragdrop"_s).size(), 1) << usageEvents().join(u'\n').toStdString();
+    // The upload's reload of the folder is over before another folder opens.
+    ASSERT_TRUE(waitUntil([&] { return lists(u"notes.pdf"_s); }, std::chrono::seconds(10)));
 
     ASSERT_NO_FATAL_FAILURE(openNewEmptyFolder(u"Empty"_s));
     FileUploadPlaceholder *placeholder = nullptr;
@@ -187,6 +192,7 @@ TEST_F(DocumentsPagesTest, TheUserPageRecordsItsThreeUploadActions)
     ASSERT_TRUE(waitUntil([&] { return list && list->isVisible(); }));
     drop(list->list()->viewport(), {localFile(u"notes.pdf"_s)});
     EXPECT_TRUE(recorded(u"vs_user_global-documents-dragdrop-upload_triggered "_s + path));
+    ASSERT_TRUE(waitUntil([&] { return lists(u"notes.pdf"_s); }, std::chrono::seconds(10)));
 
     ASSERT_NO_FATAL_FAILURE(openNewEmptyFolder(u"Empty"_s));
     FileUploadPlaceholder *placeholder = nullptr;
@@ -243,8 +249,11 @@ TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsI
 
     // Opens the "More" menu and presses the item `text`; false when it is missing or greyed.
     const auto choose = [&](const QString &text) {
-        auto *menu = view->titleArea()->findChild<SafePopupMenuButton *>();
-        if (!menu || !menu->button()->isVisible())
+        SafePopupMenuButton *menu = nullptr;
+        for (auto *candidate : view->titleArea()->findChildren<SafePopupMenuButton *>())
+            if (candidate->button()->isVisible())
+                menu = candidate;
+        if (!menu)
             return false;
         QTest::mouseClick(menu->button(), Qt::LeftButton);
         if (!waitUntil([&] { return menu->isMenuOpen() && menu->menu()->isVisible(); }))

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QGraphicsOpacityEffect;
 class QListView;
 class QStackedLayout;

@@ -112,6 +112,8 @@ BuildReportWindow::BuildReportWindow(Services services, QWidget *parent)
     header->addStretch();
     header->addWidget(close);
     m_layout->setContentsMargins(16, 12, 16, 16);
+    // Set, not left to the style: the page height below counts it.
+    m_layout->setSpacing(6);
     m_layout->addWidget(m_header);
     connect(close, &QToolButton::clicked, this, [this] { closeLater(); });
     connect(m_backArrow, &QToolButton::clicked, this, [this] { navigateToStep(m_index - 1); });
@@ -178,8 +180,8 @@ QSize BuildReportWindow::sizeHint() const
     // under the header come on top. Otherwise the wizard takes all the room the dialog has.
     if (area.width() >= kMaxWidth && area.height() >= 690) {
         const QMargins margins = m_layout->contentsMargins();
-        const int chrome = margins.top() + margins.bottom() + m_header->sizeHint().height() +
-                           std::max(0, m_layout->spacing());
+        const int chrome =
+            margins.top() + margins.bottom() + m_header->sizeHint().height() + m_layout->spacing();
         return {kMaxWidth, kPageHeight + chrome};
     }
     return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
