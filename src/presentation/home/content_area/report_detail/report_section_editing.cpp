@@ -23,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -244,8 +245,47 @@ QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
     static const QString removable = u".(),:;!?"_s;
     QString out;
     out.reserve(markdown.size());
+    QChar fence;
+    qsizetype fenceLength = 0;
     for (qsizetype i = 0; i < markdown.size(); ++i) {
         const QChar c = markdown.at(i);
+        // Code is written as it reads: a backslash in a fenced block or a code span is part of the text.
+        if (i == 0 || markdown.at(i - 1) == u'\n') {
+            const qsizetype lineEnd = markdown.indexOf(u'\n', i);
+            const QStringView line = QStringView(markdown).mid(i, lineEnd < 0 ? -1 : lineEnd - i);
+            const auto [f, n] = fenceOf(line);
+            if (fence.isNull() && n > 0) {
+                fence = f;
+                fenceLength = n;
+                out += line;
+                i += line.size() - 1;
+                continue;
+            }
+            if (!fence.isNull()) {
+                if (f == fence && n >= fenceLength && line.trimmed().size() == n)
+                    fence = QChar();
+                out += line;
+                i += line.size() - 1;
+                continue;
+            }
+        }
+        if (c == u'`') {
+            qsizetype n = 0;
+            while (i + n < markdown.size() && markdown.at(i + n) == u'`')
+                ++n;
+            const QString run(n, u'`');
+            qsizetype close = markdown.indexOf(run, i + n);
+            while (close >= 0 && close + n < markdown.size() && markdown.at(close + n) == u'`') {
+                qsizetype after = close;
+                while (after < markdown.size() && markdown.at(after) == u'`')
+                    ++after;
+                close = markdown.indexOf(run, after);
+            }
+            const qsizetype end = close >= 0 ? close + n : i + n;
+            out += QStringView(markdown).mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
         if (c != u'\\' || i + 1 >= markdown.size()) {
             out += c;
             continue;
@@ -270,6 +310,9 @@ QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
         }
         if (keep)
             out += c;
+        // The escaped character is text, never the start of a code span.
+        out += next;
+        ++i;
     }
     return out;
 }
@@ -455,7 +498,9 @@ void ReportSectionEditing::setEditorContent()
         m_heading = first.text().trimmed();
         QTextCursor cursor(first);
         cursor.select(QTextCursor::BlockUnderCursor);
-        if (const QTextBlock second = first.next(); second.isValid()) {
+        // Before a table the heading's line stays, empty: a table always has a line before it.
+        if (const QTextBlock second = first.next();
+            second.isValid() && QTextCursor(second).currentFrame() == doc->rootFrame()) {
             // The line after the heading takes the heading's place, and keeps its own kind: a merged block
             // would take the heading's, and a rule there would vanish.
             const QTextBlockFormat kind = second.blockFormat();
@@ -539,38 +584,52 @@ std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
     auto isBreakOrBlank = [](QChar c) { return c == QChar::LineSeparator || c == u' ' || c == u'\t'; };
     for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat format = b.blockFormat();
-        if (format.hasProperty(QTextFormat::BlockCodeFence))
-            continue;
         const QString text = b.text();
         if (!text.contains(QChar::LineSeparator))
             continue;
+        const bool code = format.hasProperty(QTextFormat::BlockCodeFence);
         qsizetype end = text.size();
         while (end > 0 && isBreakOrBlank(text.at(end - 1)))
             --end;
         qsizetype start = 0;
         while (start < end && isBreakOrBlank(text.at(start)))
             ++start;
-        // Blanks alone are left as they are; only a span holding a break goes.
-        if (text.mid(end).contains(QChar::LineSeparator)) {
+        // Blanks alone are left as they are; only a span holding a break goes. Code keeps its empty lines.
+        if (!code && text.mid(end).contains(QChar::LineSeparator)) {
             cursor.setPosition(b.position() + int(end));
             cursor.setPosition(b.position() + int(text.size()), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
-        if (text.left(start).contains(QChar::LineSeparator)) {
+        if (!code && text.left(start).contains(QChar::LineSeparator)) {
             cursor.setPosition(b.position());
             cursor.setPosition(b.position() + int(start), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
-        // Markdown's break inside a paragraph reads back as two paragraphs: give the writer those, so that
-        // the section saves the same way every time.
-        if (b.textList() || format.headingLevel() > 0)
-            continue;
+        // Markdown's break inside a block reads back as two blocks of its kind (a paragraph, an item, a line
+        // of code): give the writer those, so that the section saves the same way every time. A heading is
+        // one line.
         for (int i = b.length() - 2; i >= 0; --i) {
             if (b.text().at(i) != QChar::LineSeparator)
                 continue;
             cursor.setPosition(b.position() + i);
             cursor.deleteChar();
-            cursor.insertBlock(format, cursor.charFormat());
+            if (format.headingLevel() > 0) {
+                cursor.insertText(u" "_s);
+            } else {
+                cursor.insertBlock(format, cursor.charFormat());
+            }
+        }
+    }
+    // An empty item is dropped by markdown's reader, which hands its list to the block before: it goes as
+    // an empty line.
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+        if (QTextList *list = b.textList(); list && b.text().trimmed().isEmpty()) {
+            list->remove(b);
+            QTextBlockFormat plain = b.blockFormat();
+            plain.clearProperty(QTextFormat::ObjectIndex);
+            plain.setIndent(0);
+            plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
+            QTextCursor(b).setBlockFormat(plain);
         }
     }
     if (!m_heading.trimmed().isEmpty()) {
@@ -725,6 +784,52 @@ void ReportSectionEditing::normaliseEdit()
             ++lastBlock;
             continue;
         }
+        if ((isRule(b) || f.hasProperty(QTextFormat::BlockCodeFence)) && f.headingLevel() > 0) {
+            // A rule or a line of code is never a heading.
+            begin();
+            QTextBlockFormat rule = f;
+            rule.setHeadingLevel(0);
+            QTextCursor(b).setBlockFormat(rule);
+        }
+        if (f.hasProperty(QTextFormat::BlockCodeFence)) {
+            // Code shows as written: text typed or pasted into it takes the code's font and nothing else.
+            bool plainCode = true;
+            for (auto it = b.begin(); !it.atEnd() && plainCode; ++it) {
+                const QTextCharFormat c = it.fragment().charFormat();
+                plainCode = c.fontFixedPitch() && c.fontWeight() < QFont::DemiBold && !c.fontItalic() &&
+                            !c.fontStrikeOut() && !c.isAnchor();
+            }
+            if (!plainCode) {
+                begin();
+                QTextCharFormat code;
+                code.setFontFixedPitch(true);
+                code.setFontFamilies(QStringList{u"monospace"_s});
+                edit.setPosition(b.position());
+                edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+                edit.setCharFormat(code);
+                edit.clearSelection();
+            }
+        }
+        if (QTextTable *table = QTextCursor(b).currentTable();
+            table && table->cellAt(b.position()).firstPosition() < b.position()) {
+            // A cell is one line in markdown: a second line in it goes on after a space.
+            begin();
+            edit.setPosition(b.position() - 1);
+            edit.deleteChar();
+            edit.insertText(u" "_s);
+            --lastBlock;
+            --n;
+            continue;
+        }
+        if (f.headingLevel() > 0 && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+            // Markdown reads a heading inside a quote as a heading outside it.
+            begin();
+            QTextBlockFormat unquoted = f;
+            unquoted.clearProperty(QTextFormat::BlockQuoteLevel);
+            unquoted.setLeftMargin(0);
+            unquoted.setRightMargin(0);
+            QTextCursor(b).setBlockFormat(unquoted);
+        }
         QTextList *list = b.textList();
         if (list && (f.hasProperty(QTextFormat::BlockCodeFence) || isRule(b))) {
             // Markdown reads a fence under an item as a block after the list: the code stays code and
@@ -816,6 +921,9 @@ void ReportSectionEditing::toggleList(int style, bool checklist)
 void ReportSectionEditing::toggleQuote()
 {
     QTextCursor cursor = m_editor->textCursor();
+    // A quote holds no heading in markdown: the quoted line becomes text.
+    if (cursor.blockFormat().headingLevel() > 0)
+        setHeadingLevel(0);
     QTextBlockFormat block = cursor.blockFormat();
     const bool quoted = block.intProperty(QTextFormat::BlockQuoteLevel) > 0;
     if (quoted) {

@@ -43,7 +43,8 @@ public:
                                                QStringList *joins = nullptr);
 
     // Removes the backslash that the writer puts before punctuation that needs none, keeping the ones that
-    // matter: a number's "." or ")" where it would start a list, "!" before "[", and escaped backslashes.
+    // matter: a number's "." or ")" where it would start a list, "!" before "[", escaped backslashes, and
+    // everything inside code.
     static QString cleanEscapedMarkdown(const QString &markdown);
 
     // What Save would send now.
