@@ -132,6 +132,22 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.click(u"Check list"_s);
          },
          "[h0 q0 code:] {code|c}"},
+        {"a heading quoted becomes quoted text",
+         [](Editor &e) {
+             e.paste(u"## Title"_s);
+             e.click(u"Quote"_s);
+         },
+         "[h0 q1] {Title|}"},
+        {"typed into a table cell after Enter",
+         [](Editor &e) {
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+             QTextCursor cell(e.text()->document());
+             cell.setPosition(int(e.text()->toPlainText().indexOf(u'2')) + 1);
+             e.text()->setTextCursor(cell);
+             e.key(Qt::Key_Return);
+             e.type(u"c"_s);
+         },
+         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +160,18 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
         Editor reopened(QString::fromStdString(saved));
         EXPECT_EQ(reopened.shape(), shape) << saved;
         EXPECT_EQ(reopened.saved(), saved);
+    }
+}
+
+// The line after the heading takes its place on opening, keeping its own kind.
+TEST(SectionEditorTyping, WhatFollowsTheHeadingOpensAndSavesAsItWas)
+{
+    for (const QString &markdown :
+         {u"# Findings\n\n---\n\nbelow"_s, u"# Findings\n\n| a | b |\n| --- | --- |\n| 1 | 2 |"_s}) {
+        SCOPED_TRACE(markdown.toStdString());
+        Editor e(markdown);
+        EXPECT_EQ(e.editing->heading(), u"Findings"_s);
+        EXPECT_EQ(e.saved(), markdown.toStdString());
     }
 }
 
