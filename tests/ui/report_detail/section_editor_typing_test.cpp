@@ -132,6 +132,13 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.click(u"Check list"_s);
          },
          "[h0 q0 code:] {code|c}"},
+        {"inline code made bold stays plain code",
+         [](Editor &e) {
+             e.paste(u"a `c` b"_s);
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Bold"_s);
+         },
+         "[h0 q0] {a|b}{ |}{c|c}{ |}{b|b}"},
         {"a heading quoted becomes quoted text",
          [](Editor &e) {
              e.paste(u"## Title"_s);

@@ -810,6 +810,34 @@ void ReportSectionEditing::normaliseEdit()
                 edit.clearSelection();
             }
         }
+        if (!f.hasProperty(QTextFormat::BlockCodeFence)) {
+            // Markdown's reader gives inline code no emphasis: code that is bold, italic or struck reads
+            // back plain, so it is shown plain from the start.
+            struct Run {
+                int at, length;
+                bool bold;
+            };
+            QList<Run> emphasised; // collected first: a format change splits fragments
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat c = it.fragment().charFormat();
+                const bool bold =
+                    c.fontWeight() >= QFont::DemiBold && !c.hasProperty(QTextFormat::FontSizeAdjustment);
+                if (c.fontFixedPitch() && (bold || c.fontItalic() || c.fontStrikeOut()))
+                    emphasised.append({it.fragment().position(), it.fragment().length(), bold});
+            }
+            for (const auto &[at, length, bold] : emphasised) {
+                begin();
+                QTextCharFormat plain;
+                if (bold)
+                    plain.setFontWeight(QFont::Normal);
+                plain.setFontItalic(false);
+                plain.setFontStrikeOut(false);
+                edit.setPosition(at);
+                edit.setPosition(at + length, QTextCursor::KeepAnchor);
+                edit.mergeCharFormat(plain);
+                edit.clearSelection();
+            }
+        }
         if (QTextTable *table = QTextCursor(b).currentTable();
             table && table->cellAt(b.position()).firstPosition() < b.position()) {
             // A cell is one line in markdown: a second line in it goes on after a space.
