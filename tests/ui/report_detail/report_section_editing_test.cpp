@@ -91,7 +91,7 @@ TEST(SectionChunks, CleaningKeepsTheEscapesThatMatter)
         {u"trailing \\"_s, u"trailing \\"_s},
         // Inside code a backslash is text.
         {u"`a\\.b` and \\. and ``x`\\.`` \\`y\\."_s, u"`a\\.b` and . and ``x`\\.`` \\`y."_s},
-        {u"a\\.\n```\nx\\.\n```\nb\\."_s, u"a.\n```\nx\\.\n```\nb."_s},
+        {u"a\\.\n```\nx\\.\n\n\\.\n```\nb\\."_s, u"a.\n```\nx\\.\n\n\\.\n```\nb."_s},
         {u"~~~~\n```\nx\\.\n~~~~\nb\\."_s, u"~~~~\n```\nx\\.\n~~~~\nb."_s},
     };
     for (const auto &[in, out] : cases)

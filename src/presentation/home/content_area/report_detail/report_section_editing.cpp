@@ -261,13 +261,17 @@ QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
                 i += line.size() - 1;
                 continue;
             }
-            if (!fence.isNull()) {
+            if (!fence.isNull() && !line.isEmpty()) {
                 if (f == fence && n >= fenceLength && line.trimmed().size() == n)
                     fence = QChar();
                 out += line;
                 i += line.size() - 1;
                 continue;
             }
+        }
+        if (!fence.isNull()) {
+            out += c; // an empty line of code
+            continue;
         }
         if (c == u'`') {
             qsizetype n = 0;
