@@ -89,6 +89,10 @@ TEST(SectionChunks, CleaningKeepsTheEscapesThatMatter)
         {u"\\![not an image]"_s, u"\\![not an image]"_s},
         {u"back\\\\. slash"_s, u"back\\\\. slash"_s},
         {u"trailing \\"_s, u"trailing \\"_s},
+        // Inside code a backslash is text.
+        {u"`a\\.b` and \\. and ``x`\\.`` \\`y\\."_s, u"`a\\.b` and . and ``x`\\.`` \\`y."_s},
+        {u"a\\.\n```\nx\\.\n\n\\.\n```\nb\\."_s, u"a.\n```\nx\\.\n\n\\.\n```\nb."_s},
+        {u"~~~~\n```\nx\\.\n~~~~\nb\\."_s, u"~~~~\n```\nx\\.\n~~~~\nb."_s},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(ReportSectionEditing::cleanEscapedMarkdown(in), out) << in.toStdString();

@@ -17,11 +17,13 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +31,15 @@
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
+
+namespace {
+
+bool isRule(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+} // namespace
 
 // The editor's own paste and drops take only the text, read as markdown; links do nothing on a click.
 class SectionTextEdit final : public QTextEdit {
@@ -50,6 +61,66 @@ protected:
     {
         if (source->hasText())
             m_owner->pasteMarkdown(source->text());
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!handleAroundRule(event))
+            QTextEdit::keyPressEvent(event);
+        m_owner->normaliseEdit();
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        QTextEdit::inputMethodEvent(event);
+        m_owner->normaliseEdit();
+    }
+
+private:
+    // A rule's line holds no text. Enter on it opens a paragraph below rather than a second rule, and
+    // Backspace at the start of the line below takes the rule away rather than pulling the line into it.
+    bool handleAroundRule(QKeyEvent *event)
+    {
+        QTextCursor cursor = textCursor();
+        if (cursor.hasSelection() || (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+            return false;
+        const QTextBlock block = cursor.block();
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && isRule(block) && !(event->modifiers() & Qt::ShiftModifier)) {
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.insertBlock(paragraphLike(block.blockFormat()), QTextCharFormat());
+            setTextCursor(cursor);
+            return true;
+        }
+        if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
+            cursor.atBlockStart() && block.previous().isValid() && isRule(block.previous()) &&
+            block.previous().length() == 1) {
+            const QTextBlockFormat own = block.blockFormat();
+            const QTextCharFormat ownChars = block.charFormat();
+            cursor.beginEditBlock();
+            cursor.setPosition(block.previous().position(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            // The merged line took the rule's format: it keeps its own.
+            cursor.setBlockFormat(own);
+            cursor.setBlockCharFormat(ownChars);
+            cursor.endEditBlock();
+            setTextCursor(cursor);
+            return true;
+        }
+        return false;
+    }
+
+public:
+    // A plain paragraph at the quote level of `format`.
+    static QTextBlockFormat paragraphLike(const QTextBlockFormat &format)
+    {
+        QTextBlockFormat paragraph;
+        if (const int level = format.intProperty(QTextFormat::BlockQuoteLevel); level > 0) {
+            paragraph.setProperty(QTextFormat::BlockQuoteLevel, level);
+            paragraph.setLeftMargin(format.leftMargin());
+            paragraph.setRightMargin(format.rightMargin());
+        }
+        return paragraph;
     }
 
 private:
@@ -174,8 +245,51 @@ QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
     static const QString removable = u".(),:;!?"_s;
     QString out;
     out.reserve(markdown.size());
+    QChar fence;
+    qsizetype fenceLength = 0;
     for (qsizetype i = 0; i < markdown.size(); ++i) {
         const QChar c = markdown.at(i);
+        // Code is written as it reads: a backslash in a fenced block or a code span is part of the text.
+        if (i == 0 || markdown.at(i - 1) == u'\n') {
+            const qsizetype lineEnd = markdown.indexOf(u'\n', i);
+            const QStringView line = QStringView(markdown).mid(i, lineEnd < 0 ? -1 : lineEnd - i);
+            const auto [f, n] = fenceOf(line);
+            if (fence.isNull() && n > 0) {
+                fence = f;
+                fenceLength = n;
+                out += line;
+                i += line.size() - 1;
+                continue;
+            }
+            if (!fence.isNull() && !line.isEmpty()) {
+                if (f == fence && n >= fenceLength && line.trimmed().size() == n)
+                    fence = QChar();
+                out += line;
+                i += line.size() - 1;
+                continue;
+            }
+        }
+        if (!fence.isNull()) {
+            out += c; // an empty line of code
+            continue;
+        }
+        if (c == u'`') {
+            qsizetype n = 0;
+            while (i + n < markdown.size() && markdown.at(i + n) == u'`')
+                ++n;
+            const QString run(n, u'`');
+            qsizetype close = markdown.indexOf(run, i + n);
+            while (close >= 0 && close + n < markdown.size() && markdown.at(close + n) == u'`') {
+                qsizetype after = close;
+                while (after < markdown.size() && markdown.at(after) == u'`')
+                    ++after;
+                close = markdown.indexOf(run, after);
+            }
+            const qsizetype end = close >= 0 ? close + n : i + n;
+            out += QStringView(markdown).mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
         if (c != u'\\' || i + 1 >= markdown.size()) {
             out += c;
             continue;
@@ -200,6 +314,9 @@ QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
         }
         if (keep)
             out += c;
+        // The escaped character is text, never the start of a code span.
+        out += next;
+        ++i;
     }
     return out;
 }
@@ -273,10 +390,19 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
             &ReportSectionEditing::maybeLoadMore);
     connect(m_editor->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             &ReportSectionEditing::maybeLoadMore);
-    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, [this] {
-        const QSignalBlocker block(m_headingPicker);
-        const int level = m_editor->textCursor().blockFormat().headingLevel();
-        m_headingPicker->setCurrentIndex(level == 2 ? 0 : level == 3 ? 1 : 2);
+    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &ReportSectionEditing::showFormatAt);
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this,
+            [this] { showFormatAt(m_editor->currentCharFormat()); });
+    connect(m_editor->document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (m_normalising)
+            return;
+        if (m_dirtyFrom > m_dirtyTo) {
+            m_dirtyFrom = from;
+            m_dirtyTo = from + added;
+        } else {
+            m_dirtyFrom = std::min(m_dirtyFrom, from);
+            m_dirtyTo = std::max(m_dirtyTo, from + added);
+        }
     });
 
     setEditorContent();
@@ -302,25 +428,27 @@ QWidget *ReportSectionEditing::buildToolbar()
                                          .takesFocus = false},
                                         toolbar);
         connect(b, &QToolButton::clicked, this, slot);
+        // Whatever a button did, the text stays in a shape markdown can hold.
+        connect(b, &QToolButton::clicked, this, &ReportSectionEditing::normaliseEdit);
         row->addWidget(b);
         return b;
     };
     add(u"undo"_s, u"Undo"_s, [this] { m_editor->undo(); });
     add(u"redo"_s, u"Redo"_s, [this] { m_editor->redo(); });
-    add(u"format_bold"_s, u"Bold"_s, [this] {
+    m_boldButton = add(u"format_bold"_s, u"Bold"_s, [this] {
         toggleCharFormat(
             [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::DemiBold; },
             [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
     });
-    add(u"format_italic"_s, u"Italic"_s, [this] {
+    m_italicButton = add(u"format_italic"_s, u"Italic"_s, [this] {
         toggleCharFormat([](const QTextCharFormat &f) { return f.fontItalic(); },
                          [](QTextCharFormat &f, bool on) { f.setFontItalic(on); });
     });
-    add(u"format_strikethrough"_s, u"Strikethrough"_s, [this] {
+    m_strikeButton = add(u"format_strikethrough"_s, u"Strikethrough"_s, [this] {
         toggleCharFormat([](const QTextCharFormat &f) { return f.fontStrikeOut(); },
                          [](QTextCharFormat &f, bool on) { f.setFontStrikeOut(on); });
     });
-    add(u"code"_s, u"Inline code"_s, [this] {
+    m_codeButton = add(u"code"_s, u"Inline code"_s, [this] {
         toggleCharFormat([](const QTextCharFormat &f) { return f.fontFixedPitch(); },
                          [](QTextCharFormat &f, bool on) {
                              f.setFontFixedPitch(on);
@@ -332,6 +460,7 @@ QWidget *ReportSectionEditing::buildToolbar()
         const int level = cursor.blockFormat().headingLevel();
         cursor.setCharFormat(headingCharFormat(level));
         m_editor->setCurrentCharFormat(headingCharFormat(level));
+        showFormatAt(m_editor->currentCharFormat());
     });
     m_headingPicker = new QComboBox(toolbar);
     m_headingPicker->addItems({u"Heading 2"_s, u"Heading 3"_s, u"Normal text"_s});
@@ -339,6 +468,7 @@ QWidget *ReportSectionEditing::buildToolbar()
     m_headingPicker->setFocusPolicy(Qt::NoFocus);
     connect(m_headingPicker, &QComboBox::activated, this, [this](int index) {
         setHeadingLevel(index == 0 ? 2 : index == 1 ? 3 : 0);
+        normaliseEdit();
     });
     row->addWidget(m_headingPicker);
     add(u"format_list_numbered"_s, u"Numbered list"_s,
@@ -349,6 +479,11 @@ QWidget *ReportSectionEditing::buildToolbar()
     add(u"format_quote"_s, u"Quote"_s, [this] { toggleQuote(); });
     add(u"content_paste"_s, u"Paste"_s, [this] { pasteMarkdown(QApplication::clipboard()->text()); });
     row->addStretch();
+    // The format buttons show what the caret would type: on inside bold text, or once Bold was pressed.
+    for (QToolButton *b : {m_boldButton, m_italicButton, m_strikeButton, m_codeButton})
+        b->setCheckable(true);
+    toolbar->setStyleSheet(u"QToolButton:checked { background: %1; border-radius: 4px; }"_s.arg(
+        kMyLightTheme.color(kMyLightTheme.disabledGrey).name()));
     return toolbar;
 }
 
@@ -367,9 +502,17 @@ void ReportSectionEditing::setEditorContent()
         m_heading = first.text().trimmed();
         QTextCursor cursor(first);
         cursor.select(QTextCursor::BlockUnderCursor);
-        if (first.next().isValid()) {
+        // Before a table the heading's line stays, empty: a table always has a line before it.
+        if (const QTextBlock second = first.next();
+            second.isValid() && QTextCursor(second).currentFrame() == doc->rootFrame()) {
+            // The line after the heading takes the heading's place, and keeps its own kind: a merged block
+            // would take the heading's, and a rule there would vanish.
+            const QTextBlockFormat kind = second.blockFormat();
+            const QTextCharFormat chars = second.charFormat();
             cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            cursor.setBlockFormat(kind);
+            cursor.setBlockCharFormat(chars);
         } else {
             cursor.removeSelectedText();
             QTextCursor(doc).setBlockFormat(QTextBlockFormat());
@@ -378,6 +521,9 @@ void ReportSectionEditing::setEditorContent()
     }
     // Undo must never reach back past what was loaded: an undone load would vanish on save.
     doc->setUndoRedoEnabled(true);
+    // What was read is markdown's own shape: nothing to normalise.
+    m_dirtyFrom = 0;
+    m_dirtyTo = -1;
     QTextCursor start(doc);
     m_editor->setTextCursor(start);
 }
@@ -419,29 +565,98 @@ void ReportSectionEditing::appendNextChunk()
     restored.setPosition(std::clamp(anchor, 0, doc->characterCount() - 1));
     restored.setPosition(std::clamp(position, 0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(restored);
+    m_dirtyFrom = 0;
+    m_dirtyTo = -1;
     m_loading = false;
     QTimer::singleShot(0, this, &ReportSectionEditing::maybeLoadMore);
 }
 
-QString ReportSectionEditing::assembledMarkdown() const
+std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
 {
-    QString markdown;
+    const QTextDocument *doc = m_editor->document();
+    std::unique_ptr<QTextDocument> copy(doc->clone());
+    QTextCursor cursor(copy.get());
+    // A clone gives its first block the format of a plain one (a rule there would vanish); lists carry
+    // their own.
+    if (const QTextBlock first = doc->begin();
+        !first.textList() && !first.blockFormat().isTableCellFormat()) {
+        cursor.setBlockFormat(first.blockFormat());
+        cursor.setBlockCharFormat(first.charFormat());
+    }
+    // A break that opens or closes a block shows as an empty line there, which markdown cannot write: a
+    // backslash at a paragraph's end is read as the text "\", and one after an item's marker renumbers it.
+    auto isBreakOrBlank = [](QChar c) { return c == QChar::LineSeparator || c == u' ' || c == u'\t'; };
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat format = b.blockFormat();
+        const QString text = b.text();
+        if (!text.contains(QChar::LineSeparator))
+            continue;
+        const bool code = format.hasProperty(QTextFormat::BlockCodeFence);
+        qsizetype end = text.size();
+        while (end > 0 && isBreakOrBlank(text.at(end - 1)))
+            --end;
+        qsizetype start = 0;
+        while (start < end && isBreakOrBlank(text.at(start)))
+            ++start;
+        // Blanks alone are left as they are; only a span holding a break goes. Code keeps its empty lines.
+        if (!code && text.mid(end).contains(QChar::LineSeparator)) {
+            cursor.setPosition(b.position() + int(end));
+            cursor.setPosition(b.position() + int(text.size()), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (!code && text.left(start).contains(QChar::LineSeparator)) {
+            cursor.setPosition(b.position());
+            cursor.setPosition(b.position() + int(start), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        // Markdown's break inside a block reads back as two blocks of its kind (a paragraph, an item, a line
+        // of code): give the writer those, so that the section saves the same way every time. A heading is
+        // one line.
+        for (int i = b.length() - 2; i >= 0; --i) {
+            if (b.text().at(i) != QChar::LineSeparator)
+                continue;
+            cursor.setPosition(b.position() + i);
+            cursor.deleteChar();
+            if (format.headingLevel() > 0) {
+                cursor.insertText(u" "_s);
+            } else {
+                cursor.insertBlock(format, cursor.charFormat());
+            }
+        }
+    }
+    // An empty item is dropped by markdown's reader, which hands its list to the block before: it goes as
+    // an empty line.
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+        if (QTextList *list = b.textList(); list && b.text().trimmed().isEmpty()) {
+            list->remove(b);
+            QTextBlockFormat plain = b.blockFormat();
+            plain.clearProperty(QTextFormat::ObjectIndex);
+            plain.setIndent(0);
+            plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
+            QTextCursor(b).setBlockFormat(plain);
+        }
+    }
     if (!m_heading.trimmed().isEmpty()) {
-        // The heading goes back as a block of its own in a copy, never glued onto the text.
-        std::unique_ptr<QTextDocument> copy(m_editor->document()->clone());
-        QTextCursor cursor(copy.get());
-        cursor.insertBlock();
+        // The heading goes back as a block of its own, never glued onto the text.
+        // The first line keeps its own kind (a rule there would vanish under the heading's).
+        const QTextBlock first = copy->begin();
+        const QTextBlockFormat kind = first.blockFormat();
+        const QTextCharFormat chars = first.charFormat();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.insertBlock(kind, chars);
         cursor.movePosition(QTextCursor::Start);
         QTextBlockFormat heading;
         heading.setHeadingLevel(1);
         cursor.setBlockFormat(heading);
         cursor.setBlockCharFormat(headingCharFormat(1));
         cursor.insertText(m_heading, headingCharFormat(1));
-        markdown = MarkdownWriter::write(*copy);
-    } else {
-        markdown = MarkdownWriter::write(*m_editor->document());
     }
-    markdown = cleanEscapedMarkdown(markdown);
+    return copy;
+}
+
+QString ReportSectionEditing::assembledMarkdown() const
+{
+    QString markdown = cleanEscapedMarkdown(MarkdownWriter::write(*documentToSave()));
     for (qsizetype i = m_index + 1; i < m_chunks.size(); ++i)
         markdown += m_joins.value(i - 1, u"\n\n"_s) + m_chunks.at(i);
     return markdown;
@@ -487,6 +702,7 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
     QTextCursor cursor = m_editor->textCursor();
     cursor.insertMarkdown(expanded, kMarkdownFeatures);
     m_editor->setTextCursor(cursor);
+    normaliseEdit();
 }
 
 void ReportSectionEditing::resizeEvent(QResizeEvent *event)
@@ -500,11 +716,197 @@ void ReportSectionEditing::toggleCharFormat(const std::function<bool(const QText
 {
     QTextCursor cursor = m_editor->textCursor();
     QTextCharFormat format;
-    apply(format, !isOn(cursor.charFormat()));
-    if (!cursor.hasSelection())
-        cursor.select(QTextCursor::WordUnderCursor);
-    cursor.mergeCharFormat(format);
+    apply(format, !isOn(m_editor->currentCharFormat()));
+    if (!cursor.hasSelection()) {
+        // Inside a word the word changes; anywhere else (after a word, between words) only what is typed
+        // next does, so a word just finished is never changed behind the caret.
+        const QString text = cursor.block().text();
+        const int at = cursor.positionInBlock();
+        auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c.isMark(); };
+        if (at > 0 && at < text.size() && isWordChar(text.at(at - 1)) && isWordChar(text.at(at))) {
+            QTextCursor word = cursor;
+            word.select(QTextCursor::WordUnderCursor);
+            word.mergeCharFormat(format);
+        }
+    } else {
+        cursor.mergeCharFormat(format);
+    }
     m_editor->mergeCurrentCharFormat(format);
+    showFormatAt(m_editor->currentCharFormat());
+}
+
+void ReportSectionEditing::showFormatAt(const QTextCharFormat &format)
+{
+    const auto show = [](QToolButton *button, bool on) {
+        if (button && button->isChecked() != on)
+            button->setChecked(on);
+    };
+    // A heading's own weight is the heading's, not bold written in it.
+    show(m_boldButton,
+         format.fontWeight() >= QFont::DemiBold && !format.hasProperty(QTextFormat::FontSizeAdjustment));
+    show(m_italicButton, format.fontItalic());
+    show(m_strikeButton, format.fontStrikeOut());
+    show(m_codeButton, format.fontFixedPitch());
+    if (m_headingPicker) {
+        const QSignalBlocker block(m_headingPicker);
+        const int level = m_editor->textCursor().blockFormat().headingLevel();
+        m_headingPicker->setCurrentIndex(level == 2 ? 0 : level == 3 ? 1 : 2);
+    }
+}
+
+void ReportSectionEditing::normaliseEdit()
+{
+    if (m_normalising || m_dirtyFrom > m_dirtyTo)
+        return;
+    QTextDocument *doc = m_editor->document();
+    const int last = doc->characterCount() - 1;
+    int firstBlock = doc->findBlock(std::clamp(m_dirtyFrom, 0, last)).blockNumber();
+    int lastBlock = doc->findBlock(std::clamp(m_dirtyTo, 0, last)).blockNumber();
+    m_dirtyFrom = 0;
+    m_dirtyTo = -1;
+    m_normalising = true;
+    const auto done = qScopeGuard([this] { m_normalising = false; });
+    // The changes join the edit that made them, so that one undo takes back both.
+    QTextCursor edit(doc);
+    bool editing = false;
+    auto begin = [&] {
+        if (!editing)
+            edit.joinPreviousEditBlock();
+        editing = true;
+    };
+    QList<QTextList *> lists;
+    for (int n = std::max(0, firstBlock - 1); n <= lastBlock + 1; ++n) {
+        const QTextBlock b = doc->findBlockByNumber(n);
+        if (!b.isValid())
+            break;
+        const QTextBlockFormat f = b.blockFormat();
+        if (isRule(b) && b.length() > 1) {
+            // Text typed on a rule's line: the rule stays and the text becomes the paragraph after it.
+            begin();
+            edit.setPosition(b.position());
+            edit.insertBlock(SectionTextEdit::paragraphLike(f), b.begin().fragment().charFormat());
+            ++lastBlock;
+            continue;
+        }
+        if ((isRule(b) || f.hasProperty(QTextFormat::BlockCodeFence)) && f.headingLevel() > 0) {
+            // A rule or a line of code is never a heading.
+            begin();
+            QTextBlockFormat rule = f;
+            rule.setHeadingLevel(0);
+            QTextCursor(b).setBlockFormat(rule);
+        }
+        if (f.hasProperty(QTextFormat::BlockCodeFence)) {
+            // Code shows as written: text typed or pasted into it takes the code's font and nothing else.
+            bool plainCode = true;
+            for (auto it = b.begin(); !it.atEnd() && plainCode; ++it) {
+                const QTextCharFormat c = it.fragment().charFormat();
+                plainCode = c.fontFixedPitch() && c.fontWeight() < QFont::DemiBold && !c.fontItalic() &&
+                            !c.fontStrikeOut() && !c.isAnchor();
+            }
+            if (!plainCode) {
+                begin();
+                QTextCharFormat code;
+                code.setFontFixedPitch(true);
+                code.setFontFamilies(QStringList{u"monospace"_s});
+                edit.setPosition(b.position());
+                edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+                edit.setCharFormat(code);
+                edit.clearSelection();
+            }
+        }
+        if (!f.hasProperty(QTextFormat::BlockCodeFence)) {
+            // Markdown's reader gives inline code no emphasis: code that is bold, italic or struck reads
+            // back plain, so it is shown plain from the start.
+            struct Run {
+                int at, length;
+                bool bold;
+            };
+            QList<Run> emphasised; // collected first: a format change splits fragments
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat c = it.fragment().charFormat();
+                const bool bold =
+                    c.fontWeight() >= QFont::DemiBold && !c.hasProperty(QTextFormat::FontSizeAdjustment);
+                if (c.fontFixedPitch() && (bold || c.fontItalic() || c.fontStrikeOut()))
+                    emphasised.append({it.fragment().position(), it.fragment().length(), bold});
+            }
+            for (const auto &[at, length, bold] : emphasised) {
+                begin();
+                QTextCharFormat plain;
+                if (bold)
+                    plain.setFontWeight(QFont::Normal);
+                plain.setFontItalic(false);
+                plain.setFontStrikeOut(false);
+                edit.setPosition(at);
+                edit.setPosition(at + length, QTextCursor::KeepAnchor);
+                edit.mergeCharFormat(plain);
+                edit.clearSelection();
+            }
+        }
+        if (QTextTable *table = QTextCursor(b).currentTable();
+            table && table->cellAt(b.position()).firstPosition() < b.position()) {
+            // A cell is one line in markdown: a second line in it goes on after a space.
+            begin();
+            edit.setPosition(b.position() - 1);
+            edit.deleteChar();
+            edit.insertText(u" "_s);
+            --lastBlock;
+            --n;
+            continue;
+        }
+        if (f.headingLevel() > 0 && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+            // Markdown reads a heading inside a quote as a heading outside it.
+            begin();
+            QTextBlockFormat unquoted = f;
+            unquoted.clearProperty(QTextFormat::BlockQuoteLevel);
+            unquoted.setLeftMargin(0);
+            unquoted.setRightMargin(0);
+            QTextCursor(b).setBlockFormat(unquoted);
+        }
+        QTextList *list = b.textList();
+        if (list && (f.hasProperty(QTextFormat::BlockCodeFence) || isRule(b))) {
+            // Markdown reads a fence under an item as a block after the list: the code stays code and
+            // leaves the list.
+            begin();
+            list->remove(b);
+            QTextBlockFormat plain = f;
+            plain.clearProperty(QTextFormat::ObjectIndex);
+            plain.setIndent(0);
+            plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
+            QTextCursor(b).setBlockFormat(plain);
+            continue;
+        }
+        if (list && !lists.contains(list))
+            lists << list;
+    }
+    // Markdown quotes a list or none of it: where the quote level changes within a list, the items from
+    // there on start a list of their own.
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        QTextList *list = lists.at(i);
+        const int count = list->count();
+        int split = -1;
+        for (int k = 1; k < count && split < 0; ++k)
+            if (list->item(k).blockFormat().intProperty(QTextFormat::BlockQuoteLevel) !=
+                list->item(k - 1).blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
+                split = k;
+        if (split < 0)
+            continue;
+        begin();
+        QList<QTextBlock> rest;
+        for (int k = split; k < count; ++k)
+            rest << list->item(k);
+        // Qt's lists here have no first number: a numbered list split this way counts from 1 again, as the
+        // markdown written for it reads back.
+        const QTextListFormat format = list->format();
+        for (const QTextBlock &item : rest)
+            list->remove(item);
+        QTextCursor head(rest.first());
+        QTextList *own = head.createList(format);
+        for (qsizetype k = 1; k < rest.size(); ++k)
+            own->add(rest.at(k));
+        lists << own;
+    }
+    if (editing)
+        edit.endEditBlock();
 }
 
 void ReportSectionEditing::setHeadingLevel(int level)
@@ -551,6 +953,9 @@ void ReportSectionEditing::toggleList(int style, bool checklist)
 void ReportSectionEditing::toggleQuote()
 {
     QTextCursor cursor = m_editor->textCursor();
+    // A quote holds no heading in markdown: the quoted line becomes text.
+    if (cursor.blockFormat().headingLevel() > 0)
+        setHeadingLevel(0);
     QTextBlockFormat block = cursor.blockFormat();
     const bool quoted = block.intProperty(QTextFormat::BlockQuoteLevel) > 0;
     if (quoted) {

@@ -7,10 +7,12 @@
 #include <QTextCharFormat>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTextDocument;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -41,11 +43,15 @@ public:
                                                QStringList *joins = nullptr);
 
     // Removes the backslash that the writer puts before punctuation that needs none, keeping the ones that
-    // matter: a number's "." or ")" where it would start a list, "!" before "[", and escaped backslashes.
+    // matter: a number's "." or ")" where it would start a list, "!" before "[", escaped backslashes, and
+    // everything inside code.
     static QString cleanEscapedMarkdown(const QString &markdown);
 
     // What Save would send now.
     QString assembledMarkdown() const;
+    // The document as Save writes it: the heading back in front, and the line breaks that open or close a
+    // block (markdown has no way to write them) left out.
+    std::unique_ptr<QTextDocument> documentToSave() const;
 
     QString heading() const { return m_heading; }
     int loadedChunks() const { return m_index + 1; }
@@ -71,7 +77,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class SectionTextEdit;
+
     void setEditorContent();
+    // Brings what the last edit touched into a shape markdown can hold, as part of that edit: text typed
+    // into a rule's line goes to a paragraph after the rule, a code block leaves the list it was put in,
+    // and items quoted apart from the rest of their list start a list of their own.
+    void normaliseEdit();
+    void showFormatAt(const QTextCharFormat &format);
     void maybeLoadMore();
     void appendNextChunk();
     QWidget *buildToolbar();
@@ -94,9 +107,17 @@ private:
     QWidget *m_loadingRow = nullptr;
     QWidget *m_veil = nullptr;
     QComboBox *m_headingPicker = nullptr;
+    QToolButton *m_boldButton = nullptr;
+    QToolButton *m_italicButton = nullptr;
+    QToolButton *m_strikeButton = nullptr;
+    QToolButton *m_codeButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QTimer *m_loadTimer = nullptr;
+    // The characters changed since the last normalisation; empty when `m_dirtyFrom > m_dirtyTo`.
+    int m_dirtyFrom = 0;
+    int m_dirtyTo = -1;
+    bool m_normalising = false;
 };
 
 } // namespace vesparo

@@ -1,0 +1,277 @@
+// The section editor driven as a user drives it (keys, toolbar, clipboard): what is typed keeps a shape
+// that markdown can hold, so that Save gives back what the editor showed.
+
+#include "presentation/home/content_area/report_detail/report_section_editing.h"
+#include "utils/markdown_describe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+namespace {
+
+class Editor {
+public:
+    explicit Editor(const QString &markdown = {})
+        : editing(std::make_unique<ReportSectionEditing>(MarkdownSection{u"Findings"_s, markdown, 0, {}}))
+    {
+        editing->resize(900, 500);
+        editing->show();
+    }
+
+    QTextEdit *text() const { return editing->editor(); }
+    void type(const QString &s) const { QTest::keyClicks(text(), s); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(text(), k, m); }
+    void paste(const QString &s) const
+    {
+        QApplication::clipboard()->setText(s);
+        key(Qt::Key_V, Qt::ControlModifier);
+    }
+    QToolButton *button(const QString &tip) const
+    {
+        for (auto *b : editing->findChildren<QToolButton *>())
+            if (b->toolTip() == tip)
+                return b;
+        ADD_FAILURE() << "no button " << tip.toStdString();
+        return nullptr;
+    }
+    void click(const QString &tip) const { QTest::mouseClick(button(tip), Qt::LeftButton); }
+    // What is handed to the writer, as a reader of markdown sees it.
+    std::string shape() const { return markdown::describe(*editing->documentToSave()).toStdString(); }
+    std::string saved() const { return editing->assembledMarkdown().toStdString(); }
+
+    std::unique_ptr<ReportSectionEditing> editing;
+};
+
+QTextBlock blockWith(const QTextDocument &doc, const QString &text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text() == text)
+            return b;
+    return {};
+}
+
+int quoteLevel(const QTextBlock &b) { return b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel); }
+
+// Each edit leaves the document in a shape markdown can write, and the saved section opens again as the
+// editor showed it, and saves the same a second time.
+TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Editor &)> edit;
+        std::string shape; // what the writer is given, after the section's heading
+    };
+    const QList<Case> cases = {
+        {"text typed after a pasted rule",
+         [](Editor &e) {
+             e.type(u"Before"_s);
+             e.key(Qt::Key_Return);
+             e.paste(u"---"_s);
+             e.type(u"typed after the rule"_s);
+         },
+         "[h0 q0] {Before|}\n[h0 q0 rule] \n[h0 q0] {typed after the rule|}"},
+        {"Enter on a rule opens a paragraph, not a second rule",
+         [](Editor &e) {
+             e.paste(u"---"_s);
+             e.key(Qt::Key_Return);
+             e.type(u"below"_s);
+         },
+         "[h0 q0 rule] \n[h0 q0] {below|}"},
+        {"Backspace under a rule takes the rule away",
+         [](Editor &e) {
+             e.type(u"Before"_s);
+             e.key(Qt::Key_Return);
+             e.paste(u"---"_s);
+             e.type(u"after"_s);
+             e.key(Qt::Key_Home);
+             e.key(Qt::Key_Backspace);
+         },
+         "[h0 q0] {Before|}\n[h0 q0] {after|}"},
+        {"a break at the end of a paragraph",
+         [](Editor &e) {
+             e.type(u"Findings"_s);
+             e.key(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "[h0 q0] {Findings|}"},
+        {"a numbered item that starts with a break",
+         [](Editor &e) {
+             e.click(u"Numbered list"_s);
+             e.key(Qt::Key_Return, Qt::ShiftModifier);
+             e.type(u"first"_s);
+         },
+         "[list -4 d1 L0#0 marker 0 h0 q0] {first|}"},
+        {"a break inside a paragraph parts it",
+         [](Editor &e) {
+             e.type(u"a"_s);
+             e.key(Qt::Key_Return, Qt::ShiftModifier);
+             e.type(u"b"_s);
+         },
+         "[h0 q0] {a|}\n[h0 q0] {b|}"},
+        {"a task item quoted from the toolbar",
+         [](Editor &e) {
+             e.paste(u"- [ ] t\n- [x] u"_s);
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.click(u"Quote"_s);
+         },
+         "[list -1 d1 L0#0 marker 1 h0 q0] {t|}\n[list bullet d1 L1#0 marker 2 h0 q1] {u|}"},
+        {"a code block made a task item",
+         [](Editor &e) {
+             e.paste(u"```\ncode\n```"_s);
+             e.click(u"Check list"_s);
+         },
+         "[h0 q0 code:] {code|c}"},
+        {"inline code made bold stays plain code",
+         [](Editor &e) {
+             e.paste(u"a `c` b"_s);
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Bold"_s);
+         },
+         "[h0 q0] {a|b}{ |}{c|c}{ |}{b|b}"},
+        {"a heading quoted becomes quoted text",
+         [](Editor &e) {
+             e.paste(u"## Title"_s);
+             e.click(u"Quote"_s);
+         },
+         "[h0 q1] {Title|}"},
+        {"typed into a table cell after Enter",
+         [](Editor &e) {
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+             QTextCursor cell(e.text()->document());
+             cell.setPosition(int(e.text()->toPlainText().indexOf(u'2')) + 1);
+             e.text()->setTextCursor(cell);
+             e.key(Qt::Key_Return);
+             e.type(u"c"_s);
+         },
+         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor first(u"# Findings"_s);
+        c.edit(first);
+        const std::string shape = "[h1 q0] {Findings|}\n" + c.shape;
+        EXPECT_EQ(first.shape(), shape);
+
+        const std::string saved = first.saved();
+        Editor reopened(QString::fromStdString(saved));
+        EXPECT_EQ(reopened.shape(), shape) << saved;
+        EXPECT_EQ(reopened.saved(), saved);
+    }
+}
+
+// The line after the heading takes its place on opening, keeping its own kind.
+TEST(SectionEditorTyping, WhatFollowsTheHeadingOpensAndSavesAsItWas)
+{
+    for (const QString &markdown :
+         {u"# Findings\n\n---\n\nbelow"_s, u"# Findings\n\n| a | b |\n| --- | --- |\n| 1 | 2 |"_s}) {
+        SCOPED_TRACE(markdown.toStdString());
+        Editor e(markdown);
+        EXPECT_EQ(e.editing->heading(), u"Findings"_s);
+        EXPECT_EQ(e.saved(), markdown.toStdString());
+    }
+}
+
+TEST(SectionEditorTyping, QuotingAnItemSplitsItsListAndUndoTakesBothBack)
+{
+    Editor e;
+    e.paste(u"1. one\n2. two\n3. three"_s);
+    QTextDocument *doc = e.text()->document();
+    QTextCursor cursor(blockWith(*doc, u"two"_s));
+    e.text()->setTextCursor(cursor);
+    e.click(u"Quote"_s);
+
+    const QTextBlock one = blockWith(*doc, u"one"_s);
+    const QTextBlock two = blockWith(*doc, u"two"_s);
+    const QTextBlock three = blockWith(*doc, u"three"_s);
+    EXPECT_EQ(quoteLevel(two), 1);
+    ASSERT_NE(two.textList(), nullptr);
+    ASSERT_NE(three.textList(), nullptr);
+    EXPECT_NE(two.textList(), one.textList());
+    EXPECT_NE(three.textList(), two.textList());
+    EXPECT_EQ(three.textList()->format().style(), QTextListFormat::ListDecimal);
+
+    // The quote and the split are one step.
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(quoteLevel(blockWith(*doc, u"two"_s)), 0);
+    EXPECT_EQ(blockWith(*doc, u"two"_s).textList(), blockWith(*doc, u"one"_s).textList());
+}
+
+// With no selection a format button changes the word the caret is inside, or else only what is typed next.
+TEST(SectionEditorTyping, FormatButtonsWithoutASelection)
+{
+    {
+        SCOPED_TRACE("caret just after a word");
+        Editor e;
+        e.type(u"word"_s);
+        e.click(u"Bold"_s);
+        EXPECT_TRUE(e.button(u"Bold"_s)->isChecked());
+        e.type(u" more"_s);
+        EXPECT_EQ(e.shape(), "[h0 q0] {word |}{more|b}");
+    }
+    {
+        SCOPED_TRACE("caret inside a word");
+        Editor e;
+        e.type(u"some word"_s);
+        e.key(Qt::Key_Left);
+        e.key(Qt::Key_Left);
+        e.click(u"Italic"_s);
+        EXPECT_EQ(e.shape(), "[h0 q0] {some |}{word|i}");
+        EXPECT_TRUE(e.button(u"Italic"_s)->isChecked());
+        // Pressed again, the word is plain again.
+        e.click(u"Italic"_s);
+        EXPECT_EQ(e.shape(), "[h0 q0] {some word|}");
+        EXPECT_FALSE(e.button(u"Italic"_s)->isChecked());
+    }
+    {
+        SCOPED_TRACE("caret after a space");
+        Editor e;
+        e.type(u"one "_s);
+        e.click(u"Strikethrough"_s);
+        e.type(u"two"_s);
+        EXPECT_EQ(e.shape(), "[h0 q0] {one |}{two|s}");
+    }
+}
+
+TEST(SectionEditorTyping, FormatButtonsFollowTheCaret)
+{
+    Editor e(u"plain **bold** *italic* `code`"_s);
+    QToolButton *bold = e.button(u"Bold"_s);
+    QToolButton *italic = e.button(u"Italic"_s);
+    QToolButton *code = e.button(u"Inline code"_s);
+    auto caretAfter = [&](const QString &text) {
+        QTextCursor c(e.text()->document());
+        c.setPosition(int(e.text()->toPlainText().indexOf(text) + text.size()));
+        e.text()->setTextCursor(c);
+    };
+    const struct {
+        const char *after;
+        bool bold, italic, code;
+    } cases[] = {{"pla", false, false, false},
+                 {"bo", true, false, false},
+                 {"ita", false, true, false},
+                 {"co", false, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.after);
+        caretAfter(QString::fromUtf8(c.after));
+        EXPECT_EQ(bold->isChecked(), c.bold);
+        EXPECT_EQ(italic->isChecked(), c.italic);
+        EXPECT_EQ(code->isChecked(), c.code);
+    }
+    // Keys move the caret too.
+    e.key(Qt::Key_Home);
+    EXPECT_FALSE(code->isChecked());
+}
+
+} // namespace
+} // namespace vesparo
