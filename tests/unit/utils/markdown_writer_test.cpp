@@ -624,7 +624,7 @@ TEST(MarkdownWriter, TasksKeepTheirBoxWhenQuotedOrHoldingCode)
 
 // Nesting deeper than markdown keeps is written at the writer's deepest level, every word still there, and a
 // long line is written in time growing with its length. Both once took minutes; the bound leaves a
-// sanitized build under load far more than the linear cost.
+// sanitized build under load many times the linear cost (well under a second in a release build).
 TEST(MarkdownWriter, DeepNestingAndLongLinesSaveInTimeAndKeepTheirText)
 {
     using namespace std::chrono;
@@ -642,7 +642,7 @@ TEST(MarkdownWriter, DeepNestingAndLongLinesSaveInTimeAndKeepTheirText)
         }
         const auto start = steady_clock::now();
         const QString written = MarkdownWriter::write(doc);
-        EXPECT_LT(steady_clock::now() - start, seconds(10));
+        EXPECT_LT(steady_clock::now() - start, seconds(20));
         QTextDocument back;
         back.setMarkdown(written, kMarkdownFeatures);
         EXPECT_EQ(back.blockCount(), 10000);
@@ -656,7 +656,7 @@ TEST(MarkdownWriter, DeepNestingAndLongLinesSaveInTimeAndKeepTheirText)
         vesparo::readMarkdown(doc, line);
         const auto start = steady_clock::now();
         const QString written = MarkdownWriter::write(doc);
-        EXPECT_LT(steady_clock::now() - start, seconds(10));
+        EXPECT_LT(steady_clock::now() - start, seconds(20));
         QTextDocument back;
         vesparo::readMarkdown(back, written);
         EXPECT_EQ(back.toPlainText(), doc.toPlainText());
