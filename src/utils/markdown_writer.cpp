@@ -1557,6 +1557,8 @@ private:
             if (decoded.toUtf8() == simple.toLatin1())
                 simple = decoded;
         }
+        // The reader takes backslash escapes out of it: each backslash is written escaped.
+        simple.replace(u"\\"_s, u"\\\\"_s);
         return simple.startsWith(fence) ? u' ' + simple : simple;
     }
     static QString languageOf(const QTextBlockFormat &f)

@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "First paragraph that is much longer than eighty columns so that a wrapping writer "
                   "would break it somewhere in the middle - like here - and # there.\n\nSecond."},
         Construct{"nested_bullets", "- a\n  - b\n    - c\n  - d\n- e"},
+        Construct{"fence_info_with_backslashes", "~~~ a\\\\\\\\b\\c\nx\n~~~"},
         Construct{"numbered_with_nested",
                   "1. one\n   - inner *x*\n   - inner 2\n2. two\n   1. deep\n   2. deeper\n3. "
                   "three"},
