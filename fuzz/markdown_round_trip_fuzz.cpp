@@ -28,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // An empty list item is where Qt's reader already loses the text's shape (it drops the item, hands its
     // list to the block before, and nests what follows under lists that show nothing): the writer cannot
     // give back what the first reading lost. Empty items the editor makes are tested on their own.
+    // Nor can it keep nesting deeper than it writes: that is written flat, its text kept.
     for (QTextBlock b = first.begin(); b.isValid(); b = b.next())
-        if (b.textList() && b.text().trimmed().isEmpty())
+        if ((b.textList() && b.text().trimmed().isEmpty()) ||
+            b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) >= MarkdownWriter::kMaxDepth ||
+            (b.textList() && b.textList()->format().indent() >= MarkdownWriter::kMaxDepth))
             return 0;
     const QString written = MarkdownWriter::write(first);
     QTextDocument second;

@@ -17,8 +17,8 @@
 namespace vesparo::markdown {
 
 // The runs of a block, character by character, merged where they read alike. Markdown cannot say that a
-// blank is bold or struck ("**a **" is no emphasis), nor start or end a block with blanks: blanks carry
-// only code, and the block's own leading and trailing blanks do not count.
+// blank is bold or struck ("**a **" is no emphasis), nor start or end a block with blanks or line breaks:
+// blanks carry only code, and the block's own leading and trailing blanks and breaks do not count.
 inline QString describeRuns(const QTextBlock &b, bool inHeading)
 {
     using namespace Qt::StringLiterals;
@@ -27,11 +27,11 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
         QString format;
     };
     QList<Run> runs;
-    auto add = [&](const QString &text, const QString &format) {
+    auto add = [&](QChar ch, const QString &format) {
         if (!runs.isEmpty() && runs.back().format == format)
-            runs.back().text += text;
+            runs.back().text += ch;
         else
-            runs.append({text, format});
+            runs.append({QString(ch), format});
     };
     QString pendingImage; // one image whose alt text Qt split into runs
     QString pendingKey;
@@ -77,21 +77,24 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
         if (c.isAnchor())
             format += u" a="_s + c.anchorHref();
         for (const QChar ch : it.fragment().text())
-            add(QString(ch), ch == u' ' || ch == u'\t' ? bare : format);
+            add(ch, ch == u' ' || ch == u'\t' ? bare : format);
     }
     flushImage();
-    // Blanks that open or close the block, outside code.
+    // Blanks and line breaks that open or close the block, outside code.
+    const auto edge = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == QChar(0x2028); };
     while (!runs.isEmpty() && runs.front().format != u"img"_s && !runs.front().format.startsWith(u'c')) {
         Run &r = runs.front();
-        while (!r.text.isEmpty() && (r.text.front() == u' ' || r.text.front() == u'\t'))
-            r.text.remove(0, 1);
+        qsizetype begin = 0;
+        while (begin < r.text.size() && edge(r.text.at(begin)))
+            ++begin;
+        r.text.remove(0, begin);
         if (!r.text.isEmpty())
             break;
         runs.removeFirst();
     }
     while (!runs.isEmpty() && runs.back().format != u"img"_s && !runs.back().format.startsWith(u'c')) {
         Run &r = runs.back();
-        while (!r.text.isEmpty() && (r.text.back() == u' ' || r.text.back() == u'\t'))
+        while (!r.text.isEmpty() && edge(r.text.back()))
             r.text.chop(1);
         if (!r.text.isEmpty())
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace vesparo {
@@ -9,5 +10,16 @@ namespace vesparo {
 // that service text can neither hide content nor make the document load files.
 inline constexpr QTextDocument::MarkdownFeatures kMarkdownFeatures = QTextDocument::MarkdownFeatures(
     QTextDocument::MarkdownNoHTML | (QTextDocument::MarkdownDialectGitHub & ~0x4000));
+
+// Reads `markdown` into `document` as setMarkdown does, inside one edit block: outside one, Qt's reader
+// lays out the whole block again for every piece of text it adds, so that a long line with many escapes
+// or marks takes time growing with its square (seconds for 40 KB).
+inline void readMarkdown(QTextDocument &document, const QString &markdown)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    document.setMarkdown(markdown, kMarkdownFeatures);
+    cursor.endEditBlock();
+}
 
 } // namespace vesparo

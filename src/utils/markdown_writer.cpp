@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,13 @@ bool isRule(const QTextBlockFormat &f)
 {
     return f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
 }
-int quoteLevel(const QTextBlockFormat &f) { return f.intProperty(QTextFormat::BlockQuoteLevel); }
+int quoteLevel(const QTextBlockFormat &f)
+{
+    return std::min(f.intProperty(QTextFormat::BlockQuoteLevel), MarkdownWriter::kMaxDepth);
+}
+
+// What markdown cannot say at a block's ends: blanks, and line breaks, which it reads only between lines.
+bool isEdgeSpace(QChar c) { return c == u' ' || c == u'\t' || c == kLineSeparator; }
 
 bool isNumbered(QTextListFormat::Style style)
 {
@@ -177,15 +184,13 @@ public:
         , m_headerLead(context == Context::TableHeader && m_marks.impliedHeaderBold)
     {}
 
-    void fragment(const QTextFragment &fragment)
+    void fragment(const QTextCharFormat &format, QString text)
     {
         // Counts this fragment as begun for `lasting`, whatever it writes.
         struct Advance {
             qsizetype &index;
             ~Advance() { ++index; }
         } advance{m_index};
-        const QTextCharFormat format = fragment.charFormat();
-        QString text = fragment.text();
         if (format.isImageFormat()) {
             image(format.toImageFormat(), text.size());
             return;
@@ -517,8 +522,15 @@ private:
             bool closes = false;
             size_t outside = SIZE_MAX;
             bool inLink = false;
-            for (const Delimiter &other : m_delimiters) {
-                if (other.at >= begin && other.at < end) {
+            // Delimiters are kept in the order they were written, so the run's own sit beside `d`.
+            qsizetype first = d;
+            while (first > 0 && m_delimiters[size_t(first - 1)].at >= begin)
+                --first;
+            for (qsizetype o = first; o < qsizetype(m_delimiters.size()); ++o) {
+                const Delimiter &other = m_delimiters[size_t(o)];
+                if (other.at >= end)
+                    break;
+                if (other.at >= begin) {
                     (other.opens ? opens : closes) = true;
                     outside = std::min(outside, other.outside);
                     inLink = inLink || other.inLink;
@@ -743,7 +755,10 @@ private:
     static bool startsAutolink(QChar c, QStringView written, const QString &pending, QStringView after)
     {
         auto endsWith = [&](QStringView word) {
-            const QString tail = written.last(std::min(written.size(), word.size())).toString() + pending;
+            // Only the last few characters are joined: the pending text can be a whole long line.
+            const QStringView near = QStringView(pending).last(std::min(pending.size(), word.size()));
+            const QString tail =
+                written.last(std::min(written.size(), word.size() - near.size())).toString() + near;
             return tail.endsWith(word, Qt::CaseInsensitive);
         };
         auto before = [&]() -> QChar {
@@ -827,20 +842,56 @@ private:
     bool m_lineStart = true;
 };
 
+struct Fragment {
+    QTextCharFormat format;
+    QString text;
+};
+
+// The block's runs without the blanks and line breaks at its ends (up to code or an image, whose blanks
+// are text): a break there cannot be written, as "\\" at a line's end or before the text reads as itself.
+std::vector<Fragment> fragmentsOf(const QTextBlock &block)
+{
+    std::vector<Fragment> fragments;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        fragments.push_back({it.fragment().charFormat(), it.fragment().text()});
+    const auto bare = [](const Fragment &f) { return f.format.isImageFormat() || isCodeFormat(f.format); };
+    while (!fragments.empty() && !bare(fragments.back())) {
+        QString &text = fragments.back().text;
+        qsizetype end = text.size();
+        while (end > 0 && (isEdgeSpace(text.at(end - 1)) || text.at(end - 1) == kObject))
+            --end;
+        text.truncate(end);
+        if (end > 0)
+            break;
+        fragments.pop_back();
+    }
+    size_t first = 0;
+    for (; first < fragments.size() && !bare(fragments[first]); ++first) {
+        QString &text = fragments[first].text;
+        qsizetype begin = 0;
+        while (begin < text.size() && (isEdgeSpace(text.at(begin)) || text.at(begin) == kObject))
+            ++begin;
+        text.remove(0, begin);
+        if (!text.isEmpty())
+            break;
+    }
+    fragments.erase(fragments.begin(), fragments.begin() + qsizetype(first));
+    return fragments;
+}
+
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, const InlineWriter::Marks &marks)
 {
     InlineWriter writer(context, marks);
+    const std::vector<Fragment> fragments = fragmentsOf(block);
     std::vector<InlineWriter::Upcoming> upcoming;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat format = it.fragment().charFormat();
-        const QString text = it.fragment().text();
-        const bool bare = format.isImageFormat() || isCodeFormat(format);
+    for (const Fragment &f : fragments) {
+        const bool bare = f.format.isImageFormat() || isCodeFormat(f.format);
         upcoming.push_back(
-            {markersOf(format, false), !bare && std::all_of(text.begin(), text.end(), isBlank), bare});
+            {markersOf(f.format, false), !bare && std::all_of(f.text.begin(), f.text.end(), isBlank), bare});
     }
     writer.setUpcoming(std::move(upcoming));
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        writer.fragment(it.fragment());
+    for (const Fragment &f : fragments)
+        writer.fragment(f.format, f.text);
     return writer.finish();
 }
 
@@ -899,8 +950,7 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
     QTextBlock read;
     if (context == InlineWriter::Context::TableHeader) {
         // A header cell reads with rules of its own: read as one.
-        back.setMarkdown((unbolded ? u"> q\n\n"_s : QString()) + u"| "_s + written + u" |\n| --- |"_s,
-                         kMarkdownFeatures);
+        readMarkdown(back, (unbolded ? u"> q\n\n"_s : QString()) + u"| "_s + written + u" |\n| --- |"_s);
         QTextTable *table = nullptr;
         for (auto it = back.rootFrame()->begin(); !it.atEnd() && !table; ++it)
             table = qobject_cast<QTextTable *>(it.currentFrame());
@@ -908,7 +958,7 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
             return false;
         read = table->cellAt(0, 0).firstCursorPosition().block();
     } else {
-        back.setMarkdown(written, kMarkdownFeatures);
+        readMarkdown(back, written);
         if (back.blockCount() != 1)
             return false;
         read = back.begin();
@@ -920,10 +970,9 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
         for (QString before; before != runs;) {
             before = runs;
             // Blanks that open or close the block carry no format.
-            while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 &&
-                   (runs.at(1) == u' ' || runs.at(1) == u'\t'))
+            while (!runs.isEmpty() && runs.front() == u'\x1e' && runs.size() > 1 && isEdgeSpace(runs.at(1)))
                 runs.remove(1, 1);
-            while (runs.endsWith(u' ') || runs.endsWith(u'\t'))
+            while (!runs.isEmpty() && isEdgeSpace(runs.back()))
                 runs.chop(1);
             // A run of those blanks alone is not written at all, as when it opens the block before code.
             if (runs.startsWith(u"\x1e\x1d"_s))
@@ -941,8 +990,9 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
 // "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
 // form with and then without the bold the reader gives its first text; then runs are set apart by empty
 // links where references could not be written, and last, links are cut where the formats in them change.
+// Unless `checked`, the first form is taken as it is: the whole text is read back after.
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false,
-                   bool escapeAll = false, bool unboldedHeader = false)
+                   bool escapeAll = false, bool unboldedHeader = false, bool checked = true)
 {
     QString first;
     const bool header = context == InlineWriter::Context::TableHeader;
@@ -971,7 +1021,7 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                                                 splitLinks,
                                                 escapeAll};
                 QString text = inlineText(block, context, marks);
-                if (readsBack(block, context, text, unboldedHeader))
+                if (!checked || readsBack(block, context, text, unboldedHeader))
                     return text;
                 if (first.isNull())
                     first = std::move(text);
@@ -995,6 +1045,8 @@ public:
         // Tables' header cells written for where Qt gives their first text no bold: the writer cannot tell
         // every such place (after a quote, code or a rule), so it is a form tried when the plain one fails.
         bool unboldedHeaders = false;
+        // Each block's text checked alone in the forms the reader may need; without, the first form.
+        bool checked = true;
     };
 
     explicit DocumentWriter(Form form)
@@ -1006,6 +1058,8 @@ public:
     bool heldNested() const { return m_heldNested; }
     bool quotesChosen() const { return m_quotesChosen; }
     bool wroteTable() const { return m_wroteTable; }
+    // Whether lists or quotes nested deeper than the writer keeps were written at its deepest level.
+    bool flattened() const { return m_flattened; }
 
     QString write(const QTextDocument &document)
     {
@@ -1034,6 +1088,7 @@ private:
     void block(const QTextBlock &b)
     {
         const QTextBlockFormat format = b.blockFormat();
+        m_flattened = m_flattened || format.intProperty(QTextFormat::BlockQuoteLevel) > quoteLevel(format);
         const QString quote = QString(u"> "_s).repeated(quoteLevel(format));
         // Qt reads each line of code that opens a list item as an item of its own, and every later item of
         // that list takes the code's block format, whatever its text: each is written as the item it is.
@@ -1065,9 +1120,10 @@ private:
             // that is the one way to give a rule text.
             const QString prefix = prefixIn(m_lists.size(), quoteLevel(format));
             QStringList lines{prefix + u"***"_s};
-            lines +=
-                prefixed(inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll).split(u'\n'),
-                         prefix, prefix);
+            lines += prefixed(
+                inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, false, m_form.checked)
+                    .split(u'\n'),
+                prefix, prefix);
             emitBlock(Kind::ListItem, lines);
             return;
         }
@@ -1091,6 +1147,13 @@ private:
             }
             m_keepQuotes = place.quotesAround;
             emitBlock(Kind::Other, {place.prefix + u"---"_s});
+            // Outside a list a rule holds no text: what was typed on it follows it as a paragraph.
+            const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
+                                            m_form.escapeAll, false, m_form.checked);
+            if (!text.isEmpty()) {
+                m_keepQuotes = place.quotesAround;
+                emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+            }
             return;
         }
         if (QTextList *list = b.textList()) {
@@ -1102,7 +1165,8 @@ private:
             m_lists.clear();
         m_keepQuotes = place.quotesAround;
         if (const int level = format.headingLevel(); level > 0) {
-            QString text = inlineText(b, InlineWriter::Context::Heading, false, m_form.escapeAll);
+            QString text =
+                inlineText(b, InlineWriter::Context::Heading, false, m_form.escapeAll, false, m_form.checked);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
@@ -1110,8 +1174,8 @@ private:
             emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             return;
         }
-        const QString text =
-            inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(), m_form.escapeAll);
+        const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
+                                        m_form.escapeAll, false, m_form.checked);
         if (text.isEmpty()) {
             m_keepQuotes = 0;
             return;
@@ -1173,8 +1237,10 @@ private:
 
     size_t listsGoingOn(const QTextBlock &b) const
     {
-        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
-            if (QTextList *list = isRule(next.blockFormat()) ? nullptr : next.textList()) {
+        if (m_lists.empty())
+            return 0;
+        if (const QTextBlock next = nextItem(b); next.isValid()) {
+            if (QTextList *list = next.textList()) {
                 // Kept as listItem keeps them.
                 size_t n = m_lists.size();
                 while (n > 0 && m_lists[n - 1].list != list &&
@@ -1194,17 +1260,35 @@ private:
                     --n;
                 return n;
             }
-            // Further headings, paragraphs, quotes, code and rules go under the item too.
         }
         return 0;
     }
 
-    static bool holdsCode(QTextList *list)
+    // The first list item after `b`, past headings, paragraphs, quotes, code and rules (which go under the
+    // item too). Blocks are asked in order: the one found serves every block before it.
+    QTextBlock nextItem(const QTextBlock &b) const
     {
-        for (int i = 0; i < list->count(); ++i)
-            if (isCode(list->item(i).blockFormat()))
-                return true;
-        return false;
+        const int at = b.position();
+        if (m_nextItemFrom >= 0 && m_nextItemFrom <= at &&
+            (!m_nextItem.isValid() || m_nextItem.position() > at))
+            return m_nextItem;
+        m_nextItemFrom = at;
+        for (m_nextItem = b.next(); m_nextItem.isValid(); m_nextItem = m_nextItem.next())
+            if (!isRule(m_nextItem.blockFormat()) && m_nextItem.textList())
+                break;
+        return m_nextItem;
+    }
+
+    bool holdsCode(QTextList *list) const
+    {
+        const auto known = m_holdsCode.find(list);
+        if (known != m_holdsCode.end())
+            return known->second;
+        bool code = false;
+        for (int i = 0; i < list->count() && !code; ++i)
+            code = isCode(list->item(i).blockFormat());
+        m_holdsCode.emplace(list, code);
+        return code;
     }
 
     // Whether every run of the block is code, as the lines of a code block are.
@@ -1226,7 +1310,10 @@ private:
         // An item of a list that goes on, or nests in one, keeps the quotes that list began in.
         const int quotesAround =
             m_lists.empty() ? 0 : std::min(m_lists.front().quoteLevel, int(quote.size() / 2));
-        if (m_lists.empty() || m_lists.back().list != list)
+        // Nested deeper than the writer keeps, an item is written as one of the deepest list kept.
+        if (m_lists.size() >= size_t(MarkdownWriter::kMaxDepth) && m_lists.back().list != list)
+            m_flattened = true;
+        else if (m_lists.empty() || m_lists.back().list != list)
             m_lists.push_back({list, indent, 0, delimiterOf(list), -1});
         // The quote goes where it opened: a quote inside an item of an unquoted list comes after that
         // list's indentation ("1. one" then "   > - item"), or after the item's own marker when the list
@@ -1237,9 +1324,9 @@ private:
         const int level = int(quote.size() / 2);
         if (m_lists.back().quoteLevel < 0) {
             int opened = level;
-            for (int i = std::max(0, list->itemNumber(b)); i < list->count(); ++i)
+            for (int i = std::max(0, list->itemNumber(b)); i < list->count() && opened > 0; ++i)
                 opened = std::min(opened, quoteLevel(list->item(i).blockFormat()));
-            for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            for (QTextBlock next = b.next(); next.isValid() && opened > 0; next = next.next()) {
                 QTextList *inner = next.textList();
                 if (!inner || (inner != list && inner->format().indent() <= indent))
                     break;
@@ -1276,10 +1363,17 @@ private:
             }
         }
         const QString inner = QString(u"> "_s).repeated(innerLevel);
+        // Nor does it read a box after a quote in the item ("- [x] > t" is text): a quoted task goes in a
+        // list of its own inside the quote.
+        const bool task = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
+        const bool quoteFirst = innerLevel > 0 && task;
 
         const bool numbered = isNumbered(list->format().style());
         QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
-        marker += m_lists.back().delimiter;
+        // A flattened item keeps its own kind of marker: another's would not read as an item at all.
+        marker += m_lists.back().list == list ? m_lists.back().delimiter
+                  : numbered                  ? QChar(u'.')
+                                              : QChar(u'-');
         marker += u' ';
         m_lists.back().width = int(marker.size());
         switch (b.blockFormat().marker()) {
@@ -1300,12 +1394,13 @@ private:
         }
         const QString text = code    ? codeLines.join(u'\n')
                              : table ? table->join(u'\n')
-                                     : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll);
+                                     : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll,
+                                                  false, m_form.checked);
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
-        const QString first = lead + marker + inner;
-        if (text.isEmpty() && b.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker) {
+        const QString first = quoteFirst ? lead + inner + marker : lead + marker + inner;
+        if (text.isEmpty() && !task) {
             m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), quote, first};
             return;
         }
@@ -1314,7 +1409,10 @@ private:
             m_emptyItem->quote == quote && first.size() > m_emptyItem->prefix.size())
             opening = m_emptyItem->prefix + first.mid(m_emptyItem->prefix.size());
         m_emptyItem.reset();
-        const QString rest = lead + QString(int(marker.size()), u' ') + inner;
+        // Code under a task's box starts at the item's text, not after the box: further in, its fence would
+        // be read as indented code.
+        const QString hang = QString(code && task ? m_lists.back().width : int(marker.size()), u' ');
+        const QString rest = quoteFirst ? lead + inner + hang : lead + hang + inner;
         // Text that is not code in the code's block format, opening the document, comes from an empty item
         // of code before it: Qt drops that item there and hands its format to the next, when a blank line
         // parts them. Further on it keeps the empty item.
@@ -1331,6 +1429,9 @@ private:
             for (const QString &line : std::as_const(codeLines))
                 longest = std::max(longest, longestRun(line, fenceMark));
             const QString fence(std::max(3, longest + 1), fenceMark);
+            // The reader takes no fence after a task's box on its line: the fence goes on the next.
+            if (task)
+                lines << QString();
             lines << fence + infoString(languageOf(b.blockFormat()), fenceOf(b.blockFormat())) << codeLines
                   << fence;
         } else {
@@ -1382,8 +1483,9 @@ private:
                 if (cell.row() == row && cell.column() == col) {
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (it.currentBlock().isValid()) {
-                            const QString part = inlineText(it.currentBlock(), context, false,
-                                                            m_form.escapeAll, m_form.unboldedHeaders);
+                            const QString part =
+                                inlineText(it.currentBlock(), context, false, m_form.escapeAll,
+                                           m_form.unboldedHeaders, m_form.checked);
                             if (!part.isEmpty())
                                 parts << part;
                         }
@@ -1455,6 +1557,8 @@ private:
             if (decoded.toUtf8() == simple.toLatin1())
                 simple = decoded;
         }
+        // The reader takes backslash escapes out of it: each backslash is written escaped.
+        simple.replace(u"\\"_s, u"\\\\"_s);
         return simple.startsWith(fence) ? u' ' + simple : simple;
     }
     static QString languageOf(const QTextBlockFormat &f)
@@ -1527,6 +1631,10 @@ private:
     };
 
     Form m_form;
+    mutable QTextBlock m_nextItem;
+    mutable int m_nextItemFrom = -1; // where the search for `m_nextItem` began
+    mutable std::unordered_map<QTextList *, bool> m_holdsCode;
+    bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;
     bool m_wroteTable = false;
@@ -1595,7 +1703,7 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
         if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
             continue;
         auto read = std::make_unique<QTextDocument>();
-        read->setMarkdown(text, kMarkdownFeatures);
+        readMarkdown(*read, text);
         const bool same = markdown::describe(*read) == shown;
         if (same && listIndents(*read) == indents) {
             back = std::move(read);
@@ -1616,11 +1724,29 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
 // indented, which list a block falls in): its text may read back the same and still be written otherwise
 // from what it reads into, so that a section saved twice would change. The text kept is one that writes
 // itself again from its own reading, as long as that still reads back the same.
+//
+// Most text reads back as written: it is written once in the plain form, read back once and kept when it
+// shows the same and writes itself again. Only otherwise is every block checked alone and every form
+// tried, each read back in turn.
 QString MarkdownWriter::write(const QTextDocument &document)
 {
+    DocumentWriter::Form plain;
+    plain.checked = false;
+    DocumentWriter first(plain);
+    QString text = first.write(document);
+    // Nesting that was flattened cannot read back the same, whatever the form: no form is tried.
+    if (first.flattened())
+        return text;
     const QString shown = markdown::describe(document);
+    {
+        QTextDocument read;
+        readMarkdown(read, text);
+        if (markdown::describe(read) == shown && listIndents(read) == listIndents(document) &&
+            DocumentWriter(plain).write(read) == text)
+            return text;
+    }
     std::unique_ptr<QTextDocument> back;
-    QString text = written(document, shown, back);
+    text = written(document, shown, back);
     if (markdown::describe(*back) != shown)
         return text;
     for (int round = 0; round < 4; ++round) {

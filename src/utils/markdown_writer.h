@@ -14,8 +14,15 @@ namespace vesparo {
 // Blocks: headings, paragraphs, bullet, numbered and task lists nested to any depth, quotes, fenced code
 // (the fence longer than any backtick run inside), rules and tables. Inline: bold, italic, strike, code
 // and links, nested. Lines are never wrapped; text is escaped where markdown would read it as syntax.
+//
+// The text is read back once as a whole and kept when it shows the same; only where it does not are the
+// blocks checked and written one by one in the forms the reader may need. Lists and quotes nested deeper
+// than `kMaxDepth` are written at that depth, every word kept: each level indents every line under it, so
+// deeper nesting would make the text grow with the square of its depth.
 class MarkdownWriter {
 public:
+    static constexpr int kMaxDepth = 64;
+
     static QString write(const QTextDocument &document);
 };
 

@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -204,6 +207,39 @@ TEST(PreviewSectionNavigator, NamesEmptyHeadersByPositionAndStandsInForEmptyText
     ASSERT_TRUE(qobject_cast<MarkdownView *>(content));
     const QString plain = content->property("plainText").toString();
     EXPECT_TRUE(plain.contains(u"<b>raw</b>"_s)) << plain.toStdString();
+}
+
+// A long template is read in parts from the event loop: choosing it shows its start at once, and in the
+// end every table and the last words.
+TEST(PreviewSectionNavigator, ALongTemplateShowsItsStartAtOnceAndAllItsTablesInTheEnd)
+{
+    const QString note =
+        u"The record shows a visit with notes on the findings, the plan and the follow up. "_s;
+    QString markdown;
+    for (int i = 0; i < 260; ++i)
+        markdown += u"| Visit %1 | Provider |\n| --- | --- |\n| 2021 | Clinic %1 |\n\n"_s.arg(i) +
+                    note.repeated(10) + u"\n\n"_s;
+    markdown += u"The last words."_s;
+    test::UiTestWindow window;
+    auto *navigator =
+        new PreviewSectionNavigator({{u"Short"_s, u"x"_s, 1, {}}, {u"Long"_s, markdown, 2, {}}});
+    window.pageLayout->addWidget(navigator);
+    const auto tables = [&] {
+        auto *view = qobject_cast<MarkdownView *>(navigator->content());
+        int count = 0;
+        for (auto it = view->document()->rootFrame()->begin(); !it.atEnd(); ++it)
+            count += qobject_cast<QTextTable *>(it.currentFrame()) ? 1 : 0;
+        return count;
+    };
+    navigator->select(1);
+    ASSERT_TRUE(qobject_cast<MarkdownView *>(navigator->content()));
+    EXPECT_LT(tables(), 260);
+    EXPECT_FALSE(navigator->isComplete());
+    ASSERT_TRUE(waitUntil([&] { return navigator->isComplete(); }, 60s));
+    EXPECT_EQ(tables(), 260);
+    const QString plain = navigator->content()->property("plainText").toString();
+    EXPECT_TRUE(plain.endsWith(u"The last words."_s));
+    EXPECT_EQ(navigator->shownText(), markdown);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -168,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "First paragraph that is much longer than eighty columns so that a wrapping writer "
                   "would break it somewhere in the middle - like here - and # there.\n\nSecond."},
         Construct{"nested_bullets", "- a\n  - b\n    - c\n  - d\n- e"},
+        Construct{"fence_info_with_backslashes", "~~~ a\\\\\\\\b\\c\nx\n~~~"},
         Construct{"numbered_with_nested",
                   "1. one\n   - inner *x*\n   - inner 2\n2. two\n   1. deep\n   2. deeper\n3. "
                   "three"},
@@ -526,3 +528,138 @@ TEST(MarkdownWriter, EmptyDocumentWritesNothing)
 }
 
 } // namespace
+
+// Shapes the editor makes that markdown says otherwise or not at all: each is written so that its text
+// comes back, the way the reader shows it.
+TEST(MarkdownWriter, TextTypedOnARuleFollowsIt)
+{
+    QTextDocument doc;
+    doc.setMarkdown(u"Before\n\n---"_s, kMarkdownFeatures);
+    QTextCursor cursor(&doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u"typed after the rule"_s);
+    const QString written = MarkdownWriter::write(doc);
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    ASSERT_EQ(back.blockCount(), 3) << written.toStdString();
+    EXPECT_TRUE(
+        back.findBlockByNumber(1).blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+    EXPECT_EQ(back.findBlockByNumber(2).text().toStdString(), "typed after the rule");
+}
+
+// A line break can only stand between two lines: one that ends or opens a block ("Findings", Shift+Enter)
+// is left out, where written it would come back as a backslash, or push an item's number on.
+TEST(MarkdownWriter, LineBreaksAtABlocksEndsAreLeftOut)
+{
+    const QString lineBreak(QChar(0x2028));
+    struct Case {
+        QString markdown;
+        QString typedAtStart;
+        QString typedAtEnd;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {u"Findings"_s, {}, lineBreak, u"Findings"_s},
+        {u"Findings"_s, {}, lineBreak + u"  "_s, u"Findings"_s},
+        {u"**Findings**"_s, {}, lineBreak + lineBreak, u"Findings"_s},
+        {u"1. first\n2. second"_s, lineBreak, {}, u"first\nsecond"_s},
+    };
+    for (const Case &c : cases) {
+        QTextDocument doc;
+        doc.setMarkdown(c.markdown, kMarkdownFeatures);
+        QTextCursor cursor(&doc);
+        cursor.insertText(c.typedAtStart);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(c.typedAtEnd);
+        QString written = MarkdownWriter::write(doc);
+        // Saved twice, as a section reopened and saved again.
+        for (int save = 0; save < 2; ++save) {
+            QTextDocument back;
+            back.setMarkdown(written, kMarkdownFeatures);
+            EXPECT_EQ(back.toPlainText().toStdString(), c.shown.toStdString()) << written.toStdString();
+            if (QTextList *list = back.begin().textList())
+                EXPECT_EQ(list->itemNumber(back.begin()), 0) << written.toStdString();
+            written = MarkdownWriter::write(back);
+        }
+    }
+}
+
+// Qt reads a task's box only at the start of an item, before any quote or fence.
+TEST(MarkdownWriter, TasksKeepTheirBoxWhenQuotedOrHoldingCode)
+{
+    {
+        QTextDocument doc;
+        doc.setMarkdown(u"- a\n- [x] u"_s, kMarkdownFeatures);
+        QTextCursor cursor(doc.findBlockByNumber(1));
+        QTextBlockFormat quoted = cursor.blockFormat();
+        quoted.setProperty(QTextFormat::BlockQuoteLevel, 1);
+        cursor.setBlockFormat(quoted);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        const QTextBlock task = back.findBlockByNumber(1);
+        EXPECT_EQ(task.text().toStdString(), "u") << written.toStdString();
+        EXPECT_EQ(task.blockFormat().marker(), QTextBlockFormat::MarkerType::Checked)
+            << written.toStdString();
+        EXPECT_EQ(task.blockFormat().intProperty(QTextFormat::BlockQuoteLevel), 1) << written.toStdString();
+    }
+    {
+        QTextDocument doc;
+        doc.setMarkdown(u"- [ ] code"_s, kMarkdownFeatures);
+        QTextCursor cursor(doc.begin());
+        QTextBlockFormat code = cursor.blockFormat();
+        code.setProperty(QTextFormat::BlockCodeFence, u"`"_s);
+        cursor.setBlockFormat(code);
+        cursor.select(QTextCursor::BlockUnderCursor);
+        QTextCharFormat fixed;
+        fixed.setFontFixedPitch(true);
+        cursor.mergeCharFormat(fixed);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(vesparo::markdown::describe(back).toStdString(),
+                  vesparo::markdown::describe(doc).toStdString())
+            << written.toStdString();
+    }
+}
+
+// Nesting deeper than markdown keeps is written at the writer's deepest level, every word still there, and a
+// long line is written in time growing with its length. Both once took minutes; the bound leaves a
+// sanitized build under load many times the linear cost (well under a second in a release build).
+TEST(MarkdownWriter, DeepNestingAndLongLinesSaveInTimeAndKeepTheirText)
+{
+    using namespace std::chrono;
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        for (int level = 1; level <= 10000; ++level) {
+            if (level > 1)
+                cursor.insertBlock();
+            QTextListFormat list;
+            list.setIndent(level);
+            list.setStyle(level % 2 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+            cursor.createList(list);
+            cursor.insertText(u"w"_s + QString::number(level));
+        }
+        const auto start = steady_clock::now();
+        const QString written = MarkdownWriter::write(doc);
+        EXPECT_LT(steady_clock::now() - start, seconds(20));
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(back.blockCount(), 10000);
+        EXPECT_EQ(back.lastBlock().text().toStdString(), "w10000");
+    }
+    {
+        QString line;
+        for (int i = 0; line.size() < 200'000; ++i)
+            line += u"word "_s + QString::number(i) + u". a@b *it* www "_s;
+        QTextDocument doc;
+        vesparo::readMarkdown(doc, line);
+        const auto start = steady_clock::now();
+        const QString written = MarkdownWriter::write(doc);
+        EXPECT_LT(steady_clock::now() - start, seconds(20));
+        QTextDocument back;
+        vesparo::readMarkdown(back, written);
+        EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    }
+}

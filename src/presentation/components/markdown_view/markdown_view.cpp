@@ -94,7 +94,7 @@ MarkdownView::~MarkdownView() = default;
 void MarkdownView::loadMarkdown(QTextDocument &document, const QString &markdown)
 {
     document.setUndoRedoEnabled(false);
-    document.setMarkdown(markdown, kMarkdownFeatures);
+    readMarkdown(document, markdown);
     dropImages(document);
     // Links in blue whatever the palette; collected first so formatting does not disturb the walk.
     QList<std::pair<int, int>> links;

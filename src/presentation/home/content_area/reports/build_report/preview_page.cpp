@@ -3,6 +3,7 @@
 #include "bloc/reports/reports_bloc.h"
 #include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/my_circle_loading.h"
+#include "presentation/home/content_area/report_detail/report_content_section.h"
 #include "presentation/home/content_area/reports/build_report/build_report_pages.h"
 #include "presentation/home/content_area/reports/build_report/preview_failed_dialog.h"
 #include "presentation/home/content_area/reports/build_report/preview_poller.h"
@@ -18,6 +19,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +110,8 @@ void PreviewSectionNavigator::select(int index)
     }
     if (m_content)
         m_content->deleteLater();
+    m_pendingParts.clear();
+    const quint64 generation = ++m_generation;
     const QString markdown = m_sections[index].markdown;
     if (markdown.trimmed().isEmpty()) {
         m_shownText = u"Content will be generated based on your selected files..."_s;
@@ -115,11 +122,31 @@ void PreviewSectionNavigator::select(int index)
         auto *view = new MarkdownView(m_contentArea);
         view->setObjectName(u"previewMarkdown"_s);
         view->setFrameShape(QFrame::NoFrame);
+        // A long template shows its first part at once and the rest part by part, as a report's sections
+        // do: read whole, hundreds of tables would hold the window for seconds.
+        m_pendingParts = ReportContentSection::splitIntoParts(markdown, ReportContentSection::kPartSize);
         view->document()->setDocumentMargin(16);
-        view->setMarkdown(markdown);
+        view->setMarkdown(m_pendingParts.takeFirst());
         m_content = view;
+        if (!m_pendingParts.isEmpty())
+            QTimer::singleShot(0, this, [this, generation] { showNextPart(generation); });
     }
     m_contentArea->layout()->addWidget(m_content);
+}
+
+void PreviewSectionNavigator::showNextPart(quint64 generation)
+{
+    auto *view = qobject_cast<MarkdownView *>(m_content);
+    if (generation != m_generation || m_pendingParts.isEmpty() || !view)
+        return;
+    QTextDocument part;
+    MarkdownView::loadMarkdown(part, m_pendingParts.takeFirst());
+    QTextCursor cursor(view->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertFragment(QTextDocumentFragment(&part));
+    if (!m_pendingParts.isEmpty())
+        QTimer::singleShot(0, this, [this, generation] { showNextPart(generation); });
 }
 
 // Page

@@ -38,9 +38,15 @@ public:
     // The shown section's markdown, or the stand-in text when it has none.
     QString shownText() const { return m_shownText; }
     QWidget *content() const { return m_content; }
+    // Whether the shown text has been read in full: a long one is read in parts from the event loop.
+    bool isComplete() const { return m_pendingParts.isEmpty(); }
 
 private:
+    void showNextPart(quint64 generation);
+
     QList<MarkdownSection> m_sections;
+    QStringList m_pendingParts;
+    quint64 m_generation = 0;
     QListWidget *m_entries;
     QWidget *m_contentArea;
     QWidget *m_content = nullptr;
