@@ -822,8 +822,17 @@ void ReportSectionEditing::normaliseEdit()
         if ((isRule(b) || f.hasProperty(QTextFormat::BlockCodeFence)) && f.headingLevel() > 0) {
             // A rule or a line of code is never a heading.
             begin();
-            QTextBlockFormat rule = f;
-            rule.setHeadingLevel(0);
+            QTextBlockFormat plain = f;
+            plain.setHeadingLevel(0);
+            QTextCursor(b).setBlockFormat(plain);
+        }
+        if (isRule(b) && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+            // Markdown's reader takes a rule out of its quote.
+            begin();
+            QTextBlockFormat rule = b.blockFormat();
+            rule.clearProperty(QTextFormat::BlockQuoteLevel);
+            rule.setLeftMargin(0);
+            rule.setRightMargin(0);
             QTextCursor(b).setBlockFormat(rule);
         }
         if (f.hasProperty(QTextFormat::BlockCodeFence)) {
