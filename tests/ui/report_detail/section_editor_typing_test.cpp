@@ -170,6 +170,17 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
     }
 }
 
+// Qt clones an empty document with its one block's list, which the clone does not hold.
+TEST(SectionEditorTyping, AnEmptyListSavesAsNothing)
+{
+    for (const QString &button : {u"Bulleted list"_s, u"Numbered list"_s, u"Check list"_s}) {
+        SCOPED_TRACE(button.toStdString());
+        Editor e(u"# Findings"_s);
+        e.click(button);
+        EXPECT_EQ(e.saved(), "# Findings");
+    }
+}
+
 // The line after the heading takes its place on opening, keeping its own kind.
 TEST(SectionEditorTyping, WhatFollowsTheHeadingOpensAndSavesAsItWas)
 {

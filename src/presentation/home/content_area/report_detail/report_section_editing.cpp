@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -38,6 +41,35 @@ bool isRule(const QTextBlock &block)
 {
     return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
 }
+
+// Gives the cursor's block the kind `block` had before an edit that merged it away, back in its list: a list
+// goes away with its last item (a format naming it would then name nothing), so it is made again.
+struct BlockKind {
+    QTextBlockFormat format;
+    QTextCharFormat chars;
+    QPointer<QTextList> list;
+    std::optional<QTextListFormat> listFormat;
+
+    explicit BlockKind(const QTextBlock &block)
+        : format(block.blockFormat())
+        , chars(block.charFormat())
+        , list(block.textList())
+    {
+        format.clearProperty(QTextFormat::ObjectIndex);
+        if (list)
+            listFormat = list->format();
+    }
+
+    void restore(QTextCursor &cursor) const
+    {
+        cursor.setBlockFormat(format);
+        cursor.setBlockCharFormat(chars);
+        if (list)
+            list->add(cursor.block());
+        else if (listFormat)
+            cursor.createList(*listFormat);
+    }
+};
 
 } // namespace
 
@@ -95,14 +127,12 @@ private:
         if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
             cursor.atBlockStart() && block.previous().isValid() && isRule(block.previous()) &&
             block.previous().length() == 1) {
-            const QTextBlockFormat own = block.blockFormat();
-            const QTextCharFormat ownChars = block.charFormat();
+            const BlockKind own(block);
             cursor.beginEditBlock();
             cursor.setPosition(block.previous().position(), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
             // The merged line took the rule's format: it keeps its own.
-            cursor.setBlockFormat(own);
-            cursor.setBlockCharFormat(ownChars);
+            own.restore(cursor);
             cursor.endEditBlock();
             setTextCursor(cursor);
             return true;
@@ -507,12 +537,10 @@ void ReportSectionEditing::setEditorContent()
             second.isValid() && QTextCursor(second).currentFrame() == doc->rootFrame()) {
             // The line after the heading takes the heading's place, and keeps its own kind: a merged block
             // would take the heading's, and a rule there would vanish.
-            const QTextBlockFormat kind = second.blockFormat();
-            const QTextCharFormat chars = second.charFormat();
+            const BlockKind kind(second);
             cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
-            cursor.setBlockFormat(kind);
-            cursor.setBlockCharFormat(chars);
+            kind.restore(cursor);
         } else {
             cursor.removeSelectedText();
             QTextCursor(doc).setBlockFormat(QTextBlockFormat());
@@ -574,7 +602,10 @@ void ReportSectionEditing::appendNextChunk()
 std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
 {
     const QTextDocument *doc = m_editor->document();
-    std::unique_ptr<QTextDocument> copy(doc->clone());
+    // Qt clones an empty document by giving its one block the source's block format, list and all: the
+    // list is not in the clone, and the clone crashes. An empty item saves as nothing anyway.
+    std::unique_ptr<QTextDocument> copy(doc->isEmpty() && doc->begin().textList() ? new QTextDocument
+                                                                                  : doc->clone());
     QTextCursor cursor(copy.get());
     // A clone gives its first block the format of a plain one (a rule there would vanish); lists carry
     // their own.
@@ -791,8 +822,17 @@ void ReportSectionEditing::normaliseEdit()
         if ((isRule(b) || f.hasProperty(QTextFormat::BlockCodeFence)) && f.headingLevel() > 0) {
             // A rule or a line of code is never a heading.
             begin();
-            QTextBlockFormat rule = f;
-            rule.setHeadingLevel(0);
+            QTextBlockFormat plain = f;
+            plain.setHeadingLevel(0);
+            QTextCursor(b).setBlockFormat(plain);
+        }
+        if (isRule(b) && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+            // Markdown's reader takes a rule out of its quote.
+            begin();
+            QTextBlockFormat rule = b.blockFormat();
+            rule.clearProperty(QTextFormat::BlockQuoteLevel);
+            rule.setLeftMargin(0);
+            rule.setRightMargin(0);
             QTextCursor(b).setBlockFormat(rule);
         }
         if (f.hasProperty(QTextFormat::BlockCodeFence)) {
