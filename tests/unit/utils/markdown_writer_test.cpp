@@ -577,8 +577,9 @@ TEST(MarkdownWriter, LineBreaksAtABlocksEndsAreLeftOut)
             QTextDocument back;
             back.setMarkdown(written, kMarkdownFeatures);
             EXPECT_EQ(back.toPlainText().toStdString(), c.shown.toStdString()) << written.toStdString();
-            if (QTextList *list = back.begin().textList())
+            if (QTextList *list = back.begin().textList()) {
                 EXPECT_EQ(list->itemNumber(back.begin()), 0) << written.toStdString();
+            }
             written = MarkdownWriter::write(back);
         }
     }
