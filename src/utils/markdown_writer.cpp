@@ -1243,6 +1243,9 @@ private:
             if (QTextList *list = next.textList()) {
                 // Kept as listItem keeps them.
                 size_t n = m_lists.size();
+                // An item that takes the format of code from the list before it is written in that list.
+                if (n > 0 && takesCodeFrom(next, m_lists[n - 1].list))
+                    return n;
                 while (n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].indent >= list->format().indent())
                     --n;
@@ -1277,6 +1280,17 @@ private:
             if (!isRule(m_nextItem.blockFormat()) && m_nextItem.textList())
                 break;
         return m_nextItem;
+    }
+
+    // Whether `item` opens a list of its own in the format of code that Qt hands on only from the items of
+    // `before`, a list as deep and of the same kind.
+    bool takesCodeFrom(const QTextBlock &item, QTextList *before) const
+    {
+        QTextList *list = item.textList();
+        return list && list != before && isCode(item.blockFormat()) && !isCodeText(item) &&
+               list->itemNumber(item) == 0 && list->format().indent() == before->format().indent() &&
+               isNumbered(list->format().style()) == isNumbered(before->format().style()) &&
+               holdsCode(before);
     }
 
     bool holdsCode(QTextList *list) const
@@ -1422,6 +1436,24 @@ private:
                                        rest});
             opening = first;
         }
+        // Further on, a list of its own takes that format only by the same hand-over: the item is written in
+        // the list of code before it, and an empty item of its own list after it gives it that list.
+        const bool borrowed = !code && !table && inner.isEmpty() && opening == first &&
+                              m_last == Kind::ListItem && m_lastItemPath.size() == m_lists.size() &&
+                              takesCodeFrom(b, m_lastItemPath.back().list) &&
+                              m_lastItemPath.back().delimiter != m_lists.back().delimiter;
+        const qsizetype delimiterAt = lead.size() + marker.indexOf(m_lists.back().delimiter);
+        if (borrowed)
+            opening[delimiterAt] = m_lastItemPath.back().delimiter;
+        // Right after that empty item Qt reads a paragraph as the one item of a bulleted list, where an item
+        // written as one would nest under a list that shows nothing.
+        QString hung = rest;
+        if (m_handOverAt == m_out.size() && !code && !table && !task && !numbered && lead.isEmpty() &&
+            inner.isEmpty() && m_lists.size() == 1 && list->count() == 1 && !isCode(b.blockFormat()) &&
+            !(b.next().isValid() && b.next().textList())) {
+            opening.clear();
+            hung.clear();
+        }
         QStringList lines;
         if (code) {
             const QChar fenceMark = fenceOf(b.blockFormat());
@@ -1438,7 +1470,11 @@ private:
             lines = text.split(u'\n');
         }
         m_keepQuotes = quotesAround;
-        emitBlock(Kind::ListItem, prefixed(lines, opening, rest), code, apart);
+        QStringList itemLines = prefixed(lines, opening, hung);
+        if (borrowed)
+            itemLines << first.left(delimiterAt + 1);
+        emitBlock(Kind::ListItem, itemLines, code, apart);
+        m_handOverAt = borrowed ? m_out.size() : -1;
         m_lastItemQuoted = opening.contains(u'>');
         m_lastItemPath = m_lists;
     }
@@ -1651,6 +1687,7 @@ private:
         QString prefix;
     };
     std::optional<EmptyItem> m_emptyItem;
+    qsizetype m_handOverAt = -1; // the length of the text after an item given its list by an empty item
     CodeRun m_code;
 };
 

@@ -217,6 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
         Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
         Construct{"items_after_an_empty_item_of_code", "- ```\n\n- c\n- *d*"},
+        // Qt hands an empty item's list to the item before it, and with it that item keeps the code's
+        // block format in a list of its own; a paragraph right after such an empty item becomes an item.
+        Construct{"item_given_its_list_by_an_empty_item_after_code", "- ```\n  c\n- x\n+"},
+        Construct{"paragraph_after_an_item_given_its_list_after_code_and_a_rule",
+                  "- ```\n  c\n- n\n- ***\n- x\n+\nz"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
