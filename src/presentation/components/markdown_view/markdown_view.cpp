@@ -135,7 +135,10 @@ void MarkdownView::setMarkdown(const QString &markdown)
     fresh->setDefaultFont(font());
     loadMarkdown(*fresh, markdown);
     QTextDocument *old = document();
+    // The caret's width lives in the document's layout: a new document would bring the caret back.
+    const int caret = cursorWidth();
     setDocument(fresh);
+    setCursorWidth(caret);
     if (old && old->parent() == this)
         old->deleteLater();
     forgetHeight();
