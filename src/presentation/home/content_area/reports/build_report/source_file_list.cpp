@@ -286,14 +286,13 @@ FileListTitleArea::FileListTitleArea(std::shared_ptr<DirectoryBloc> directory, Q
     row->setSpacing(0);
     auto *boxSlot = new QWidget(this);
     boxSlot->setFixedWidth(FileListItem::kCheckWidth);
-    auto *boxLayout = new QHBoxLayout(boxSlot);
+    m_boxLayout = new QHBoxLayout(boxSlot);
     // The rows' box, drawn the same and standing in the same column.
-    boxLayout->setContentsMargins(
-        FileListItem::checkRect(QRect(0, 0, FileListItem::kCheckWidth, 1)).toRect().left(), 0, 0, 0);
+    setRowInset(0);
     m_box->setParent(boxSlot);
     // Only the box itself: a click beside it must not count as one on it.
     m_box->setFixedSize(m_box->sizeHint());
-    boxLayout->addWidget(m_box);
+    m_boxLayout->addWidget(m_box, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(boxSlot);
 
     m_selectAll->setFlat(true);
@@ -423,12 +422,19 @@ void FileListView::update(const directory::DirectoryLoadedState &state)
     applyWidth();
 }
 
+void FileListTitleArea::setRowInset(int inset)
+{
+    m_boxLayout->setContentsMargins(
+        inset + FileListItem::checkRect(QRect(0, 0, FileListItem::kCheckWidth, 1)).toRect().left(), 0, 0, 0);
+}
+
 void FileListView::applyWidth()
 {
     // Rows stand slightly apart on wide windows and touch on narrow ones.
     const int spacing = windowWidthOf(this) >= kListHeaderWidth ? 3 : 0;
     if (m_list->spacing() != spacing)
         m_list->setSpacing(spacing);
+    m_title->setRowInset(spacing);
     m_list->doItemsLayout();
 }
 

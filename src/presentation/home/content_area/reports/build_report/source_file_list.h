@@ -13,6 +13,8 @@ class QPushButton;
 class QCheckBox;
 class QToolButton;
 
+class QHBoxLayout;
+
 namespace vesparo {
 
 class DirectoryBloc;
@@ -70,6 +72,8 @@ public:
     void update(const directory::DirectoryLoadedState &state);
 
     QCheckBox *selectAllBox() const { return m_box; }
+    // How far the list sets its rows in from its left edge, so that the box stands over the rows' boxes.
+    void setRowInset(int inset);
     QPushButton *selectAllButton() const { return m_selectAll; }
     QPushButton *dateHeader() const { return m_date; }
     QPushButton *filesHeader() const { return m_files; }
@@ -83,6 +87,7 @@ private:
     std::shared_ptr<DirectoryBloc> m_directory;
     bool m_allSelected = false;
     QCheckBox *m_box;
+    QHBoxLayout *m_boxLayout = nullptr;
     QPushButton *m_selectAll;
     QPushButton *m_date;
     QPushButton *m_files;
