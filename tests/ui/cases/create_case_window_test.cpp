@@ -71,11 +71,16 @@ TEST_F(CreateCaseWindowTest, ReturnInAFieldSubmitsAsTheCreateButtonDoes)
     open(1280);
     auto *window = openWindow();
     ASSERT_TRUE(test::waitUntil([&] { return window->chosenOrganizationId().has_value(); }));
+    // Keys go to the focused field, as they do when the user types.
+    window->firstNameField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == window->firstNameField(); }));
     QTest::keyClicks(window->firstNameField(), u"Ann"_s);
     QTest::keyClick(window->firstNameField(), Qt::Key_Return);
     EXPECT_TRUE(window->lastNameError()->isVisible()) << "what is missing shows";
     EXPECT_EQ(top<CreateCaseWindow>(), window);
 
+    window->lastNameField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == window->lastNameField(); }));
     QTest::keyClicks(window->lastNameField(), u"Lee"_s);
     const auto before = service.store().data().cases.size();
     QTest::keyClick(window->lastNameField(), Qt::Key_Return);
@@ -124,6 +129,8 @@ TEST_F(CreateCaseWindowTest, WithoutOrganizationsNothingCanBeCreated)
     EXPECT_EQ(window->organizationChooser()->placeholderText(), u"Select an organization"_s);
 
     QTest::keyClicks(window->firstNameField(), u"Ann"_s);
+    window->lastNameField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == window->lastNameField(); }));
     QTest::keyClicks(window->lastNameField(), u"Lee"_s);
     EXPECT_FALSE(window->isCreateActive()) << "grey";
     QTest::mouseClick(window->createButton(), Qt::LeftButton);

@@ -206,7 +206,8 @@ TEST_F(ReportChatRoadTest, TheChatsUsageReachesTheServiceAndNewChatStartsANewCon
     ASSERT_TRUE(add);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, *add);
     ASSERT_TRUE(test::waitUntil([&] { return dialogOf<AddMarkdownSectionWindow>() != nullptr; }));
-    EXPECT_TRUE(recorded(u"vs_user_report-tallix-message-to-new-section-button_clicked"_s));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return recorded(u"vs_user_report-tallix-message-to-new-section-button_clicked"_s); }));
     window->overlay()->topRoute()->pop();
 
     // Stop while an answer is held back.
