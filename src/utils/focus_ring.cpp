@@ -28,9 +28,11 @@ QPointer<FocusRing> &theRing()
 
 bool wantsRing(const QWidget *w)
 {
-    // Text entry shows the focus by its border; windows and full-window layers have no outside to draw on.
+    // Text entry shows the focus by its border, and a text with links frames the link it is on; windows and
+    // full-window layers have no outside to draw on.
     return w && !w->isWindow() && w->parentWidget() && (w->focusPolicy() & Qt::TabFocus) &&
-           !w->testAttribute(Qt::WA_InputMethodEnabled) && !w->inherits("vesparo::OverlayRoute");
+           !w->testAttribute(Qt::WA_InputMethodEnabled) && !w->inherits("QLabel") &&
+           !w->inherits("vesparo::OverlayRoute");
 }
 
 } // namespace

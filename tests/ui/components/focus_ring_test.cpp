@@ -1,9 +1,11 @@
 // Where the keyboard is: a ring in the theme's colour just outside the control that the keyboard focused.
+#include "utils/focus_ring.h"
 #include "utils/my_light_theme.h"
 
 #include "ui/ui_test_window.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -34,7 +36,9 @@ TEST(FocusRing, ShowsAroundTheControlTheKeyboardFocusedAndNotAfterAClick)
     auto *check = new QCheckBox(u"Remember me"_s);
     auto *tool = new QToolButton;
     tool->setText(u"Edit"_s);
-    for (QWidget *control : std::initializer_list<QWidget *>{field, button, outlined, check, tool})
+    auto *link = new QLabel(u"<a href=\"privacy\">View Privacy Policy</a>"_s);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    for (QWidget *control : std::initializer_list<QWidget *>{field, button, outlined, check, tool, link})
         w.pageLayout->addWidget(control, 0, Qt::AlignLeft);
     w.pageLayout->addStretch(1);
     field->setFocus(Qt::OtherFocusReason);
@@ -49,6 +53,10 @@ TEST(FocusRing, ShowsAroundTheControlTheKeyboardFocusedAndNotAfterAClick)
     }
     // The ring follows the focus: the button left behind has none.
     EXPECT_FALSE(ringShownAt(w.window.get(), button));
+    // A text with a link frames the link itself; a ring around the whole line would be drawn over the page.
+    QTest::keyClick(w.window->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_EQ(FocusRing::shownRing(), nullptr);
 
     // Focus given by a click shows no ring.
     QTest::mouseClick(button, Qt::LeftButton);
