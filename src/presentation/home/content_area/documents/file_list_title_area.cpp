@@ -8,6 +8,7 @@
 #include "presentation/home/content_area/documents/file_operation_button.h"
 #include "presentation/home/content_area/documents/label_chip.h"
 #include "presentation/overlay/overlay_host.h"
+#include "utils/funnel_icon.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
@@ -27,37 +28,6 @@ namespace vesparo {
 namespace {
 
 const char *const kArrow = "sortArrow";
-
-// The icon font has the funnel only filled (and, crossed out, "filter off"): the outlined one is drawn
-// on the same 24-unit grid.
-QIcon outlinedFunnel(const QColor &color)
-{
-    QIcon result;
-    for (const int size : {16, 24, 32, 48}) {
-        for (const qreal ratio : {1.0, 2.0}) {
-            QPixmap pixmap(QSize(size, size) * ratio);
-            pixmap.setDevicePixelRatio(ratio);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.scale(size / 24.0, size / 24.0);
-            QPainterPath funnel;
-            funnel.moveTo(4.5, 5);
-            funnel.lineTo(19.5, 5);
-            funnel.lineTo(13.8, 12.6);
-            funnel.lineTo(13.8, 19);
-            funnel.lineTo(10.2, 19);
-            funnel.lineTo(10.2, 12.6);
-            funnel.closeSubpath();
-            painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(funnel);
-            painter.end();
-            result.addPixmap(pixmap);
-        }
-    }
-    return result;
-}
 
 QPushButton *sortButton(const QString &text)
 {
@@ -247,7 +217,7 @@ void FileListTitleArea::refresh()
     m_filter->setVisible(!state->folderLabels.isEmpty());
     const bool full = state->filterLabels.size() == state->folderLabels.size();
     m_filter->setIcon(full ? icon(u"filter_alt"_s, t.color(t.strongText))
-                           : outlinedFunnel(t.color(t.strongText)));
+                           : outlinedFunnelIcon(t.color(t.strongText)));
     m_filter->setProperty("filled", full);
 
     // The "More" slot, behind the tree's gate.
