@@ -1178,6 +1178,7 @@ private:
                                         m_form.escapeAll, false, m_form.checked);
         if (text.isEmpty()) {
             m_keepQuotes = 0;
+            m_placedDeep = false;
             return;
         }
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
@@ -1249,6 +1250,18 @@ private:
                 while (n > 0 && m_lists[n - 1].list != list &&
                        m_lists[n - 1].indent >= list->format().indent())
                     --n;
+                // Written under an item of the next item's list, the block would make that list loose (a
+                // blank line parts them), and in a loose list Qt no longer reads the paragraph after a rule
+                // into the rule's block. Where the list still has such a rule to come, the block goes under
+                // the deepest item open, which the next item closes anyway, and that item follows it with no
+                // blank line between.
+                if (n > 0 && n < m_lists.size() && m_lists[n - 1].list == list && !isCode(b.blockFormat()) &&
+                    ruleWithTextAfter(list) > b.position() &&
+                    std::none_of(m_lists.begin() + qsizetype(n), m_lists.end(),
+                                 [this](const OpenList &open) { return holdsCode(open.list); })) {
+                    m_placedDeep = true;
+                    return m_lists.size();
+                }
                 // A list that ends before the next item need not hold it: the block is better outside,
                 // where Qt reads no code as an item of a list whose first item opens with code. Unless the
                 // next item begins a list nested in it: outside, that list would come out less indented.
@@ -1291,6 +1304,22 @@ private:
                list->itemNumber(item) == 0 && list->format().indent() == before->format().indent() &&
                isNumbered(list->format().style()) == isNumbered(before->format().style()) &&
                holdsCode(before);
+    }
+
+    // Where the last rule holding text that follows an item of `list` is (-1 where none does).
+    int ruleWithTextAfter(QTextList *list) const
+    {
+        const auto known = m_ruleWithTextAfter.find(list);
+        if (known != m_ruleWithTextAfter.end())
+            return known->second;
+        int at = -1;
+        for (int i = 0; i < list->count(); ++i)
+            for (QTextBlock next = list->item(i).next(); next.isValid() && isRule(next.blockFormat());
+                 next = next.next())
+                if (!next.text().trimmed().isEmpty())
+                    at = next.position();
+        m_ruleWithTextAfter.emplace(list, at);
+        return at;
     }
 
     bool holdsCode(QTextList *list) const
@@ -1560,6 +1589,7 @@ private:
         const QTextBlock first = corner.firstCursorPosition().block();
         // Between items of one list, a table goes in the item before it, as a paragraph does.
         const Placement place = placement(first);
+        m_placedDeep = false; // a line after a table could read as its row: the blank line stays
         if (!place.inItem)
             m_lists.clear();
         m_keepQuotes = place.quotesAround;
@@ -1633,10 +1663,11 @@ private:
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false, bool apart = false)
     {
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
+        const bool tight =
+            kind == Kind::ListItem && !apart && (m_last == Kind::ListItem || m_itemFollowsTight);
         if (!m_out.isEmpty())
-            m_out += (kind == Kind::ListItem && m_last == Kind::ListItem && !apart)
-                         ? u"\n"_s
-                         : u"\n"_s + QString(u"> "_s).repeated(m_keepQuotes).trimmed() + u'\n';
+            m_out += tight ? u"\n"_s : u"\n"_s + QString(u"> "_s).repeated(m_keepQuotes).trimmed() + u'\n';
+        m_itemFollowsTight = std::exchange(m_placedDeep, false);
         m_keepQuotes = 0;
         QStringList trimmed;
         for (const QString &line : lines) {
@@ -1670,6 +1701,9 @@ private:
     mutable QTextBlock m_nextItem;
     mutable int m_nextItemFrom = -1; // where the search for `m_nextItem` began
     mutable std::unordered_map<QTextList *, bool> m_holdsCode;
+    mutable std::unordered_map<QTextList *, int> m_ruleWithTextAfter;
+    mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
+    bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;

@@ -245,6 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_in_a_tight_item", "- a\n  - x\n    ***\n    2. z\n- b"},
         Construct{"text_after_a_rule_in_a_list_holding_another_rule", "- n\n- ***\n- x\n  ***\n  z"},
         Construct{"text_after_rules_after_the_last_item", "- a\n  ***\n  ***\n  t"},
+        // A paragraph under a nested item stays there, or the list with the rule's text would read loose.
+        Construct{"text_after_a_rule_in_an_item_after_a_nested_paragraph",
+                  "- na\n  - c\n\n    p\n- x\n  ***\n  z"},
+        Construct{"text_after_a_rule_in_a_numbered_item_after_a_nested_paragraph",
+                  "1. na\n   1. c\n\n      p\n\n      q\n2. x\n   ***\n   z"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
