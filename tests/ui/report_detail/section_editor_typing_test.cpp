@@ -155,6 +155,14 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"c"_s);
          },
          "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+        {"typed into a table cell after a break",
+         [](Editor &e) {
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+             e.key(Qt::Key_Left);
+             e.key(Qt::Key_Return, Qt::ShiftModifier);
+             e.type(u"c"_s);
+         },
+         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -641,14 +641,15 @@ std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
             cursor.removeSelectedText();
         }
         // Markdown's break inside a block reads back as two blocks of its kind (a paragraph, an item, a line
-        // of code): give the writer those, so that the section saves the same way every time. A heading is
-        // one line.
+        // of code): give the writer those, so that the section saves the same way every time. A heading and
+        // a table's cell are one line each.
+        const bool oneLine = format.headingLevel() > 0 || QTextCursor(b).currentTable();
         for (int i = b.length() - 2; i >= 0; --i) {
             if (b.text().at(i) != QChar::LineSeparator)
                 continue;
             cursor.setPosition(b.position() + i);
             cursor.deleteChar();
-            if (format.headingLevel() > 0) {
+            if (oneLine) {
                 cursor.insertText(u" "_s);
             } else {
                 cursor.insertBlock(format, cursor.charFormat());
