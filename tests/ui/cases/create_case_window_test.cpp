@@ -71,17 +71,17 @@ TEST_F(CreateCaseWindowTest, ReturnInAFieldSubmitsAsTheCreateButtonDoes)
     open(1280);
     auto *window = openWindow();
     ASSERT_TRUE(test::waitUntil([&] { return window->chosenOrganizationId().has_value(); }));
-    // Keys go to the focused field, as they do when the user types.
-    window->firstNameField()->setFocus(Qt::TabFocusReason);
+    // The window opens on the first field, and Tab goes on to the next: keys go to the focused field, as
+    // they do when the user types.
     ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == window->firstNameField(); }));
-    QTest::keyClicks(window->firstNameField(), u"Ann"_s);
-    QTest::keyClick(window->firstNameField(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), u"Ann"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(window->lastNameError()->isVisible()) << "what is missing shows";
     EXPECT_EQ(top<CreateCaseWindow>(), window);
 
-    window->lastNameField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == window->lastNameField(); }));
-    QTest::keyClicks(window->lastNameField(), u"Lee"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"Lee"_s);
     const auto before = service.store().data().cases.size();
     QTest::keyClick(window->lastNameField(), Qt::Key_Return);
     EXPECT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));

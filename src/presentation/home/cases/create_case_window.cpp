@@ -71,10 +71,11 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
     , m_firstNameError(requiredLabel(nullptr))
     , m_lastNameError(requiredLabel(nullptr))
     , m_organization(new OutlinedComboBox)
-    , m_cancel(makeIconTextButton(u"Cancel"_s, {.icon = u"cancel"_s, .iconSize = 18, .fixedSize = {120, 36}},
-                                  this))
+    // The buttons join the window where the layout puts them, after the fields: the window opens on the
+    // first field, and Tab goes through the fields before the buttons.
+    , m_cancel(makeIconTextButton(u"Cancel"_s, {.icon = u"cancel"_s, .iconSize = 18, .fixedSize = {120, 36}}))
     , m_create(makeIconTextButton(
-          u"Create"_s, {.icon = u"add"_s, .color = Qt::white, .iconSize = 18, .fixedSize = {120, 36}}, this))
+          u"Create"_s, {.icon = u"add"_s, .color = Qt::white, .iconSize = 18, .fixedSize = {120, 36}}))
 {
     setObjectName(u"CreateCaseWindow"_s);
     setProperty("variant", u"dialog"_s);
