@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 #include <cmath>
@@ -113,6 +114,16 @@ void MarkdownView::loadMarkdown(QTextDocument &document, const QString &markdown
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(blue);
     }
+}
+
+void MarkdownView::appendMarkdownPart(const QString &part)
+{
+    QTextDocument read;
+    loadMarkdown(read, part);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertFragment(QTextDocumentFragment(&read));
 }
 
 QString MarkdownView::citationToolTip(const LinkTarget &citation)

@@ -44,6 +44,9 @@ public:
 
     // The same loading rules for places that paint markdown themselves (e.g. item delegates).
     static void loadMarkdown(QTextDocument &document, const QString &markdown);
+    // Reads one more part of a long text after what the view shows: read apart, so a long text never
+    // blocks the window in one go.
+    void appendMarkdownPart(const QString &part);
     // Rich tooltip of a citation: name and page in bold, the snippet below.
     static QString citationToolTip(const LinkTarget &citation);
 

@@ -12,7 +12,6 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -147,12 +146,7 @@ void ReportContentSection::renderNextPart(quint64 generation)
 {
     if (generation != m_generation || m_pendingParts.isEmpty())
         return;
-    QTextDocument part;
-    MarkdownView::loadMarkdown(part, m_pendingParts.takeFirst());
-    QTextCursor cursor(m_view->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();
-    cursor.insertFragment(QTextDocumentFragment(&part));
+    m_view->appendMarkdownPart(m_pendingParts.takeFirst());
     if (!m_pendingParts.isEmpty())
         QTimer::singleShot(0, this, [this, generation] { renderNextPart(generation); });
 }

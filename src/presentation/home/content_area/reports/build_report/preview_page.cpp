@@ -19,9 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -139,12 +136,7 @@ void PreviewSectionNavigator::showNextPart(quint64 generation)
     auto *view = qobject_cast<MarkdownView *>(m_content);
     if (generation != m_generation || m_pendingParts.isEmpty() || !view)
         return;
-    QTextDocument part;
-    MarkdownView::loadMarkdown(part, m_pendingParts.takeFirst());
-    QTextCursor cursor(view->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();
-    cursor.insertFragment(QTextDocumentFragment(&part));
+    view->appendMarkdownPart(m_pendingParts.takeFirst());
     if (!m_pendingParts.isEmpty())
         QTimer::singleShot(0, this, [this, generation] { showNextPart(generation); });
 }
