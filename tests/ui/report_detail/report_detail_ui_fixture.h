@@ -75,10 +75,14 @@ protected:
         services.reportChanged = [this](const QString &id) { changed << id; };
         view = new ReportDetailView(caseId, services);
         window->pageLayout->addWidget(view);
-        ASSERT_TRUE(waitUntil([&] {
-            const auto *c = std::get_if<case_list::CaseListLoadedState>(&caseList->state());
-            return idle() && c && c->selectedCase && !c->loading;
-        }));
+        // Some tests open reports of hundreds of thousands of characters, which a sanitized build reads
+        // slowly on a loaded machine: the wait allows for that.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto *c = std::get_if<case_list::CaseListLoadedState>(&caseList->state());
+                return idle() && c && c->selectedCase && !c->loading;
+            },
+            std::chrono::seconds(20)));
     }
 
     const report_detail::ReportDetailLoadedState *loaded() const
