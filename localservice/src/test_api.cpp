@@ -47,6 +47,20 @@ void TestApi::registerRoutes(LocalService &service)
             200,
             QJsonDocument(QJsonObject{{u"released"_s, s->releaseHeld()}}).toJson(QJsonDocument::Compact));
     });
+    // The chat socket from outside the process, as a user's walk through the real window needs it: answers
+    // streamed slowly enough to act while one is under way, and the connections dropped.
+    service.route("POST", u"__test/chat/step"_s, [s](const HttpRequest &request, const PathParams &) {
+        const auto doc = QJsonDocument::fromJson(request.body);
+        const int ms = doc.object().value(u"ms"_s).toInt(-1);
+        if (!doc.isObject() || ms < 0)
+            return badRequest();
+        s->chat().setStepInterval(std::chrono::milliseconds(ms));
+        return ok();
+    });
+    service.route("POST", u"__test/chat/close"_s, [s](const HttpRequest &, const PathParams &) {
+        s->chat().closeAll();
+        return ok();
+    });
     service.route("POST", u"__test/tokens/expire"_s, [s](const HttpRequest &, const PathParams &) {
         s->identity().expireAllTokens();
         return ok();
