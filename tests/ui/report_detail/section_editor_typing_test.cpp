@@ -155,6 +155,16 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"c"_s);
          },
          "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+        {"a list and a table pasted into a table cell",
+         [](Editor &e) {
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+             QTextCursor cell(e.text()->document());
+             cell.setPosition(int(e.text()->toPlainText().indexOf(u'2')) + 1);
+             e.text()->setTextCursor(cell);
+             e.paste(u"- x\n- y"_s);
+             e.paste(u"| c |\n|---|\n| 3 |"_s);
+         },
+         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2x yc 3|}"},
         {"typed into a table cell after a break",
          [](Editor &e) {
              e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);

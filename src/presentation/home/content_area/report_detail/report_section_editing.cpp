@@ -732,7 +732,23 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
     if (probe.isEmpty())
         return;
     QTextCursor cursor = m_editor->textCursor();
-    cursor.insertMarkdown(expanded, kMarkdownFeatures);
+    const QTextBlock first = probe.begin();
+    const QTextBlockFormat format = first.blockFormat();
+    const bool inlineOnly = probe.blockCount() == 1 && probe.rootFrame()->childFrames().isEmpty() &&
+                            !first.textList() && format.headingLevel() == 0 &&
+                            format.intProperty(QTextFormat::BlockQuoteLevel) == 0 &&
+                            !format.hasProperty(QTextFormat::BlockCodeFence) && !isRule(first);
+    if (cursor.currentTable() && !inlineOnly) {
+        // A table's cell is one line of markdown: blocks pasted into it (a table, a list, a heading) go in
+        // as that line's text.
+        QString line = probe.toPlainText();
+        for (QChar &c : line)
+            if (c == u'\n' || c == u'\t' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+                c = u' ';
+        cursor.insertText(line.simplified());
+    } else {
+        cursor.insertMarkdown(expanded, kMarkdownFeatures);
+    }
     m_editor->setTextCursor(cursor);
     normaliseEdit();
 }
