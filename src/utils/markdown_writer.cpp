@@ -1117,8 +1117,10 @@ private:
         flushCode();
         if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && !b.text().trimmed().isEmpty()) {
             // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
-            // that is the one way to give a rule text.
-            const QString prefix = prefixIn(m_lists.size(), quoteLevel(format));
+            // that is the one way to give a rule text. In a list begun in a quote the rule is written in
+            // that quote too, or it would end the list (the reader takes a rule out of its quote anyway).
+            const QString prefix =
+                prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel));
             QStringList lines{prefix + u"***"_s};
             lines += prefixed(
                 inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, false, m_form.checked)

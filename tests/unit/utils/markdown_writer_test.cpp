@@ -248,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A paragraph under a nested item stays there, or the list with the rule's text would read loose.
         Construct{"text_after_a_rule_in_an_item_after_a_nested_paragraph",
                   "- na\n  - c\n\n    p\n- x\n  ***\n  z"},
+        // Qt reads the quote of a first item into the items after it: the rule goes in that quote too.
+        Construct{"text_after_a_rule_in_a_list_begun_in_a_quote", "- > c\n- x\n  ***\n  2"},
         Construct{"text_after_a_rule_in_a_numbered_item_after_a_nested_paragraph",
                   "1. na\n   1. c\n\n      p\n\n      q\n2. x\n   ***\n   z"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
