@@ -139,6 +139,14 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.click(u"Bold"_s);
          },
          "[h0 q0] {a|b}{ |}{c|c}{ |}{b|b}"},
+        {"code made from the toolbar and struck stays plain code",
+         [](Editor &e) {
+             e.click(u"Inline code"_s);
+             e.type(u"c"_s);
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Strikethrough"_s);
+         },
+         "[h0 q0] {c|c}"},
         {"a heading quoted becomes quoted text",
          [](Editor &e) {
              e.paste(u"## Title"_s);
