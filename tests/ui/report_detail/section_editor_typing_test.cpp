@@ -139,14 +139,18 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.click(u"Bold"_s);
          },
          "[h0 q0] {a|b}{ |}{c|c}{ |}{b|b}"},
-        {"code made from the toolbar and struck stays plain code",
+        {"text struck where a block of code joined a paragraph stays plain code",
          [](Editor &e) {
-             e.click(u"Inline code"_s);
-             e.type(u"c"_s);
-             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.paste(u"> quoted"_s);
+             e.paste(u"```\ncode\n```"_s);
              e.click(u"Strikethrough"_s);
+             e.type(u"]"_s);
+             e.key(Qt::Key_Delete);
+             e.key(Qt::Key_Delete);
+             e.key(Qt::Key_Down);
+             e.type(u"aaa"_s);
          },
-         "[h0 q0] {c|c}"},
+         "[h0 q1] {quoted|}{code]aaa|c}"},
         {"a heading quoted becomes quoted text",
          [](Editor &e) {
              e.paste(u"## Title"_s);
