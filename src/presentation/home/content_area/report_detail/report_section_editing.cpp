@@ -952,6 +952,16 @@ void ReportSectionEditing::normaliseEdit()
             if (list->item(k).blockFormat().intProperty(QTextFormat::BlockQuoteLevel) !=
                 list->item(k - 1).blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
                 split = k;
+        // Nor can markdown take a list up again after another list as deep or less deep has begun: the
+        // items from there on start a list of their own.
+        const int indent = list->format().indent();
+        for (int k = 1; k < count && split < 0; ++k) {
+            const QTextBlock item = list->item(k);
+            for (QTextBlock b = list->item(k - 1).next(); b.isValid() && b != item && split < 0; b = b.next())
+                if (QTextList *other = b.textList();
+                    other && other != list && other->format().indent() <= indent)
+                    split = k;
+        }
         if (split < 0)
             continue;
         begin();
