@@ -111,11 +111,6 @@ std::vector<Marker> markersOf(const QTextCharFormat &f, bool boldImplied)
     return m;
 }
 
-bool isCodeFormat(const QTextCharFormat &f)
-{
-    return f.fontFixedPitch() || f.fontFamilies().toStringList().contains(u"monospace"_s);
-}
-
 // `guarded`: Qt's reader finds addresses ("www.", "http://") inside a destination too, and one found there
 // can stop emphasis around the link from pairing; escaping the mark that starts it keeps the reader from it.
 QString linkDestination(const QString &href, bool guarded = false)
@@ -199,7 +194,7 @@ public:
         text.remove(kObject);
         if (text.isEmpty())
             return;
-        if (m_marks.bareAddresses && format.isAnchor() && !isCodeFormat(format) &&
+        if (m_marks.bareAddresses && format.isAnchor() && !MarkdownWriter::isCodeFormat(format) &&
             (format.anchorHref() == text || format.anchorHref() == u"http://"_s + text)) {
             std::vector<Marker> markers = markersOf(format, false);
             std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
@@ -220,7 +215,7 @@ public:
             write(u'<' + text + u'>');
             return;
         }
-        if (isCodeFormat(format)) {
+        if (MarkdownWriter::isCodeFormat(format)) {
             m_headerLead = false;
             code(text, m_marks.separators ? spanning(markersOf(format, false), m_index + 1)
                                           : markersOf(format, false));
@@ -296,7 +291,7 @@ private:
     // written between angle brackets.
     static bool isAutolink(const QTextCharFormat &format, const QString &text)
     {
-        if (!format.isAnchor() || format.anchorHref() != text || isCodeFormat(format))
+        if (!format.isAnchor() || format.anchorHref() != text || MarkdownWriter::isCodeFormat(format))
             return false;
         const qsizetype colon = text.indexOf(u"://"_s);
         if (colon < 2 || colon > 32)
@@ -854,7 +849,9 @@ std::vector<Fragment> fragmentsOf(const QTextBlock &block)
     std::vector<Fragment> fragments;
     for (auto it = block.begin(); !it.atEnd(); ++it)
         fragments.push_back({it.fragment().charFormat(), it.fragment().text()});
-    const auto bare = [](const Fragment &f) { return f.format.isImageFormat() || isCodeFormat(f.format); };
+    const auto bare = [](const Fragment &f) {
+        return f.format.isImageFormat() || MarkdownWriter::isCodeFormat(f.format);
+    };
     while (!fragments.empty() && !bare(fragments.back())) {
         QString &text = fragments.back().text;
         qsizetype end = text.size();
@@ -885,7 +882,7 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, const
     const std::vector<Fragment> fragments = fragmentsOf(block);
     std::vector<InlineWriter::Upcoming> upcoming;
     for (const Fragment &f : fragments) {
-        const bool bare = f.format.isImageFormat() || isCodeFormat(f.format);
+        const bool bare = f.format.isImageFormat() || MarkdownWriter::isCodeFormat(f.format);
         upcoming.push_back(
             {markersOf(f.format, false), !bare && std::all_of(f.text.begin(), f.text.end(), isBlank), bare});
     }
@@ -920,7 +917,7 @@ QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
         }
         lastImage.clear();
         QString key;
-        const bool code = isCodeFormat(format);
+        const bool code = MarkdownWriter::isCodeFormat(format);
         for (const Marker &m : markersOf(format, boldImplied))
             key += QString::number(int(m.kind)) + m.href + u'\x1f';
         if (code)
@@ -1340,7 +1337,7 @@ private:
     static bool isCodeText(const QTextBlock &b)
     {
         for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (!isCodeFormat(it.fragment().charFormat()))
+            if (!MarkdownWriter::isCodeFormat(it.fragment().charFormat()))
                 return false;
         return true;
     }
@@ -1831,6 +1828,11 @@ QString MarkdownWriter::write(const QTextDocument &document)
         back = std::move(next);
     }
     return text;
+}
+
+bool MarkdownWriter::isCodeFormat(const QTextCharFormat &format)
+{
+    return format.fontFixedPitch() || format.fontFamilies().toStringList().contains(u"monospace"_s);
 }
 
 } // namespace vesparo

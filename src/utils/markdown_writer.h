@@ -3,6 +3,7 @@
 #include "utils/markdown_features.h"
 
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 namespace vesparo {
@@ -24,6 +25,9 @@ public:
     static constexpr int kMaxDepth = 64;
 
     static QString write(const QTextDocument &document);
+    // Inline code as the writer tells it: the fixed-pitch font markdown's reader gives it, or the font family
+    // an editor sets.
+    static bool isCodeFormat(const QTextCharFormat &format);
 };
 
 } // namespace vesparo

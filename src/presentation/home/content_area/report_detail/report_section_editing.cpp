@@ -37,13 +37,6 @@ namespace vesparo {
 
 namespace {
 
-// As the writer tells inline code: the fixed-pitch font that markdown's reader gives it, or the font family
-// the toolbar's button sets.
-bool isInlineCode(const QTextCharFormat &format)
-{
-    return format.fontFixedPitch() || format.fontFamilies().toStringList().contains(u"monospace"_s);
-}
-
 bool isRule(const QTextBlock &block)
 {
     return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
@@ -890,7 +883,7 @@ void ReportSectionEditing::normaliseEdit()
                 const QTextCharFormat c = it.fragment().charFormat();
                 const bool bold =
                     c.fontWeight() >= QFont::DemiBold && !c.hasProperty(QTextFormat::FontSizeAdjustment);
-                if (isInlineCode(c) && (bold || c.fontItalic() || c.fontStrikeOut()))
+                if (MarkdownWriter::isCodeFormat(c) && (bold || c.fontItalic() || c.fontStrikeOut()))
                     emphasised.append({it.fragment().position(), it.fragment().length(), bold});
             }
             for (const auto &[at, length, bold] : emphasised) {
