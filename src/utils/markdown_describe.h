@@ -150,7 +150,8 @@ private:
             out += u"list "_s + style + u" d"_s + QString::number(depth) + u" L"_s +
                    QString::number(m_ids.value(list)) + u'#' + QString::number(list->itemNumber(b)) +
                    u" marker "_s + QString::number(int(f.marker())) + u' ';
-        } else {
+        } else if (!b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) || rule) {
+            // A block that shows nothing (an empty line between items) ends no list.
             m_lists.clear();
         }
         // Qt can read a heading inside a list item (a lazy line under a dash) but reads no heading written

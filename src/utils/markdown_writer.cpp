@@ -1112,6 +1112,13 @@ private:
             return;
         }
         flushCode();
+        // A block placed under the deepest item for a rule holding text to come: the rule goes in the list
+        // around that item, which the blank line before the block left tight.
+        if (isRule(format) && std::exchange(m_ruleGoesUp, false) && m_itemFollowsTight &&
+            m_lists.size() > 1) {
+            m_lists.pop_back();
+            m_last = Kind::ListItem;
+        }
         if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && !b.text().trimmed().isEmpty()) {
             // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
             // that is the one way to give a rule text. In a list begun in a quote the rule is written in
@@ -1275,6 +1282,16 @@ private:
                     --n;
                 return n;
             }
+        }
+        // No item follows, but a rule holding text does, which takes its text only in an item of a tight
+        // list: the block goes under the deepest item open (a blank line makes only that list loose), and the
+        // rule in the list around it.
+        if (m_lists.size() > 1 && !isCode(b.blockFormat()) && leadsToRuleWithText(b) &&
+            std::none_of(m_lists.begin(), m_lists.end(),
+                         [this](const OpenList &open) { return holdsCode(open.list); })) {
+            m_placedDeep = true;
+            m_ruleGoesUp = true;
+            return m_lists.size();
         }
         return 0;
     }
@@ -1703,6 +1720,8 @@ private:
     mutable std::unordered_map<QTextList *, int> m_ruleWithTextAfter;
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
+    mutable bool m_ruleGoesUp =
+        false; // the rule after the block placed deep goes in the list around its item
     bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;

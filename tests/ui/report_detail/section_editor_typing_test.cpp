@@ -185,6 +185,15 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"c"_s);
          },
          "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+        {"an item emptied out of its list between an item and its nested list",
+         [](Editor &e) {
+             e.paste(u"- a\n  - b"_s);
+             e.key(Qt::Key_Up);
+             e.key(Qt::Key_End);
+             e.key(Qt::Key_Return);
+             e.key(Qt::Key_Return);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d2 L1#0 marker 0 h0 q0] {b|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -252,6 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_in_a_list_begun_in_a_quote", "- > c\n- x\n  ***\n  2"},
         Construct{"text_after_a_rule_in_a_numbered_item_after_a_nested_paragraph",
                   "1. na\n   1. c\n\n      p\n\n      q\n2. x\n   ***\n   z"},
+        Construct{"text_after_a_rule_after_the_last_nested_paragraph", "- a\n  - c\n\n    p\n  ***\n  2"},
+        Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item",
+                  "- a\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
