@@ -119,6 +119,47 @@ protected:
         EXPECT_EQ(members.at(1).email, local::secondAccount().email);
         EXPECT_EQ(members.at(1).status, MemberStatus::pending);
     }
+
+    // Taps the sharing group while its standing grant is still on its way, and waits for the grant. With
+    // `leaveAndReturn`, the screen is left and opened again first: the second visit queues its own loads
+    // behind the first visit's grants, whose answer the list no longer waits for.
+    void tapSharingGroupBeforeItsGrant(bool leaveAndReturn)
+    {
+        service.store().cases().shareAllCases(local::demoAccount().userId, u"group-litigation"_s,
+                                              local::Access::all(u"read"_s));
+        startAndSignIn(local::demoAccount());
+        // The grants are held at the service until the group has been tapped.
+        service.injectFault({.path = u"users/{uid}/cases/permissions"_s, .method = "GET", .hold = true});
+        window->router()->go(u"/home/groups"_s);
+        const auto listShown = [&] {
+            return teams() && teams()->kind() == TeamKind::group &&
+                   teams()->content() == TeamsLayout::Content::main && !teams()->isListLoading();
+        };
+        ASSERT_TRUE(test::waitUntil(listShown));
+        if (leaveAndReturn) {
+            window->router()->go(u"/home/cases"_s);
+            ASSERT_TRUE(test::waitUntil([&] { return !teams(); }));
+            window->router()->go(u"/home/groups"_s);
+            ASSERT_TRUE(test::waitUntil(listShown));
+        }
+        auto *list = teams()->cardList();
+        const auto &groups = teams()->cardModel()->teams();
+        const auto row = std::find_if(groups.cbegin(), groups.cend(),
+                                      [](const auto &g) { return g.id == u"group-litigation"_s; }) -
+                         groups.cbegin();
+        ASSERT_LT(row, groups.size());
+        const QRect card = list->visualRect(teams()->cardModel()->index(int(row)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card.center() - QPoint(40, 0));
+        ASSERT_TRUE(teams()->page());
+        // Tapped while the grants were still on their way.
+        ASSERT_FALSE(teams()->page()->inputs().allCasesPermission);
+        ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 1; }));
+        service.releaseHeld();
+
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return teams()->page()->inputs().allCasesPermission.has_value() && settingsIdle(); }));
+        test::processEventsFor(std::chrono::milliseconds(300));
+    }
 };
 
 TEST_F(TeamsRoadTest, AGroupSharesAllCasesWithAnInviteeWhoAcceptsFromTheBell)
@@ -221,30 +262,7 @@ TEST_F(TeamsRoadTest, AGroupSharesAllCasesWithAnInviteeWhoAcceptsFromTheBell)
 // which is no reason to ask for an access level.
 TEST_F(TeamsRoadTest, AGroupTappedBeforeItsStandingGrantArrivesOpensNoAccessWindow)
 {
-    service.store().cases().shareAllCases(local::demoAccount().userId, u"group-litigation"_s,
-                                          local::Access::all(u"read"_s));
-    startAndSignIn(local::demoAccount());
-    service.injectFault({.path = u"users/{uid}/cases/permissions"_s, .method = "GET", .delayMs = 1500});
-    window->router()->go(u"/home/groups"_s);
-    ASSERT_TRUE(test::waitUntil([&] {
-        return teams() && teams()->kind() == TeamKind::group &&
-               teams()->content() == TeamsLayout::Content::main && !teams()->isListLoading();
-    }));
-    auto *list = teams()->cardList();
-    const auto &groups = teams()->cardModel()->teams();
-    const auto row = std::find_if(groups.cbegin(), groups.cend(),
-                                  [](const auto &g) { return g.id == u"group-litigation"_s; }) -
-                     groups.cbegin();
-    ASSERT_LT(row, groups.size());
-    const QRect card = list->visualRect(teams()->cardModel()->index(int(row)));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card.center() - QPoint(40, 0));
-    ASSERT_TRUE(teams()->page());
-    // Tapped while the grants were still on their way.
-    ASSERT_FALSE(teams()->page()->inputs().allCasesPermission);
-
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return teams()->page()->inputs().allCasesPermission.has_value() && settingsIdle(); }));
-    test::processEventsFor(std::chrono::milliseconds(300));
+    ASSERT_NO_FATAL_FAILURE(tapSharingGroupBeforeItsGrant(false));
     EXPECT_EQ(dialog<AccessControlWindow>(), nullptr);
     EXPECT_TRUE(teams()->page()->shownShareValue());
     EXPECT_TRUE(teams()->page()->accessControlButton()->isEnabled());
@@ -255,6 +273,15 @@ TEST_F(TeamsRoadTest, AGroupTappedBeforeItsStandingGrantArrivesOpensNoAccessWind
         test::waitUntil([&] { return !teams()->page()->inputs().allCasesPermission && settingsIdle(); }));
     QTest::mouseClick(teams()->page()->shareSwitch(), Qt::LeftButton);
     EXPECT_TRUE(test::waitUntil([&] { return dialog<AccessControlWindow>() != nullptr; }));
+}
+
+// Opened again while the first visit's grants are still on their way: the second visit's own loads wait
+// behind them, and the answer's standing grant is still no reason to ask for an access level.
+TEST_F(TeamsRoadTest, AGroupTappedOnASecondVisitBeforeTheFirstVisitsGrantsArriveOpensNoAccessWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(tapSharingGroupBeforeItsGrant(true));
+    EXPECT_EQ(dialog<AccessControlWindow>(), nullptr);
+    EXPECT_TRUE(teams()->page()->shownShareValue());
 }
 
 } // namespace
