@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <cstdio>
+
 using namespace vesparo;
 using namespace Qt::StringLiterals;
 
@@ -117,6 +119,12 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size)
             key(target, Qt::Key_Delete);
             break;
         }
+        // FUZZ_TRACE=1 shows the document after each step, to see which step made a finding's shape.
+        static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
+        if (trace)
+            std::fprintf(stderr, "== step %d (op %d), cursor at %d\n%s\n", ops, op % 16,
+                         editor->textCursor().position(),
+                         qPrintable(markdown::describe(*editor->document())));
     }
 }
 

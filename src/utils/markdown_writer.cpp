@@ -1166,6 +1166,9 @@ private:
             listItem(b, list, quote);
             return;
         }
+        // An empty line is written as nothing, so it ends no list: the reader sees none.
+        if (format.headingLevel() == 0 && b.text().trimmed().isEmpty())
+            return;
         const Placement place = placement(b);
         if (!place.inItem)
             m_lists.clear();

@@ -89,6 +89,8 @@ TEST(SectionChunks, CleaningKeepsTheEscapesThatMatter)
         {u"\\![not an image]"_s, u"\\![not an image]"_s},
         {u"back\\\\. slash"_s, u"back\\\\. slash"_s},
         {u"trailing \\"_s, u"trailing \\"_s},
+        // Escapes that keep the reader from finding an address in a link's destination.
+        {u"[l](https\\://www\\.x.test)**b** and a\\: b"_s, u"[l](https\\://www\\.x.test)**b** and a: b"_s},
         // Inside code a backslash is text.
         {u"`a\\.b` and \\. and ``x`\\.`` \\`y\\."_s, u"`a\\.b` and . and ``x`\\.`` \\`y."_s},
         {u"a\\.\n```\nx\\.\n\n\\.\n```\nb\\."_s, u"a.\n```\nx\\.\n\n\\.\n```\nb."_s},

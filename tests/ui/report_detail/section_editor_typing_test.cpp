@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -47,6 +48,14 @@ public:
         return nullptr;
     }
     void click(const QString &tip) const { QTest::mouseClick(button(tip), Qt::LeftButton); }
+    // The heading picker's entries: 0 and 1 are the two heading levels, 2 a paragraph.
+    void pickHeading(int entry) const
+    {
+        auto *picker = editing->findChild<QComboBox *>();
+        ASSERT_TRUE(picker);
+        picker->setCurrentIndex(entry);
+        Q_EMIT picker->activated(entry);
+    }
     // What is handed to the writer, as a reader of markdown sees it.
     std::string shape() const { return markdown::describe(*editing->documentToSave()).toStdString(); }
     std::string saved() const { return editing->assembledMarkdown().toStdString(); }
@@ -185,6 +194,53 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"c"_s);
          },
          "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+        {"a link right before bold",
+         [](Editor &e) {
+             e.paste(u"[link](https://x.test)"_s);
+             e.paste(u"**bold** x"_s);
+         },
+         "[h0 q0] {link| a=https://x.test}{bold|b}{ x|}"},
+        {"a heading picked on a rule leaves a rule",
+         [](Editor &e) {
+             e.type(u"a"_s);
+             e.key(Qt::Key_Return);
+             e.paste(u"---"_s);
+             e.type(u"b"_s);
+             e.key(Qt::Key_Up);
+             e.pickHeading(0);
+         },
+         "[h0 q0] {a|}\n[h0 q0 rule] \n[h0 q0] {b|}"},
+        {"a heading picked over a rule and the line after it",
+         [](Editor &e) {
+             e.type(u"a"_s);
+             e.key(Qt::Key_Return);
+             e.paste(u"---"_s);
+             e.type(u"b"_s);
+             e.key(Qt::Key_Up, Qt::ShiftModifier);
+             e.pickHeading(0);
+         },
+         "[h0 q0] {a|}\n[h0 q0 rule] \n[h2 q0] {b|}"},
+        {"a heading picked on code leaves code",
+         [](Editor &e) {
+             e.paste(u"```\ncode\n```"_s);
+             e.pickHeading(1);
+         },
+         "[h0 q0 code:] {code|c}"},
+        {"a heading picked on quoted code leaves quoted code",
+         [](Editor &e) {
+             e.paste(u"```\ncode\n```"_s);
+             e.click(u"Quote"_s);
+             e.pickHeading(1);
+         },
+         "[h0 q1 code:] {code|c}"},
+        {"a nested list pasted into a quoted item goes in its quote",
+         [](Editor &e) {
+             e.paste(u"- x"_s);
+             e.click(u"Quote"_s);
+             e.key(Qt::Key_End);
+             e.paste(u"- a\n  - b"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q1] {xa|}\n[list -1 d2 L1#0 marker 0 h0 q1] {b|}"},
         {"an item emptied out of its list between an item and its nested list",
          [](Editor &e) {
              e.paste(u"- a\n  - b"_s);

@@ -37,6 +37,31 @@ namespace vesparo {
 
 namespace {
 
+// How far Qt's reader indents each level of quote.
+constexpr int kQuoteIndent = 40;
+
+// The quote level of the item that the list of `first`, its first item, nests in, as a reader of the
+// markdown finds it: the nearest item before it in a less indented list, past items of lists as deep or
+// deeper and lines that show nothing. 0 where the list nests in none.
+int quoteOfParentItem(const QTextBlock &first)
+{
+    const int indent = first.textList()->format().indent();
+    if (indent <= 1)
+        return 0;
+    for (QTextBlock b = first.previous(); b.isValid(); b = b.previous()) {
+        if (QTextList *list = b.textList()) {
+            if (list->format().indent() < indent)
+                return b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel);
+            continue;
+        }
+        const QTextBlockFormat f = b.blockFormat();
+        if (!b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) ||
+            f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || QTextCursor(b).currentTable())
+            return 0;
+    }
+    return 0;
+}
+
 bool isRule(const QTextBlock &block)
 {
     return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
@@ -332,6 +357,12 @@ QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
         }
         bool keep = !removable.contains(next);
         if (next == u'!' && i + 2 < markdown.size() && markdown.at(i + 2) == u'[')
+            keep = true;
+        // "\://" and "www\." keep the reader from finding an address inside a link's destination, where one
+        // found would stop the emphasis around the link from pairing.
+        if (next == u':' && QStringView(markdown).sliced(i + 2).startsWith(u"//"))
+            keep = true;
+        if (next == u'.' && out.endsWith(u"www"_s, Qt::CaseInsensitive))
             keep = true;
         if (next == u'.' || next == u')') {
             // "2024\." where a line's text begins: without the backslash it would start a numbered list.
@@ -827,13 +858,16 @@ void ReportSectionEditing::normaliseEdit()
         const QTextBlock b = doc->findBlockByNumber(n);
         if (!b.isValid())
             break;
-        const QTextBlockFormat f = b.blockFormat();
+        // Read again after each change below, or a later one would put back what an earlier one took away.
+        QTextBlockFormat f = b.blockFormat();
         if (isRule(b) && b.length() > 1) {
             // Text typed on a rule's line: the rule stays and the text becomes the paragraph after it.
             begin();
             edit.setPosition(b.position());
             edit.insertBlock(SectionTextEdit::paragraphLike(f), b.begin().fragment().charFormat());
+            // The rule, now empty, is looked at again like any other block.
             ++lastBlock;
+            --n;
             continue;
         }
         if ((isRule(b) || f.hasProperty(QTextFormat::BlockCodeFence)) && f.headingLevel() > 0) {
@@ -842,6 +876,7 @@ void ReportSectionEditing::normaliseEdit()
             QTextBlockFormat plain = f;
             plain.setHeadingLevel(0);
             QTextCursor(b).setBlockFormat(plain);
+            f = b.blockFormat();
         }
         if (isRule(b) && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
             // Markdown's reader takes a rule out of its quote.
@@ -851,6 +886,7 @@ void ReportSectionEditing::normaliseEdit()
             rule.setLeftMargin(0);
             rule.setRightMargin(0);
             QTextCursor(b).setBlockFormat(rule);
+            f = b.blockFormat();
         }
         if (f.hasProperty(QTextFormat::BlockCodeFence)) {
             // Code shows as written: text typed or pasted into it takes the code's font and nothing else.
@@ -935,6 +971,36 @@ void ReportSectionEditing::normaliseEdit()
         if (list && !lists.contains(list))
             lists << list;
     }
+    // A list made or changed here may stand between the items of a list begun before it: the lists of the
+    // items before, back to the first one not nested (a list around it would have been split there already).
+    if (!lists.isEmpty()) {
+        for (QTextBlock b = doc->findBlockByNumber(std::max(0, firstBlock - 1)).previous(); b.isValid();
+             b = b.previous()) {
+            QTextList *list = b.textList();
+            if (!list)
+                continue;
+            if (!lists.contains(list))
+                lists << list;
+            if (list->format().indent() <= 1)
+                break;
+        }
+    }
+    // A list nested in a quoted item is written inside that quote, or it would end the quote and the
+    // item's list with it: its items take the quote of the item they nest in.
+    for (QTextList *list : std::as_const(lists)) {
+        const int parentQuote = quoteOfParentItem(list->item(0));
+        for (int k = 0; k < list->count(); ++k) {
+            const QTextBlock item = list->item(k);
+            QTextBlockFormat f = item.blockFormat();
+            if (f.intProperty(QTextFormat::BlockQuoteLevel) >= parentQuote)
+                continue;
+            begin();
+            f.setProperty(QTextFormat::BlockQuoteLevel, parentQuote);
+            f.setLeftMargin(kQuoteIndent * parentQuote);
+            f.setRightMargin(kQuoteIndent * parentQuote);
+            QTextCursor(item).setBlockFormat(f);
+        }
+    }
     // Markdown quotes a list or none of it: where the quote level changes within a list, the items from
     // there on start a list of their own.
     for (qsizetype i = 0; i < lists.size(); ++i) {
@@ -980,9 +1046,11 @@ void ReportSectionEditing::setHeadingLevel(int level)
 {
     QTextCursor cursor = m_editor->textCursor();
     cursor.beginEditBlock();
-    QTextBlockFormat block = cursor.blockFormat();
-    block.setHeadingLevel(level);
-    cursor.setBlockFormat(block);
+    // Merged, so that each block of a selection keeps its own kind: set whole, the format of the block at
+    // the caret would make a rule of every line after it.
+    QTextBlockFormat heading;
+    heading.setHeadingLevel(level);
+    cursor.mergeBlockFormat(heading);
     QTextCursor whole = cursor;
     whole.select(QTextCursor::BlockUnderCursor);
     whole.mergeCharFormat(headingCharFormat(level));
@@ -1031,8 +1099,8 @@ void ReportSectionEditing::toggleQuote()
         block.setRightMargin(0);
     } else {
         block.setProperty(QTextFormat::BlockQuoteLevel, 1);
-        block.setLeftMargin(40);
-        block.setRightMargin(40);
+        block.setLeftMargin(kQuoteIndent);
+        block.setRightMargin(kQuoteIndent);
     }
     cursor.setBlockFormat(block);
 }
