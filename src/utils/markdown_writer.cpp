@@ -1130,14 +1130,14 @@ private:
                 inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, false, m_form.checked)
                     .split(u'\n'),
                 prefix, prefix);
-            emitBlock(Kind::ListItem, lines);
+            emitRuleInItem(lines);
             return;
         }
         if (isRule(format)) {
             // Rules right after an item that lead to a rule holding text stay in the item, tight, as that
             // one must.
             if (m_last == Kind::ListItem && !m_lists.empty() && leadsToRuleWithText(b)) {
-                emitBlock(Kind::ListItem, {prefixIn(m_lists.size(), quoteLevel(format)) + u"***"_s});
+                emitRuleInItem({prefixIn(m_lists.size(), quoteLevel(format)) + u"***"_s});
                 return;
             }
             // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
@@ -1148,7 +1148,7 @@ private:
             // Right after an item, it keeps the list tight, where Qt reads a paragraph after a rule into the
             // rule's block: "***", as "---" under the item's text would make that a heading.
             if (place.inItem && m_last == Kind::ListItem) {
-                emitBlock(Kind::ListItem, {place.prefix + u"***"_s});
+                emitRuleInItem({place.prefix + u"***"_s});
                 return;
             }
             m_keepQuotes = place.quotesAround;
@@ -1166,8 +1166,9 @@ private:
             listItem(b, list, quote);
             return;
         }
-        // An empty line is written as nothing, so it ends no list: the reader sees none.
-        if (format.headingLevel() == 0 && b.text().trimmed().isEmpty())
+        // An empty line, or an empty heading, is written as nothing, so it ends no list: the reader sees
+        // none.
+        if (b.text().trimmed().isEmpty())
             return;
         const Placement place = placement(b);
         if (!place.inItem)
@@ -1538,8 +1539,8 @@ private:
                        : style == QTextListFormat::ListSquare ? QChar(u'+')
                                                               : QChar(u'-');
         const size_t depth = m_lists.size(); // the new list is not in yet
-        if (m_last == Kind::ListItem && depth < m_lastItemPath.size() && m_lastItemPath[depth].list != list &&
-            m_lastItemPath[depth].delimiter == wanted) {
+        if (m_last == Kind::ListItem && !m_ruleLast && depth < m_lastItemPath.size() &&
+            m_lastItemPath[depth].list != list && m_lastItemPath[depth].delimiter == wanted) {
             if (isNumbered(style))
                 wanted = wanted == u'.' ? QChar(u')') : QChar(u'.');
             else
@@ -1678,9 +1679,17 @@ private:
         return out;
     }
 
+    // A rule in an item follows it tightly, as an item would, but parts the lists around it.
+    void emitRuleInItem(const QStringList &lines)
+    {
+        emitBlock(Kind::ListItem, lines);
+        m_ruleLast = true;
+    }
+
     // `verbatim`: lines of code, whose blanks at the end are text. `apart`: a blank line even between items.
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false, bool apart = false)
     {
+        m_ruleLast = false;
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
         const bool tight =
             kind == Kind::ListItem && !apart && (m_last == Kind::ListItem || m_itemFollowsTight);
@@ -1723,6 +1732,7 @@ private:
     mutable std::unordered_map<QTextList *, int> m_ruleWithTextAfter;
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
+    bool m_ruleLast = false;           // the block written last is a rule in an item
     mutable bool m_ruleGoesUp =
         false; // the rule after the block placed deep goes in the list around its item
     bool m_flattened = false;
