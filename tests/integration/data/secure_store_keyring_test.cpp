@@ -28,19 +28,21 @@ TEST(SecureStoreKeyring, RoundTripsTheSessionThroughTheSecretService)
     const QString big = QString(u"ü"_s).repeated(2500);
     ASSERT_EQ(big.toUtf8().size(), 5000);
 
-    test::await(provider.storeSecret(u"AuthInfo"_s, QString::fromUtf8(session.toJson())));
-    test::await(provider.storeSecret(u"Big"_s, big));
-    EXPECT_EQ(
-        FirebaseSignInResponse::fromJson(test::await(provider.getSecret(u"AuthInfo"_s)).value().toUtf8()),
-        session);
-    EXPECT_EQ(test::await(provider.getSecret(u"Big"_s)), big);
-    EXPECT_LE(test::await(keychain->read(u"Big#1"_s)).value().size(), SecureStorageProvider::kMaxEntryBytes);
+    // The keyring is another process, which the whole suite's load can hold up for seconds (one call took
+    // over 10 s under -j8 in the sanitized build); a call that never answers still fails.
+    const auto await = [](auto task) { return test::await(std::move(task), std::chrono::seconds(60)); };
+    await(provider.storeSecret(u"AuthInfo"_s, QString::fromUtf8(session.toJson())));
+    await(provider.storeSecret(u"Big"_s, big));
+    EXPECT_EQ(FirebaseSignInResponse::fromJson(await(provider.getSecret(u"AuthInfo"_s)).value().toUtf8()),
+              session);
+    EXPECT_EQ(await(provider.getSecret(u"Big"_s)), big);
+    EXPECT_LE(await(keychain->read(u"Big#1"_s)).value().size(), SecureStorageProvider::kMaxEntryBytes);
 
-    test::await(provider.clearSecret(u"AuthInfo"_s));
-    test::await(provider.clearSecret(u"Big"_s));
-    EXPECT_EQ(test::await(provider.getSecret(u"AuthInfo"_s)), std::nullopt);
-    EXPECT_EQ(test::await(keychain->read(u"Big#3"_s)), std::nullopt);
-    EXPECT_EQ(test::await(provider.getSecret(u"Big"_s)), std::nullopt);
+    await(provider.clearSecret(u"AuthInfo"_s));
+    await(provider.clearSecret(u"Big"_s));
+    EXPECT_EQ(await(provider.getSecret(u"AuthInfo"_s)), std::nullopt);
+    EXPECT_EQ(await(keychain->read(u"Big#3"_s)), std::nullopt);
+    EXPECT_EQ(await(provider.getSecret(u"Big"_s)), std::nullopt);
 }
 
 } // namespace
