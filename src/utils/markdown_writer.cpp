@@ -953,7 +953,15 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
             table = qobject_cast<QTextTable *>(it.currentFrame());
         if (!table || table->columns() != 1)
             return false;
-        read = table->cellAt(0, 0).firstCursorPosition().block();
+        // After a quote Qt puts the first text of a header in a second block of its cell, the first empty.
+        const QTextTableCell cell = table->cellAt(0, 0);
+        read = cell.firstCursorPosition().block();
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            if (const QTextBlock b = it.currentBlock(); b.isValid() && !b.text().isEmpty()) {
+                read = b;
+                break;
+            }
+        }
     } else {
         readMarkdown(back, written);
         if (back.blockCount() != 1)

@@ -241,6 +241,19 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.paste(u"- a\n  - b"_s);
          },
          "[list -1 d1 L0#0 marker 0 h0 q1] {xa|}\n[list -1 d2 L1#0 marker 0 h0 q1] {b|}"},
+        {"a list made in a table's cell",
+         [](Editor &e) {
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+             QTextCursor cell(e.text()->document());
+             cell.setPosition(int(e.text()->toPlainText().indexOf(u'a')));
+             e.text()->setTextCursor(cell);
+             e.click(u"Bulleted list"_s);
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.type(u"x"_s);
+             e.click(u"Check list"_s);
+         },
+         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2|}\n"
+         "[list -1 d1 L0#0 marker 1 h0 q0] {x|}"},
         {"an item emptied out of its list between an item and its nested list",
          [](Editor &e) {
              e.paste(u"- a\n  - b"_s);

@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"paragraph_between_items_of_a_quoted_list", "> - a\n>   - c\n>\n>     p\n>     - x\n> - e"},
         Construct{"table_between_items_of_one_list", "- a\n  - c\n\n    | A |\n    |---|\n    - x\n- e"},
         // After a quote Qt gives a header cell's first text no bold of its own.
+        // After a quote Qt gives a header's first text no bold: the header is checked where it stands.
+        Construct{"header_after_a_quote_with_a_link_before_bold",
+                  "> q\n\n| **a** | *[l](https\\://x.test)**b*** |\n| --- | --- |\n| 1 | 2 |"},
         Construct{"table_after_a_list_that_opens_with_a_quote", "- > a\n- c\n\n| ( |\n| --- |"},
         Construct{"table_between_items_that_open_with_a_quote", "- > a\n- c\n\n  | x |\n  | --- |\n- e"},
         // Qt makes a table right after an item's marker that item.

@@ -956,9 +956,10 @@ void ReportSectionEditing::normaliseEdit()
             QTextCursor(b).setBlockFormat(unquoted);
         }
         QTextList *list = b.textList();
-        if (list && (f.hasProperty(QTextFormat::BlockCodeFence) || isRule(b))) {
+        if (list &&
+            (f.hasProperty(QTextFormat::BlockCodeFence) || isRule(b) || QTextCursor(b).currentTable())) {
             // Markdown reads a fence under an item as a block after the list: the code stays code and
-            // leaves the list.
+            // leaves the list. Nor does a table's cell hold an item.
             begin();
             list->remove(b);
             QTextBlockFormat plain = f;
