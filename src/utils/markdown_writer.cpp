@@ -1741,8 +1741,8 @@ private:
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
-    mutable bool m_ruleGoesUp =
-        false; // the rule after the block placed deep goes in the list around its item
+    // The rule after the block placed deep goes in the list around that block's item.
+    mutable bool m_ruleGoesUp = false;
     bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;
