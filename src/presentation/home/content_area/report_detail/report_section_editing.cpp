@@ -37,8 +37,17 @@ namespace vesparo {
 
 namespace {
 
-// How far Qt's reader indents each level of quote.
-constexpr int kQuoteIndent = 40;
+// A block quoted `level` deep (0: not quoted), indented as Qt's reader indents each level of quote.
+void setQuoteLevel(QTextBlockFormat &format, int level)
+{
+    constexpr int kQuoteIndent = 40;
+    if (level > 0)
+        format.setProperty(QTextFormat::BlockQuoteLevel, level);
+    else
+        format.clearProperty(QTextFormat::BlockQuoteLevel);
+    format.setLeftMargin(kQuoteIndent * level);
+    format.setRightMargin(kQuoteIndent * level);
+}
 
 // The quote level of the item that the list of `first`, its first item, nests in, as a reader of the
 // markdown finds it: the nearest item before it in a less indented list, past items of lists as deep or
@@ -60,6 +69,17 @@ int quoteOfParentItem(const QTextBlock &first)
             return 0;
     }
     return 0;
+}
+
+// Takes `block`, an item, out of its list: a line of its own kind, with no marker or indent.
+void takeOutOfList(const QTextBlock &block)
+{
+    block.textList()->remove(block);
+    QTextBlockFormat plain = block.blockFormat();
+    plain.clearProperty(QTextFormat::ObjectIndex);
+    plain.setIndent(0);
+    plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
+    QTextCursor(block).setBlockFormat(plain);
 }
 
 bool isRule(const QTextBlock &block)
@@ -690,14 +710,8 @@ std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
     // An empty item is dropped by markdown's reader, which hands its list to the block before: it goes as
     // an empty line.
     for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
-        if (QTextList *list = b.textList(); list && b.text().trimmed().isEmpty()) {
-            list->remove(b);
-            QTextBlockFormat plain = b.blockFormat();
-            plain.clearProperty(QTextFormat::ObjectIndex);
-            plain.setIndent(0);
-            plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
-            QTextCursor(b).setBlockFormat(plain);
-        }
+        if (b.textList() && b.text().trimmed().isEmpty())
+            takeOutOfList(b);
     }
     if (!m_heading.trimmed().isEmpty()) {
         // The heading goes back as a block of its own, never glued onto the text.
@@ -882,9 +896,7 @@ void ReportSectionEditing::normaliseEdit()
             // Markdown's reader takes a rule out of its quote.
             begin();
             QTextBlockFormat rule = b.blockFormat();
-            rule.clearProperty(QTextFormat::BlockQuoteLevel);
-            rule.setLeftMargin(0);
-            rule.setRightMargin(0);
+            setQuoteLevel(rule, 0);
             QTextCursor(b).setBlockFormat(rule);
             f = b.blockFormat();
         }
@@ -950,9 +962,7 @@ void ReportSectionEditing::normaliseEdit()
             // Markdown reads a heading inside a quote as a heading outside it.
             begin();
             QTextBlockFormat unquoted = f;
-            unquoted.clearProperty(QTextFormat::BlockQuoteLevel);
-            unquoted.setLeftMargin(0);
-            unquoted.setRightMargin(0);
+            setQuoteLevel(unquoted, 0);
             QTextCursor(b).setBlockFormat(unquoted);
         }
         QTextList *list = b.textList();
@@ -961,12 +971,7 @@ void ReportSectionEditing::normaliseEdit()
             // Markdown reads a fence under an item as a block after the list: the code stays code and
             // leaves the list. Nor does a table's cell hold an item.
             begin();
-            list->remove(b);
-            QTextBlockFormat plain = f;
-            plain.clearProperty(QTextFormat::ObjectIndex);
-            plain.setIndent(0);
-            plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
-            QTextCursor(b).setBlockFormat(plain);
+            takeOutOfList(b);
             continue;
         }
         if (list && !lists.contains(list))
@@ -996,9 +1001,7 @@ void ReportSectionEditing::normaliseEdit()
             if (f.intProperty(QTextFormat::BlockQuoteLevel) >= parentQuote)
                 continue;
             begin();
-            f.setProperty(QTextFormat::BlockQuoteLevel, parentQuote);
-            f.setLeftMargin(kQuoteIndent * parentQuote);
-            f.setRightMargin(kQuoteIndent * parentQuote);
+            setQuoteLevel(f, parentQuote);
             QTextCursor(item).setBlockFormat(f);
         }
     }
@@ -1093,16 +1096,7 @@ void ReportSectionEditing::toggleQuote()
     if (cursor.blockFormat().headingLevel() > 0)
         setHeadingLevel(0);
     QTextBlockFormat block = cursor.blockFormat();
-    const bool quoted = block.intProperty(QTextFormat::BlockQuoteLevel) > 0;
-    if (quoted) {
-        block.clearProperty(QTextFormat::BlockQuoteLevel);
-        block.setLeftMargin(0);
-        block.setRightMargin(0);
-    } else {
-        block.setProperty(QTextFormat::BlockQuoteLevel, 1);
-        block.setLeftMargin(kQuoteIndent);
-        block.setRightMargin(kQuoteIndent);
-    }
+    setQuoteLevel(block, block.intProperty(QTextFormat::BlockQuoteLevel) > 0 ? 0 : 1);
     cursor.setBlockFormat(block);
 }
 
