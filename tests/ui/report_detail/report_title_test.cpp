@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/report_detail/report_title.h"
 
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,9 +26,10 @@ TEST(ReportTitleFitting, ANameTooLongForTheRoomEndsInAnEllipsisAndShowsWholeInIt
     EXPECT_EQ(title.text(), name);
     EXPECT_TRUE(title.toolTip().isEmpty());
 
-    // A larger font is fitted again.
+    // A larger font is fitted again. The font may be sized in points or in pixels (the theme's are), so
+    // it is doubled in what it shows as.
     QFont larger = title.font();
-    larger.setPointSizeF(larger.pointSizeF() * 2);
+    larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
     title.setFont(larger);
     EXPECT_TRUE(title.text().endsWith(QChar(0x2026)));
 }
