@@ -42,6 +42,12 @@ QJsonArray demoReferrals()
             row(u"org-demo"_s, u"Priya Shah"_s, u"2024-04-18T10:05:00.000Z"_s, u"pending"_s,
                 u"Waiting for the first subscription"_s),
             row(u"org-harbor"_s, u"Sam Okafor"_s, u"2024-02-11T09:00:00.000Z"_s, u"completed"_s,
+                u"$100 off earned"_s),
+            row(u"org-northwest"_s, u"Morgan Reyes"_s, u"2024-01-08T14:30:00.000Z"_s, u"completed"_s,
+                u"$100 off earned"_s),
+            row(u"org-northwest"_s, u"Avery Chen"_s, u"2024-05-21T08:45:00.000Z"_s, u"pending"_s,
+                u"Waiting for the first subscription"_s),
+            row(u"org-riverside"_s, u"Jamie Fox"_s, u"2024-04-02T12:00:00.000Z"_s, u"completed"_s,
                 u"$100 off earned"_s)};
 }
 

@@ -1,5 +1,6 @@
 #include "store/demo_seed.h"
 
+#include "store/demo_referrer.h"
 #include "store/demo_seed_parts.h"
 #include "store/seed_loader.h"
 
@@ -60,6 +61,9 @@ QJsonObject withParts(QJsonObject holder)
 
 } // namespace
 
+const QString kLongOrganizationName =
+    u"Northwest Medical Record Review Partners of the Pacific Coast and Mountain States LLP"_s;
+
 const SeedAccount &demoAccount()
 {
     static const SeedAccount account{u"user-demo"_s, u"+15555550100"_s, u"123456"_s, u"Dana Whitfield"_s,
@@ -74,6 +78,13 @@ const SeedAccount &secondAccount()
     return account;
 }
 
+const SeedAccount &referrerAccount()
+{
+    static const SeedAccount account{u"user-referrer"_s, u"+15555550102"_s, u"246810"_s, u"Riley Harper"_s,
+                                     u"riley@demo.vesparo.test"_s};
+    return account;
+}
+
 const DemoInvitationTokens &demoInvitationTokens()
 {
     static const DemoInvitationTokens tokens{u"demo-invite-litigation"_s, u"demo-invite-kim"_s};
@@ -84,6 +95,7 @@ QJsonObject demoSeed()
 {
     const auto &demo = demoAccount();
     const auto &second = secondAccount();
+    const auto &referrer = referrerAccount();
     const auto user = [](const SeedAccount &a, const QJsonObject &modules, const QString &practicing) {
         const QJsonObject profile{{u"id"_s, QString(u"profile-"_s + a.userId)},
                                   {u"user_name"_s, a.name},
@@ -112,6 +124,7 @@ QJsonObject demoSeed()
     const QJsonArray users{
         user(demo, everyModule, u"legal"_s),
         user(second, someModules, u"medical"_s),
+        user(referrer, everyModule, u"legal"_s),
     };
     const QJsonArray organizations{
         QJsonObject{{u"id"_s, u"org-demo"_s},
@@ -125,7 +138,18 @@ QJsonObject demoSeed()
                     {u"available_credits"_s, 120},
                     {u"monthly_credits"_s, 200},
                     {u"members"_s, QJsonArray{member(u"org-harbor"_s, second.userId, u"owner"_s),
-                                              pendingMember(u"org-harbor"_s, demo.userId, 14)}}}};
+                                              pendingMember(u"org-harbor"_s, demo.userId, 14)}}},
+        // The referrer's two organizations, one with a name too long for a narrow window.
+        QJsonObject{{u"id"_s, u"org-northwest"_s},
+                    {u"name"_s, kLongOrganizationName},
+                    {u"available_credits"_s, 80},
+                    {u"monthly_credits"_s, 100},
+                    {u"members"_s, QJsonArray{member(u"org-northwest"_s, referrer.userId, u"owner"_s)}}},
+        QJsonObject{{u"id"_s, u"org-riverside"_s},
+                    {u"name"_s, u"Riverside Legal"_s},
+                    {u"available_credits"_s, 40},
+                    {u"monthly_credits"_s, 50},
+                    {u"members"_s, QJsonArray{member(u"org-riverside"_s, referrer.userId, u"member"_s)}}}};
     const QJsonArray groups{
         QJsonObject{{u"id"_s, u"group-litigation"_s},
                     {u"name"_s, u"Litigation Team"_s},

@@ -1,5 +1,7 @@
 #include "rest_api_fixture.h"
 
+#include "store/demo_referrer.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo::test::local_rest {
@@ -180,6 +182,16 @@ TEST_F(BillingRoutesTest, ReferralCodesAndHistoryFollowTheOrganizations)
         organizations << row[u"organization_id"_s].toString();
     organizations.removeDuplicates();
     EXPECT_EQ(organizations.size(), 2);
+    // The third demo user has a code in each of its two organizations, the long name whole.
+    const auto referrer =
+        get(u"users/user-referrer/referral/codes"_s, bearer(local::referrerAccount().userId))
+            .json[u"codes"_s]
+            .toArray();
+    ASSERT_EQ(referrer.size(), 2);
+    QStringList names;
+    for (const auto &code : referrer)
+        names << code[u"organization_name"_s].toString();
+    EXPECT_TRUE(names.contains(local::kLongOrganizationName)) << names.join(u", "_s).toStdString();
 }
 
 } // namespace

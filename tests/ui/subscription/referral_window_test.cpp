@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -129,6 +131,19 @@ TEST_F(ReferralWindowTest, HistoryGroupsByOrganization)
     ASSERT_TRUE(test::waitUntil([&] { return w->bloc()->isIdle() && w->selectedOrganization() == u"o1"_s; }));
 }
 
+// The width of the text a box's own painting has room for.
+int nameRoom(QComboBox *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.currentText = box->currentText();
+    option.frame = box->hasFrame();
+    return box->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+        .width();
+}
+
 TEST_F(ReferralWindowTest, TheOrganizationBoxShowsWholeNamesWhereThereIsRoomAndFitsWhereThereIsNot)
 {
     const QString longName = u"Whitfield & Ortega Medical Record Review Partners of North America LLP"_s;
@@ -140,13 +155,17 @@ TEST_F(ReferralWindowTest, TheOrganizationBoxShowsWholeNamesWhereThereIsRoomAndF
     auto *box = w->organizationBox();
     ASSERT_TRUE(test::waitUntil([&] { return box->isVisible(); }));
     EXPECT_EQ(box->currentText(), longName);
-    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(longName)) << "the whole name";
+    // The box asked for the room of its longest name when it was filled; the layout gives it on its turn.
+    ASSERT_TRUE(test::waitUntil([&] { return box->width() == box->sizeHint().width(); }))
+        << box->width() << " vs " << box->sizeHint().width();
+    EXPECT_GE(nameRoom(box), box->fontMetrics().horizontalAdvance(longName)) << "the whole name";
 
     ui->window->resize(470, 800);
-    ASSERT_TRUE(test::waitUntil([&] { return w->width() <= 470; }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(box->parentWidget()->contentsRect().contains(box->geometry())) << "within the window";
-    EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(longName));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return w->width() <= 470 && box->parentWidget()->contentsRect().contains(box->geometry());
+    })) << "within the window";
+    EXPECT_LT(nameRoom(box), box->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GT(nameRoom(box), 0);
 }
 
 TEST_F(ReferralWindowTest, NoReferralsYet)
