@@ -533,10 +533,13 @@ QCoro::Task<> ReportDetailBloc::on(PollMessagesEvent)
 QCoro::Task<> ReportDetailBloc::on(ChannelEndedEvent)
 {
     // An answer cannot arrive over a connection that is gone: the question sent over it stops being
-    // answered, with an error, and what came of its answer stays, marked as incomplete. A question only
+    // answered, with an error, and what came of its answer stays, marked as incomplete (a question no
+    // answer had begun for is marked as unanswered). A question only
     // known from the history is left to the polling.
     if (!m_isAnswering || !m_currentQuestionId)
         co_return;
+    if (m_conversationId)
+        m_chat.interrupt(*m_conversationId);
     m_chat.interruptAll();
     std::rethrow_exception(ChatEngine::connectionLost());
 }

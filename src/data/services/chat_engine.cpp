@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -95,9 +97,30 @@ void ChatEngine::letGoAll()
 
 void ChatEngine::interrupt(const QString &conversationId)
 {
-    if (const auto answer = m_streaming.take(conversationId))
+    // Progress text that stood among the entries goes, as it does when an answer begins.
+    const auto progress = m_progress.take(conversationId);
+    if (progress && m_policy.progress == ProgressPlacement::InMessages)
+        m_messages[conversationId].removeIf([&](const ChatMessagePtr &m) { return m == progress; });
+    if (const auto answer = m_streaming.take(conversationId)) {
         answer->isInterrupted = true;
-    m_progress.remove(conversationId);
+    } else if (auto messages = m_messages.find(conversationId); messages != m_messages.end()) {
+        // No answer had begun: the question gets an empty one, marked the same, so that the chat shows
+        // that it went unanswered instead of leaving it as if it were still being worked on.
+        const auto last = std::find_if(messages->crbegin(), messages->crend(), [](const ChatMessagePtr &m) {
+            return m && m->kind() != ChatMessage::Kind::Research;
+        });
+        if (last != messages->crend() && (*last)->kind() == ChatMessage::Kind::Question) {
+            auto unanswered = std::make_shared<AnswerMessage>();
+            unanswered->userId = (*last)->userId;
+            unanswered->caseId = (*last)->caseId;
+            unanswered->conversationId = conversationId;
+            unanswered->reportId = (*last)->reportId;
+            unanswered->questionId = (*last)->questionId;
+            unanswered->isFinal = false;
+            unanswered->isInterrupted = true;
+            messages->append(std::move(unanswered));
+        }
+    }
 }
 
 void ChatEngine::interruptAll()

@@ -263,30 +263,45 @@ TEST_F(ConversationBlocTest, ServerCloseIsFollowedByAReconnectOnTheNextQuestion)
     EXPECT_EQ(service.chat().handshakes().size(), 2);
 }
 
-// A connection that ends mid-answer, closed by the service or broken, cannot bring the rest: answering
-// ends with an error at once, and the part that came stays, marked as incomplete.
-TEST_F(ConversationBlocTest, ASocketThatEndsMidAnswerEndsAnsweringAndKeepsThePartialAnswer)
+// A connection that ends before the answer is whole, closed by the service or broken, cannot bring the
+// rest: answering ends with an error at once, and the part that came stays, marked as incomplete. A
+// question that no answer had begun for gets an empty answer marked the same, so the chat shows it failed.
+TEST_F(ConversationBlocTest, ASocketThatEndsBeforeTheAnswerIsWholeEndsAnsweringAndMarksTheAnswer)
 {
-    for (const ChatStep &end : {ChatStep::close(), ChatStep::drop()}) {
-        SCOPED_TRACE(end.kind == ChatStep::Kind::Close ? "closed" : "dropped");
-        service.chat().queueScript(
-            {ChatStep::chunk(u"research"_s, u"Reading."_s), ChatStep::chunk(u"answer"_s, u"Partly"_s), end});
-        const auto before = qsizetype(states.size());
-        ask(u"Cut off?"_s, loaded() ? loaded()->selectedConversationId : std::nullopt);
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return !errorsSince(before).isEmpty() && loaded() && !loaded()->isAnswering; }));
-        EXPECT_EQ(errorsSince(before), QStringList{QString::fromLatin1(chat::kConnectionLost)});
-        EXPECT_EQ(contents().last(), u"A:Partly"_s);
-        const auto &answer = static_cast<const AnswerMessage &>(*loaded()->messages.last());
-        EXPECT_TRUE(answer.isInterrupted);
-        EXPECT_FALSE(answer.isFinal);
-        EXPECT_FALSE(loaded()->researchMessage);
+    const struct {
+        const char *name;
+        QList<ChatStep> before;
+        QString kept;
+    } cases[] = {
+        {"mid-answer",
+         {ChatStep::chunk(u"research"_s, u"Reading."_s), ChatStep::chunk(u"answer"_s, u"Partly"_s)},
+         u"Partly"_s},
+        {"while researching", {ChatStep::chunk(u"research"_s, u"Reading."_s)}, QString()},
+        {"before anything", {}, QString()},
+    };
+    for (const auto &c : cases) {
+        for (const ChatStep &end : {ChatStep::close(), ChatStep::drop()}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (end.kind == ChatStep::Kind::Close ? ", closed" : ", dropped"));
+            service.chat().queueScript(QList<ChatStep>(c.before) << end);
+            const auto before = qsizetype(states.size());
+            const auto asked = loaded() ? contents().size() : 0;
+            ask(u"Cut off?"_s, loaded() ? loaded()->selectedConversationId : std::nullopt);
+            ASSERT_TRUE(test::waitUntil(
+                [&] { return !errorsSince(before).isEmpty() && loaded() && !loaded()->isAnswering; }));
+            EXPECT_EQ(errorsSince(before), QStringList{QString::fromLatin1(chat::kConnectionLost)});
+            EXPECT_EQ(contents().mid(asked), (QStringList{u"Q:Cut off?"_s, u"A:"_s + c.kept}));
+            const auto &answer = static_cast<const AnswerMessage &>(*loaded()->messages.last());
+            EXPECT_TRUE(answer.isInterrupted);
+            EXPECT_FALSE(answer.isFinal);
+            EXPECT_FALSE(loaded()->researchMessage);
+        }
     }
     // The next question opens a new connection and is answered in full.
     service.chat().queueScript({ChatStep::chunk(u"answer"_s, u"Whole."_s, true)});
     ask(u"Again?"_s, loaded()->selectedConversationId);
     ASSERT_TRUE(test::waitUntil([this] { return answered() && contents().last() == u"A:Whole."_s; }));
-    EXPECT_EQ(service.chat().handshakes().size(), 3);
+    EXPECT_EQ(service.chat().handshakes().size(), 7);
 }
 
 TEST_F(ConversationBlocTest, StopDropsTheRestOfTheStreamWhileANewQuestionIsAnswered)

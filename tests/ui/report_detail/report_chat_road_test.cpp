@@ -3,6 +3,7 @@
 // failures of the chat while a section is being edited, read access in the chat, and the layout at the
 // window's breakpoints.
 #include "conversations/conversation_store.h"
+#include "domain/entities/conversation/interrupted_answer.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/notice_dialog.h"
@@ -16,6 +17,7 @@
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 #include "store/service_store.h"
 #include "support/screenshots.h"
+#include "ui/accessible_names.h"
 #include "ui/contact/contact_page_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -291,12 +293,38 @@ TEST_F(ReportChatRoadTest, AFailureOfTheChatKeepsTheReportAndTheOpenEditorsText)
     ASSERT_TRUE(dialogOf<SectionEditSheet>());
     EXPECT_TRUE(
         dialogOf<SectionEditSheet>()->editing()->editor()->toPlainText().contains(u"Unsaved words."_s));
-    // The chat may be asked again.
+    // The chat may be asked again, and shows that the question went unanswered.
     EXPECT_FALSE(view()->dockedChat()->input()->isReadOnly());
+    const auto rows = view()->dockedChat()->messageList()->rows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(rows.size() - 2).kind, ChatRowData::Kind::Question);
+    EXPECT_EQ(rows.at(rows.size() - 2).text, u"What did the MRI show?"_s);
+    EXPECT_EQ(rows.last().kind, ChatRowData::Kind::Answer);
+    EXPECT_EQ(rows.last().text, QString::fromLatin1(chat::kUnansweredNote));
+    EXPECT_FALSE(rows.last().isStreaming);
 
     QTest::mouseClick(dialogOf<SectionEditSheet>()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !dialogOf<SectionEditSheet>(); }));
     EXPECT_EQ(location(), kReportPage);
+}
+
+// A screen reader tells every button apart, the icon-only ones included (bell, back, the chat's toggles,
+// send, copy, export and the editor's toolbar), and names the chat's input.
+TEST_F(ReportChatRoadTest, EveryButtonOnThePageAndInTheEditorHasAName)
+{
+    openReport(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return !view()->dockedChat()->input()->isReadOnly(); }));
+    EXPECT_EQ(test::unnamedButtons(window.get()), QStringList());
+    EXPECT_EQ(test::accessibleNameOf(view()->dockedChat()->input()), u"Message"_s);
+    EXPECT_EQ(test::accessibleNameOf(view()->chatToggle()), view()->chatToggle()->toolTip());
+
+    view()->editSection(0);
+    SectionEditSheet *sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = dialogOf<SectionEditSheet>();
+        return sheet && sheet->isEditorShown();
+    }));
+    EXPECT_EQ(test::unnamedButtons(window.get()), QStringList());
 }
 
 TEST_F(ReportChatRoadTest, ReadAccessGreysAddToNewSectionInEveryChatBuiltAgain)

@@ -6,6 +6,7 @@
 #include "core/external_url.h"
 #include "core/string_functions.h"
 #include "domain/entities/conversation/chat_texts.h"
+#include "domain/entities/conversation/interrupted_answer.h"
 #include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/icon_view.h"
@@ -65,12 +66,10 @@ QList<ChatRowData> chatRowsOf(const ConversationUpdatedState &state)
             rows << ChatRowData{ChatRowData::Kind::Question, message.get(), message->message};
         } else if (message->kind() == ChatMessage::Kind::Answer) {
             const auto *answer = static_cast<const AnswerMessage *>(message.get());
-            // An answer whose connection broke off is shown whole, as far as it came, with a note.
+            // An answer whose connection broke off is shown as far as it came, with a note.
             if (answer->isInterrupted)
                 rows << ChatRowData{ChatRowData::Kind::Answer, message.get(),
-                                    answer->message + u"\n\n"_s +
-                                        QString::fromLatin1(chat::kIncompleteAnswerNote),
-                                    false, false};
+                                    chat::interruptedAnswerText(answer->message), false, false};
             else
                 rows << ChatRowData{ChatRowData::Kind::Answer, message.get(), answer->message,
                                     !answer->isFinal, answer->isFinal};
