@@ -139,6 +139,23 @@ TEST_F(ContactSheetTest, TheFieldsAreCleanedIntoTheSheetsAsTheServiceExpects)
     EXPECT_EQ(window->overlay()->currentSnackBar()->text(), ContactManagement::kSavedMessage);
 }
 
+// A stored value longer than its field opens showing its beginning, not its end.
+TEST_F(ContactSheetTest, ALongStoredValueShowsItsStart)
+{
+    QString longAddress;
+    while (longAddress.size() < 2000)
+        longAddress += u"Lorem ipsum dolor sit amet "_s;
+    longAddress = longAddress.left(2000);
+    storedCase(u"case-carter"_s).contact.insert(u"address1"_s, longAddress);
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    QLineEdit *edit = address()->address1()->lineEdit();
+    EXPECT_EQ(edit->text(), longAddress);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    // What is drawn: the first character at the field's left, not the last at its right.
+    EXPECT_LT(edit->cursorRect().left(), edit->width() / 4);
+}
+
 TEST_F(ContactSheetTest, TheClientsNamesAreRequired)
 {
     start(local::demoAccount(), carterContact);

@@ -34,8 +34,11 @@ QString ContactTextField::text() const { return m_edit->text(); }
 
 void ContactTextField::setText(const QString &text)
 {
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    if (m_edit->text() == text)
+        return;
+    m_edit->setText(text);
+    // A set text leaves the cursor at its end: a long value would show only its end (docs/qt-traps.md).
+    m_edit->setCursorPosition(0);
 }
 
 } // namespace vesparo
