@@ -62,14 +62,16 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
         flushImage();
         QString format;
         // A heading's runs are bold with its size, and bold written inside it shows no more; outside a
-        // heading (a heading's format in a cell or an item, which markdown cannot hold) that bold shows.
-        if (c.fontWeight() >= QFont::DemiBold && !inHeading)
+        // heading (a heading's format in a cell or an item, which markdown cannot hold) that bold shows,
+        // but on code, which the reader gives no emphasis, as the editor leaves it.
+        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
+        if (c.fontWeight() >= QFont::DemiBold && !inHeading &&
+            !(code && c.hasProperty(QTextFormat::FontSizeAdjustment)))
             format += u'b';
         if (c.fontItalic())
             format += u'i';
         if (c.fontStrikeOut())
             format += u's';
-        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
         // A blank is no emphasis, and where a link begins or ends around blanks does not show.
         const QString bare = code ? u"c"_s : QString();
         if (code)
