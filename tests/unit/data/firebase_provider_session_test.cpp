@@ -129,19 +129,29 @@ TEST_F(FirebaseSessionTest, LogoutDeletesBothKeysEvenWithoutASession)
     EXPECT_EQ(infos.size(), 1);
 }
 
-// A keyring that refuses the delete, or reports it done and keeps the value (a locked collection): the
-// session leaves memory all the same, the user is told, and no later start signs in from it.
+// A keyring that refuses the delete, reports it done and keeps the value, or is locked (where the kept
+// value cannot even be read back): the session leaves memory all the same, the user is told, and no later
+// start signs in from it. A locked keyring is asked nothing, at the sign-out or the next start.
 TEST_F(FirebaseSessionTest, ASessionTheStoreKeepsAtSignOutSignsNobodyInAtTheNextStart)
 {
     const QByteArray expiry = iso8601::toLocalString(clock->now().addSecs(1800)).toUtf8();
-    for (const bool keepOnRemove : {false, true}) {
-        SCOPED_TRACE(keepOnRemove ? "value kept" : "delete fails");
+    struct Case {
+        const char *label;
+        bool failRemoves;
+        bool keepOnRemove;
+        bool locked;
+    };
+    for (const Case c : {Case{"delete fails", true, false, false}, Case{"value kept", false, true, false},
+                         Case{"keyring locked", false, false, true}}) {
+        SCOPED_TRACE(c.label);
         store->entries = {{u"AuthInfo"_s, kSession.toJson()}, {u"NextRefreshTime"_s, expiry}};
         preferences->clearSignedOutMark();
-        store->failRemoves = !keepOnRemove;
-        store->keepOnRemove = keepOnRemove;
         auto provider = start();
         ASSERT_EQ(provider->authInfo(), kSession);
+        store->failRemoves = c.failRemoves;
+        store->keepOnRemove = c.keepOnRemove;
+        store->locked = c.locked;
+        store->unlockPrompts = 0;
 
         try {
             test::await(provider->logout());
@@ -156,9 +166,36 @@ TEST_F(FirebaseSessionTest, ASessionTheStoreKeepsAtSignOutSignsNobodyInAtTheNext
 
         // The next run loads nothing, and deletes the session once the keyring lets it.
         EXPECT_EQ(start()->authInfo(), std::nullopt);
-        store->failRemoves = store->keepOnRemove = false;
+        EXPECT_EQ(store->unlockPrompts, 0);
+        store->failRemoves = store->keepOnRemove = store->locked = false;
         EXPECT_EQ(start()->authInfo(), std::nullopt);
         EXPECT_TRUE(store->entries.isEmpty());
+    }
+}
+
+// A keyring left locked at start (its unlock prompt declined, or a keychain that denies access) is asked
+// once; this run is signed out, and the sign-out that start-up makes of it neither deletes the stored
+// session nor marks it as signed out, so that the next start with the keyring open signs the user in.
+TEST_F(FirebaseSessionTest, AKeyringLeftLockedAtStartAsksOnceAndKeepsTheSessionForTheNextStart)
+{
+    const QByteArray expiry = iso8601::toLocalString(clock->now().addSecs(1800)).toUtf8();
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "access denied");
+        store->entries = {{u"AuthInfo"_s, kSession.toJson()}, {u"NextRefreshTime"_s, expiry}};
+        store->locked = locked;
+        store->denyAccess = !locked;
+        store->unlockPrompts = 0;
+        auto provider = start();
+        EXPECT_EQ(provider->authInfo(), std::nullopt);
+        EXPECT_EQ(store->unlockPrompts, 1);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        test::await(provider->logout());
+        EXPECT_EQ(store->unlockPrompts, 1);
+        EXPECT_TRUE(store->removed.isEmpty());
+        EXPECT_FALSE(preferences->isMarkedSignedOut());
+
+        store->locked = store->denyAccess = false;
+        EXPECT_EQ(start()->authInfo(), kSession);
     }
 }
 

@@ -84,5 +84,25 @@ TEST_F(SecureStorageProviderTest, ADeleteCompletesOnlyOnceTheKeyIsGone)
     }
 }
 
+// A locked keyring hides what it keeps, so that neither a miss on reading nor a read back after a delete
+// tells anything; a delete is not even tried, as it would be taken as done and change nothing.
+TEST_F(SecureStorageProviderTest, ALockedKeyringNeitherReadsAsEmptyNorPassesADeleteAsDone)
+{
+    put(u"AuthInfo"_s, QString(u"a"_s).repeated(5000));
+    store->locked = true;
+    EXPECT_THROW(get(u"AuthInfo"_s), SecureStoreLockedError);
+    EXPECT_THROW(get(u"NeverStored"_s), SecureStoreLockedError);
+    EXPECT_EQ(store->unlockPrompts, 1);
+    EXPECT_THROW(test::await(provider.clearSecret(u"AuthInfo"_s)), SecureStoreLockedError);
+    EXPECT_EQ(store->unlockPrompts, 1) << "deleting asks nothing of the user";
+    EXPECT_EQ(store->entries.size(), 4);
+
+    store->locked = false;
+    EXPECT_EQ(get(u"AuthInfo"_s), QString(u"a"_s).repeated(5000));
+    EXPECT_EQ(get(u"NeverStored"_s), std::nullopt);
+    test::await(provider.clearSecret(u"AuthInfo"_s));
+    EXPECT_TRUE(store->entries.isEmpty());
+}
+
 } // namespace
 } // namespace vesparo

@@ -1,5 +1,7 @@
 #include "data/datasources/local/keychain_secure_store.h"
 
+#include "data/datasources/local/secret_service_lock.h"
+
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -18,8 +20,12 @@ QCoro::Task<> run(QKeychain::Job *job)
 
 [[noreturn]] void fail(const QKeychain::Job *job, const QString &what)
 {
-    throw SecureStoreError(u"Secure store "_s + what + u" of \""_s + job->key() + u"\" failed: "_s +
-                           job->errorString());
+    const QString message =
+        u"Secure store "_s + what + u" of \""_s + job->key() + u"\" failed: "_s + job->errorString();
+    // A prompt the user declined (or that could not be shown) leaves the keychain locked.
+    if (job->error() == QKeychain::AccessDeniedByUser || job->error() == QKeychain::AccessDenied)
+        throw SecureStoreLockedError(message);
+    throw SecureStoreError(message);
 }
 } // namespace
 
@@ -57,5 +63,7 @@ QCoro::Task<> KeychainSecureStore::remove(QString key)
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         fail(job, u"delete"_s);
 }
+
+QCoro::Task<bool> KeychainSecureStore::isLocked() { return isSecretServiceLocked(); }
 
 } // namespace vesparo

@@ -13,6 +13,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<> write(QString key, QByteArray value) override;
     QCoro::Task<> remove(QString key) override;
+    QCoro::Task<bool> isLocked() override;
 
 private:
     QString m_service;

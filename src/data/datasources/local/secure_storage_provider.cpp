@@ -25,6 +25,21 @@ SecureStorageProvider::SecureStorageProvider(std::shared_ptr<SecureStore> store)
     : m_store(std::move(store))
 {}
 
+QCoro::Task<std::optional<QByteArray>> SecureStorageProvider::readKept(std::shared_ptr<SecureStore> store,
+                                                                       QString key)
+{
+    auto value = co_await store->read(key);
+    // A locked keyring hides what it keeps (a declined unlock prompt reads as "not found"): a miss there
+    // says nothing about the key.
+    if (!value) {
+        const bool locked = co_await store->isLocked();
+        if (locked)
+            throw SecureStoreLockedError(u"Secure store value \""_s + key +
+                                         u"\" is out of reach: the keyring is locked"_s);
+    }
+    co_return value;
+}
+
 QCoro::Task<int> SecureStorageProvider::partsOf(std::shared_ptr<SecureStore> store, QString key)
 {
     const auto head = co_await store->read(key);
@@ -52,7 +67,7 @@ QCoro::Task<> SecureStorageProvider::storeSecret(QString key, QString value)
 QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key)
 {
     auto store = m_store;
-    const auto head = co_await store->read(key);
+    const auto head = co_await readKept(store, key);
     if (!head)
         co_return std::nullopt;
     const auto parts = partCount(*head);
@@ -69,9 +84,22 @@ QCoro::Task<std::optional<QString>> SecureStorageProvider::getSecret(QString key
     co_return QString::fromUtf8(joined);
 }
 
+QCoro::Task<bool> SecureStorageProvider::isLocked()
+{
+    auto store = m_store;
+    const bool locked = co_await store->isLocked();
+    co_return locked;
+}
+
 QCoro::Task<> SecureStorageProvider::clearSecret(QString key)
 {
     auto store = m_store;
+    // A locked keyring takes the deletes as done and keeps every entry; reading the key first would only
+    // ask the user to unlock it.
+    const bool locked = co_await store->isLocked();
+    if (locked)
+        throw SecureStoreLockedError(u"Secure store value \""_s + key +
+                                     u"\" cannot be deleted: the keyring is locked"_s);
     // A head that cannot be read is still removed: the key must go even when its value is damaged.
     int parts = 0;
     try {
@@ -83,8 +111,8 @@ QCoro::Task<> SecureStorageProvider::clearSecret(QString key)
         co_await store->remove(partKey(key, i));
     co_await store->remove(key);
     // A keyring whose collection is locked reports a delete as done and keeps the entry: only reading it
-    // back tells.
-    const auto left = co_await store->read(key);
+    // back tells, and a miss counts only while the keyring is open.
+    const auto left = co_await readKept(store, key);
     if (left)
         throw SecureStoreError(u"Secure store value \""_s + key + u"\" is still there after its delete"_s);
 }

@@ -19,13 +19,18 @@ public:
     explicit SecureStorageProvider(std::shared_ptr<SecureStore> store);
 
     QCoro::Task<> storeSecret(QString key, QString value);
-    // Absent when nothing is stored; fails when the store fails or a part is missing.
+    // Absent when nothing is stored; fails when the store fails or a part is missing, and with
+    // `SecureStoreLockedError` when a locked store may be hiding the value.
     QCoro::Task<std::optional<QString>> getSecret(QString key);
-    // Completes once the key is confirmed gone (read back); fails when it is still there or the store
-    // fails.
+    // Completes once the key is confirmed gone (read back in an unlocked store); fails when it is still
+    // there or the store fails, and with `SecureStoreLockedError`, deleting nothing, when the store is
+    // locked.
     QCoro::Task<> clearSecret(QString key);
+    // Whether the store is locked; asking never prompts.
+    QCoro::Task<bool> isLocked();
 
 private:
+    static QCoro::Task<std::optional<QByteArray>> readKept(std::shared_ptr<SecureStore> store, QString key);
     static QCoro::Task<int> partsOf(std::shared_ptr<SecureStore> store, QString key);
 
     std::shared_ptr<SecureStore> m_store;

@@ -164,7 +164,11 @@ QCoro::Task<> FirebaseProvider::init()
     if (m_preferences && m_preferences->isMarkedSignedOut()) {
         // The last sign-out may have left the session in the store; it is nobody's to load. It is deleted
         // when anything is found (or cannot be read), so that a plain signed-out start costs the keyring no
-        // more than its two reads.
+        // more than its two reads. A locked keyring is left alone: reading it would ask the user to unlock
+        // it for nothing, and the delete waits for a start that finds it open.
+        const bool locked = co_await m_storage->isLocked();
+        if (locked)
+            co_return;
         bool found = true;
         try {
             auto authTask = m_storage->getSecret(kAuthInfo);
@@ -186,12 +190,15 @@ QCoro::Task<> FirebaseProvider::init()
         co_return;
     }
     std::exception_ptr failure;
+    bool outOfReach = false;
     try {
-        // Both reads start at once.
-        auto authTask = m_storage->getSecret(kAuthInfo);
-        auto timeTask = m_storage->getSecret(kNextRefreshTime);
-        const auto auth = co_await std::move(authTask);
-        const auto time = co_await std::move(timeTask);
+        // One read after the other: on a locked keyring each read of a kept entry asks the user to unlock
+        // it. The first asks once; declined, the second is not tried, and accepted, it finds the keyring
+        // open.
+        const auto auth = co_await m_storage->getSecret(kAuthInfo);
+        std::optional<QString> time;
+        if (auth)
+            time = co_await m_storage->getSecret(kNextRefreshTime);
         if (auth && time) {
             m_authInfo = FirebaseSignInResponse::fromJson(auth->toUtf8());
             m_nextRefreshTime = iso8601::parse(*time);
@@ -200,6 +207,9 @@ QCoro::Task<> FirebaseProvider::init()
             if (m_nextRefreshTime && *m_nextRefreshTime > m_clock->now().addSecs(kMaxLifetimeSeconds))
                 m_nextRefreshTime.reset();
         }
+    } catch (const SecureStoreLockedError &) {
+        failure = std::current_exception();
+        outOfReach = true;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -208,6 +218,14 @@ QCoro::Task<> FirebaseProvider::init()
 
     m_authInfo.reset();
     m_nextRefreshTime.reset();
+    if (outOfReach) {
+        // Nobody is signed in for this run, and the session stays stored for a start with the keyring
+        // open: it is as good as it was.
+        m_storedSessionOutOfReach = true;
+        info(u"The keyring stays locked; starting signed out and keeping the stored session: "_s +
+             LogService::describe(failure));
+        co_return;
+    }
     error(u"The stored session cannot be read; starting signed out"_s, failure);
     try {
         auto turn = co_await m_storeQueue.lock();
@@ -324,6 +342,12 @@ QCoro::Task<> FirebaseProvider::logout()
     m_authInfo.reset();
     m_nextRefreshTime.reset();
     auto turn = co_await m_storeQueue.lock();
+    // Nobody has signed in since a start that could not reach the stored session: that session is not
+    // this run's to forget, and a sign-out mark would cost the user the next start with the keyring open.
+    if (m_storedSessionOutOfReach) {
+        info(u"User logged out; the session in the locked keyring is kept for the next start"_s);
+        co_return;
+    }
     co_await forgetStoredSession();
     info(u"User logged out"_s);
 }
@@ -418,8 +442,11 @@ QCoro::Task<bool> FirebaseProvider::storeSession(FirebaseSignInResponse session,
     if (generation != m_sessionGeneration)
         co_return false;
     // A new session lifts the sign-out mark only once it is stored in full.
-    if (isNewSession && m_preferences)
-        m_preferences->clearSignedOutMark();
+    if (isNewSession) {
+        if (m_preferences)
+            m_preferences->clearSignedOutMark();
+        m_storedSessionOutOfReach = false;
+    }
     m_authInfo = session;
     m_nextRefreshTime = next;
     co_return true;

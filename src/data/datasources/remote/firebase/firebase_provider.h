@@ -121,6 +121,9 @@ private:
     quint64 m_sessionGeneration = 0;
     // The last session ended by the identity service's refusal, and nobody has signed in since.
     bool m_sessionRefused = false;
+    // Start-up found the keyring locked and left it so (the unlock prompt declined): the stored session
+    // is kept for a later start, and nobody has signed in since.
+    bool m_storedSessionOutOfReach = false;
     // One write or delete of the stored session at a time, so that a sign-out's delete cannot run between
     // a refresh's two writes.
     AsyncMutex m_storeQueue;
