@@ -41,7 +41,7 @@ PageZoomView::PageZoomView(QImage image, QString tag, QWidget *window)
         u" border-radius: 22px; }"
         u"#PageZoomClose:hover { background: rgba(255, 255, 255, 60); }"
         u"#PageZoomClose:pressed { background: rgba(255, 255, 255, 90); }"_s);
-    connect(m_closeButton, &QToolButton::clicked, this, &QObject::deleteLater);
+    connect(m_closeButton, &QToolButton::clicked, this, &PageZoomView::closeView);
     if (window) {
         setGeometry(window->rect());
         window->installEventFilter(this);
@@ -49,6 +49,12 @@ PageZoomView::PageZoomView(QImage image, QString tag, QWidget *window)
 }
 
 PageZoomView::~PageZoomView() = default;
+
+void PageZoomView::closeView()
+{
+    Q_EMIT closed();
+    deleteLater();
+}
 
 bool PageZoomView::eventFilter(QObject *watched, QEvent *event)
 {
@@ -114,7 +120,7 @@ void PageZoomView::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        deleteLater();
+        closeView();
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:

@@ -26,6 +26,10 @@ public:
     const QString &tag() const { return m_tag; }
     QToolButton *closeButton() const { return m_closeButton; }
 
+Q_SIGNALS:
+    // The user closed the view (the close button or Escape); it is deleted next.
+    void closed();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -34,6 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void closeView();
     QSize fittedSize() const;
     void updateRange();
 

@@ -279,9 +279,8 @@ void SourceFileViewer::openZoom(int page)
         m_zoom->deleteLater();
     m_zoom = new PageZoomView(image, QString::number(page), window());
     // Closing the page gives the keys back to the pages it was opened from.
-    connect(m_zoom, &QObject::destroyed, m_list, [this] {
-        // A page opened in its place since then keeps the keys.
-        if (!m_zoom && m_list->isVisible())
+    connect(m_zoom, &PageZoomView::closed, m_list, [this] {
+        if (m_list->isVisible())
             m_list->setFocus(Qt::OtherFocusReason);
     });
     m_zoom->show();
