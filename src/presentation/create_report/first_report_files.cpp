@@ -21,16 +21,6 @@ QString FirstReportFiles::dialogFilter()
     return u"Documents ("_s + patterns.join(u' ') + u')';
 }
 
-QStringList FirstReportFiles::localPaths(const QList<QUrl> &urls)
-{
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
-
 FirstReportFiles::Check FirstReportFiles::check(const QStringList &paths,
                                                 const std::function<qint64(const QString &)> &sizeOf)
 {

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <functional>
 
@@ -28,8 +27,6 @@ public:
     // The name filter of the file dialog; both letter cases, since the dialog's filter is case-sensitive.
     static QString dialogFilter();
 
-    // The local files among dropped addresses; other schemes are not files of this machine.
-    static QStringList localPaths(const QList<QUrl> &urls);
     // Keeps the files of an accepted kind; none left refuses with `unsupportedType`, a kept total above
     // the limit with `tooLarge`. Folders and missing files are left out. Sizes come from `sizeOf`
     // (the file system by default).

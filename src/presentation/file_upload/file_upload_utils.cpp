@@ -8,11 +8,38 @@
 #include "presentation/overlay/overlay_host.h"
 
 #include <QDebug>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
+
+QStringList FileUploadUtils::droppedLocalFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+bool FileUploadUtils::acceptDropAsCopy(QDropEvent *event)
+{
+    // A move lets the program the files came from delete them once they are dropped.
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
 
 QStringList FileUploadUtils::documentExtensions()
 {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QDropEvent;
+class QMimeData;
 class QWidget;
 
 namespace vesparo {
@@ -40,6 +42,12 @@ public:
     // with `sizeOf` (the file system by default), one file after the other, only for kept files.
     static DropCheck checkFiles(const QStringList &paths, const QStringList &allowedExtensions,
                                 const std::function<qint64(const QString &)> &sizeOf = {});
+
+    // The local files a drag carries, in its order; web links and other schemes are left out.
+    static QStringList droppedLocalFiles(const QMimeData *mime);
+    // Accepts a drag or drop of files as a copy, the only action that leaves the user's files where
+    // they were; a source that does not offer copying is refused. Returns whether it was accepted.
+    static bool acceptDropAsCopy(QDropEvent *event);
 
     // Shows the dialogs of a refused pick or drop over `context`'s window.
     static void showUnsupportedFileTypePopup(QWidget *context, const QStringList &allowedExtensions);

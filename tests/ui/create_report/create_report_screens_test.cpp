@@ -21,6 +21,7 @@
 #include "support/recording_delay.h"
 #include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
+#include "ui/drag_events.h"
 #include "ui/ui_test_window.h"
 
 #include <QDir>
@@ -336,6 +337,50 @@ TEST_F(CreateReportScreensTest, DropsKeepLocalFilesOfTheAcceptedKinds)
     for (const auto &row : state()->uploadedFiles)
         EXPECT_FALSE(row.filename.contains(u'/'));
     EXPECT_FALSE(uploads->dropArea()->isHighlighted());
+}
+
+// The program the files come from hears "copy" whatever it proposed, so it never deletes the user's file;
+// a source that offers only a move is refused. Files whose source has quit by the drop are the ones it
+// showed while dragging.
+TEST_F(CreateReportScreensTest, DroppedFilesAreTakenAsACopyEvenWhenTheirSourceHasQuit)
+{
+    openFlow(1280);
+    auto *uploads = onUploadPage();
+    ASSERT_TRUE(uploads);
+    FirstReportDropArea *area = uploads->dropArea();
+    const QPoint at = area->rect().center();
+    int n = 0;
+    for (const auto &offer : {test::kOfferCopy, test::kOfferAllProposingMove, test::kOfferAllProposingLink,
+                              test::kOfferMoveOnly}) {
+        SCOPED_TRACE(offer.name);
+        const bool copies = offer.actions & Qt::CopyAction;
+        const QString name = u"scan-"_s + QString::number(++n) + u".pdf"_s;
+        const QStringList before = rowNames();
+        test::DraggedFiles data({file(name)});
+        const auto enter = test::dragEnter(area, at, &data, offer);
+        EXPECT_EQ(enter.proposed, offer.proposed);
+        EXPECT_EQ(area->isHighlighted(), copies);
+        const auto move = test::dragMove(area, at, &data, offer);
+        const auto dropped = test::dropOn(area, at, &data, offer);
+        for (const auto &answer : {enter, move, dropped}) {
+            EXPECT_EQ(answer.accepted, copies);
+            EXPECT_EQ(answer.action, copies ? Qt::CopyAction : Qt::IgnoreAction);
+        }
+        EXPECT_FALSE(area->isHighlighted());
+        ASSERT_TRUE(test::waitUntil([&] { return idle() && !state()->isUploading; }));
+        EXPECT_EQ(rowNames(), copies ? before + QStringList{name} : before);
+    }
+
+    const QStringList before = rowNames();
+    test::DraggedFiles data({file(u"late.pdf"_s)});
+    test::dragEnter(area, at, &data, test::kOfferAllProposingMove);
+    test::dragMove(area, at, &data, test::kOfferAllProposingMove);
+    data.sourceQuits();
+    const auto dropped = test::dropOn(area, at, &data, test::kOfferAllProposingMove);
+    EXPECT_EQ(dropped.action, Qt::CopyAction);
+    ASSERT_TRUE(test::waitUntil([&] { return rowNames().size() == before.size() + 1; }));
+    EXPECT_EQ(rowNames().last(), u"late.pdf"_s);
+    EXPECT_EQ(dialog<UnsupportedFileTypeDialog>(), nullptr);
 }
 
 TEST_F(CreateReportScreensTest, SizesAndPercentsFollowTheLimits)

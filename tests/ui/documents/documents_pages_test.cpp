@@ -18,10 +18,12 @@
 #include "presentation/home/content_area/documents/folders_view.h"
 #include "presentation/home/documents/global_documents_management.h"
 #include "presentation/overlay/snack_bar.h"
+#include "utils/my_light_theme.h"
 #include "utils/url_launcher.h"
 
 #include "support/screenshots.h"
 #include "ui/contact/contact_page_fixture.h"
+#include "ui/drag_events.h"
 
 #include <QListView>
 #include <QMimeData>
@@ -174,6 +176,92 @@ TEST_F(DocumentsPagesTest, TheCasePageRecordsItsThreeUploadActions)
     placeholder->chooseButton()->click();
     EXPECT_TRUE(recorded(u"vs_user_case-documents-placeholder-upload-button_clicked "_s + path));
     EXPECT_EQ(dialogsOpened, 2);
+}
+
+// Files dragged over the case's documents from a file manager: the view shows a frame while no folder is
+// under the pointer, answers every offer with a copy, and takes the files it was shown while dragging
+// even when their source has quit by the drop.
+TEST_F(DocumentsPagesTest, FilesDraggedOverTheCasePageAreFramedAndTakenAsACopy)
+{
+    const QString path = u"/home/cases/case-carter/documents"_s;
+    start(local::demoAccount(), path);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    FileListView *view = body()->fileListView();
+    QWidget *rows = view->list()->viewport();
+    // What the window shows at `at` of the view.
+    const auto shown = [&](QPoint at) {
+        const QPoint p = view->mapTo(window.get(), at);
+        return window->grab(QRect(p, QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    const QPoint border(1, view->height() / 2);
+    const QColor plain = shown(border);
+    ASSERT_LT(std::abs(plain.blue() - plain.red()), 8) << "a neutral place to see the frame on";
+    // The frame's border (30 %) over its fill (5 %), in the accent colour, over what lies under it.
+    const QColor accent = QColor::fromRgba(kMyLightTheme.primary);
+    const double cover = 1 - 0.95 * 0.70;
+    const auto framed = [&] {
+        const QColor c = shown(border);
+        const auto near = [&](int under, int over, int got) {
+            return std::abs(int(std::lround(under * (1 - cover) + over * cover)) - got) <= 10;
+        };
+        return near(plain.red(), accent.red(), c.red()) && near(plain.green(), accent.green(), c.green()) &&
+               near(plain.blue(), accent.blue(), c.blue());
+    };
+    const auto unframed = [&] {
+        const QColor c = shown(border);
+        return std::abs(c.blue() - c.red()) < 8;
+    };
+    const QPoint beside(rows->width() / 2, rows->height() - 2);
+    const auto &documents = tree()->loaded()->documents;
+    const auto folderRow = std::find_if(documents.cbegin(), documents.cend(),
+                                        [](const DocumentEntity &e) { return e.isFolder(); });
+    ASSERT_NE(folderRow, documents.cend());
+    const QPoint overFolder =
+        view->list()->visualRect(view->model()->index(int(folderRow - documents.cbegin()), 0)).center();
+
+    test::DraggedFiles data({localFile(u"framed.pdf"_s)});
+    const auto &offer = test::kOfferAllProposingMove;
+    ASSERT_EQ(test::dragEnter(rows, beside, &data, offer).action, Qt::CopyAction);
+    EXPECT_TRUE(waitUntil(framed));
+    test::saveScreenshot(window.get(), u"documents_drop_frame"_s);
+    // Over a folder the folder's row is the target, and the frame goes.
+    test::dragMove(rows, overFolder, &data, offer);
+    EXPECT_TRUE(waitUntil(unframed));
+    test::dragMove(rows, beside, &data, offer);
+    EXPECT_TRUE(waitUntil(framed));
+    // Leaving and coming back at once, as crossing into the list's header does, keeps the frame.
+    test::dragLeave(rows);
+    test::dragEnter(view, view->titleArea()->geometry().center(), &data, offer);
+    processEventsFor(std::chrono::milliseconds(200)); // asserting that the frame stays
+    EXPECT_TRUE(framed());
+    test::dragLeave(view);
+    EXPECT_TRUE(framed()) << "the frame waits a moment before it goes";
+    EXPECT_TRUE(waitUntil(unframed));
+
+    for (const auto &o : {test::kOfferCopy, test::kOfferAllProposingMove, test::kOfferAllProposingLink,
+                          test::kOfferMoveOnly}) {
+        SCOPED_TRACE(o.name);
+        const bool copies = o.actions & Qt::CopyAction;
+        const auto enter = test::dragEnter(rows, beside, &data, o);
+        EXPECT_EQ(enter.proposed, o.proposed);
+        const auto move = test::dragMove(rows, beside, &data, o);
+        for (const auto &answer : {enter, move}) {
+            EXPECT_EQ(answer.accepted, copies);
+            EXPECT_EQ(answer.action, copies ? Qt::CopyAction : Qt::IgnoreAction);
+        }
+        test::dragLeave(rows);
+    }
+
+    // The source quits between the last move and the drop.
+    test::dragEnter(rows, beside, &data, offer);
+    test::dragMove(rows, beside, &data, offer);
+    data.sourceQuits();
+    const auto dropped = test::dropOn(rows, beside, &data, offer);
+    EXPECT_TRUE(dropped.accepted);
+    EXPECT_EQ(dropped.action, Qt::CopyAction);
+    EXPECT_TRUE(recorded(u"vs_user_case-documents-dragdrop-upload_triggered "_s + path));
+    EXPECT_TRUE(waitUntil([&] { return lists(u"framed.pdf"_s); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(waitUntil(unframed));
 }
 
 TEST_F(DocumentsPagesTest, TheUserPageRecordsItsThreeUploadActions)

@@ -7,10 +7,13 @@
 #include "presentation/home/content_area/documents/folder_drop_target.h"
 #include "presentation/home/content_area/documents/upload_queue_reload_set.h"
 #include "presentation/overlay/overlay_route.h"
+#include "utils/url_launcher.h"
 
 #include "documents_views_fixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -144,6 +147,65 @@ TEST(DocumentsDrop, OnlyUnsupportedKindsAskForSupportedOnesAndNothingIsQueuedOrC
     ASSERT_EQ(queued.size(), 1);
     EXPECT_EQ(queued.first(), qMakePair(QStringList{pdf}, u"cur"_s));
     EXPECT_EQ(tree.tracked, QStringList{u"vs_user_case-documents-dragdrop-upload_triggered"_s});
+}
+
+TEST(DocumentsDrop, RefusedDropsSayWhyAndAboveTwoBillionBytesNothingIsQueued)
+{
+    QTemporaryDir dir;
+    const auto make = [&](const QString &name, qint64 size) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        // Sparse: sizes of gigabytes cost nothing.
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    UiTestWindow ui;
+    FakeTree tree{DocumentsTree::Kind::caseTree};
+    tree.setState(fields({}, folder(u"cur"_s, u"Current"_s)));
+    QList<QStringList> queued;
+    tree.setUploads(
+        {.pickFiles = {}, .uploadFiles = [&](const QStringList &p, const QString &) { queued << p; }});
+    const auto top = [&] { return ui.host->topRoute() ? ui.host->topRoute()->content() : nullptr; };
+
+    FolderDropTarget::handleFilesDropped(ui.page, tree, {make(u"photo.png"_s, 10), make(u"scan.jpg"_s, 10)},
+                                         {});
+    auto *unsupported = qobject_cast<UnsupportedFileTypeDialog *>(top());
+    ASSERT_NE(unsupported, nullptr);
+    QStringList texts;
+    for (auto *label : unsupported->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_EQ(texts,
+              (QStringList{u"Unsupported File Type"_s, u"Please upload files with supported formats:"_s,
+                           u"PDF, DOC, DOCX, TXT, ZIP, TIF, TIFF"_s}));
+    unsupported->okButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !ui.host->topRoute(); }));
+
+    // 2,000,000,001 bytes in all, though each file fits alone.
+    FolderDropTarget::handleFilesDropped(
+        ui.page, tree, {make(u"big.pdf"_s, 1'999'999'000), make(u"small.txt"_s, 1'001)}, {});
+    auto *tooLarge = qobject_cast<FileTooLargeDialog *>(top());
+    ASSERT_NE(tooLarge, nullptr);
+    QList<QUrl> opened;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    Q_EMIT tooLarge->contactLabel()->linkActivated(u"contact"_s);
+    setExternalUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), u"mailto"_s);
+    EXPECT_LE(tooLarge->width(), 350);
+    tooLarge->okButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !ui.host->topRoute(); }));
+    EXPECT_TRUE(queued.isEmpty());
+
+    // Exactly two billion bytes pass.
+    FolderDropTarget::handleFilesDropped(
+        ui.page, tree, {make(u"big.pdf"_s, 1'999'999'000), make(u"small.txt"_s, 1'000)}, {});
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued[0].size(), 2);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
@@ -355,6 +358,130 @@ TEST_F(ViewerFixture, CtrlWheelAndPinchZoomAPageInPlaceAndSpringBackWhenReleased
     QWheelEvent event(last, list->viewport()->mapToGlobal(last), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(list->viewport(), &event);
+    EXPECT_EQ(list->zoomedPage(), 0);
+}
+
+TEST_F(ViewerFixture, ALongNameIsCutWithAnEllipsisAndShownWholeInItsTooltip)
+{
+    FileEntity file = sourceFile(3);
+    file.name = u"Deposition of Dr. Margaret Holloway-Fitzgerald, volume three, with exhibits 14 to 92 and "
+                u"the errata sheets of both sessions.pdf"_s;
+    SourceFileViewer *viewer = makeViewer(file, 1);
+    viewer->setOnClose([] {});
+    ui.window->resize(500, 800);
+    QLabel *title = viewer->titleLabel();
+    ASSERT_TRUE(waitUntil([&] { return title->isVisible() && title->width() < 400; }));
+    ASSERT_TRUE(waitUntil([&] { return title->text().contains(QChar(0x2026)); }))
+        << title->text().toStdString();
+    EXPECT_TRUE(title->text().startsWith(u"Deposition"_s));
+    EXPECT_TRUE(title->text().endsWith(u".pdf"_s)) << "the kind of file stays in sight";
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+    EXPECT_EQ(title->toolTip(), file.name);
+    EXPECT_EQ(viewer->headerTitle(), file.name);
+
+    // A name that fits is shown whole, as text even when it looks like markup.
+    file.name = u"<b>notes</b>.pdf"_s;
+    viewer->setFile(file);
+    EXPECT_EQ(title->text(), file.name);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(title->toolTip().isEmpty());
+}
+
+// The relative luminance of a colour, and the contrast of two, as the accessibility guidelines count them.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ViewerFixture, AClickedPageFillsTheWindowOverADarkVeilWithAVisibleClose)
+{
+    SourceFileViewer *viewer = makeViewer(sourceFile(3), 1);
+    SourcePageList *list = viewer->pageList();
+    fetch.answer(u"http://pages.test/f1/?page=1"_s);
+    ASSERT_TRUE(waitUntil([&] { return list->isPageDrawn(1); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->imageRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return viewer->zoomView() && viewer->zoomView()->isVisible(); }));
+    PageZoomView *zoom = viewer->zoomView();
+    EXPECT_EQ(zoom->geometry(), ui.window->rect());
+
+    const QImage shown = ui.window->grab().toImage();
+    // Beside the page, the veil.
+    const QColor veil = shown.pixelColor(5, shown.height() - 5);
+    EXPECT_LT(luminance(veil), 0.05) << veil.name().toStdString();
+    // The close button's cross stands out from the veil around it.
+    QToolButton *close = zoom->closeButton();
+    ASSERT_TRUE(close->isVisible());
+    const QRect button(close->mapTo(ui.window.get(), QPoint(0, 0)), close->size());
+    QColor lightest = veil;
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x)
+            if (luminance(shown.pixelColor(x, y)) > luminance(lightest))
+                lightest = shown.pixelColor(x, y);
+    EXPECT_GE(contrast(lightest, veil), 7.0) << lightest.name().toStdString();
+    EXPECT_EQ(close->toolTip(), u"Close"_s);
+
+    // Closing gives the keys back to the pages.
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !viewer->zoomView(); }));
+    EXPECT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+}
+
+TEST_F(ViewerFixture, AClickGivesThePagesTheKeysThatMoveThroughThem)
+{
+    // Another field has the keys, as the chat input has beside the viewer.
+    auto *other = new QLineEdit;
+    ui.pageLayout->addWidget(other);
+    SourceFileViewer *viewer = makeViewer(sourceFile(300), 1);
+    SourcePageList *list = viewer->pageList();
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+    QScrollBar *bar = list->verticalScrollBar();
+    const int page = bar->pageStep(), step = bar->singleStep();
+    ASSERT_GT(page, step);
+
+    // Beside the page's image: a click that opens nothing.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(list->hasFocus());
+    QWindow *window = ui.window->windowHandle();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+        return bar->value();
+    };
+    EXPECT_EQ(press(Qt::Key_PageDown), page);
+    EXPECT_EQ(press(Qt::Key_Down), page + step);
+    EXPECT_EQ(press(Qt::Key_Up), page);
+    EXPECT_EQ(press(Qt::Key_Space), 2 * page);
+    EXPECT_EQ(press(Qt::Key_Space, Qt::ShiftModifier), page);
+    EXPECT_EQ(press(Qt::Key_PageUp), 0);
+    EXPECT_EQ(press(Qt::Key_End), bar->maximum());
+    EXPECT_GE(reported.last(), 299);
+    EXPECT_EQ(press(Qt::Key_Home), 0);
+    EXPECT_EQ(other->text(), QString()) << "no key reached the other field";
+
+    // Ctrl with plus and minus zooms the page in sight, and the zoom stays once the keys are let go;
+    // Ctrl+0, or a scroll, ends it.
+    fetch.answer(u"http://pages.test/f1/?page=1"_s);
+    ASSERT_TRUE(waitUntil([&] { return list->isPageDrawn(1); }));
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(list->zoomedPage(), 1);
+    EXPECT_DOUBLE_EQ(list->inPlaceZoom(), 1.25);
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    processEventsFor(std::chrono::milliseconds(250)); // a spring back would be over by now
+    EXPECT_DOUBLE_EQ(list->inPlaceZoom(), 1.25);
+    EXPECT_EQ(bar->value(), 0) << "zooming does not scroll";
+    press(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(list->zoomedPage(), 0);
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(press(Qt::Key_PageDown), page);
     EXPECT_EQ(list->zoomedPage(), 0);
 }
 

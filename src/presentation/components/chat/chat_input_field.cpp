@@ -7,17 +7,22 @@
 #include "utils/theme_styles.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +104,7 @@ ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     connect(m_text, &QPlainTextEdit::textChanged, this, &ChatInputField::onTextChanged);
     connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, &ChatInputField::onTextChanged);
     m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this);
     updateButtons();
     updateHeight();
 }
@@ -413,6 +419,19 @@ void ChatInputField::sendMessage()
 
 bool ChatInputField::eventFilter(QObject *watched, QEvent *event)
 {
+    // Files dragged from the desktop are not text: the area would type their names and answer the
+    // source with its proposed action, which for a file manager may be a move.
+    if (watched == m_text->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop)) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        const QMimeData *mime = drag->mimeData();
+        const QList<QUrl> urls = mime && mime->hasUrls() ? mime->urls() : QList<QUrl>();
+        if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); })) {
+            drag->ignore();
+            return true;
+        }
+    }
     // A wrapped hint needs more lines as the text area narrows.
     if (watched == m_text && event->type() == QEvent::Resize &&
         static_cast<QResizeEvent *>(event)->oldSize().width() != m_text->width())

@@ -20,19 +20,28 @@ PageZoomView::PageZoomView(QImage image, QString tag, QWidget *window)
     , m_image(std::move(image))
     , m_tag(std::move(tag))
 {
+    setObjectName(u"PageZoomView"_s);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setAutoFillBackground(true);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 220));
-    viewport()->setPalette(pal);
+    // The veil is painted, not filled: a scroll area's viewport fills with the palette's Base (white),
+    // whatever its Window colour says.
+    viewport()->setAutoFillBackground(false);
     m_closeButton = new QToolButton(this);
+    m_closeButton->setObjectName(u"PageZoomClose"_s);
     m_closeButton->setIcon(icon(u"close", Qt::white));
     m_closeButton->setIconSize(QSize(28, 28));
     m_closeButton->setToolTip(u"Close"_s);
-    m_closeButton->setAutoRaise(true);
+    m_closeButton->setAccessibleName(u"Close"_s);
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setFixedSize(44, 44);
-    connect(m_closeButton, &QToolButton::clicked, this, &QObject::deleteLater);
+    // A disc of its own, so the white cross shows over the page as well as over the veil.
+    m_closeButton->setStyleSheet(
+        u"#PageZoomClose { background: rgba(0, 0, 0, 150); border: 1px solid rgba(255, 255, 255, 110);"
+        u" border-radius: 22px; }"
+        u"#PageZoomClose:hover { background: rgba(255, 255, 255, 60); }"
+        u"#PageZoomClose:pressed { background: rgba(255, 255, 255, 90); }"_s);
+    connect(m_closeButton, &QToolButton::clicked, this, &PageZoomView::closeView);
     if (window) {
         setGeometry(window->rect());
         window->installEventFilter(this);
@@ -40,6 +49,12 @@ PageZoomView::PageZoomView(QImage image, QString tag, QWidget *window)
 }
 
 PageZoomView::~PageZoomView() = default;
+
+void PageZoomView::closeView()
+{
+    Q_EMIT closed();
+    deleteLater();
+}
 
 bool PageZoomView::eventFilter(QObject *watched, QEvent *event)
 {
@@ -80,6 +95,7 @@ void PageZoomView::resizeEvent(QResizeEvent *event)
 void PageZoomView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), QColor::fromRgba(kVeil));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize size = fittedSize();
     const int x = size.width() < viewport()->width() ? (viewport()->width() - size.width()) / 2
@@ -104,7 +120,7 @@ void PageZoomView::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        deleteLater();
+        closeView();
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -112,6 +128,9 @@ void PageZoomView::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Minus:
         setZoom(m_zoom / 1.25);
+        return;
+    case Qt::Key_0:
+        setZoom(kMinZoom);
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);

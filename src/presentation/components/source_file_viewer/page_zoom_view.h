@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRgb>
 
 class QToolButton;
 
@@ -16,11 +17,18 @@ public:
     PageZoomView(QImage image, QString tag, QWidget *window);
     ~PageZoomView() override;
 
+    // Dark over the window, so the page stands out and the close button shows.
+    static constexpr QRgb kVeil = 0xE6101418;
     static constexpr double kMinZoom = 1.0;
     static constexpr double kMaxZoom = 4.0;
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
     const QString &tag() const { return m_tag; }
+    QToolButton *closeButton() const { return m_closeButton; }
+
+Q_SIGNALS:
+    // The user closed the view (the close button or Escape); it is deleted next.
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void closeView();
     QSize fittedSize() const;
     void updateRange();
 

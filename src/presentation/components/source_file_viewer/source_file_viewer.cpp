@@ -58,11 +58,16 @@ SourceFileViewer::SourceFileViewer(QWidget *parent, PageImageCache *cache)
     headerLayout->addWidget(docIcon);
     headerLayout->addSpacing(10);
     m_title = new QLabel(u"--"_s, m_header);
+    // A file's name is the uploader's text, never markup.
+    m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     setForeground(m_title, QColor::fromRgba(kAccent));
+    // The label takes the width the buttons leave; its text is cut to fit that width.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setMinimumWidth(1);
+    m_title->installEventFilter(this);
     headerLayout->addWidget(m_title, 1);
     headerLayout->addSpacing(2);
     m_dockBack = makeIconButton(headerButton(u"fullscreen_exit"_s, u"Dock Back"_s), m_header);
@@ -187,14 +192,30 @@ bool SourceFileViewer::isShowingLoading() const { return m_body->currentWidget()
 
 bool SourceFileViewer::isShowingNoSource() const { return m_body->currentWidget() == m_noSource; }
 
-QString SourceFileViewer::headerTitle() const { return m_title->text(); }
+QString SourceFileViewer::headerTitle() const { return m_titleText; }
 
 void SourceFileViewer::rebuildHeader()
 {
     m_header->setVisible(bool(m_onClose));
     m_dockBack->setVisible(bool(m_onDockBack));
     m_popOut->setVisible(bool(m_onPopOut));
-    m_title->setText(m_file ? m_file->name : u"--"_s);
+    m_titleText = m_file ? m_file->name : u"--"_s;
+    elideTitle();
+}
+
+// Cut in the middle, so that a long name keeps both its start and its extension.
+void SourceFileViewer::elideTitle()
+{
+    const QString shown = m_title->fontMetrics().elidedText(m_titleText, Qt::ElideMiddle, m_title->width());
+    m_title->setText(shown);
+    m_title->setToolTip(shown == m_titleText ? QString() : m_titleText);
+}
+
+bool SourceFileViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        elideTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SourceFileViewer::updateBody()
@@ -257,6 +278,11 @@ void SourceFileViewer::openZoom(int page)
     if (m_zoom)
         m_zoom->deleteLater();
     m_zoom = new PageZoomView(image, QString::number(page), window());
+    // Closing the page gives the keys back to the pages it was opened from.
+    connect(m_zoom, &PageZoomView::closed, m_list, [this] {
+        if (m_list->isVisible())
+            m_list->setFocus(Qt::OtherFocusReason);
+    });
     m_zoom->show();
     m_zoom->raise();
     m_zoom->setFocus();

@@ -56,7 +56,9 @@ public:
     bool isShowingLoading() const;
     // A file whose page images do not exist yet (no proxy address) shows "--" in place of the pages.
     bool isShowingNoSource() const;
+    // The file's whole name; the header shows it cut short with an ellipsis when it does not fit.
     QString headerTitle() const;
+    QLabel *titleLabel() const { return m_title; }
     SourcePageList *pageList() const { return m_list; }
     PageZoomView *zoomView() const { return m_zoom; }
     // Opens page `page` in the full-window zoom view.
@@ -65,9 +67,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildHeader();
+    void elideTitle();
     void updateBody();
     void fixItemExtent();
     void onScrollChanged();
@@ -84,6 +88,7 @@ private:
 
     QWidget *m_header;
     QLabel *m_title;
+    QString m_titleText;
     QToolButton *m_dockBack;
     QToolButton *m_popOut;
     QToolButton *m_close;

@@ -7,6 +7,7 @@
 #include "utils/my_light_theme.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFuture>
 #include <QGestureEvent>
 #include <QKeyEvent>
@@ -50,6 +51,7 @@ SourcePageList::SourcePageList(PageImageCache *cache, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -486,6 +488,77 @@ void SourcePageList::wheelEvent(QWheelEvent *event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
+void SourcePageList::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & Qt::ControlModifier) {
+        // The page under the pointer, else the one in the middle of the view. A zoom from the keys stays
+        // when Ctrl is let go (a key press is over at once); Ctrl+0 or a scroll ends it.
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        const QPointF at = viewport()->rect().contains(pointer) && pageAt(pointer)
+                               ? QPointF(pointer)
+                               : QPointF(viewport()->rect().center());
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoomAt(at, 1.25);
+            m_zoomByKeys = false;
+            return;
+        case Qt::Key_Minus:
+            zoomAt(at, 1 / 1.25);
+            m_zoomByKeys = false;
+            return;
+        case Qt::Key_0:
+            endZoom();
+            return;
+        case Qt::Key_Home:
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            return;
+        case Qt::Key_End:
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+            return;
+        default:
+            break;
+        }
+    }
+    if (!(modifiers & ~Qt::ShiftModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Space:
+            bar->triggerAction(modifiers & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                             : QAbstractSlider::SliderPageStepAdd);
+            return;
+        case Qt::Key_PageDown:
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            return;
+        case Qt::Key_PageUp:
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            return;
+        case Qt::Key_Down:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return;
+        case Qt::Key_Up:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return;
+        case Qt::Key_Home:
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            return;
+        case Qt::Key_End:
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+            return;
+        case Qt::Key_Escape:
+            if (m_zoomPage) {
+                endZoom();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
 bool SourcePageList::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -575,7 +648,8 @@ void SourcePageList::endZoom()
 
 bool SourcePageList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_watchingKeys) {
+    // Only a zoom that Ctrl holds springs back: one from the keys stays.
+    if (m_watchingKeys && m_zoomByKeys) {
         const auto type = event->type();
         if ((type == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control) ||
             type == QEvent::ApplicationDeactivate)

@@ -20,7 +20,9 @@ class PageImageCache;
 // The scrolling column of page items: every item is exactly `itemExtent` high, so the column places
 // items and finds the page at the top from the offset alone, and paints only the items in view. Page
 // images are scaled to their place off the UI thread; a page can be zoomed in place (a two-finger pinch,
-// or the wheel with Ctrl held), and springs back when the fingers or Ctrl are released.
+// or the wheel with Ctrl held), and springs back when the fingers or Ctrl are released. A click gives it
+// the keys: the arrows, Page Up and Down, space, Home and End move through the pages, and Ctrl with
+// plus, minus and 0 zooms the page in sight until Ctrl+0, Escape or a scroll.
 class SourcePageList final : public QAbstractScrollArea {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SourcePageList)
@@ -64,6 +66,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,7 +109,8 @@ private:
     QPointF m_zoomAnchor;
     QVariantAnimation *m_springBack;
     bool m_watchingKeys = false;
-    // The zoom came from the wheel with Ctrl held: letting Ctrl go springs it back.
+    // The zoom came from the wheel with Ctrl held: letting Ctrl go springs it back. Not for a zoom from
+    // Ctrl with plus or minus, which stays.
     bool m_zoomByKeys = false;
 };
 

@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -154,28 +153,41 @@ void FirstReportDropArea::setDragging(bool dragging)
 
 void FirstReportDropArea::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!event->mimeData() || !event->mimeData()->hasUrls()) {
+    // Read once per arrival: on X11 every read asks the source again.
+    m_draggedPaths = FileUploadUtils::droppedLocalFiles(event->mimeData());
+    if (m_draggedPaths.isEmpty() || !FileUploadUtils::acceptDropAsCopy(event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     setDragging(true);
 }
 
-void FirstReportDropArea::dragMoveEvent(QDragMoveEvent *event) { event->acceptProposedAction(); }
+void FirstReportDropArea::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Every move proposes the source's action again.
+    if (!FileUploadUtils::acceptDropAsCopy(event))
+        setDragging(false);
+}
 
 void FirstReportDropArea::dragLeaveEvent(QDragLeaveEvent *event)
 {
     event->accept();
+    m_draggedPaths.clear();
     setDragging(false);
 }
 
 void FirstReportDropArea::dropEvent(QDropEvent *event)
 {
-    event->acceptProposedAction();
     setDragging(false);
-    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
-    Q_EMIT urlsDropped(urls);
+    // The files read while dragging: many sources quit as soon as they have sent the drop, and reading
+    // from one that has gone waits seconds for nothing.
+    QStringList paths = m_draggedPaths;
+    if (paths.isEmpty())
+        paths = FileUploadUtils::droppedLocalFiles(event->mimeData());
+    m_draggedPaths.clear();
+    if (paths.isEmpty() || !FileUploadUtils::acceptDropAsCopy(event))
+        return;
+    Q_EMIT filesDropped(paths);
 }
 
 UploadFilesPage::UploadFilesPage(CreateReportContext context, QWidget *parent)
@@ -285,7 +297,7 @@ UploadFilesPage::UploadFilesPage(CreateReportContext context, QWidget *parent)
     footer->addWidget(m_build);
     m_frame->footerLayout()->addWidget(m_footerRow);
 
-    connect(m_dropArea, &FirstReportDropArea::urlsDropped, this, &UploadFilesPage::handleDroppedUrls);
+    connect(m_dropArea, &FirstReportDropArea::filesDropped, this, &UploadFilesPage::handleDroppedFiles);
     connect(m_dropArea, &FirstReportDropArea::chooseClicked, this, &UploadFilesPage::chooseFiles);
     connect(delegate, &FirstReportUploadDelegate::removeRequested, this, [this](const QString &uploadId) {
         m_context.bloc->add(RemoveCreateReportUploadedFileEvent{uploadId});
@@ -385,10 +397,10 @@ void UploadFilesPage::showReportCreated()
     host->showDialog(dialog, OverlayOptions{.dismissible = false});
 }
 
-void UploadFilesPage::handleDroppedUrls(const QList<QUrl> &urls)
+void UploadFilesPage::handleDroppedFiles(const QStringList &paths)
 {
     m_context.track(user_event_names::kSignupDragdropUploadTriggered.toString());
-    const auto checked = FirstReportFiles::check(FirstReportFiles::localPaths(urls));
+    const auto checked = FirstReportFiles::check(paths);
     if (checked.outcome == FirstReportFiles::Outcome::unsupportedType) {
         FileUploadUtils::showUnsupportedFileTypePopup(this, FirstReportFiles::extensions());
         return;

@@ -20,8 +20,8 @@ class FirstReportUploadModel;
 class IconView;
 class MyCircleLoading;
 
-// The area files are dropped on or chosen for: highlighted while files are dragged over it. It hands
-// the dropped addresses on and tells when "Choose Files" is pressed.
+// The area files are dropped on or chosen for: highlighted while files are dragged over it. It takes
+// local files only, as a copy, hands them on and tells when "Choose Files" is pressed.
 class FirstReportDropArea final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FirstReportDropArea)
@@ -37,7 +37,7 @@ public:
     IconView *cloudIcon() const { return m_cloud; }
 
 Q_SIGNALS:
-    void urlsDropped(const QList<QUrl> &urls);
+    void filesDropped(const QStringList &paths);
     void chooseClicked();
 
 protected:
@@ -57,6 +57,8 @@ private:
     QGraphicsDropShadowEffect *m_shadow;
     QVariantAnimation *m_animation;
     bool m_dragging = false;
+    // The files read while dragging: a source that has quit by the drop no longer answers for them.
+    QStringList m_draggedPaths;
 };
 
 // The last page of the first report: files are dropped or chosen, each accepted file is uploaded into
@@ -80,7 +82,7 @@ public:
     CreateReportPageFrame *frame() const { return m_frame; }
 
     // What a drop or a pick does with its files (public for the views that test it).
-    void handleDroppedUrls(const QList<QUrl> &urls);
+    void handleDroppedFiles(const QStringList &paths);
     void handlePickedPaths(const QStringList &paths);
 
 private:
