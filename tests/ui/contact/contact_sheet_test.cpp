@@ -156,7 +156,7 @@ TEST_F(ContactSheetTest, ALongStoredValueShowsItsStart)
     EXPECT_EQ(edit->text(), longAddress);
     EXPECT_EQ(edit->cursorPosition(), 0);
     // What is drawn: the first character at the field's left, not the last at its right.
-    EXPECT_LT(edit->cursorRect().left(), edit->width() / 4);
+    EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 4);
 }
 
 TEST_F(ContactSheetTest, TheClientsNamesAreRequired)

@@ -27,6 +27,7 @@
 #include "support/test_support.h"
 #include "ui/road_fixture.h"
 
+#include <QStackedWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -503,8 +503,9 @@ TEST_F(UsageHistoryTest, ANameHandedBackWithoutAnExtensionIsSavedWithCsv)
         saveTo = dir.filePath(chosen);
         QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(saved)));
-        if (chosen != saved)
+        if (chosen != saved) {
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(chosen)));
+        }
     }
 }
 
