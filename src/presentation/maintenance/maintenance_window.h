@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-namespace vesparo {
+class QLabel;
 
-class WrappingLabel;
+namespace vesparo {
 
 // The card shown in the middle of the maintenance veil: what is going on and an apology, no button.
 // The veil itself is the overlay layer's (see `MaintenanceOverlay`).
@@ -30,7 +30,7 @@ public:
 private:
     QString m_text;
     QWidget *m_card;
-    WrappingLabel *m_message;
+    QLabel *m_message;
 };
 
 } // namespace vesparo
