@@ -13,7 +13,6 @@
 #include "data/models/response/get_conversations_response/get_conversations_response.h"
 #include "data/models/response/get_file_response/get_file_response.h"
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
-#include "data/repositories/cited_file.h"
 #include "data/repositories/ready_file_folders.h"
 
 #include <algorithm>
@@ -117,8 +116,10 @@ QCoro::Task<std::optional<FileEntity>> ConversationRepository::getSourceFile(QSt
     const auto user = userId();
     if (!user)
         co_return std::nullopt;
-    auto file = co_await citedFile(m_documentApi->getFile(std::move(fileId), *user));
-    co_return file;
+    const auto answer = co_await m_documentApi->getFile(std::move(fileId), *user);
+    if (!answer.file || !answer.file->rawText)
+        co_return std::nullopt;
+    co_return FileEntity::fromResponse(*answer.file);
 }
 
 QCoro::Task<MentionFiles> ConversationRepository::getAllUserFiles()

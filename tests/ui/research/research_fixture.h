@@ -50,10 +50,7 @@ protected:
         c.clock = window->clock;
         c.viewerBaseUrl = AppConfig::instance().documentViewerUrl();
         c.track = [this](const TrackGeneralEvent &event) { tracked << event; };
-        c.handleError = [this](const std::exception_ptr &error) {
-            ++shownErrors;
-            shownErrorTexts << errorHandling->getErrorMsg(error);
-        };
+        c.handleError = [this](const std::exception_ptr &) { ++shownErrors; };
         return c;
     }
 
@@ -115,7 +112,6 @@ protected:
     ResearchManagement *management = nullptr;
     QList<TrackGeneralEvent> tracked;
     int shownErrors = 0;
-    QStringList shownErrorTexts;
 };
 
 } // namespace vesparo::test

@@ -1,6 +1,5 @@
 #include "presentation/home/subscription/shared/billing_link.h"
 
-#include "presentation/components/address_not_opened_dialog.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
 #include <QHBoxLayout>
@@ -47,14 +46,8 @@ BillingLink::~BillingLink() = default;
 
 void BillingLink::openPortal()
 {
-    const QUrl url(m_portalUrl, QUrl::StrictMode);
-    // The portal is the only way to change the card: without a browser the user is told where it is.
-    if (!m_openUrl || !m_openUrl(url)) {
-        showAddressNotOpened(this,
-                             u"The billing portal could not be opened in a browser. Copy its address into "
-                             "a browser to change your credit card info."_s,
-                             url);
-    }
+    if (m_openUrl)
+        m_openUrl(QUrl(m_portalUrl, QUrl::StrictMode));
 }
 
 } // namespace vesparo

@@ -1,7 +1,5 @@
 #include "presentation/home/subscription/shared/usage_csv.h"
 
-#include <QFileInfo>
-
 #include <QLocale>
 
 #include <algorithm>
@@ -41,13 +39,6 @@ QByteArray encodeCsv(const QString &csv)
 {
     const bool latin1 = std::all_of(csv.cbegin(), csv.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
     return latin1 ? csv.toLatin1() : csv.toUtf8();
-}
-
-QString csvSavePath(const QString &chosen)
-{
-    if (!QFileInfo(chosen).suffix().isEmpty())
-        return chosen;
-    return chosen.endsWith(u'.') ? chosen + u"csv"_s : chosen + u".csv"_s;
 }
 
 } // namespace vesparo
