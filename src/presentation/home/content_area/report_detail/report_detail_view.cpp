@@ -557,13 +557,7 @@ void ReportDetailView::editSection(int index)
     track(user_event_names::kReportDetailEditSectionButtonClicked.toString());
     // The path the sheet opened on names its save.
     const QString openedOn = m_services.currentPath ? m_services.currentPath() : QString();
-    const MarkdownSection &section = s->markdownSections.at(index);
-    std::optional<SectionEditSheet::Drafting> drafting;
-    if (m_services.drafts && s->report)
-        drafting = SectionEditSheet::Drafting{
-            m_services.drafts,
-            {s->report->caseId.isEmpty() ? m_caseId : s->report->caseId, s->report->id, section.header}};
-    auto *sheet = new SectionEditSheet(section, m_services.bloc, std::move(drafting));
+    auto *sheet = new SectionEditSheet(s->markdownSections.at(index), m_services.bloc);
     sheet->setMinimumHeight(std::max(200, windowWidth() > 0 && window() ? window()->height() - 60 : 400));
     m_editSheet = sheet;
     if (auto *host = OverlayHost::of(this))
