@@ -1,5 +1,5 @@
-#include "ui/report_detail/report_detail_ui_fixture.h"
 #include "documents/document_store.h"
+#include "ui/report_detail/report_detail_ui_fixture.h"
 
 #include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
