@@ -10,20 +10,20 @@ namespace vesparo {
 
 namespace {
 
-// A mail address without a recipient only opens a new message for the user to address, so it is safe when
-// it pre-fills nothing but the subject and the text.
-bool isPrefilledMessageOnly(const QUrl &url)
+bool isMailUrl(const QUrl &url) { return url.isValid() && url.scheme().toLower() == u"mailto"_s; }
+
+// A mail program reads more keys than the subject and the text: "attach" (and its spellings) hands it a
+// file of this machine, "cc" and "bcc" add recipients the user never sees in the link.
+bool prefillsOnlySubjectAndBody(const QUrl &url)
 {
-    if (!url.hasQuery())
-        return false;
-    const auto items = QUrlQuery(url).queryItems();
-    if (items.isEmpty())
-        return false;
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     return std::all_of(items.cbegin(), items.cend(), [](const auto &item) {
         const QString key = item.first.toLower();
         return key == u"subject"_s || key == u"body"_s;
     });
 }
+
+bool hasRecipient(const QUrl &url) { return !url.path().trimmed().isEmpty(); }
 
 } // namespace
 
@@ -37,9 +37,15 @@ bool isSafeExternalUrl(const QUrl &url)
 {
     if (isWebUrl(url))
         return true;
-    if (url.isValid() && url.scheme().toLower() == u"mailto"_s)
-        return !url.path().isEmpty() || isPrefilledMessageOnly(url);
-    return false;
+    if (!isMailUrl(url) || !prefillsOnlySubjectAndBody(url))
+        return false;
+    // Without a recipient only a pre-filled message is worth opening.
+    return hasRecipient(url) || !QUrlQuery(url).isEmpty();
+}
+
+bool isServiceTextLink(const QUrl &url)
+{
+    return isWebUrl(url) || (isMailUrl(url) && hasRecipient(url) && prefillsOnlySubjectAndBody(url));
 }
 
 } // namespace vesparo

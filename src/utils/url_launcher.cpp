@@ -23,6 +23,8 @@ bool openExternalUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+bool openServiceTextLink(const QUrl &url) { return isServiceTextLink(url) && openExternalUrl(url); }
+
 void setExternalUrlOpener(std::function<bool(const QUrl &)> f) { opener() = std::move(f); }
 
 } // namespace vesparo

@@ -10,6 +10,9 @@ namespace vesparo {
 // Returns whether it was handed on. Every "open in browser" place goes through here.
 bool openExternalUrl(const QUrl &url);
 
+// Opens a link clicked in the service's text (sections, chat answers), if `isServiceTextLink` allows it.
+bool openServiceTextLink(const QUrl &url);
+
 // Replaces the platform opener, for tests; an empty function restores it.
 void setExternalUrlOpener(std::function<bool(const QUrl &)> opener);
 

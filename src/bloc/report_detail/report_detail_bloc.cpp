@@ -172,6 +172,7 @@ ReportDetailLoadedState ReportDetailBloc::currentLoadedState(OneShot oneShot)
     state.currentQuestionId = m_currentQuestionId;
     state.loadingReportDetail = std::move(oneShot.loadingReportDetail);
     state.loadingSourceFile = oneShot.loadingSourceFile;
+    state.sourceFileFailure = oneShot.sourceFileFailure;
     state.finishedMarkdownUpdate = oneShot.finishedMarkdownUpdate;
     state.savingSectionOrder = oneShot.savingSectionOrder;
     state.finishedSectionReorder = oneShot.finishedSectionReorder;
@@ -379,13 +380,21 @@ QCoro::Task<> ReportDetailBloc::on(SelectSourceFileEvent event)
     m_sourceFilePage.reset();
     emitLoaded({.loadingSourceFile = true});
     const quint64 asked = ++m_sourceFileRequest;
-    auto file = co_await m_repository->getSourceFile(event.fileId);
-    // A later citation was followed meanwhile: its file is the one to show.
+    std::optional<FileEntity> file;
+    std::exception_ptr failure;
+    try {
+        file = co_await m_repository->getSourceFile(event.fileId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A later citation was followed meanwhile: its file is the one to show, and this one's failure is
+    // no longer news.
     if (asked != m_sourceFileRequest)
         co_return;
+    // A file that could not be fetched concerns its panel alone: the report stays as it is.
     m_sourceFile = std::move(file);
-    m_sourceFilePage = event.page;
-    emitLoaded();
+    m_sourceFilePage = failure ? std::nullopt : std::optional<int>(event.page);
+    emitLoaded({.sourceFileFailure = failure});
 }
 
 QCoro::Task<> ReportDetailBloc::on(CloseSourceFileEvent)

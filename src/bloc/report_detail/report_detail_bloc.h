@@ -17,6 +17,7 @@ namespace report_detail {
 struct OneShot {
     std::optional<QString> loadingReportDetail{};
     bool loadingSourceFile = false;
+    std::exception_ptr sourceFileFailure{};
     bool finishedMarkdownUpdate = false;
     bool savingSectionOrder = false;
     bool finishedSectionReorder = false;

@@ -49,6 +49,9 @@ struct ReportDetailLoadedState {
     // The id of the report being loaded, only in the first emission of a load.
     std::optional<QString> loadingReportDetail;
     bool loadingSourceFile = false;
+    // Why the cited file asked for could not be shown (one-shot). Unlike a failure of the report's own
+    // work it is no `ReportDetailErrorState`: the user stays with the report.
+    std::exception_ptr sourceFileFailure;
     bool finishedMarkdownUpdate = false;
     bool savingSectionOrder = false;
     bool finishedSectionReorder = false;

@@ -13,6 +13,7 @@
 #include "data/models/response/get_conversations_response/get_conversations_response.h"
 #include "data/models/response/get_file_response/get_file_response.h"
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
+#include "data/repositories/cited_file.h"
 #include "data/repositories/ready_file_folders.h"
 
 #include <algorithm>
@@ -116,10 +117,8 @@ QCoro::Task<std::optional<FileEntity>> ConversationRepository::getSourceFile(QSt
     const auto user = userId();
     if (!user)
         co_return std::nullopt;
-    const auto answer = co_await m_documentApi->getFile(std::move(fileId), *user);
-    if (!answer.file || !answer.file->rawText)
-        co_return std::nullopt;
-    co_return FileEntity::fromResponse(*answer.file);
+    auto file = co_await citedFile(m_documentApi->getFile(std::move(fileId), *user));
+    co_return file;
 }
 
 QCoro::Task<MentionFiles> ConversationRepository::getAllUserFiles()

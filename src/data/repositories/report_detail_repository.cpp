@@ -18,6 +18,7 @@
 #include "data/models/response/get_file_response/get_file_response.h"
 #include "data/models/response/get_report_response/get_report_response.h"
 #include "data/models/response/upsert_conversation_response/upsert_conversation_response.h"
+#include "data/repositories/cited_file.h"
 #include "data/repositories/ready_file_folders.h"
 
 using namespace Qt::StringLiterals;
@@ -227,11 +228,8 @@ QCoro::Task<std::optional<FileEntity>> ReportDetailRepository::getSourceFile(QSt
     const auto user = userId();
     if (!user)
         co_return std::nullopt;
-    const auto answer = co_await m_documents->getFile(std::move(fileId), *user);
-    // Only an absent or null text is missing: an uploaded file may come with an empty one.
-    if (!answer.file || !answer.file->rawText)
-        co_return std::nullopt;
-    co_return FileEntity::fromResponse(*answer.file);
+    auto file = co_await citedFile(m_documents->getFile(std::move(fileId), *user));
+    co_return file;
 }
 
 } // namespace vesparo

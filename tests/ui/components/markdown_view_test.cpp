@@ -62,7 +62,8 @@ TEST_F(MarkdownViewTest, CitationsReachTheScreenAndOnlyWebLinksOpen)
         u"Pain "
         u"[noted](https://viewer.example.com/f1/3#file_id=f1&file_name=A%20b.pdf&page=3&snippet=low+back) "
         "and [page](https://viewer.example.com/f2/9) and [site](https://example.org/x) and "
-        "[script](javascript:alert(1)) and [local](file:///etc/passwd) and <b>raw</b> <img src=x>."_s);
+        "[script](javascript:alert(1)) and [local](file:///etc/passwd) and <b>raw</b> <img src=x> and "
+        "[attach](mailto:a@b.c?attach=/etc/passwd) and [write](mailto:a@b.c?subject=Hi)."_s);
 
     EXPECT_TRUE(view->document()->toPlainText().contains(u"<b>raw</b> <img src=x>"_s));
 
@@ -76,8 +77,10 @@ TEST_F(MarkdownViewTest, CitationsReachTheScreenAndOnlyWebLinksOpen)
 
     clickLink(u"script"_s);
     clickLink(u"local"_s);
+    clickLink(u"attach"_s);
     clickLink(u"site"_s);
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.org/x"_s)});
+    clickLink(u"write"_s);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(u"https://example.org/x"_s), QUrl(u"mailto:a@b.c?subject=Hi"_s)}));
     EXPECT_EQ(clicks.size(), 2u);
 }
 

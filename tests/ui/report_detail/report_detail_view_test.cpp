@@ -9,6 +9,7 @@
 #include "presentation/home/content_area/report_detail/report_section_list.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -356,6 +357,49 @@ TEST_F(ReportDetailViewTest, ACitationOpensItsFileAtItsPageBesideTheReportOrInAS
     shoot(u"report_detail_citation_sheet_870"_s);
     view->sourceSheetRoute()->pop(true);
     EXPECT_TRUE(test::waitUntil([&] { return idle() && !loaded()->sourceFile; }));
+}
+
+// A citation to a file deleted since the report was written: the user is told so in words, and stays in
+// the report, whose other citations still open.
+TEST_F(ReportDetailViewTest, ACitationToADeletedFileSaysSoAndKeepsTheReportOpen)
+{
+    openChronology(1280);
+    service.store().documents().deleteEntries(local::demoAccount().userId, {u"file-er-visit"_s}, {});
+    clickLink(u"ER p.3"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return topDialog<NoticeDialog>() != nullptr && idle(); }));
+    EXPECT_EQ(topDialog<NoticeDialog>()->message(),
+              u"This file is no longer available. It may have been deleted."_s);
+    EXPECT_FALSE(loaded()->sourceFile);
+    EXPECT_FALSE(view->sourcePanel()->isVisible());
+    shoot(u"report_detail_citation_deleted_1280"_s);
+    QTest::mouseClick(topDialog<NoticeDialog>()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return window->host->routes().isEmpty(); }));
+    test::processEventsFor(std::chrono::milliseconds(50)); // asserting the view does not leave
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(view->stack()->currentIndex(), 1) << "the report is still shown";
+
+    clickLink(u"MRI p.2"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return sourceOpenAt(u"file-mri"_s, 2); }));
+    EXPECT_TRUE(test::waitUntil([&] { return view->sourcePanel()->isVisible(); }));
+}
+
+// A header is the service's text: an "&" in it is no shortcut mark on the buttons that name it.
+TEST_F(ReportDetailViewTest, AnAmpersandInAHeaderShowsOnThePreviousAndNextButtons)
+{
+    storedReport().sections[1].header = u"Risks & Notes"_s;
+    storedReport().sections[1].markdown = u"# Risks & Notes\n\nText"_s;
+    openChronology();
+    const auto shown = [](QWidget *button) {
+        auto *accessible = QAccessible::queryAccessibleInterface(button);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    ASSERT_TRUE(view->nextLink()->isVisible());
+    EXPECT_EQ(shown(view->nextLink()), u"Risks & Notes"_s);
+    EXPECT_TRUE(QKeySequence::mnemonic(view->nextLink()->text()).isEmpty());
+    view->chooseSection(2);
+    ASSERT_TRUE(test::waitUntil([&] { return idle() && selected() == 2; }));
+    EXPECT_EQ(shown(view->previousLink()), u"Risks & Notes"_s);
+    EXPECT_TRUE(QKeySequence::mnemonic(view->previousLink()->text()).isEmpty());
 }
 
 TEST_F(ReportDetailViewTest, ReadAccessShowsTheWritesInertWhileCopyStillWorks)

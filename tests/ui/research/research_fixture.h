@@ -50,7 +50,10 @@ protected:
         c.clock = window->clock;
         c.viewerBaseUrl = AppConfig::instance().documentViewerUrl();
         c.track = [this](const TrackGeneralEvent &event) { tracked << event; };
-        c.handleError = [this](const std::exception_ptr &) { ++shownErrors; };
+        c.handleError = [this](const std::exception_ptr &error) {
+            ++shownErrors;
+            shownErrorTexts << errorHandling->getErrorMsg(error);
+        };
         return c;
     }
 
@@ -112,6 +115,7 @@ protected:
     ResearchManagement *management = nullptr;
     QList<TrackGeneralEvent> tracked;
     int shownErrors = 0;
+    QStringList shownErrorTexts;
 };
 
 } // namespace vesparo::test

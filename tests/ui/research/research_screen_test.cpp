@@ -309,7 +309,8 @@ TEST_F(ResearchScreenTest, NarrowWindowOpensTheListAndThePanelsAsSheets)
         << "choosing closes the sheet";
 }
 
-TEST_F(ResearchScreenTest, AnswerLinksOpenCitationsInTheViewerAndOtherAddressesOnlyOverHttp)
+// An answer's links follow the rule of every link in the service's text, as a section's do.
+TEST_F(ResearchScreenTest, AnswerLinksOpenCitationsInTheViewerAndOtherAddressesByTheServiceTextRule)
 {
     QList<QUrl> opened;
     setExternalUrlOpener([&](const QUrl &url) {
@@ -318,10 +319,13 @@ TEST_F(ResearchScreenTest, AnswerLinksOpenCitationsInTheViewerAndOtherAddressesO
     });
     openPage();
     auto *room = screen()->chatroom();
-    for (const auto *href : {"javascript:alert(1)", "file:///etc/passwd", "mailto:someone@example.com"})
+    for (const auto *href : {"javascript:alert(1)", "file:///etc/passwd",
+                             "mailto:someone@example.com?attach=/etc/passwd", "mailto:?body=Hello"})
         room->openLink(QString::fromLatin1(href));
     room->openLink(u"https://example.com/guide"_s);
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/guide"_s)});
+    room->openLink(u"mailto:someone@example.com"_s);
+    EXPECT_EQ(opened,
+              (QList<QUrl>{QUrl(u"https://example.com/guide"_s), QUrl(u"mailto:someone@example.com"_s)}));
     setExternalUrlOpener({});
 
     // A citation whose page is not a whole number opens the file at its first page.
@@ -333,6 +337,22 @@ TEST_F(ResearchScreenTest, AnswerLinksOpenCitationsInTheViewerAndOtherAddressesO
     EXPECT_EQ(loaded()->sourcePage, 1);
     ASSERT_TRUE(test::waitUntil([&] { return screen()->isShowingSource(); }));
     EXPECT_EQ(screen()->conversationList()->targetWidth(), 0);
+}
+
+// A citation to a file deleted since the answer was written: the same words as in a report, and the
+// viewer closes again.
+TEST_F(ResearchScreenTest, ACitationToADeletedFileSaysItIsNoLongerAvailable)
+{
+    openPage();
+    service.store().documents().deleteEntries(userId, {u"file-retainer"_s}, {});
+    screen()->chatroom()->openLink(
+        AppConfig::instance().documentViewerUrl() +
+        u"file-retainer/2#file_id=file-retainer&file_name=Retainer%20Agreement.pdf&page=2"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return !shownErrorTexts.isEmpty(); }));
+    EXPECT_EQ(shownErrorTexts, QStringList{u"This file is no longer available. It may have been deleted."_s});
+    ASSERT_TRUE(test::waitUntil([&] { return loaded() && !loaded()->loadingSourceFile; }));
+    EXPECT_FALSE(loaded()->sourceFile);
+    EXPECT_TRUE(test::waitUntil([&] { return !screen()->isShowingSource(); }));
 }
 
 } // namespace

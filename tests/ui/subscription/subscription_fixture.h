@@ -5,6 +5,7 @@
 #include "presentation/home/subscription/shared/subscription_context.h"
 #include "presentation/home/subscription/subscription_management.h"
 #include "store/service_store.h"
+#include "utils/url_launcher.h"
 
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
@@ -16,13 +17,24 @@ namespace vesparo::test {
 
 using namespace Qt::StringLiterals;
 
-// The subscription page of a signed-in user in a test window, against the demo service: the browser and
-// the save dialog are fakes, and the checkout poll runs on the fixture's fake clock.
+// The subscription page of a signed-in user in a test window, against the demo service: the desktop's
+// opener of addresses is a stand-in that records what reaches it and, like a machine without a browser,
+// can fail; the save dialog is a fake unless a test asks for the real one; the checkout poll runs on the
+// fixture's fake clock.
 class SubscriptionFixture : public AppSessionFixture {
 protected:
+    void SetUp() override
+    {
+        AppSessionFixture::SetUp();
+        setExternalUrlOpener([this](const QUrl &url) {
+            opened << url;
+            return browserOpens;
+        });
+    }
     void TearDown() override
     {
         ui.reset();
+        setExternalUrlOpener({});
         AppSessionFixture::TearDown();
     }
 
@@ -32,10 +44,8 @@ protected:
     {
         auto c = makeSubscriptionContext(*scope, *router);
         c.clock = clock;
-        c.openUrl = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
+        if (realSaveDialog)
+            return c;
         c.chooseSavePath = [this](QWidget *, const QString &title, const QString &suggested,
                                   const QString &) -> std::optional<QString> {
             saveTitles << title;
@@ -78,7 +88,10 @@ protected:
 
     std::unique_ptr<UiTestWindow> ui;
     SubscriptionManagement *page = nullptr;
+    // What reached the desktop's opener, and whether a browser took it.
     QList<QUrl> opened;
+    bool browserOpens = true;
+    bool realSaveDialog = false;
     QStringList saveTitles;
     QStringList suggestedNames;
     std::optional<QString> saveTo;

@@ -2,6 +2,7 @@
 // owns "Whitfield & Ortega LLP" (org-demo); the second user owns "Harbor Medical Review" (org-harbor)
 // and is a member of org-demo.
 #include "bloc/user_event/user_event_bloc.h"
+#include "presentation/components/address_not_opened_dialog.h"
 #include "presentation/components/icon_view.h"
 #include "presentation/components/notice_dialog.h"
 #include "presentation/home/subscription/desktop/subscription_desktop_view.h"
@@ -20,13 +21,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -259,6 +265,72 @@ TEST_F(SubscriptionScreenTest, FailedCheckoutReturnsToThePlans)
     EXPECT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
 }
 
+// A machine without a browser: the page was never opened, so there is nothing to wait for. The user is
+// told, with the address to copy, and is back at the plans.
+TEST_F(SubscriptionScreenTest, CheckoutWithoutABrowserGivesTheAddressAndReturnsToThePlans)
+{
+    billing().setSubscriptionStatus(u"org-demo"_s, u"canceled"_s);
+    browserOpens = false;
+    openPage(demoAccount());
+    openPlans();
+    // The dialog lies over the plans: their content is read through this pointer while it shows.
+    QPointer<PlansContent> content = plans();
+    QTest::mouseClick(content->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return top<AddressNotOpenedDialog>() != nullptr; }));
+    ASSERT_EQ(opened.size(), 1);
+    auto *dialog = top<AddressNotOpenedDialog>();
+    EXPECT_EQ(
+        dialog->message(),
+        u"The payment page could not be opened in a browser. Copy its address into a browser to pay."_s);
+    ASSERT_TRUE(dialog->addressField());
+    EXPECT_EQ(QUrl(dialog->addressField()->text()), opened.first());
+    EXPECT_TRUE(dialog->addressField()->isReadOnly());
+    QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QUrl(QApplication::clipboard()->text()), opened.first());
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->isWaiting()) << "no \"Please do not close this window\" for a page never opened";
+    EXPECT_FALSE(content->isPolling());
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return top<PlansPopup>() != nullptr; }));
+    EXPECT_EQ(plans()->actionButton()->text(), u"Proceed to Checkout"_s);
+    EXPECT_TRUE(presenter->shown.isEmpty());
+
+    // With a browser the same plans go on to the payment.
+    browserOpens = true;
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return plans()->isPolling(); }));
+    EXPECT_TRUE(plans()->isWaiting());
+    EXPECT_EQ(opened.size(), 2);
+}
+
+// The billing portal is the only way to change the card: without a browser its address is given to copy.
+TEST_F(SubscriptionScreenTest, BillingPortalWithoutABrowserGivesTheAddress)
+{
+    browserOpens = false;
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    auto *link = page->view()->billingLink()->label();
+    ASSERT_TRUE(test::waitUntil([&] { return link->isVisible(); }));
+    // On "billing portal", the link that ends the sentence.
+    const QPoint at(
+        link->fontMetrics().horizontalAdvance(u"To change your credit card info, go to your billing"_s),
+        link->height() / 2);
+    QTest::mouseClick(link, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(test::waitUntil([&] { return top<AddressNotOpenedDialog>() != nullptr; }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().host(), u"billing.vesparo.com"_s);
+    ASSERT_TRUE(top<AddressNotOpenedDialog>()->addressField());
+    EXPECT_EQ(QUrl(top<AddressNotOpenedDialog>()->addressField()->text()), opened.first());
+    QTest::mouseClick(top<AddressNotOpenedDialog>()->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return ui->host->routes().isEmpty(); }));
+
+    browserOpens = true;
+    QTest::mouseClick(link, Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened.size(), 2);
+    test::processEventsFor(std::chrono::milliseconds(50)); // asserting no dialog opens
+    EXPECT_TRUE(ui->host->routes().isEmpty());
+}
+
 // The payment page's address comes from the service: only https, or plain http to this machine, is opened.
 TEST_F(SubscriptionScreenTest, CheckoutAddressOfAnotherSchemeIsNotOpened)
 {
@@ -376,6 +448,71 @@ TEST_F(UsageHistoryTest, TableCopyAndSavedBytes)
     QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
     EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Failed to download CSV file"_s);
     EXPECT_EQ(ui->host->currentSnackBar()->style(), SnackBarStyle::Error);
+}
+
+// A name typed without an extension is saved as a CSV file: through the real save dialog, and through a
+// chooser that hands the name back as typed, as some native dialogs do.
+TEST_F(UsageHistoryTest, ANameTypedWithoutAnExtensionIsSavedWithCsv)
+{
+    addUsage(u"Ann"_s, u"Case"_s, u"Summary"_s, 5, QDateTime(QDate(2026, 1, 10), QTime(10, 0), Qt::UTC));
+    realSaveDialog = true;
+    openPage(demoAccount());
+    ASSERT_TRUE(
+        test::waitUntil([&] { return loadedFor(u"org-demo"_s) && usageTab()->model()->rowCount() == 1; }));
+    page->view()->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(test::waitUntil([&] { return usageTab()->downloadButton()->isVisible(); }));
+
+    // The dialog runs its own loop: it is answered from a timer, as a person would type into it.
+    const QString typed = dir.filePath(u"usage out"_s);
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(u"fileNameEdit"_s) : nullptr;
+        if (!name || !name->isVisible())
+            return;
+        answer.stop();
+        answered = true;
+        // The person goes to the folder first (typing a whole path selects each folder on the way in
+        // the dialog's list, and the dialog then opens the first of them), then types the name.
+        dialog->setDirectory(dir.path());
+        name->selectAll();
+        QTest::keyClicks(name, u"usage out"_s);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject(); // fails below rather than hanging
+    });
+    answer.start(10);
+    QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(QFileInfo::exists(typed + u".csv"_s));
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    ASSERT_TRUE(ui->host->currentSnackBar());
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Usage history saved to: "_s + typed + u".csv"_s);
+}
+
+TEST_F(UsageHistoryTest, ANameHandedBackWithoutAnExtensionIsSavedWithCsv)
+{
+    addUsage(u"Ann"_s, u"Case"_s, u"Summary"_s, 5, QDateTime(QDate(2026, 1, 10), QTime(10, 0), Qt::UTC));
+    openPage(demoAccount());
+    ASSERT_TRUE(
+        test::waitUntil([&] { return loadedFor(u"org-demo"_s) && usageTab()->model()->rowCount() == 1; }));
+    page->view()->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(test::waitUntil([&] { return usageTab()->downloadButton()->isVisible(); }));
+    for (const auto &[chosen, saved] :
+         std::vector<std::pair<QString, QString>>{{u"usage out"_s, u"usage out.csv"_s},
+                                                  {u"usage."_s, u"usage.csv"_s},
+                                                  {u"usage.txt"_s, u"usage.txt"_s},
+                                                  {u"dotted.name/usage"_s, u"dotted.name/usage.csv"_s}}) {
+        SCOPED_TRACE(chosen.toStdString());
+        QDir(dir.path()).mkpath(u"dotted.name"_s);
+        saveTo = dir.filePath(chosen);
+        QTest::mouseClick(usageTab()->downloadButton(), Qt::LeftButton);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(saved)));
+        if (chosen != saved) {
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(chosen)));
+        }
+    }
 }
 
 TEST_F(UsageHistoryTest, EmptyHistoryOffersNothingAndDatesOutsideTheFrameAreIgnored)

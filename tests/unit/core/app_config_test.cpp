@@ -55,32 +55,40 @@ TEST(AppConfig, EnvironmentServiceAndSingleSettingOverrides)
 
 TEST(ExternalUrl, OnlyWebAndMailAddressesAreSafe)
 {
-    // The address, whether it may be handed on at all, and whether it is a web address.
-    const std::vector<std::tuple<const char *, bool, bool>> cases = {
-        {"https://vesparo.com/pricing", true, true},
-        {"http://example.org", true, true},
-        {"HTTPS://EXAMPLE.ORG/x", true, true},
-        {"mailto:support@vesparo.com", true, false},
-        {"file:///etc/passwd", false, false},
-        {"javascript:alert(1)", false, false},
-        {"ftp://example.org/file", false, false},
-        {"vesparo://open", false, false},
-        {"https://", false, false},
-        {"http:/relative", false, false},
-        {"mailto:", false, false},
-        {"mailto:?body=Use%20my%20code%20ABC", true, false},
-        {"mailto:?subject=Hi&body=Text", true, false},
-        {"mailto:?", false, false},
-        {"mailto:?attach=%2Fetc%2Fpasswd", false, false},
-        {"mailto:?body=Text&cc=someone@example.org", false, false},
-        {"", false, false},
-        {"/relative/path", false, false},
+    // The address; whether it may be handed on at all; whether it is a web address; whether a link in the
+    // service's text (a section, a chat answer) may open it.
+    const std::vector<std::tuple<const char *, bool, bool, bool>> cases = {
+        {"https://vesparo.com/pricing", true, true, true},
+        {"http://example.org", true, true, true},
+        {"HTTPS://EXAMPLE.ORG/x", true, true, true},
+        {"mailto:support@vesparo.com", true, false, true},
+        {"mailto:a@b.c?subject=Hi&body=Text", true, false, true},
+        {"MAILTO:a@b.c?Subject=Hi", true, false, true},
+        {"mailto:a@b.c?attach=/etc/passwd", false, false, false},
+        {"mailto:a@b.c?subject=Hi&attachment=%2Fetc%2Fpasswd", false, false, false},
+        {"mailto:a@b.c?%61ttach=/etc/passwd", false, false, false},
+        {"mailto:a@b.c?cc=someone@example.org", false, false, false},
+        {"file:///etc/passwd", false, false, false},
+        {"javascript:alert(1)", false, false, false},
+        {"ftp://example.org/file", false, false, false},
+        {"vesparo://open", false, false, false},
+        {"https://", false, false, false},
+        {"http:/relative", false, false, false},
+        {"mailto:", false, false, false},
+        {"mailto:?body=Use%20my%20code%20ABC", true, false, false},
+        {"mailto:?subject=Hi&body=Text", true, false, false},
+        {"mailto:?", false, false, false},
+        {"mailto:?attach=%2Fetc%2Fpasswd", false, false, false},
+        {"mailto:?body=Text&cc=someone@example.org", false, false, false},
+        {"", false, false, false},
+        {"/relative/path", false, false, false},
     };
-    for (const auto &[text, safe, web] : cases) {
+    for (const auto &[text, safe, web, serviceLink] : cases) {
         SCOPED_TRACE(text);
         const QUrl url(QString::fromUtf8(text));
         EXPECT_EQ(isSafeExternalUrl(url), safe);
         EXPECT_EQ(isWebUrl(url), web);
+        EXPECT_EQ(isServiceTextLink(url), serviceLink);
     }
 }
 

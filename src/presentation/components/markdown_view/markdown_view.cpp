@@ -273,8 +273,8 @@ void MarkdownView::activate(const QString &href)
         Q_EMIT sourceFileClicked(target.fileId, target.page, std::nullopt, std::nullopt);
         return;
     case LinkTarget::Kind::External:
-        // Refused addresses (file:, javascript:, custom handlers) do nothing.
-        openExternalUrl(QUrl(href, QUrl::StrictMode));
+        // Refused addresses (file:, javascript:, custom handlers, mail that names a file) do nothing.
+        openServiceTextLink(QUrl(href, QUrl::StrictMode));
         return;
     }
 }

@@ -3,7 +3,6 @@
 #include "bloc/conversation/conversation_bloc.h"
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "bloc/user_event/user_event_names.h"
-#include "core/external_url.h"
 #include "core/string_functions.h"
 #include "domain/entities/conversation/chat_texts.h"
 #include "domain/entities/conversation/interrupted_answer.h"
@@ -411,10 +410,8 @@ void Chatroom::openLink(const QString &href)
             showSourceFileBottomSheet();
         return;
     }
-    // Any other link opens in the browser, and only over http(s).
-    const QUrl url(href, QUrl::StrictMode);
-    if (isWebUrl(url))
-        openExternalUrl(url);
+    // Any other link is held to the rule of every link in the service's text, as in a section.
+    openServiceTextLink(QUrl(href, QUrl::StrictMode));
 }
 
 void Chatroom::copyAnswer(const QString &text)

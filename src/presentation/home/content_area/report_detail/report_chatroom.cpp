@@ -1,7 +1,6 @@
 #include "presentation/home/content_area/report_detail/report_chatroom.h"
 
 #include "bloc/report_detail/report_detail_bloc.h"
-#include "core/external_url.h"
 #include "core/string_functions.h"
 #include "domain/entities/conversation/chat_texts.h"
 #include "domain/entities/conversation/interrupted_answer.h"
@@ -417,10 +416,8 @@ void ReportChatroom::openLink(const QString &href)
             m_callbacks.onClickSourceFile(target.fileId, target.page);
         return;
     }
-    // Any other link opens in the browser, and only over http(s).
-    const QUrl url(href, QUrl::StrictMode);
-    if (isWebUrl(url))
-        openExternalUrl(url);
+    // Any other link is held to the rule of every link in the service's text, as in a section.
+    openServiceTextLink(QUrl(href, QUrl::StrictMode));
 }
 
 void ReportChatroom::copyAnswer(const QString &answer)

@@ -4,6 +4,7 @@
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/home/content_area/report_detail/action_bar.h"
 #include "presentation/home/content_area/report_detail/report_content_section.h"
+#include "utils/button_text.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
@@ -161,9 +162,9 @@ void ReportContentArea::showState(const ReportDetailLoadedState &state)
     m_previous->setVisible(hasPrevious);
     m_next->setVisible(hasNext);
     if (hasPrevious)
-        m_previous->setText(state.markdownSections.at(selected - 1).header);
+        m_previous->setText(buttonText(state.markdownSections.at(selected - 1).header));
     if (hasNext)
-        m_next->setText(state.markdownSections.at(selected + 1).header);
+        m_next->setText(buttonText(state.markdownSections.at(selected + 1).header));
 
     m_veil->setVisible(state.markdownSectionBusy || state.addingMarkdownSection);
     m_veilLine->setVisible(state.addingMarkdownSection);

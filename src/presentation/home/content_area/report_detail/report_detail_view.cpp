@@ -305,6 +305,8 @@ void ReportDetailView::onState()
     // Copied: a reaction may add events, and the holder may move on meanwhile.
     const ReportDetailLoadedState current = *s;
     rebuild(current);
+    if (current.sourceFileFailure)
+        tellSourceFileFailure(current.sourceFileFailure);
     reactTo(current);
 }
 
@@ -613,6 +615,14 @@ void ReportDetailView::followCitation(const QString &fileId, const QString &page
         m_sheetFetchPending = true;
         openSourceSheet();
     }
+}
+
+void ReportDetailView::tellSourceFileFailure(const std::exception_ptr &error)
+{
+    // Only the file's panel is gone: unlike a failure of the report, this one keeps the user in it.
+    const QString text = m_services.errors ? m_services.errors->getErrorMsg(error) : u"Unknown Error"_s;
+    if (auto *host = OverlayHost::of(this))
+        showErrorDialog(host, text);
 }
 
 void ReportDetailView::openSourceSheet()

@@ -140,6 +140,7 @@ private:
     void reactTo(const report_detail::ReportDetailLoadedState &state);
     void updateSourcePanel(const report_detail::ReportDetailLoadedState &state);
     void openSourceSheet();
+    void tellSourceFileFailure(const std::exception_ptr &error);
     void updateChatPanel(const report_detail::ReportDetailLoadedState &state);
     void updatePolling(const report_detail::ReportDetailLoadedState &state);
     void toggleChat(bool fromTopBar);

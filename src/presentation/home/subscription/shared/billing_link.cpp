@@ -1,5 +1,6 @@
 #include "presentation/home/subscription/shared/billing_link.h"
 
+#include "presentation/components/address_not_opened_dialog.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
 #include <QHBoxLayout>
@@ -46,8 +47,14 @@ BillingLink::~BillingLink() = default;
 
 void BillingLink::openPortal()
 {
-    if (m_openUrl)
-        m_openUrl(QUrl(m_portalUrl, QUrl::StrictMode));
+    const QUrl url(m_portalUrl, QUrl::StrictMode);
+    // The portal is the only way to change the card: without a browser the user is told where it is.
+    if (!m_openUrl || !m_openUrl(url)) {
+        showAddressNotOpened(this,
+                             u"The billing portal could not be opened in a browser. Copy its address into "
+                             "a browser to change your credit card info."_s,
+                             url);
+    }
 }
 
 } // namespace vesparo

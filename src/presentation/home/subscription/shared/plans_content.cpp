@@ -5,6 +5,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "core/clock.h"
 #include "core/message_error.h"
+#include "presentation/components/address_not_opened_dialog.h"
 #include "presentation/components/drop_down_arrow.h"
 #include "presentation/components/info_tooltip.h"
 #include "presentation/components/my_loading_fading_line.h"
@@ -219,8 +220,16 @@ void PlansContent::react()
                     std::make_exception_ptr(MessageError(u"The payment page could not be opened safely."_s)));
             return;
         }
-        if (m_context.openUrl)
-            m_context.openUrl(url);
+        // Without a browser there is no page to wait for: the user is told where it is, and is back at
+        // the plans.
+        if (!m_context.openUrl || !m_context.openUrl(url)) {
+            m_waiting = false;
+            showAddressNotOpened(this,
+                                 u"The payment page could not be opened in a browser. Copy its address "
+                                 "into a browser to pay."_s,
+                                 url);
+            return;
+        }
         startTimer();
     }
     if ((loaded->sessionStatus == SessionStatus::complete || loaded->subscriptionUpdated) && !m_succeeded) {

@@ -8,6 +8,7 @@
 #include "utils/url_launcher.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -21,11 +22,28 @@ SavePathChooser &savePathOverride()
     return chooser;
 }
 
+// "csv" of "CSV (*.csv)": the extension of the filter's first pattern.
+QString suffixOfFilter(const QString &filter)
+{
+    static const QRegularExpression pattern(u"\\*\\.([A-Za-z0-9]+)"_s);
+    const auto match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 std::optional<QString> platformSavePath(QWidget *parent, const QString &title, const QString &suggestedName,
                                         const QString &filter)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, title, suggestedName, filter);
-    return path.isEmpty() ? std::nullopt : std::optional(path);
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension takes the filter's, and the dialog asks before replacing that file.
+    dialog.setDefaultSuffix(suffixOfFilter(filter));
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.constFirst().isEmpty())
+        return std::nullopt;
+    return chosen.constFirst();
 }
 
 } // namespace

@@ -273,7 +273,7 @@ void UsageContent::downloadUsage()
                                                : std::nullopt;
     if (!self || !path)
         return;
-    QFile file(*path);
+    QFile file(csvSavePath(*path));
     const QByteArray bytes = encodeCsv(csv);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
         !file.flush()) {
@@ -282,7 +282,7 @@ void UsageContent::downloadUsage()
         return;
     }
     file.close();
-    showSnackBar(this, u"Usage history saved to: "_s + *path);
+    showSnackBar(this, u"Usage history saved to: "_s + file.fileName());
 }
 
 } // namespace vesparo

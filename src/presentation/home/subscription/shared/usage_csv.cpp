@@ -1,5 +1,7 @@
 #include "presentation/home/subscription/shared/usage_csv.h"
 
+#include <QFileInfo>
+
 #include <QLocale>
 
 #include <algorithm>
@@ -39,6 +41,15 @@ QByteArray encodeCsv(const QString &csv)
 {
     const bool latin1 = std::all_of(csv.cbegin(), csv.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
     return latin1 ? csv.toLatin1() : csv.toUtf8();
+}
+
+QString csvSavePath(const QString &chosen)
+{
+    // A folder handed back is left as it is, so that writing to it fails and says so.
+    const QFileInfo info(chosen);
+    if (!info.suffix().isEmpty() || info.isDir())
+        return chosen;
+    return chosen.endsWith(u'.') ? chosen + u"csv"_s : chosen + u".csv"_s;
 }
 
 } // namespace vesparo

@@ -19,4 +19,8 @@ QString convertUsageDataToCsv(const QList<UsageHistoryEntity> &history);
 // otherwise the whole text as UTF-8 without a byte-order mark, so that no character is ever cut.
 QByteArray encodeCsv(const QString &csv);
 
+// The path to save to: with ".csv" added when the chosen name has no extension (a native dialog may hand
+// the name back as typed, whatever its filter).
+QString csvSavePath(const QString &chosen);
+
 } // namespace vesparo
