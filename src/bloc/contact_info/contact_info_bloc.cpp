@@ -19,29 +19,62 @@ std::optional<QString> dateText(const std::optional<QDateTime> &date)
     return date ? std::optional<QString>(iso8601::toZoneKeepingString(*date)) : std::nullopt;
 }
 
-// A save replaces the whole case, so what the contact page does not edit goes back as it was stored:
-// of the client's sheet the divorce state, of the spouse's everything but the names, gender, phones and
-// e-mail. Sending them empty would erase what another client stored there.
-ContactRequest keepUnedited(ContactRequest edited, const ContactEntity &stored, bool spouse)
+// A sheet as stored, in the form a save sends it.
+ContactRequest requestOf(const ContactEntity &stored)
 {
-    edited.divorcedState = stored.divorcedState;
-    if (!spouse)
-        return edited;
-    edited.dateOfBirth = dateText(stored.dateOfBirth);
-    edited.dateOfDeath = dateText(stored.dateOfDeath);
-    edited.address1 = stored.address1;
-    edited.address2 = stored.address2;
-    edited.addressCity = stored.addressCity;
-    edited.addressProvince = stored.addressProvince;
-    edited.addressState = stored.addressState;
-    edited.addressZipCode = stored.addressZipCode;
-    edited.addressCountry = stored.addressCountry;
-    edited.socialSecurityNumber = stored.socialSecurityNumber;
-    edited.veteranFileNumber = stored.veteranFileNumber;
-    edited.marriedStatus = stored.marriedStatus;
-    edited.marriedDate = dateText(stored.marriedDate);
-    edited.divorcedDate = dateText(stored.divorcedDate);
-    return edited;
+    ContactRequest sheet;
+    sheet.id = stored.id;
+    sheet.ownerId = stored.ownerId;
+    sheet.firstName = stored.firstName;
+    sheet.middleName = stored.middleName;
+    sheet.lastName = stored.lastName;
+    sheet.dateOfBirth = dateText(stored.dateOfBirth);
+    sheet.dateOfDeath = dateText(stored.dateOfDeath);
+    sheet.gender = stored.gender;
+    sheet.address1 = stored.address1;
+    sheet.address2 = stored.address2;
+    sheet.addressCity = stored.addressCity;
+    sheet.addressProvince = stored.addressProvince;
+    sheet.addressState = stored.addressState;
+    sheet.addressZipCode = stored.addressZipCode;
+    sheet.addressCountry = stored.addressCountry;
+    sheet.phoneNumber = stored.phoneNumber;
+    sheet.mobileNumber = stored.mobileNumber;
+    sheet.email = stored.email;
+    sheet.socialSecurityNumber = stored.socialSecurityNumber;
+    sheet.veteranFileNumber = stored.veteranFileNumber;
+    sheet.marriedStatus = stored.marriedStatus;
+    sheet.marriedDate = dateText(stored.marriedDate);
+    sheet.divorcedDate = dateText(stored.divorcedDate);
+    sheet.divorcedState = stored.divorcedState;
+    return sheet;
+}
+
+// Copies the fields named by their wire keys, walking the record's own field list.
+struct CopyNamedFields {
+    const ContactRequest &from;
+    ContactRequest &to;
+    const QStringList &keys;
+
+    template <typename M> void field(QStringView key, M ContactRequest::*member, QStringView = {})
+    {
+        if (keys.contains(key))
+            to.*member = from.*member;
+    }
+    template <typename M> void secret(QStringView key, M ContactRequest::*member) { field(key, member); }
+    template <typename M> void email(QStringView key, M ContactRequest::*member) { field(key, member); }
+};
+
+// A save replaces the whole case, so everything the user did not change goes back as stored now: the
+// fields the page does not show (of the client's sheet the divorce state, of the spouse's everything but
+// the names, gender, phones and e-mail), and the shown fields the user left alone, which someone else may
+// have changed since the page was filled. Sending them as the page holds them would erase that.
+ContactRequest merged(const ContactRequest &edited, const QStringList &changed, const ContactEntity &stored)
+{
+    ContactRequest sheet = requestOf(stored);
+    CopyNamedFields copy{edited, sheet, changed};
+    ContactRequest::describe(copy);
+    return sheet;
 }
 
 } // namespace
@@ -112,13 +145,25 @@ QCoro::Task<> ContactInfoBloc::onSave(SaveContactInfoEvent event)
     const auto userId = m_auth->getCurrentUserId();
     if (!userId || !hasCaseOfLastLoad())
         co_return;
-    const CaseEntity stored = *m_case;
+    const CaseEntity opened = *m_case;
+    const QString caseId = *m_caseId;
     try {
-        ContactRequest contact = keepUnedited(std::move(event.contact), stored.contact, false);
-        contact.id = stored.contact.id;
+        emit(currentLoadedState(true));
+        // The service keeps no versions: the case as stored now tells whether someone else saved since.
+        const auto current = co_await m_repository->getCase(caseId);
+        if (!current)
+            throw MessageError(kNotSavedMessage);
+        if (!event.overwrite &&
+            (current->contact != opened.contact || current->contactSpouse != opened.contactSpouse)) {
+            emit(ContactInfoLoadedState{caseId, opened, false, false, true});
+            co_return;
+        }
+        ContactRequest contact = merged(event.contact, event.changedContactFields, current->contact);
+        contact.id = current->contact.id;
         contact.ownerId = *userId;
-        ContactRequest spouse = keepUnedited(std::move(event.contactSpouse), stored.contactSpouse, true);
-        spouse.id = stored.contactSpouse.id;
+        ContactRequest spouse =
+            merged(event.contactSpouse, event.changedSpouseFields, current->contactSpouse);
+        spouse.id = current->contactSpouse.id;
         spouse.ownerId = *userId;
 
         CreateCaseRequest request;
@@ -126,13 +171,12 @@ QCoro::Task<> ContactInfoBloc::onSave(SaveContactInfoEvent event)
         request.name = contact.firstName.value_or(QString()) + u' ' + contact.lastName.value_or(QString());
         request.contact = std::move(contact);
         request.contactSpouse = std::move(spouse);
-        request.dateCreated = iso8601::toZoneKeepingString(stored.dateCreated);
+        request.dateCreated = iso8601::toZoneKeepingString(current->dateCreated);
         request.dateUpdated = iso8601::toLocalString(m_clock->now());
-        request.id = stored.id;
+        request.id = current->id;
         request.ownerId = *userId;
         request.organizationId = std::move(event.organizationId);
 
-        emit(currentLoadedState(true));
         const auto saved = co_await m_repository->createCase(std::move(request));
         // Without a case in the answer nothing says the case was stored: a failure, not a success.
         if (!saved)

@@ -3,6 +3,7 @@
 #include "data/models/request/contact_request/contact_request.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -22,10 +23,18 @@ struct LoadContactInfoEvent {
 };
 
 // The two sheets as the contact page read them from its fields. The holder sets their ids and owner.
+// The holder reads the stored case first: when its sheets are no longer what the page was filled from,
+// nothing is sent unless `overwrite` (the user chose to save over another person's change). Of the
+// fields the page shows, only those named in `changedContactFields` and `changedSpouseFields` (wire keys)
+// are taken from the page; every other field goes back as stored now, so that a save of one field keeps
+// what someone else saved in another.
 struct SaveContactInfoEvent {
     ContactRequest contact;
     ContactRequest contactSpouse;
     std::optional<QString> organizationId;
+    QStringList changedContactFields{};
+    QStringList changedSpouseFields{};
+    bool overwrite = false;
 
     QString toString() const;
     bool operator==(const SaveContactInfoEvent &) const = default;

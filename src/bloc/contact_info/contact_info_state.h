@@ -18,12 +18,15 @@ struct ContactInfoLoadingState {
 };
 
 // The case of `caseId` with both sheets. `loading` is true while a save runs and until the reload after
-// it; `saveSuccess` is set only on the one state that follows a successful save.
+// it; `saveSuccess` is set only on the one state that follows a successful save. `changedElsewhere` is set
+// only on the state after a save that found the stored sheets changed by someone else and sent nothing;
+// `caseEntity` is then still the case the page was filled from.
 struct ContactInfoLoadedState {
     QString caseId;
     CaseEntity caseEntity;
     bool loading = false;
     bool saveSuccess = false;
+    bool changedElsewhere = false;
     bool operator==(const ContactInfoLoadedState &) const = default;
 };
 

@@ -182,6 +182,7 @@ ReportDetailLoadedState ReportDetailBloc::currentLoadedState(OneShot oneShot)
     state.addedMarkdownSection = oneShot.addedMarkdownSection;
     state.updatingHeader = std::move(oneShot.updatingHeader);
     state.deletingHeader = std::move(oneShot.deletingHeader);
+    state.sectionChangedElsewhere = std::move(oneShot.sectionChangedElsewhere);
     state.isAnswering = m_isAnswering;
     state.isAwaitingAnswer = m_isAwaitingAnswer;
     state.isLoading = m_isLoading;
@@ -306,6 +307,24 @@ QCoro::Task<> ReportDetailBloc::on(FinishEditingMarkdownSectionEvent event)
     if (!m_reportId || !m_caseId)
         co_return;
     emitLoaded({.updatingHeader = event.header});
+    if (event.expectedMarkdown) {
+        // The stored section as it is now; the report shown takes it too, so that what the user is asked
+        // about is what the page behind shows.
+        const auto report = co_await loadReportDetail(true);
+        if (report) {
+            std::optional<QString> stored;
+            for (const auto &section : report->markdown) {
+                if (section.header == event.header) {
+                    stored = section.markdown;
+                    break;
+                }
+            }
+            if (stored != event.expectedMarkdown) {
+                emitLoaded({.sectionChangedElsewhere = SectionChangedElsewhere{event.header, stored}});
+                co_return;
+            }
+        }
+    }
     co_await m_repository->upsertMarkdownSection(*m_caseId, event.markdown, *m_reportId, event.header);
     co_await loadReportDetail(true);
     m_isEditing = false;

@@ -27,6 +27,7 @@ struct OneShot {
     bool addedMarkdownSection = false;
     std::optional<QString> updatingHeader{};
     std::optional<QString> deletingHeader{};
+    std::optional<SectionChangedElsewhere> sectionChangedElsewhere{};
     bool connecting = false;
     bool conversationUpdated = false;
 };

@@ -45,10 +45,13 @@ struct EditMarkdownSectionEvent {
 };
 
 // `header` is the section's header before the edit; the section is saved under it whatever the new text's
-// heading says.
+// heading says. With `expectedMarkdown` (the text the editor opened with) the stored section is read first
+// and the save goes ahead only while it still holds that text: another person's save in between is not
+// overwritten unasked (the service keeps no versions to check against).
 struct FinishEditingMarkdownSectionEvent {
     QString header;
     QString markdown;
+    std::optional<QString> expectedMarkdown{};
     bool operator==(const FinishEditingMarkdownSectionEvent &) const = default;
 };
 

@@ -28,9 +28,17 @@ struct ReportDetailErrorState {
     bool operator==(const ReportDetailErrorState &) const = default;
 };
 
-// The whole picture of the opened report. The one-shot fields (`loadingReportDetail` to `deletingHeader`,
-// `connecting`, `conversationUpdated`) hold only in the one emission that reports them; `serial` makes
-// every emission differ from the one before, so none is dropped as a repeat.
+// A save that found its section changed by someone else since the editor opened it, and so sent nothing.
+// `storedMarkdown` is the section's text as stored now; absent when the section is gone.
+struct SectionChangedElsewhere {
+    QString header;
+    std::optional<QString> storedMarkdown;
+    bool operator==(const SectionChangedElsewhere &) const = default;
+};
+
+// The whole picture of the opened report. The one-shot fields (`loadingReportDetail` to
+// `sectionChangedElsewhere`, `connecting`, `conversationUpdated`) hold only in the one emission that reports
+// them; `serial` makes every emission differ from the one before, so none is dropped as a repeat.
 struct ReportDetailLoadedState {
     MentionFiles mentionFiles;
     std::optional<ReportEntity> report;
@@ -61,6 +69,7 @@ struct ReportDetailLoadedState {
     bool addedMarkdownSection = false;
     std::optional<QString> updatingHeader;
     std::optional<QString> deletingHeader;
+    std::optional<SectionChangedElsewhere> sectionChangedElsewhere;
     bool isAnswering = false;
     bool isAwaitingAnswer = false;
     bool isLoading = false;

@@ -1,6 +1,7 @@
 #include "data/services/error_handling_service.h"
 
 #include "core/message_error.h"
+#include "data/datasources/remote/firebase/session_expired_error.h"
 #include "data/services/dio_exception.h"
 #include "data/services/request_log_format.h"
 
@@ -82,6 +83,19 @@ QString ErrorHandlingService::getErrorMsg(const std::exception_ptr &error) const
     } catch (...) {
     }
     return u"Unknown Error"_s;
+}
+
+bool ErrorHandlingService::isRefusedSession(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const SessionExpiredError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
 }
 
 void ErrorHandlingService::handleError(const std::exception_ptr &error) const

@@ -18,6 +18,10 @@ public:
     QString getErrorMsg(const std::exception_ptr &error) const;
     static QString dioErrorMsg(const DioException &error);
 
+    // A failure because the identity service refused the session: the sign-out that follows tells the
+    // user, so no "Error" dialog is shown for it (it would stay over the sign-in page).
+    static bool isRefusedSession(const std::exception_ptr &error);
+
     // Not awaited: the dialog stays open on its own while the caller goes on.
     void handleError(const std::exception_ptr &error) const;
 

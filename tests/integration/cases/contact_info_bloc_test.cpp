@@ -97,6 +97,8 @@ protected:
         save.contactSpouse.firstName = u"Mary"_s;
         save.contactSpouse.lastName = u"Carter"_s;
         save.organizationId = u"org-demo"_s;
+        save.changedContactFields = {u"first_name"_s, u"last_name"_s, u"address_state"_s, u"gender"_s};
+        save.changedSpouseFields = {u"first_name"_s, u"last_name"_s, u"gender"_s};
         return save;
     }
 
@@ -175,7 +177,7 @@ TEST_F(ContactInfoBlocTest, ASaveSendsTheWholeCaseWithTheStoredIdsAndKeepsWhatTh
     EXPECT_TRUE(s1.loading && s1.saveSuccess);
     EXPECT_TRUE(!s2.loading && !s2.saveSuccess) << "the reload brings the stored case";
     EXPECT_EQ(s2.caseEntity.contact.firstName, u"Johnny "_s);
-    EXPECT_EQ(gets(carter).size(), 1);
+    EXPECT_EQ(gets(carter).size(), 2) << "the stored case read before the save, and the reload after it";
 
     ASSERT_EQ(posts().size(), 1);
     const QJsonObject body = bodyOf(posts().first());
@@ -249,7 +251,8 @@ TEST_F(ContactInfoBlocTest, AFailedSaveReportsTheErrorThenUncoversTheSameCaseAnd
             EXPECT_FALSE(c.isMessage) << c.what;
         }
         EXPECT_EQ(log->states[2], ContactInfoState(before)) << c.what << ": the same case, not covered";
-        EXPECT_EQ(gets(carter).size(), 0) << c.what << ": no reload after a failure";
+        EXPECT_EQ(gets(carter).size(), 1)
+            << c.what << ": the read before the save, no reload after a failure";
     }
 }
 
@@ -272,13 +275,51 @@ TEST_F(ContactInfoBlocTest, ASaveThatEndsAfterAMoveToAnotherCaseLeavesThatCaseHe
     ASSERT_TRUE(held);
     EXPECT_EQ(held->caseId, lopez);
     EXPECT_EQ(held->caseEntity.id, lopez);
-    EXPECT_TRUE(gets(carter).isEmpty());
+    EXPECT_EQ(gets(carter).size(), 1) << "the read before the save, and no reload after it";
 
     // Without a move the reload brings the stored case back.
     bloc->add(saveOf(u"Maria"_s, u"Lopez"_s));
     ASSERT_TRUE(log->waitForIdle());
-    EXPECT_EQ(gets(lopez).size(), 2);
+    EXPECT_EQ(gets(lopez).size(), 3);
     EXPECT_FALSE(std::get<ContactInfoLoadedState>(bloc->state()).loading);
+}
+
+// Another client saved the case after this one loaded it: the save asks first (sending nothing), and a
+// save made anyway writes only the fields the page changed over what is stored now.
+TEST_F(ContactInfoBlocTest, ASaveAfterAnotherClientsSaveAsksFirstAndKeepsTheFieldsItDidNotChange)
+{
+    load(carter);
+    storedCase(carter).contact.insert(u"middle_name"_s, u"Quincy"_s);
+    storedCase(carter).contactSpouse.insert(u"email"_s, u"mary@example.com"_s);
+
+    SaveContactInfoEvent save = saveOf(u"John"_s, u"Carter"_s);
+    save.contact.middleName = std::nullopt; // as the page still shows it
+    save.contact.address1 = u"7 Oak Road"_s;
+    save.changedContactFields = {u"address1"_s};
+    save.changedSpouseFields = {};
+    bloc->add(save);
+    ASSERT_TRUE(log->waitForCount(2));
+    settle();
+    ASSERT_EQ(log->states.size(), 2);
+    EXPECT_TRUE(std::get<ContactInfoLoadedState>(log->states[0]).loading);
+    const auto &asked = std::get<ContactInfoLoadedState>(log->states[1]);
+    EXPECT_TRUE(asked.changedElsewhere);
+    EXPECT_FALSE(asked.loading || asked.saveSuccess);
+    EXPECT_EQ(asked.caseEntity.contact.middleName, std::nullopt) << "still the case the page was filled from";
+    EXPECT_TRUE(posts().isEmpty());
+
+    save.overwrite = true;
+    bloc->add(save);
+    ASSERT_TRUE(test::waitUntil([&] { return posts().size() == 1; }));
+    ASSERT_TRUE(log->waitForIdle());
+    const QJsonObject body = bodyOf(posts().first());
+    const QJsonObject contact = body.value(u"contact"_s).toObject();
+    EXPECT_EQ(contact.value(u"address1"_s).toString(), u"7 Oak Road"_s);
+    EXPECT_EQ(contact.value(u"middle_name"_s).toString(), u"Quincy"_s);
+    EXPECT_EQ(contact.value(u"gender"_s).toString(), u"male"_s) << "unchanged, so as stored";
+    EXPECT_EQ(body.value(u"contact_spouse"_s).toObject().value(u"email"_s).toString(), u"mary@example.com"_s);
+    EXPECT_EQ(storedCase(carter).contact.value(u"middle_name"_s).toString(), u"Quincy"_s);
+    EXPECT_FALSE(std::get<ContactInfoLoadedState>(bloc->state()).changedElsewhere);
 }
 
 TEST_F(ContactInfoBlocTest, ASaveNeedsTheCaseOfTheLastLoad)

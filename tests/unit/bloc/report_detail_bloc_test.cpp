@@ -386,6 +386,56 @@ TEST_F(ReportDetailBlocTest, AddAndEditWriteTheSectionTextUnderTheRightHeader)
     EXPECT_FALSE(loaded().isEditing);
 }
 
+// A save that names the text its editor opened with is sent only while the stored section still holds that
+// text; otherwise nothing is written and the state says what is stored now.
+TEST_F(ReportDetailBlocTest, ASaveExpectingAnotherTextThanTheStoredOneSendsNothingAndSaysWhatIsStored)
+{
+    struct Case {
+        const char *what;
+        std::optional<QString> storedBefore; // none: the section is gone
+        std::optional<QString> expected;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"unchanged since it opened", u"# A\n\ntext"_s, u"# A\n\ntext"_s, true},
+        {"someone else saved meanwhile", u"# A\n\ntheirs"_s, u"# A\n\ntext"_s, false},
+        {"someone else deleted it", std::nullopt, u"# A\n\ntext"_s, false},
+        {"no expectation: written as it is", u"# A\n\ntheirs"_s, std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        repository->reports.insert(u"r1"_s, FakeReportDetailRepository::report(u"r1"_s, abcd));
+        open(u"r1"_s);
+        auto &sections = repository->reports[u"r1"_s].markdown;
+        if (c.storedBefore)
+            sections[0].markdown = *c.storedBefore;
+        else
+            sections.removeFirst();
+        repository->calls.clear();
+        const auto from = states.size();
+        run({EditMarkdownSectionEvent{},
+             FinishEditingMarkdownSectionEvent{u"A"_s, u"# A\n\nmine"_s, c.expected}});
+        EXPECT_EQ(repository->calls, c.sent ? QStringList{u"put A: # A\n\nmine"_s} : QStringList()) << c.what;
+        std::optional<SectionChangedElsewhere> reported;
+        int reports = 0;
+        for (const auto &state : loadedSince(from)) {
+            if (state.sectionChangedElsewhere) {
+                reported = state.sectionChangedElsewhere;
+                ++reports;
+            }
+        }
+        if (c.sent) {
+            EXPECT_FALSE(reported) << c.what;
+            EXPECT_TRUE(loaded().finishedMarkdownUpdate) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(reported) << c.what;
+        EXPECT_EQ(reported->header, u"A"_s) << c.what;
+        EXPECT_EQ(reported->storedMarkdown, c.storedBefore) << c.what;
+        EXPECT_TRUE(loaded().isEditing) << c.what << ": the editor stays open";
+        EXPECT_EQ(reports, 1) << c.what << ": reported once";
+    }
+}
+
 TEST_F(ReportDetailBlocTest, DeleteRepairsTheSelection)
 {
     open(u"r1"_s);

@@ -135,6 +135,14 @@ void ContactManagement::onContactInfoState()
             showView(View::nothing);
             return;
         }
+        if (loaded->changedElsewhere) {
+            // Nothing was sent: the user's text stays in the fields whatever the answer.
+            m_seen = Seen::other;
+            m_editor->setCovered(false);
+            showView(View::editor);
+            askToOverwrite();
+            return;
+        }
         if (loaded->saveSuccess) {
             m_seen = Seen::saved;
             m_editor->setCovered(true);
@@ -153,6 +161,14 @@ void ContactManagement::onContactInfoState()
         }
         showView(View::editor);
     }
+}
+
+QCoro::Task<> ContactManagement::askToOverwrite()
+{
+    QPointer<ContactManagement> self(this);
+    const bool overwrite = co_await confirm(this, kChangedElsewhereQuestion);
+    if (self && overwrite && self->m_view == View::editor && self->m_filledFor == self->m_caseId)
+        self->m_editor->save(true);
 }
 
 void ContactManagement::announceSaved()
@@ -207,6 +223,7 @@ void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, b
     more->dateOfMarriage()->setText(dayOf(client.marriedDate));
     more->dateOfDivorce()->setText(dayOf(client.divorcedDate));
     more->dateOfDeath()->setText(dayOf(client.dateOfDeath));
+    m_editor->markFilled();
     m_filledFor = state.caseId;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ class ContactManagement final : public QWidget {
     Q_DISABLE_COPY_MOVE(ContactManagement)
 public:
     static inline const QString kSavedMessage = QStringLiteral("Your Contact Information has been updated");
+    static inline const QString kChangedElsewhereQuestion =
+        QStringLiteral("Someone else has changed this Contact Information since you opened it. Do you "
+                       "want to save your changes over theirs?");
 
     enum class View { nothing, loading, editor };
 
@@ -49,6 +53,7 @@ private:
     void onContactInfoState();
     void showView(View view);
     void announceSaved();
+    QCoro::Task<> askToOverwrite();
     void loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList);
 
     QString m_caseId;

@@ -230,7 +230,7 @@ ContactRequest EditContactArea::contactSpouse() const
     return sheet;
 }
 
-void EditContactArea::save()
+void EditContactArea::save(bool overwrite)
 {
     if (m_contact->firstName()->text().trimmed().isEmpty() ||
         m_contact->lastName()->text().trimmed().isEmpty()) {
@@ -238,7 +238,59 @@ void EditContactArea::save()
         return;
     }
     // The case's organization as loaded: the empty text for a case the service gave none.
-    m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), m_organizationId});
+    m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), m_organizationId,
+                                            changedContactFields(), changedSpouseFields(), overwrite});
+}
+
+void EditContactArea::markFilled()
+{
+    m_filled.clear();
+    for (const ContactField *field : fields())
+        m_filled << field->text();
+}
+
+namespace {
+
+// Each sheet's fields in the order of its section(s), with the wire key each is saved under.
+const QStringList kPersonKeys{u"first_name"_s,   u"middle_name"_s,   u"last_name"_s, u"gender"_s,
+                              u"phone_number"_s, u"mobile_number"_s, u"email"_s};
+const QStringList kAddressKeys{u"address1"_s,         u"address2"_s,      u"address_city"_s,
+                               u"address_province"_s, u"address_state"_s, u"address_zip_code"_s,
+                               u"address_country"_s};
+const QStringList kMoreKeys{u"social_security_number"_s, u"veteran_file_number"_s, u"date_of_birth"_s,
+                            u"married_status"_s,         u"married_date"_s,        u"divorced_date"_s,
+                            u"date_of_death"_s};
+
+QStringList changedOf(const QList<ContactField *> &fields, const QStringList &filled, qsizetype from,
+                      const QStringList &keys)
+{
+    QStringList changed;
+    for (qsizetype i = 0; i < keys.size() && i < fields.size(); ++i) {
+        if (fields.at(i)->text() != filled.at(from + i))
+            changed << keys.at(i);
+    }
+    return changed;
+}
+
+} // namespace
+
+QStringList EditContactArea::changedContactFields() const
+{
+    // Never filled: every field is the user's.
+    if (m_filled.size() != fields().size())
+        return kPersonKeys + kAddressKeys + kMoreKeys;
+    // The filled texts follow `fields()`: client, address, spouse, additional.
+    const qsizetype n = ContactSection::kFieldCount;
+    return changedOf(m_contact->fields(), m_filled, 0, kPersonKeys) +
+           changedOf(m_address->fields(), m_filled, n, kAddressKeys) +
+           changedOf(m_additional->fields(), m_filled, 3 * n, kMoreKeys);
+}
+
+QStringList EditContactArea::changedSpouseFields() const
+{
+    if (m_filled.size() != fields().size())
+        return kPersonKeys;
+    return changedOf(m_spouse->fields(), m_filled, 2 * ContactSection::kFieldCount, kPersonKeys);
 }
 
 void EditContactArea::setCovered(bool covered)

@@ -65,8 +65,16 @@ public:
     // midnight, "1980-05-17T00:00:00.000").
     static std::optional<QString> cleanDateValue(const QString &text);
 
-    // What both save actions do: refuse without the client's first and last names, else save.
-    void save();
+    // What both save actions do: refuse without the client's first and last names, else save. With
+    // `overwrite` the save goes ahead even when someone else changed the stored sheets meanwhile.
+    void save(bool overwrite = false);
+
+    // Takes the fields' texts as those the page was filled with: a save sends only what differs from
+    // them, and every other field as stored at the time of the save.
+    void markFilled();
+    // The wire keys of the fields whose text differs from the filled one, of each sheet.
+    QStringList changedContactFields() const;
+    QStringList changedSpouseFields() const;
 
     // The cover over the editor while a save runs; it takes all pointer and keyboard input.
     void setCovered(bool covered);
@@ -104,6 +112,9 @@ private:
     QPushButton *m_roundButton;
     QWidget *m_cover;
     QPointer<QWidget> m_focusBeforeCover;
+
+    // The texts of `fields()` as filled, in order; empty before the first fill.
+    QStringList m_filled;
 
     bool m_narrowWindow = false;
     bool m_twoColumns = false;

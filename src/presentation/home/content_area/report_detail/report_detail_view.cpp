@@ -466,6 +466,8 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
 QCoro::Task<> ReportDetailView::showError(std::exception_ptr error, bool chat)
 {
     QPointer<ReportDetailView> self(this);
+    if (ErrorHandlingService::isRefusedSession(error))
+        co_return;
     const QString text = m_services.errors ? m_services.errors->getErrorMsg(error) : u"Unknown Error"_s;
     auto *host = OverlayHost::of(this);
     if (!host)
@@ -559,7 +561,13 @@ void ReportDetailView::editSection(int index)
     track(user_event_names::kReportDetailEditSectionButtonClicked.toString());
     // The path the sheet opened on names its save.
     const QString openedOn = m_services.currentPath ? m_services.currentPath() : QString();
-    auto *sheet = new SectionEditSheet(s->markdownSections.at(index), m_services.bloc);
+    const MarkdownSection &section = s->markdownSections.at(index);
+    std::optional<SectionEditSheet::Drafting> drafting;
+    if (m_services.drafts && s->report)
+        drafting = SectionEditSheet::Drafting{
+            m_services.drafts,
+            {s->report->caseId.isEmpty() ? m_caseId : s->report->caseId, s->report->id, section.header}};
+    auto *sheet = new SectionEditSheet(section, m_services.bloc, std::move(drafting));
     sheet->setMinimumHeight(std::max(200, windowWidth() > 0 && window() ? window()->height() - 60 : 400));
     m_editSheet = sheet;
     if (auto *host = OverlayHost::of(this))
@@ -620,6 +628,8 @@ void ReportDetailView::followCitation(const QString &fileId, const QString &page
 void ReportDetailView::tellSourceFileFailure(const std::exception_ptr &error)
 {
     // Only the file's panel is gone: unlike a failure of the report, this one keeps the user in it.
+    if (ErrorHandlingService::isRefusedSession(error))
+        return;
     const QString text = m_services.errors ? m_services.errors->getErrorMsg(error) : u"Unknown Error"_s;
     if (auto *host = OverlayHost::of(this))
         showErrorDialog(host, text);

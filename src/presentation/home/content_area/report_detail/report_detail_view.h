@@ -33,6 +33,7 @@ class ReportContentSection;
 class ReportDetailBloc;
 class ReportDownloadBloc;
 class ReportSectionList;
+class SectionDrafts;
 class SectionEditSheet;
 class SourceFileViewer;
 class UIBloc;
@@ -66,6 +67,8 @@ public:
         std::function<void(const QString &)> reportChanged;
         // Follows the exports of the report and its sections; without it there is no export menu.
         std::shared_ptr<ReportDownloadBloc> downloads = {};
+        // Where an edit sheet taken away unsaved leaves its text for the user's return (optional).
+        std::shared_ptr<SectionDrafts> drafts = {};
     };
 
     // Below this window width the section list is left out.
