@@ -5,10 +5,13 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +81,16 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
                                       std::pair{u"qt_calendar_nextmonth", u"chevron_right"}}) {
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QString::fromUtf16(name)))
             arrow->setIcon(icon(glyph, Qt::white));
+    }
+    // Return in the year box turns the calendar to that year and hides the box, and the focus would fall
+    // to whatever comes next (a button): the days take it, so that the keyboard goes on picking a day.
+    if (auto *yearBox = m_calendar->findChild<QSpinBox *>(u"qt_calendar_yearedit"_s)) {
+        if (auto *yearText = yearBox->findChild<QLineEdit *>()) {
+            connect(yearText, &QLineEdit::returnPressed, this, [this] {
+                if (auto *days = m_calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s))
+                    days->setFocus(Qt::OtherFocusReason);
+            });
+        }
     }
     const QDate start = !initial.isValid() ? QDate::currentDate() : initial;
     m_calendar->setSelectedDate(std::clamp(start, first, last));

@@ -1,6 +1,7 @@
 #include "presentation/maintenance/maintenance_window.h"
 
 #include "presentation/components/icon_view.h"
+#include "presentation/components/wrapping_label.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
 
@@ -15,11 +16,12 @@ namespace vesparo {
 namespace {
 constexpr int kMargin = 16; // between the card and the window's edges
 
-QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+// The service's text may hold a word as long as an address: it breaks where it must on the narrowest card.
+constexpr int kBreakWiderThan = 240;
+
+WrappingLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel(text, kBreakWiderThan, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
     setForeground(label, color);
@@ -60,7 +62,7 @@ MaintenanceWindow::~MaintenanceWindow() = default;
 void MaintenanceWindow::setText(const QString &text)
 {
     m_text = text;
-    m_message->setText(shownText());
+    m_message->setPlainText(shownText());
 }
 
 QString MaintenanceWindow::shownText() const { return m_text.isEmpty() ? kDefaultText : m_text; }

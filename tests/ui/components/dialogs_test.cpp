@@ -3,14 +3,19 @@
 #include "presentation/components/notice_dialog.h"
 #include "presentation/components/protected_files_warning_dialog.h"
 #include "presentation/components/warning_dialog.h"
+#include "presentation/components/wrapping_label.h"
 
 #include "ui/ui_test_window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +37,57 @@ TEST(NoticeDialog, LongMessageWrapsWithin350Pixels)
     ASSERT_TRUE(body);
     EXPECT_LE(body->width(), 350);
     EXPECT_GT(body->height(), 2 * body->fontMetrics().height()); // wrapped onto several lines
+}
+
+TEST(Dialogs, AWordTooWideForTheDialogWrapsAnywhereAndIsShownWhole)
+{
+    // The service's detail of a failure may be one long identifier, with no space to wrap at.
+    QString token = u"upload_"_s;
+    while (token.size() < 260)
+        token += QChar(char16_t(u'A' + token.size() % 26)) + QString::number(token.size() % 10);
+    token.truncate(260);
+    struct Case {
+        const char *name;
+        std::function<AlertDialogFrame *()> make;
+        QString text;
+        int maxWidth;
+    };
+    const Case cases[] = {
+        {"a notice's message", [&] { return new NoticeDialog(u"Error"_s, u"Failed: "_s + token); },
+         u"Failed: "_s + token, 350},
+        {"a notice's title", [&] { return new NoticeDialog(token, u"Failed"_s); }, token, 350},
+        {"a warning's question", [&] { return new WarningDialog(u"Delete "_s + token + u"?"_s, {}, {}); },
+         u"Delete "_s + token + u"?"_s, 400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiTestWindow w;
+        auto *dialog = c.make();
+        w.host->showDialog(dialog);
+        QCoreApplication::processEvents();
+        QLabel *label = nullptr;
+        for (auto *l : dialog->findChildren<QLabel *>()) {
+            if (QString(l->text()).remove(QChar(0x200B)) == c.text)
+                label = l;
+        }
+        ASSERT_TRUE(label);
+        EXPECT_LE(label->width(), c.maxWidth);
+        // Every line of the text fits the label, and the label is as tall as its lines.
+        const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                              Qt::TextWordWrap, label->text());
+        EXPECT_LE(lines.width(), label->width());
+        EXPECT_GT(lines.height(), 5 * label->fontMetrics().lineSpacing());
+        EXPECT_GE(label->height(), lines.height());
+        EXPECT_TRUE(w.window->rect().contains(QRect(label->mapTo(w.window.get(), QPoint()), label->size())));
+
+        // What is copied is the text as it was given.
+        auto *wrapping = qobject_cast<WrappingLabel *>(label);
+        ASSERT_TRUE(wrapping);
+        EXPECT_EQ(wrapping->plainText(), c.text);
+        wrapping->setSelection(0, int(label->text().size()));
+        wrapping->copySelection();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+    }
 }
 
 TEST(WarningDialog, TheIconStandsBesideTheQuestion)
