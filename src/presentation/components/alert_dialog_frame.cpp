@@ -73,15 +73,13 @@ QPushButton *AlertDialogFrame::addButton(const QString &text, ButtonStyle style)
 QLabel *AlertDialogFrame::wrappingLabel(const QString &text, int maxWidth, const QFont &font,
                                         const QColor &color, QWidget *parent)
 {
-    // A word wider than `maxWidth` wraps too, inside the word.
     const QFontMetrics fm(font);
     const int natural = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text).width() + 2;
     const int width = std::min(maxWidth, natural);
-    auto *label = new WrappingLabel(text, width, parent);
+    auto *label = new WrappingLabel(text, parent);
     label->setFont(font);
     setForeground(label, color);
     label->setFixedWidth(width);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 

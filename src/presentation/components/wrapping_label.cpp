@@ -1,131 +1,257 @@
 #include "presentation/components/wrapping_label.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QTextBoundaryFinder>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
-using namespace Qt::StringLiterals;
+#include <cmath>
 
 namespace vesparo {
 
 namespace {
-constexpr QChar kBreak(0x200B); // zero width space: a place to break the line, drawn as nothing
+// The least width the label asks of its layout is its widest word, up to this: a wider word breaks anyway.
+constexpr int kMostUnbroken = 240;
 } // namespace
 
-WrappingLabel::WrappingLabel(const QString &text, int breakWiderThan, QWidget *parent)
+WrappingLabel::WrappingLabel(const QString &text, QWidget *parent)
     : QLabel(parent)
-    , m_breakWiderThan(breakWiderThan)
+    , m_document(std::make_unique<QTextDocument>())
 {
+    m_document->setDocumentMargin(0);
+    m_document->setUndoRedoEnabled(false);
     setTextFormat(Qt::PlainText);
+    // Sets the size policy's height for width; the wrapping itself is this label's.
     setWordWrap(true);
-    setPlainText(text);
+    setFocusPolicy(Qt::ClickFocus); // for Ctrl+C
+    setCursor(Qt::IBeamCursor);
+    setText(text);
 }
 
 WrappingLabel::~WrappingLabel() = default;
 
-void WrappingLabel::setPlainText(const QString &text)
+QTextDocument *WrappingLabel::layOut(qreal width) const
 {
-    m_text = text;
-    layOut();
+    // QLabel::setText is not virtual: the text is taken up here, where it is needed.
+    if (!m_laidOut || m_laidText != text()) {
+        m_laidOut = true;
+        m_laidText = text();
+        m_document->setPlainText(m_laidText);
+        m_anchor = m_position = 0;
+    }
+    if (m_document->defaultFont() != font())
+        m_document->setDefaultFont(font());
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextOption now = m_document->defaultTextOption();
+    if (now.alignment() != option.alignment() || now.wrapMode() != option.wrapMode())
+        m_document->setDefaultTextOption(option);
+    if (m_document->textWidth() != width)
+        m_document->setTextWidth(width);
+    return m_document.get();
 }
 
-void WrappingLabel::layOut()
+QMargins WrappingLabel::textMargins() const
 {
-    const QFontMetrics fm(font());
-    QString shown;
-    std::vector<bool> added;
-    shown.reserve(m_text.size());
-    auto addWord = [&](QStringView word) {
-        if (word.isEmpty())
-            return;
-        if (fm.horizontalAdvance(word.toString()) <= m_breakWiderThan) {
-            shown += word;
-            added.insert(added.end(), word.size(), false);
-            return;
-        }
-        // Between characters as a reader sees them, never inside one (a surrogate pair, an accent).
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word.data(), int(word.size()));
-        qsizetype from = 0;
-        for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
-            if (from > 0) {
-                shown += kBreak;
-                added.push_back(true);
-            }
-            shown += word.mid(from, to - from);
-            added.insert(added.end(), to - from, false);
-            from = to;
-        }
-    };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= m_text.size(); ++i) {
-        if (i < m_text.size() && !m_text.at(i).isSpace())
-            continue;
-        addWord(QStringView(m_text).mid(start, i - start));
-        if (i < m_text.size()) {
-            shown += m_text.at(i);
-            added.push_back(false);
-        }
-        start = i + 1;
-    }
-    m_added = std::move(added);
-    m_laying = true;
-    setText(shown);
-    m_laying = false;
+    const int m = margin();
+    return contentsMargins() + QMargins(m, m, m, m);
 }
 
-QString WrappingLabel::selectedPlainText() const
+QPointF WrappingLabel::textOrigin() const
 {
-    // Positions in a plain text's document are positions in the text.
-    const QString shown = text();
-    const qsizetype from = selectionStart();
-    if (from < 0)
-        return {};
-    const qsizetype to = std::min<qsizetype>(shown.size(), from + selectedText().size());
-    QString plain;
-    for (qsizetype i = from; i < to; ++i) {
-        if (!m_added[size_t(i)])
-            plain += shown.at(i);
+    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const qreal height = layOut(area.width())->size().height();
+    qreal y = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        y += (area.height() - height) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        y += area.height() - height;
+    return {qreal(area.left()), y};
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QMargins m = textMargins();
+    const int room = std::max(1, width - m.left() - m.right());
+    return int(std::ceil(layOut(room)->size().height())) + m.top() + m.bottom();
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    // As wide as the text on one line, up to about 80 characters, and as tall as that makes it.
+    const QMargins m = textMargins();
+    const int natural = int(std::ceil(layOut(-1)->size().width())) + m.left() + m.right();
+    const int most = fontMetrics().averageCharWidth() * 80 + m.left() + m.right();
+    const int width = std::max(1, std::min({natural, most, maximumWidth()}));
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    const QMargins m = textMargins();
+    int widest = 0;
+    const QFontMetrics fm = fontMetrics();
+    for (const auto word : QStringView(text()).split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word.toString()));
+    const QSize hint = sizeHint();
+    const int oneLine = int(std::ceil(layOut(-1)->size().height())) + m.top() + m.bottom();
+    return {std::min(hint.width(), std::min(widest, kMostUnbroken) + m.left() + m.right()),
+            std::min(hint.height(), oneLine)};
+}
+
+void WrappingLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QPointF origin = textOrigin();
+    auto *doc = m_document.get();
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+    if (m_anchor != m_position) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(doc);
+        selection.cursor.setPosition(m_anchor);
+        selection.cursor.setPosition(m_position, QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections << selection;
     }
-    return plain;
+    painter.translate(origin);
+    doc->documentLayout()->draw(&painter, context);
+}
+
+int WrappingLabel::positionAt(QPointF at) const
+{
+    const QPointF origin = textOrigin();
+    const int position = m_document->documentLayout()->hitTest(at - origin, Qt::FuzzyHit);
+    return std::clamp(position, 0, m_document->characterCount() - 1);
+}
+
+void WrappingLabel::select(int from, int to)
+{
+    layOut(contentsRect().width());
+    const int end = m_document->characterCount() - 1;
+    m_anchor = std::clamp(from, 0, end);
+    m_position = std::clamp(to, 0, end);
+    update();
+}
+
+QString WrappingLabel::selection() const
+{
+    layOut(contentsRect().width());
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(m_anchor);
+    cursor.setPosition(m_position, QTextCursor::KeepAnchor);
+    return cursor.selection().toPlainText();
 }
 
 void WrappingLabel::copySelection() const
 {
-    if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedPlainText());
+    if (m_anchor != m_position)
+        QGuiApplication::clipboard()->setText(selection());
 }
 
-void WrappingLabel::changeEvent(QEvent *event)
+void WrappingLabel::offerSelection() const
 {
-    QLabel::changeEvent(event);
-    // Where a word must break depends on the font it is drawn in.
-    if (event->type() == QEvent::FontChange && !m_laying)
-        layOut();
+    // On X11 a selection goes to the selection clipboard as it is made.
+    auto *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && m_anchor != m_position)
+        clipboard->setText(selection(), QClipboard::Selection);
 }
 
-void WrappingLabel::contextMenuEvent(QContextMenuEvent *event)
+void WrappingLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (std::find(m_added.begin(), m_added.end(), true) == m_added.end()) {
-        QLabel::contextMenuEvent(event);
+    event->accept();
+    if (event->button() != Qt::LeftButton)
         return;
-    }
-    // QLabel's own menu would copy the breaks along with the text.
-    QMenu menu(this);
-    menu.addAction(tr("&Copy"), this, &WrappingLabel::copySelection)->setEnabled(hasSelectedText());
-    menu.addAction(tr("Select All"), this, [this] { setSelection(0, int(text().size())); });
-    menu.exec(event->globalPos());
+    const int at = positionAt(event->position());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = at;
+    m_position = at;
+    m_dragging = true;
+    update();
+}
+
+void WrappingLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_position = positionAt(event->position());
+    update();
 }
 
 void WrappingLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    QLabel::mouseReleaseEvent(event);
-    // The selection goes to the system's selection clipboard (X11) as it is made: without the breaks.
-    auto *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && hasSelectedText() &&
-        std::find(m_added.begin(), m_added.end(), true) != m_added.end())
-        clipboard->setText(selectedPlainText(), QClipboard::Selection);
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return;
+    m_dragging = false;
+    offerSelection();
+}
+
+void WrappingLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(positionAt(event->position()));
+    cursor.select(QTextCursor::WordUnderCursor);
+    m_anchor = cursor.anchor();
+    m_position = cursor.position();
+    update();
+    offerSelection();
+}
+
+void WrappingLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        copySelection();
+    } else if (event == QKeySequence::SelectAll) {
+        select(0, int(text().size()));
+        offerSelection();
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void WrappingLabel::focusOutEvent(QFocusEvent *event)
+{
+    // As in any text: the selection goes when the focus moves on, not when a menu or another window opens.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
+        m_anchor != m_position) {
+        m_anchor = m_position;
+        update();
+    }
+    QLabel::focusOutEvent(event);
+}
+
+void WrappingLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto *copy = menu->addAction(tr("&Copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(m_anchor != m_position);
+    connect(copy, &QAction::triggered, this, &WrappingLabel::copySelection);
+    auto *all = menu->addAction(tr("Select All"));
+    all->setShortcut(QKeySequence::SelectAll);
+    connect(all, &QAction::triggered, this, [this] {
+        select(0, int(text().size()));
+        offerSelection();
+    });
+    menu->popup(event->globalPos());
 }
 
 } // namespace vesparo

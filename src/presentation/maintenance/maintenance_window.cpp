@@ -16,12 +16,9 @@ namespace vesparo {
 namespace {
 constexpr int kMargin = 16; // between the card and the window's edges
 
-// The service's text may hold a word as long as an address: it breaks where it must on the narrowest card.
-constexpr int kBreakWiderThan = 240;
-
 WrappingLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = new WrappingLabel(text, kBreakWiderThan, parent);
+    auto *label = new WrappingLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
     setForeground(label, color);
@@ -62,7 +59,7 @@ MaintenanceWindow::~MaintenanceWindow() = default;
 void MaintenanceWindow::setText(const QString &text)
 {
     m_text = text;
-    m_message->setPlainText(shownText());
+    m_message->setText(shownText());
 }
 
 QString MaintenanceWindow::shownText() const { return m_text.isEmpty() ? kDefaultText : m_text; }

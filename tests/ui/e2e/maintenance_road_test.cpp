@@ -85,9 +85,8 @@ TEST_F(MaintenanceRoadTest, TheWindowsThatOpenAtStartWaitBeneathTheMaintenanceWi
     // The program quits; the service goes into maintenance; the referral pop-up is due again.
     QSettings().remove(u"NextReferralPopupTime"_s);
     service.appMeta().setContent(appMeta(true));
-    // The invitations and the settings (which the referral pop-up waits for) come in only once the
-    // maintenance window is up, as on a slow line: their windows open after it.
-    service.injectFault({.path = u"users/{uid}/invitations"_s, .hold = true});
+    // The settings (which the home page, its invitations and the referral pop-up wait for) come in only
+    // once the maintenance window is up, as on a slow line: the windows open after it.
     service.injectFault({.path = u"users/{uid}/modules"_s, .hold = true});
     startApp();
     const auto veil = [&] { return routeOf<MaintenanceWindow>(); };

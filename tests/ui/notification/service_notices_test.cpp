@@ -245,7 +245,8 @@ TEST_F(ServiceNoticesTest, MaintenanceVeilCoversThePageUntilACheckSaysOtherwise)
         auto *later = new WarningDialog(u"Join the group?"_s, {}, [&] { ++joins; });
         QPointer<OverlayRoute> laterRoute = ui->host->showDialog(later);
         EXPECT_EQ(ui->host->topRoute(), maintenance->route());
-        for (QWidget *target : {static_cast<QWidget *>(pageButton), static_cast<QWidget *>(later->yesButton())}) {
+        for (QWidget *target :
+             {static_cast<QWidget *>(pageButton), static_cast<QWidget *>(later->yesButton())}) {
             clickOn(ui->window.get(), target);
             target->setFocus();
             QTest::keyClick(ui->window->windowHandle(), Qt::Key_Space);

@@ -290,10 +290,12 @@ TEST(OverlayHost, AWindowOpenedUnderAVeilWaitsBeneathItUntilItLifts)
     auto *dialog = new WarningDialog(
         u"Join the group?"_s, [&] { ++no; }, [&] { ++yes; });
     QPointer<OverlayRoute> window = w.host->showDialog(dialog);
+    auto *referral = new QFrame;
     auto *sheet = new QPushButton(u"Copy Referral Code"_s);
+    (new QVBoxLayout(referral))->addWidget(sheet);
     int copies = 0;
     QObject::connect(sheet, &QPushButton::clicked, [&] { ++copies; });
-    QPointer<OverlayRoute> later = w.host->showBottomSheet(sheet);
+    QPointer<OverlayRoute> later = w.host->showBottomSheet(referral);
     EXPECT_EQ(w.host->topRoute(), veil);
     EXPECT_EQ(w.host->routes(), (QList<OverlayRoute *>{window.data(), later.data(), veil.data()}));
 
@@ -378,6 +380,7 @@ TEST(OverlayHost, AControlThatTakesReturnKeepsIt)
         {"a spin box", [] { return new QSpinBox; },
          [](test::UiTestWindow &w, QWidget *control) {
              control->setFocus();
+             QTest::keyClick(w.window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
              QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
              keyInto(w.window.get(), Qt::Key_Return);
          },
