@@ -354,7 +354,9 @@ TEST_F(ContactSheetTest, ReturnInThePickersYearBoxTurnsItToThatYearAndKeepsItOpe
     EXPECT_EQ(calendar->monthShown(), 3);
     EXPECT_EQ(more()->dateOfBirth()->text(), u"1968-03-14"_s) << "nothing picked yet";
 
-    // The days have the keyboard: a day, then Return, picks it.
+    // The days take the keyboard: a day, then Return, picks it.
+    auto *days = calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s);
+    ASSERT_TRUE(days && test::waitUntil([&] { return days->hasFocus(); }));
     QTest::keyClick(window->windowHandle(), Qt::Key_Right);
     QTest::keyClick(window->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([&] { return picker() == nullptr; }));
