@@ -1,5 +1,6 @@
 #include "presentation/components/alert_dialog_frame.h"
 
+#include "presentation/components/wrapping_label.h"
 #include "utils/my_light_theme.h"
 
 #include <QHBoxLayout>
@@ -72,15 +73,13 @@ QPushButton *AlertDialogFrame::addButton(const QString &text, ButtonStyle style)
 QLabel *AlertDialogFrame::wrappingLabel(const QString &text, int maxWidth, const QFont &font,
                                         const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setForeground(label, color);
-    label->setWordWrap(true);
     const QFontMetrics fm(font);
     const int natural = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text).width() + 2;
-    label->setFixedWidth(std::min(maxWidth, natural));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const int width = std::min(maxWidth, natural);
+    auto *label = new WrappingLabel(text, parent);
+    label->setFont(font);
+    setForeground(label, color);
+    label->setFixedWidth(width);
     return label;
 }
 

@@ -21,7 +21,8 @@ public:
     enum class ButtonStyle { Text, Raised };
     QPushButton *addButton(const QString &text, ButtonStyle style = ButtonStyle::Text);
 
-    // A label that wraps at `maxWidth` and is otherwise only as wide as its text.
+    // A label that wraps at `maxWidth`, inside a word wider than that too, and is otherwise only as wide as
+    // its text. The mouse selects its text.
     static QLabel *wrappingLabel(const QString &text, int maxWidth, const QFont &font, const QColor &color,
                                  QWidget *parent);
 

@@ -5,10 +5,13 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,6 +82,16 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QString::fromUtf16(name)))
             arrow->setIcon(icon(glyph, Qt::white));
     }
+    // Return in the year box turns the calendar to that year and hides the box, and the focus would fall
+    // to whatever comes next (a button): the days take it, so that the keyboard goes on picking a day. They
+    // take it once the year's button is painted again: taken at once, the focus moving twice in one turn of
+    // the event loop left that button unpainted in the real window.
+    auto *yearButton = m_calendar->findChild<QToolButton *>(u"qt_calendar_yearbutton"_s);
+    auto *yearBox = m_calendar->findChild<QSpinBox *>(u"qt_calendar_yearedit"_s);
+    if (auto *yearText = yearBox ? yearBox->findChild<QLineEdit *>() : nullptr; yearText && yearButton) {
+        yearButton->installEventFilter(this);
+        connect(yearText, &QLineEdit::returnPressed, this, [this] { m_daysTakeFocus = true; });
+    }
     const QDate start = !initial.isValid() ? QDate::currentDate() : initial;
     m_calendar->setSelectedDate(std::clamp(start, first, last));
     setContent(m_calendar);
@@ -99,6 +112,21 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
 }
 
 DatePickerDialog::~DatePickerDialog() = default;
+
+bool DatePickerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_daysTakeFocus) {
+        m_daysTakeFocus = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (auto *days = m_calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s))
+                    days->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+    return AlertDialogFrame::eventFilter(watched, event);
+}
 
 void DatePickerDialog::showSelection()
 {

@@ -1,6 +1,7 @@
 #include "presentation/maintenance/maintenance_window.h"
 
 #include "presentation/components/icon_view.h"
+#include "presentation/components/wrapping_label.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
 
@@ -15,11 +16,9 @@ namespace vesparo {
 namespace {
 constexpr int kMargin = 16; // between the card and the window's edges
 
-QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+WrappingLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
     setForeground(label, color);

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace vesparo {
+
+class WrappingLabel;
 
 // The card shown in the middle of the maintenance veil: what is going on and an apology, no button.
 // The veil itself is the overlay layer's (see `MaintenanceOverlay`).
@@ -30,7 +30,7 @@ public:
 private:
     QString m_text;
     QWidget *m_card;
-    QLabel *m_message;
+    WrappingLabel *m_message;
 };
 
 } // namespace vesparo

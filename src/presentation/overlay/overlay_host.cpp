@@ -15,6 +15,15 @@ QPointer<OverlayHost> &primaryHost()
     static QPointer<OverlayHost> host;
     return host;
 }
+
+OverlayRoute *lowestVeil(const QList<OverlayRoute *> &routes)
+{
+    for (auto *route : routes) {
+        if (route->kind() == OverlayKind::Veil)
+            return route;
+    }
+    return nullptr;
+}
 } // namespace
 
 OverlayHost::OverlayHost(QWidget *window, std::shared_ptr<Clock> clock)
@@ -71,16 +80,32 @@ OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptio
 {
     auto *route = new OverlayRoute(kind, content, std::move(options), m_window);
     route->setAnimated(m_animated);
-    m_routes.append(route);
+    // A veil holds the whole window until it lifts (a new route is the topmost one unless a veil is up):
+    // what opens meanwhile waits beneath the lowest veil, and gets the keyboard when the veils are gone.
+    OverlayRoute *veil = kind == OverlayKind::Veil ? nullptr : lowestVeil(routes());
+    if (veil)
+        m_routes.insert(m_routes.indexOf(veil), route);
+    else
+        m_routes.append(route);
     connect(route, &OverlayRoute::finished, this, [this, route] {
         m_routes.removeAll(route);
         m_routes.removeAll(nullptr);
+        // A window that waited beneath the veil takes the keyboard it could not have.
+        auto *top = topRoute();
+        const auto *focus = QApplication::focusWidget();
+        if (route->kind() == OverlayKind::Veil && top &&
+            !(focus && (focus == top || top->isAncestorOf(focus))))
+            top->focusContent();
         Q_EMIT routesChanged();
     });
     connect(route, &QObject::destroyed, this, [this] { m_routes.removeAll(nullptr); });
     route->show();
-    route->raise();
-    route->focusContent();
+    if (veil) {
+        route->stackUnder(veil);
+    } else {
+        route->raise();
+        route->focusContent();
+    }
     raiseFloating();
     Q_EMIT routesChanged();
     return route;

@@ -168,6 +168,19 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
         m_content->show();
     }
     m_previousFocus = QApplication::focusWidget();
+    // Opened while a veil holds the keyboard, the route waits beneath it (see `OverlayHost`): when it closes,
+    // the keyboard goes back where it was before the veil.
+    auto *holder = qobject_cast<OverlayRoute *>(m_previousFocus.data());
+    if (!holder)
+        holder = OverlayRoute::of(m_previousFocus);
+    if (holder && holder->m_kind == OverlayKind::Veil && m_kind != OverlayKind::Veil && !holder->isFinished())
+        m_previousFocus = holder->m_previousFocus;
+    // Return presses a focused button only when the key reaches that button: a control that takes Return
+    // and then moves the focus on (the calendar's year box) must not press the button the focus lands on.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (qobject_cast<QAbstractButton *>(now) && isAncestorOf(now))
+            now->installEventFilter(this);
+    });
     setGeometry(window ? window->rect() : QRect());
     // Follows the pointer from the first route on, so that a route closed by a click knows it.
     ClickTail::instance();
@@ -356,14 +369,6 @@ void OverlayRoute::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (event->key() == Qt::Key_Escape && m_options.dismissible && m_kind != OverlayKind::Veil)
         pop();
-    // A window is no QDialog, so its buttons do not take Return by themselves: the focused one is pressed,
-    // as Space would.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if (button && !button->isCheckable() && isInside(button, this) && button->isEnabled() &&
-            !event->isAutoRepeat())
-            button->click();
-    }
 }
 
 bool OverlayRoute::event(QEvent *event)
@@ -389,6 +394,18 @@ bool OverlayRoute::event(QEvent *event)
 
 bool OverlayRoute::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window is no QDialog, so its buttons do not take Return by themselves: the focused one is pressed,
+    // as Space would.
+    if (auto *button = qobject_cast<QAbstractButton *>(watched);
+        button && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && button->hasFocus() &&
+            !button->isCheckable() && isAncestorOf(button)) {
+            if (button->isEnabled() && !key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+    }
     if (watched != m_content || m_kind != OverlayKind::BottomSheet || !m_options.dismissible)
         return QWidget::eventFilter(watched, event);
     // Presses that no child took reach the sheet itself: they start a drag.

@@ -3,14 +3,21 @@
 #include "presentation/components/notice_dialog.h"
 #include "presentation/components/protected_files_warning_dialog.h"
 #include "presentation/components/warning_dialog.h"
+#include "presentation/maintenance/maintenance_overlay.h"
+#include "presentation/maintenance/maintenance_window.h"
 
 #include "ui/ui_test_window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +39,82 @@ TEST(NoticeDialog, LongMessageWrapsWithin350Pixels)
     ASSERT_TRUE(body);
     EXPECT_LE(body->width(), 350);
     EXPECT_GT(body->height(), 2 * body->fontMetrics().height()); // wrapped onto several lines
+}
+
+TEST(Dialogs, AWordTooWideForTheDialogWrapsAnywhereAndIsShownWhole)
+{
+    // The service's detail of a failure may be one long identifier, with no space to wrap at.
+    QString token = u"upload_"_s;
+    while (token.size() < 260)
+        token += QChar(char16_t(u'A' + token.size() % 26)) + QString::number(token.size() % 10);
+    token.truncate(260);
+    struct Case {
+        const char *name;
+        std::function<QWidget *(OverlayHost *)> show;
+        QString text;
+        int maxWidth;
+    };
+    const Case cases[] = {
+        {"a notice's message",
+         [&](OverlayHost *host) {
+             return host->showDialog(new NoticeDialog(u"Error"_s, u"Failed: "_s + token))->content();
+         },
+         u"Failed: "_s + token, 350},
+        {"a notice's title",
+         [&](OverlayHost *host) { return host->showDialog(new NoticeDialog(token, u"Failed"_s))->content(); },
+         token, 350},
+        {"a warning's question",
+         [&](OverlayHost *host) {
+             return host->showDialog(new WarningDialog(u"Delete "_s + token + u"?"_s, {}, {}))->content();
+         },
+         u"Delete "_s + token + u"?"_s, 400},
+        {"the maintenance text",
+         [&](OverlayHost *host) {
+             return host->showVeil(new MaintenanceWindow(u"See "_s + token), MaintenanceOverlay::kVeilColor)
+                 ->content();
+         },
+         u"See "_s + token, MaintenanceWindow::kMaxCardWidth},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiTestWindow w;
+        QWidget *shown = c.show(w.host);
+        // The text as it was given: no marks put into it (a screen reader reads it as it is).
+        QLabel *label = nullptr;
+        for (auto *l : shown->findChildren<QLabel *>()) {
+            if (l->text() == c.text)
+                label = l;
+        }
+        ASSERT_TRUE(label);
+        const QFontMetrics fm = label->fontMetrics();
+        const int lines = fm.horizontalAdvance(c.text) / c.maxWidth; // at the least
+        ASSERT_GE(lines, 3);
+        ASSERT_TRUE(test::waitUntil([&] { return label->height() >= lines * fm.height(); }))
+            << label->height() << " high for " << lines << " lines";
+        EXPECT_LE(label->width(), c.maxWidth);
+        EXPECT_TRUE(w.window->rect().contains(QRect(label->mapTo(w.window.get(), QPoint()), label->size())));
+        // The lines are drawn, down to the last one.
+        const QImage drawn = label->grab().toImage();
+        int lowestInk = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qGray(drawn.pixel(x, y)) < 128)
+                    lowestInk = y;
+            }
+        }
+        EXPECT_GE(lowestInk, (lines - 1) * fm.height());
+
+        // Selected with the mouse from its first line to the end of its last, and copied: the whole text.
+        QGuiApplication::clipboard()->clear();
+        const QPoint first = label->mapTo(w.window.get(), QPoint(1, 1));
+        const QPoint last = label->mapTo(w.window.get(), QPoint(label->width() - 1, label->height() - 1));
+        QTest::mousePress(w.window->windowHandle(), Qt::LeftButton, {}, first);
+        QTest::mouseMove(w.window->windowHandle(), (first + last) / 2);
+        QTest::mouseMove(w.window->windowHandle(), last);
+        QTest::mouseRelease(w.window->windowHandle(), Qt::LeftButton, {}, last);
+        QTest::keyClick(w.window->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+    }
 }
 
 TEST(WarningDialog, TheIconStandsBesideTheQuestion)

@@ -14,6 +14,9 @@
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -326,6 +329,38 @@ TEST_F(ContactSheetTest, DatesArePickedBetween1900AndToday)
     ASSERT_TRUE(test::waitUntil([&] { return picker() == nullptr; }));
     test::processEventsFor(std::chrono::milliseconds(50));
     EXPECT_EQ(more()->dateOfDeath()->text(), QString());
+}
+
+TEST_F(ContactSheetTest, ReturnInThePickersYearBoxTurnsItToThatYearAndKeepsItOpen)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    const auto picker = [&] { return topDialog<DatePickerDialog>(); };
+    more()->dateOfBirth()->calendarAction()->trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return picker() != nullptr; }));
+    auto *calendar = picker()->calendar();
+    auto *year = calendar->findChild<QToolButton *>(u"qt_calendar_yearbutton"_s);
+    ASSERT_TRUE(year);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      year->mapTo(window.get(), year->rect().center()));
+    auto *yearBox = calendar->findChild<QSpinBox *>(u"qt_calendar_yearedit"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return yearBox->hasFocus(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar digit : u"1950"_s)
+        QTest::keyClick(window->windowHandle(), digit.toLatin1());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(picker()) << "the picker stays open";
+    EXPECT_EQ(calendar->yearShown(), 1950);
+    EXPECT_EQ(calendar->monthShown(), 3);
+    EXPECT_EQ(more()->dateOfBirth()->text(), u"1968-03-14"_s) << "nothing picked yet";
+
+    // The days take the keyboard: a day, then Return, picks it.
+    auto *days = calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s);
+    ASSERT_TRUE(days && test::waitUntil([&] { return days->hasFocus(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return picker() == nullptr; }));
+    EXPECT_EQ(more()->dateOfBirth()->text(), u"1950-03-15"_s);
 }
 
 TEST_F(ContactSheetTest, PhoneAndSocialSecurityFieldsKeepTheAllowedCharactersOfAPaste)

@@ -1,10 +1,12 @@
 #include "bloc/notification/notification_bloc.h"
 #include "data/repositories/notification_repository.h"
 #include "presentation/components/safe_popup_menu_button.h"
+#include "presentation/components/warning_dialog.h"
 #include "presentation/home/restrict/restrict_screen.h"
 #include "presentation/maintenance/maintenance_overlay.h"
 #include "presentation/maintenance/maintenance_window.h"
 #include "presentation/notification/notification_button.h"
+#include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "presentation/version/web_update_banner.h"
 #include "utils/url_launcher.h"
@@ -237,11 +239,21 @@ TEST_F(ServiceNoticesTest, MaintenanceVeilCoversThePageUntilACheckSaysOtherwise)
         EXPECT_LE(window->card()->width(), MaintenanceWindow::kMaxCardWidth);
         EXPECT_TRUE(ui->window->rect().contains(window->card()->geometry().translated(window->pos())));
 
-        // Nothing beneath takes a click, nor a key.
-        clickOn(ui->window.get(), pageButton);
-        pageButton->setFocus();
-        QTest::keyClick(ui->window->windowHandle(), Qt::Key_Space);
+        // Nothing beneath takes a click, nor a key; a window that opens while the veil is up waits beneath
+        // it (pending invitations, the referral pop-up).
+        int joins = 0;
+        auto *later = new WarningDialog(u"Join the group?"_s, {}, [&] { ++joins; });
+        QPointer<OverlayRoute> laterRoute = ui->host->showDialog(later);
+        EXPECT_EQ(ui->host->topRoute(), maintenance->route());
+        for (QWidget *target :
+             {static_cast<QWidget *>(pageButton), static_cast<QWidget *>(later->yesButton())}) {
+            clickOn(ui->window.get(), target);
+            target->setFocus();
+            QTest::keyClick(ui->window->windowHandle(), Qt::Key_Space);
+            QTest::keyClick(ui->window->windowHandle(), Qt::Key_Return);
+        }
         EXPECT_EQ(pageClicks, 0);
+        EXPECT_EQ(joins, 0);
 
         // An empty text reads the default one; the record's text is shown as plain text.
         service.appMeta().setContent(metaFile(1, false, kInstaller, true));
@@ -251,12 +263,15 @@ TEST_F(ServiceNoticesTest, MaintenanceVeilCoversThePageUntilACheckSaysOtherwise)
                    maintenance->window()->shownText() == MaintenanceWindow::kDefaultText;
         }));
         EXPECT_EQ(maintenance->window(), window); // the same veil, not a second one
-        EXPECT_EQ(ui->host->routes().size(), 1);
+        EXPECT_EQ(ui->host->routes(), (QList<OverlayRoute *>{laterRoute.data(), maintenance->route()}));
 
         service.appMeta().setContent(metaFile(1, false));
         resumeApplication();
         ASSERT_TRUE(test::waitUntil([&] { return maintenance->window() == nullptr; }));
-        EXPECT_TRUE(ui->host->routes().isEmpty());
+        ASSERT_EQ(ui->host->routes(), QList<OverlayRoute *>{laterRoute.data()});
+        clickOn(ui->window.get(), later->yesButton());
+        EXPECT_EQ(joins, 1);
+        laterRoute->pop();
         clickOn(ui->window.get(), pageButton);
         EXPECT_EQ(pageClicks, 1);
         pageClicks = 0;

@@ -5,14 +5,22 @@
 
 #include "ui/ui_test_window.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -133,12 +141,10 @@ TEST(OverlayHost, TapOutsideAWarningDialogRunsNeitherCallback)
 TEST(OverlayHost, DialogsStackAndCloseAllClearsThemButNotVeils)
 {
     test::UiTestWindow w;
-    QPointer<OverlayRoute> veil = w.host->showVeil();
     QPointer<OverlayRoute> first = w.host->showDialog(new NoticeDialog(u"One"_s, u"first"_s));
     QPointer<OverlayRoute> second = w.host->showDialog(new NoticeDialog(u"Two"_s, u"second"_s));
     QPointer<OverlayRoute> sheet = w.host->showBottomSheet(new QLabel(u"sheet"_s));
-    EXPECT_EQ(w.host->routes(),
-              (QList<OverlayRoute *>{veil.data(), first.data(), second.data(), sheet.data()}));
+    EXPECT_EQ(w.host->routes(), (QList<OverlayRoute *>{first.data(), second.data(), sheet.data()}));
     EXPECT_EQ(w.host->topRoute(), sheet);
 
     // The barrier belongs to the top route: one tap closes only that one.
@@ -147,6 +153,7 @@ TEST(OverlayHost, DialogsStackAndCloseAllClearsThemButNotVeils)
     EXPECT_EQ(w.host->topRoute(), second);
     EXPECT_TRUE(second->isAncestorOf(QApplication::focusWidget()));
 
+    QPointer<OverlayRoute> veil = w.host->showVeil();
     bool resumed = false;
     auto task = awaitDismissal(first, &resumed);
     w.host->closeAll();
@@ -269,6 +276,56 @@ TEST(OverlayHost, VeilBlocksClicksAndKeyboardFocusChanges)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(OverlayHost, AWindowOpenedUnderAVeilWaitsBeneathItUntilItLifts)
+{
+    test::UiTestWindow w;
+    auto *pageField = new QLineEdit;
+    w.pageLayout->addWidget(pageField);
+    pageField->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return pageField->hasFocus(); }));
+    QPointer<OverlayRoute> veil = w.host->showVeil(new QLabel(u"System Maintenance"_s), QColor(0, 0, 0, 204));
+
+    int no = 0;
+    int yes = 0;
+    auto *dialog = new WarningDialog(
+        u"Join the group?"_s, [&] { ++no; }, [&] { ++yes; });
+    QPointer<OverlayRoute> window = w.host->showDialog(dialog);
+    auto *referral = new QFrame;
+    auto *sheet = new QPushButton(u"Copy Referral Code"_s);
+    (new QVBoxLayout(referral))->addWidget(sheet);
+    int copies = 0;
+    QObject::connect(sheet, &QPushButton::clicked, [&] { ++copies; });
+    QPointer<OverlayRoute> later = w.host->showBottomSheet(referral);
+    EXPECT_EQ(w.host->topRoute(), veil);
+    EXPECT_EQ(w.host->routes(), (QList<OverlayRoute *>{window.data(), later.data(), veil.data()}));
+
+    // Neither a click where their buttons are nor a key reaches them.
+    clickOn(w.window.get(), dialog->yesButton());
+    clickOn(w.window.get(), sheet);
+    clickAt(w.window.get(), {5, 5});
+    dialog->yesButton()->setFocus();
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape})
+        keyInto(w.window.get(), key);
+    EXPECT_EQ(yes + no + copies, 0);
+    EXPECT_FALSE(closed(window));
+    EXPECT_FALSE(closed(later));
+    EXPECT_TRUE(veil->isAncestorOf(QApplication::focusWidget()) || veil->hasFocus());
+
+    // When it lifts, the windows are there, in the order they opened, and take the keyboard.
+    veil->pop();
+    EXPECT_EQ(w.host->topRoute(), later);
+    EXPECT_TRUE(sheet->hasFocus());
+    keyInto(w.window.get(), Qt::Key_Return);
+    EXPECT_EQ(copies, 1);
+    later->pop();
+    ASSERT_EQ(w.host->topRoute(), window);
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+    clickOn(w.window.get(), dialog->yesButton());
+    EXPECT_EQ(yes, 1);
+    window->pop();
+    EXPECT_TRUE(pageField->hasFocus()); // the keyboard goes back where it was before the veil
+}
+
 TEST(OverlayHost, TabStaysInsideTheTopDialog)
 {
     test::UiTestWindow w;
@@ -298,6 +355,79 @@ TEST(OverlayHost, ReturnPressesTheFocusedButtonOfAWindow)
     keyInto(w.window.get(), Qt::Key_Return);
     EXPECT_EQ(yes, 1);
     EXPECT_EQ(no, 0);
+}
+
+TEST(OverlayHost, AControlThatTakesReturnKeepsIt)
+{
+    // Each control uses Return itself, some then move the focus on (the calendar hides its year box): the
+    // window's button is pressed only by a Return that reaches it.
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> make;
+        std::function<void(test::UiTestWindow &, QWidget *)> type; // ends with Return
+        std::function<bool(QWidget *)> took;
+    };
+    const Case cases[] = {
+        {"the calendar's year box", [] { return new QCalendarWidget; },
+         [](test::UiTestWindow &w, QWidget *control) {
+             auto *year = control->findChild<QToolButton *>(u"qt_calendar_yearbutton"_s);
+             clickOn(w.window.get(), year);
+             QTest::keyClick(w.window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), u"1950"_s);
+             keyInto(w.window.get(), Qt::Key_Return);
+         },
+         [](QWidget *control) { return static_cast<QCalendarWidget *>(control)->yearShown() == 1950; }},
+        {"a spin box", [] { return new QSpinBox; },
+         [](test::UiTestWindow &w, QWidget *control) {
+             control->setFocus();
+             QTest::keyClick(w.window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+             keyInto(w.window.get(), Qt::Key_Return);
+         },
+         [](QWidget *control) { return static_cast<QSpinBox *>(control)->value() == 7; }},
+        {"a combo box with its list open",
+         [] {
+             auto *combo = new QComboBox;
+             combo->addItems({u"Cases"_s, u"Documents"_s});
+             return combo;
+         },
+         [](test::UiTestWindow &, QWidget *control) {
+             auto *combo = static_cast<QComboBox *>(control);
+             combo->setFocus();
+             combo->showPopup();
+             ASSERT_TRUE(test::waitUntil([&] { return combo->view()->isVisible(); }));
+             QTest::keyClick(combo->view(), Qt::Key_Down);
+             QTest::keyClick(combo->view(), Qt::Key_Return);
+         },
+         [](QWidget *control) { return static_cast<QComboBox *>(control)->currentIndex() == 1; }},
+        {"a multi-line field", [] { return new QPlainTextEdit; },
+         [](test::UiTestWindow &w, QWidget *control) {
+             control->setFocus();
+             QTest::keyClicks(control, u"one"_s);
+             keyInto(w.window.get(), Qt::Key_Return);
+         },
+         [](QWidget *control) {
+             return static_cast<QPlainTextEdit *>(control)->toPlainText() == u"one\n"_s;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiTestWindow w;
+        auto *window = new QFrame;
+        auto *layout = new QVBoxLayout(window);
+        QWidget *control = c.make();
+        layout->addWidget(control);
+        auto *cancel = new QPushButton(u"Cancel"_s);
+        layout->addWidget(cancel);
+        int cancels = 0;
+        QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+        QPointer<OverlayRoute> route = w.host->showDialog(window);
+        QCoreApplication::processEvents();
+        c.type(w, control);
+        EXPECT_TRUE(c.took(control));
+        EXPECT_EQ(cancels, 0);
+        EXPECT_FALSE(closed(route));
+    }
 }
 
 TEST(OverlayHost, DrawerSlidesOverAScrimAndATapOnTheScrimClosesIt)
