@@ -482,14 +482,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (checks("history")) {
         QTextEdit *editor = first.editor();
         const QString before = shown(editor);
-        clickButton(first, u"Undo"_s);
-        clickButton(first, u"Redo"_s);
+        // Only steps there are: a redo after an undo that had nothing to take back would bring back a step
+        // the sequence itself undid.
+        if (editor->document()->isUndoAvailable()) {
+            clickButton(first, u"Undo"_s);
+            clickButton(first, u"Redo"_s);
+        }
         const QString once = shown(editor);
         fuzz::check(once == before, "an undo then a redo give back the document",
                     u"--- before\n"_s + before + u"\n--- after\n"_s + once);
-        for (int k = 0; k <= ops; ++k)
+        int undone = 0;
+        for (; undone <= ops && editor->document()->isUndoAvailable(); ++undone)
             clickButton(first, u"Undo"_s);
-        for (int k = 0; k <= ops; ++k)
+        for (int k = 0; k < undone; ++k)
             clickButton(first, u"Redo"_s);
         const QString all = shown(editor);
         fuzz::check(all == before, "undoing every step then redoing them gives back the document",

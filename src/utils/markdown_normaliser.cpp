@@ -41,6 +41,14 @@ int quoteOfParentItem(const QTextBlock &first)
     return 0;
 }
 
+// What markdown writes at all: a line that shows nothing is written as nothing and ends no list.
+bool showsSomething(const QTextBlock &b)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    return !b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) ||
+           f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || QTextCursor(b).currentTable();
+}
+
 bool isBold(const QTextCharFormat &c)
 {
     return c.fontWeight() >= QFont::DemiBold && !c.hasProperty(QTextFormat::FontSizeAdjustment);
@@ -311,13 +319,21 @@ void Pass::fixLists(QList<QTextList *> &lists, int firstBlock)
                 split = k;
         // Nor can markdown take a list up again after another list as deep or less deep has begun: the
         // items from there on start a list of their own.
+        // Nor past a line outside the quote both items are in: the quote, and the list begun in it, end
+        // there.
         const int indent = list->format().indent();
         for (int k = 1; k < count && split < 0; ++k) {
             const QTextBlock item = list->item(k);
-            for (QTextBlock b = list->item(k - 1).next(); b.isValid() && b != item && split < 0; b = b.next())
+            const int quoted =
+                std::min(quoteOf(list->item(k - 1).blockFormat()), quoteOf(item.blockFormat()));
+            for (QTextBlock b = list->item(k - 1).next(); b.isValid() && b != item && split < 0;
+                 b = b.next()) {
                 if (QTextList *other = b.textList();
                     other && other != list && other->format().indent() <= indent)
                     split = k;
+                else if (!other && quoteOf(b.blockFormat()) < quoted && showsSomething(b))
+                    split = k;
+            }
         }
         if (split < 0)
             continue;

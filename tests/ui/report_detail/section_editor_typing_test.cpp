@@ -177,7 +177,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Return);
              e.type(u"c"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2 c|}"},
         {"a list and a table pasted into a table cell",
          [](Editor &e) {
              e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
@@ -187,7 +187,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.paste(u"- x\n- y"_s);
              e.paste(u"| c |\n|---|\n| 3 |"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2x yc 3|}"},
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2x y|}{c|b}{ 3|}"},
         {"typed into a table cell after a break",
          [](Editor &e) {
              e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
@@ -195,7 +195,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Return, Qt::ShiftModifier);
              e.type(u"c"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2 c|}"},
         {"a link right before bold",
          [](Editor &e) {
              e.paste(u"[link](https://x.test)"_s);
@@ -254,7 +254,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"x"_s);
              e.click(u"Check list"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2|}\n"
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2|}\n"
          "[list -1 d1 L0#0 marker 1 h0 q0] {x|}"},
         {"an item emptied out of its list between an item and its nested list",
          [](Editor &e) {
@@ -349,14 +349,14 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
              e.click(u"Quote"_s);
          },
          "[h0 q1] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q1] {a|}\n[list -1 d1 L0#1 marker 0 h0 q1] {b|}\n"
-         "table 2x2\n  cell {x|b}\n  cell {y|b}\n  cell {1|}\n  cell {2|}\n[h0 q1] {end|}"},
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q1] {end|}"},
         {"a heading picked over text, an item and a table", headingListTable,
          [](Editor &e) {
              e.key(Qt::Key_A, Qt::ControlModifier);
              e.pickHeading(1);
          },
          "[h3 q0] {Heading|}\n[h3 q0] {a|}\n[h3 q0] {b|}\n"
-         "table 2x2\n  cell {x|b}\n  cell {y|b}\n  cell {1|}\n  cell {2|}\n[h3 q0] {end|}"},
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h3 q0] {end|}"},
         {"a heading picked in a header cell", headingListTable,
          [](Editor &e) {
              caretIn(e, u"x"_s);
@@ -364,14 +364,14 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
              e.type(u"z"_s);
          },
          "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d1 L0#1 marker 0 h0 q0] {b|}\n"
-         "table 2x2\n  cell {zx|b}\n  cell {y|b}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
+         "table 2x2 LL\n  cell {zx|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
         {"a heading picked on an item takes it out of its list", headingListTable,
          [](Editor &e) {
              caretIn(e, u"b"_s);
              e.pickHeading(0);
          },
          "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[h2 q0] {b|}\n"
-         "table 2x2\n  cell {x|b}\n  cell {y|b}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,7 +447,7 @@ TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
              e.key(Qt::Key_End);
              e.paste(u"- item ![i](a.png) [l](https://e.x)"_s);
          },
-         "table 2x2\n  cell {Date|b}\n  cell {Provider|b}\n  cell {1|}\n"
+         "table 2x2 LL\n  cell {Date|}\n  cell {Provider|}\n  cell {1|}\n"
          "  cell {2item |}{a.png \"\" i|img}{ |}{l| a=https://e.x}"},
         {"a heading into a cell", table,
          [](Editor &e) {
@@ -455,7 +455,7 @@ TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
              e.key(Qt::Key_End);
              e.paste(u"## Sub"_s);
          },
-         "table 2x2\n  cell {Date|b}\n  cell {Provider|b}\n  cell {1Sub|}\n  cell {2|}"},
+         "table 2x2 LL\n  cell {Date|}\n  cell {Provider|}\n  cell {1Sub|}\n  cell {2|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

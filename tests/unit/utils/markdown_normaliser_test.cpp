@@ -108,7 +108,7 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
              c.insertBlock();
              c.insertText(u"2"_s);
          },
-         "table 2x1\n  cell {a|b}\n  cell {1 2|}"},
+         "table 2x1 L\n  cell {a|}\n  cell {1 2|}"},
         {"a heading in a cell is the cell's text", u"| a |\n|---|\n| 1 |"_s,
          [](QTextDocument &d) {
              QTextBlockFormat h;
@@ -118,7 +118,7 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
              c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
              c.mergeCharFormat(MarkdownNormaliser::headingCharFormat(2));
          },
-         "table 2x1\n  cell {a|b}\n  cell {1|}"},
+         "table 2x1 L\n  cell {a|}\n  cell {1|}"},
         {"items quoted apart start a list of their own", u"1. one\n2. two\n3. three"_s,
          [](QTextDocument &d) {
              QTextBlockFormat f = blockWith(d, u"two"_s).blockFormat();
@@ -127,6 +127,14 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
          },
          "[list -4 d1 L0#0 marker 0 h0 q0] {one|}\n[list -4 d1 L1#0 marker 0 h0 q1] {two|}\n"
          "[list -4 d1 L2#0 marker 0 h0 q0] {three|}"},
+        {"a quoted list ends at a line outside its quote", u"> - a\n> - b"_s,
+         [](QTextDocument &d) {
+             QTextCursor c(blockWith(d, u"a"_s));
+             c.movePosition(QTextCursor::EndOfBlock);
+             c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+             c.insertText(u"between"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q1] {a|}\n[h0 q0] {between|}\n[list -1 d1 L1#0 marker 0 h0 q1] {b|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
