@@ -470,6 +470,58 @@ TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
     }
 }
 
+// A table keeps what its text said that the editor cannot show: the alignment of a column whose body cells
+// are empty, and the quote it stands in, whether it was opened, pasted or loaded as a later part.
+TEST(SectionEditorTyping, TablesKeepTheirAlignmentsAndQuotes)
+{
+    const struct {
+        const char *name;
+        QString table;
+        std::string written;
+    } tables[] = {
+        {"columns of empty body cells", u"| A | B | C |\n|:--|:-:|--:|\n| x |  |  |"_s,
+         "| A | B | C |\n| --- | :-: | --: |\n| x |  |  |"},
+        {"a header alone", u"| A | B |\n|:-:|--:|"_s, "| A | B |\n| :-: | --: |"},
+        {"a quoted table", u"> | A | B |\n> |---|--:|\n> | x | y |"_s,
+         "> | A | B |\n> | --- | --: |\n> | x | y |"},
+    };
+    const auto opened = [](const QString &table) {
+        return std::make_unique<Editor>(u"# Findings\n\n"_s + table);
+    };
+    const auto pasted = [](const QString &table) {
+        auto e = std::make_unique<Editor>(u"# Findings\n\nBefore."_s);
+        e->key(Qt::Key_End, Qt::ControlModifier);
+        e->key(Qt::Key_Return);
+        e->paste(table);
+        return e;
+    };
+    const auto loadedLater = [](const QString &table) {
+        const QString filler =
+            QString(u"Words of the first part. "_s).repeated(int(ReportSectionEditing::kChunkLimit / 25));
+        auto e = std::make_unique<Editor>(u"# Findings\n\nIntro.\n\n"_s + filler + u"\n\n"_s + table);
+        EXPECT_TRUE(e->editing->hasMoreChunks());
+        // Select all takes in the whole section.
+        e->key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(e->editing->hasMoreChunks());
+        e->key(Qt::Key_End, Qt::ControlModifier);
+        return e;
+    };
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<Editor>(const QString &)> make;
+    } ways[] = {{"opened", opened}, {"pasted", pasted}, {"loaded later", loadedLater}};
+    for (const auto &way : ways) {
+        for (const auto &t : tables) {
+            SCOPED_TRACE(std::string(way.name) + ", " + t.name);
+            const std::unique_ptr<Editor> e = way.make(t.table);
+            const std::string saved = e->saved();
+            EXPECT_NE(saved.find(t.written), std::string::npos) << saved;
+            Editor reopened(QString::fromStdString(saved));
+            EXPECT_EQ(reopened.saved(), saved);
+        }
+    }
+}
+
 // Undo steps back through the edits and redo brings every one of them back, also where the edits needed
 // cleaning up (text typed next to code, text typed on a rule's line).
 TEST(SectionEditorTyping, RedoGivesBackWhatUndoTookAway)

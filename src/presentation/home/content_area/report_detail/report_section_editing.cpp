@@ -537,7 +537,7 @@ void ReportSectionEditing::setEditorContent()
     m_hasMore = m_chunks.size() >= 2;
     QTextDocument *doc = m_editor->document();
     doc->setUndoRedoEnabled(false);
-    doc->setMarkdown(m_chunks.value(0), kMarkdownFeatures);
+    readMarkdown(*doc, m_chunks.value(0));
     m_heading.clear();
     // The section's own title stays out of the editable text; it goes back on save.
     const QTextBlock first = doc->begin();
@@ -613,7 +613,9 @@ void ReportSectionEditing::appendChunk()
     // Markdown inserted at the end would merge its first block into the last one: start a fresh block.
     if (!doc->toPlainText().isEmpty())
         end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int from = end.position();
     end.insertMarkdown(m_chunks.at(m_index), kMarkdownFeatures);
+    markTables(*doc, m_chunks.at(m_index), from, end.position());
     doc->setUndoRedoEnabled(true);
     m_dirtyFrom = 0;
     m_dirtyTo = -1;
@@ -713,10 +715,17 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
     if (probe.isEmpty())
         return;
     QTextCursor cursor = m_editor->textCursor();
+    // The tables the paste made, found only once the edit that made them has ended.
+    std::optional<std::pair<int, int>> inserted;
     // One edit, cleaned up once: one undo takes the whole paste back.
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&] {
         cursor.endEditBlock();
+        if (inserted) {
+            cursor.joinPreviousEditBlock();
+            markTables(*m_editor->document(), expanded, inserted->first, inserted->second);
+            cursor.endEditBlock();
+        }
         m_editor->setTextCursor(cursor);
     });
     const QTextBlock first = probe.begin();
@@ -748,6 +757,7 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
         cursor.setPosition(start);
     }
     cursor.insertMarkdown(expanded, kMarkdownFeatures);
+    inserted = {start, cursor.position()};
     if (heading) {
         // Qt's paste gives the first block the kind of the line it lands on.
         QTextCursor at(m_editor->document()->findBlock(start));
