@@ -365,6 +365,16 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
          },
          "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d1 L0#1 marker 0 h0 q0] {b|}\n"
          "table 2x2 LL\n  cell {zx|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
+        {"Clear formatting over text, an image, a link and a table, undone and redone",
+         u"**bold** ![i](a.png) [l](https://e.x)\n\n| x |\n|---|\n| *1* |\n\nend"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Clear formatting"_s);
+             e.key(Qt::Key_Z, Qt::ControlModifier);
+             e.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         "[h0 q0] {bold |}{a.png \"\" i|img}{ |}{l| a=https://e.x}\ntable 2x1 L\n  cell {x|}\n  cell {1|}\n"
+         "[h0 q0] {end|}"},
         {"a heading picked on an item takes it out of its list", headingListTable,
          [](Editor &e) {
              caretIn(e, u"b"_s);
@@ -574,8 +584,9 @@ TEST(SectionEditorTyping, RedoGivesBackWhatUndoTookAway)
         c.redo(e);
         EXPECT_EQ(e.text()->toPlainText(), typed);
         EXPECT_EQ(e.saved(), saved);
-        // And all the way back.
-        while (e.text()->document()->isUndoAvailable())
+        // And all the way back: a clean-up that made an edit of each undo would never let the history run
+        // out.
+        for (int i = 0; i < 100 && e.text()->document()->isUndoAvailable(); ++i)
             e.key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(e.text()->toPlainText(), before);
     }

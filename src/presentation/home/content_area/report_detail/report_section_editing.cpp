@@ -500,13 +500,7 @@ QWidget *ReportSectionEditing::buildToolbar()
                              f.setFontFamilies(on ? QStringList{u"monospace"_s} : QStringList{});
                          });
     });
-    add(u"format_clear"_s, u"Clear formatting"_s, [this] {
-        QTextCursor cursor = m_editor->textCursor();
-        const int level = cursor.blockFormat().headingLevel();
-        cursor.setCharFormat(Normaliser::headingCharFormat(level));
-        m_editor->setCurrentCharFormat(Normaliser::headingCharFormat(level));
-        showFormatAt(m_editor->currentCharFormat());
-    });
+    add(u"format_clear"_s, u"Clear formatting"_s, [this] { clearFormatting(); });
     m_headingPicker = new QComboBox(toolbar);
     m_headingPicker->addItems({u"Heading 2"_s, u"Heading 3"_s, u"Normal text"_s});
     m_headingPicker->setCurrentIndex(2);
@@ -833,6 +827,50 @@ void ReportSectionEditing::toggleCharFormat(const std::function<bool(const QText
         cursor.mergeCharFormat(format);
     }
     m_editor->mergeCurrentCharFormat(format);
+    showFormatAt(m_editor->currentCharFormat());
+}
+
+void ReportSectionEditing::clearFormatting()
+{
+    QTextCursor cursor = m_editor->textCursor();
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    struct Run {
+        int at, length;
+        QTextCharFormat plain;
+    };
+    QList<Run> runs; // collected first: a format change splits fragments
+    for (const QTextBlock &b : selectedBlocks(cursor)) {
+        const int level = b.blockFormat().headingLevel();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            const QTextCharFormat c = fragment.charFormat();
+            // Only the text's own look goes: an image stays an image (a plain format would leave a bare
+            // object that saves as nothing, and that Qt's layout cannot undo), and a link keeps its address.
+            if (start >= end || c.isImageFormat())
+                continue;
+            QTextCharFormat plain = Normaliser::headingCharFormat(level);
+            if (c.isAnchor()) {
+                plain.setAnchor(true);
+                plain.setAnchorHref(c.anchorHref());
+                plain.setForeground(c.foreground());
+            }
+            runs.append({start, end - start, plain});
+        }
+    }
+    cursor.beginEditBlock();
+    for (const auto &[at, length, plain] : std::as_const(runs)) {
+        QTextCursor run(m_editor->document());
+        run.setPosition(at);
+        run.setPosition(at + length, QTextCursor::KeepAnchor);
+        run.setCharFormat(plain);
+    }
+    cursor.endEditBlock();
+    // Only without a selection: the editor would set this one format on all of it.
+    if (!cursor.hasSelection())
+        m_editor->setCurrentCharFormat(Normaliser::headingCharFormat(cursor.blockFormat().headingLevel()));
     showFormatAt(m_editor->currentCharFormat());
 }
 

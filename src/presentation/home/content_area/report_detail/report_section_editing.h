@@ -95,6 +95,8 @@ private:
     QWidget *buildToolbar();
     void toggleCharFormat(const std::function<bool(const QTextCharFormat &)> &isOn,
                           const std::function<void(QTextCharFormat &, bool)> &apply);
+    // Takes the selection's emphasis and code back to plain text, keeping its images and link addresses.
+    void clearFormatting();
     void setHeadingLevel(int level);
     void toggleList(int style, bool checklist);
     void toggleQuote();
