@@ -301,7 +301,8 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
 {
     const QString fourKinds = u"first line\n\n- item\n\nsecond line\n\n---"_s;
     const QString codeFirst = u"```\ncode\n```\n\ntext\n\n- item"_s;
-    const QString headingListTable = u"## Heading\n\n- a\n- b\n\n| x | y |\n|---|---|\n| 1 | 2 |\n\nend"_s;
+    const QString headingListTable =
+        u"## Heading\n\n- a\n- b\n\n| x | y |\n|---|---|\n| 1 | **2** |\n\nend"_s;
     struct Case {
         const char *name;
         QString markdown;
@@ -349,14 +350,14 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
              e.click(u"Quote"_s);
          },
          "[h0 q1] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q1] {a|}\n[list -1 d1 L0#1 marker 0 h0 q1] {b|}\n"
-         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q1] {end|}"},
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h0 q1] {end|}"},
         {"a heading picked over text, an item and a table", headingListTable,
          [](Editor &e) {
              e.key(Qt::Key_A, Qt::ControlModifier);
              e.pickHeading(1);
          },
          "[h3 q0] {Heading|}\n[h3 q0] {a|}\n[h3 q0] {b|}\n"
-         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h3 q0] {end|}"},
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h3 q0] {end|}"},
         {"a heading picked in a header cell", headingListTable,
          [](Editor &e) {
              caretIn(e, u"x"_s);
@@ -364,7 +365,7 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
              e.type(u"z"_s);
          },
          "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d1 L0#1 marker 0 h0 q0] {b|}\n"
-         "table 2x2 LL\n  cell {zx|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
+         "table 2x2 LL\n  cell {zx|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h0 q0] {end|}"},
         {"Clear formatting over text, an image, a link and a table, undone and redone",
          u"**bold** ![i](a.png) [l](https://e.x)\n\n| x |\n|---|\n| *1* |\n\nend"_s,
          [](Editor &e) {
@@ -381,7 +382,7 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
              e.pickHeading(0);
          },
          "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[h2 q0] {b|}\n"
-         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|}\n[h0 q0] {end|}"},
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h0 q0] {end|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

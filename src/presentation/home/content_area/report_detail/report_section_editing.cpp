@@ -940,7 +940,9 @@ void ReportSectionEditing::setHeadingLevel(int level)
         }
     }
     cursor.endEditBlock();
-    if (level > 0 && m_editor->textCursor().blockFormat().headingLevel() == level)
+    // What the caret types next, only without a selection: the editor would put the heading's size on all of
+    // it, cells and code included, where the clean-up then takes their bold away with the size.
+    if (level > 0 && !cursor.hasSelection() && m_editor->textCursor().blockFormat().headingLevel() == level)
         m_editor->mergeCurrentCharFormat(Normaliser::headingCharFormat(level));
     showFormatAt(m_editor->currentCharFormat());
 }
