@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // one can never read back the same; text never holds one.
     markdown.remove(QChar(0));
     QTextDocument first;
-    first.setMarkdown(markdown, kMarkdownFeatures);
+    readMarkdown(first, markdown);
     // An empty list item is where Qt's reader already loses the text's shape (it drops the item, hands its
     // list to the block before, and nests what follows under lists that show nothing): the writer cannot
     // give back what the first reading lost. Empty items the editor makes are tested on their own.
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     const QString written = MarkdownWriter::write(first);
     QTextDocument second;
-    second.setMarkdown(written, kMarkdownFeatures);
+    readMarkdown(second, written);
     const QString before = markdown::describe(first);
     const QString after = markdown::describe(second);
     fuzz::check(before == after, "written markdown reads into the same document",

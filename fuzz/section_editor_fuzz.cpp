@@ -1,26 +1,67 @@
-// The section editor as a user drives it: the bytes are keys, pastes and toolbar buttons on the editor's
-// document. What Save writes opens again as the editor showed it, and saves again to the same text.
+// The section editor as a user drives it: the first byte picks the section it opens, the others are keys,
+// pastes, clicks and toolbar buttons on the editor's document. Properties:
+// - what Save writes opens again as the editor showed it, and saves again to the same text;
+// - the words typed or pasted are in what Save writes, unless an edit of the sequence took them out;
+// - undoing steps and redoing them gives back the document the editor showed.
+// FUZZ_PROPERTIES=saved,kept,history checks only those named (all by default), to reduce a finding of one.
 
 #include "fuzz_support.h"
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "utils/markdown_describe.h"
+#include "utils/markdown_features.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 
 #include <cstdio>
+#include <vector>
 
 using namespace vesparo;
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The sections an editing session starts from. A long one opens in chunks and saves those never loaded as
+// they came: its long part is one line, a chunk of its own, so that the chunk the editor loads stays short
+// (a whole chunk loaded and written takes seconds here).
+QString section(uint8_t pick)
+{
+    if (pick % 16 == 15) {
+        static const QString longSection = []() -> QString {
+            QString text = u"# Findings\n\nIntro of a long section.\n\n"_s;
+            for (int i = 0; text.size() <= ReportSectionEditing::kChunkLimit + 2000; ++i)
+                text += u"Visit %1 of the patient, seen for follow-up care. "_s.arg(i);
+            return text + u"\n\nLast."_s;
+        }();
+        return longSection;
+    }
+    switch (pick % 4) {
+    case 1:
+        return u"# Findings\n\nIntro with **bold** and a [link](https://x.test/a).\n\n## Visits\n\n"
+               "| Date | Provider | Dose |\n|:--|:-:|--:|\n| 2024 | Clinic | 81 |\n| 2025 |  |  |\n\n"
+               "- one\n  - nested\n- two\n\n1. first\n2. second\n\n> quoted\n\n```\ncode\n```\n\n"
+               "Scan ![axial view](scan.png) here.\n\n---\n\nLast."_s;
+    case 2:
+        return u"# Findings\n\n| Date | Provider |\n|:--|--:|\n| 2024 | Clinic |\n\nAfter."_s;
+    case 3:
+        return u"Notes without a heading.\n\n- [ ] open\n- [x] done"_s;
+    default:
+        return u"# Findings"_s;
+    }
+}
+
 // Words and the characters markdown reads as syntax.
 constexpr char16_t kTyped[] = u"ab Z1.*_`#>-[]x\\|!()~:";
+const QStringList kWords = {u"alpha"_s, u"bravo"_s, u"delta"_s, u"kilo"_s,
+                            u"oscar"_s, u"tango"_s, u"zulu"_s,  u"Dr"_s};
 // What a user pastes: markdown of every block kind, and text that looks like it.
 const QStringList &pastes()
 {
@@ -42,6 +83,35 @@ const QStringList &pastes()
     };
     return list;
 }
+// More pastes: markdown as the service and other editors write it, and what a browser's copy holds (the
+// page's HTML beside its plain text).
+struct Paste {
+    QString text;
+    QString html;
+};
+const std::vector<Paste> &morePastes()
+{
+    static const std::vector<Paste> list = {
+        {u"| Drug | Dose |\n|:--|--:|\n| aspirin | 81 |"_s, {}},
+        {u"![scan](scan.png) image"_s, {}},
+        {u"> quote\n> - item\n>   - nested"_s, {}},
+        {u"- ## Heading item\n- next"_s, {}},
+        {u"Dr. Smith wrote: **bold** and _under_ and `code`\nsecond line"_s, {}},
+        {u"[Report.pdf p3](https://viewer.example/f1/3#file_id=f1&page=3) cited"_s, {}},
+        {u"```python\nprint(1)\n```"_s, {}},
+        {u"# Heading one\n\ntext under"_s, {}},
+        {u"1. first\n   - nested bullet\n2. second"_s, {}},
+        {QString(u"A long paragraph of the record that goes on. "_s).repeated(12), {}},
+        {u"Visit\n\nPatient improved after therapy"_s,
+         u"<h2>Visit</h2><p>Patient <b>improved</b> after <i>therapy</i></p>"_s},
+        {u"first\nsecond"_s, u"<ul><li>first</li><li>second</li></ul>"_s},
+        {u"Drug\tDose\naspirin\t81"_s,
+         u"<table><tr><th>Drug</th><th>Dose</th></tr><tr><td>aspirin</td><td>81</td></tr></table>"_s},
+        {u"www.example.com and a@b.test"_s, u"<p><a href=\"http://www.example.com\">www.example.com</a> and "
+                                            u"a@b.test</p>"_s},
+    };
+    return list;
+}
 const QStringList kButtons = {
     u"Bold"_s,          u"Italic"_s,        u"Strikethrough"_s, u"Inline code"_s, u"Clear formatting"_s,
     u"Numbered list"_s, u"Bulleted list"_s, u"Check list"_s,    u"Quote"_s,       u"Undo"_s,
@@ -55,33 +125,165 @@ void key(QWidget *target, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const
     QApplication::sendEvent(target, &release);
 }
 
-void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size)
+void clickButton(ReportSectionEditing &editing, const QString &tip)
+{
+    for (auto *b : editing.findChildren<QToolButton *>())
+        if (b->toolTip() == tip)
+            b->click();
+}
+
+std::vector<QTextTable *> tablesOf(QTextDocument *document)
+{
+    std::vector<QTextTable *> tables;
+    for (auto it = document->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            tables.push_back(table);
+    return tables;
+}
+
+// Words of two letters or more: what a reader would miss.
+QStringList wordsOf(const QString &text)
+{
+    QStringList words;
+    QString word;
+    const QString ended = text + u' ';
+    for (const QChar c : ended) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+            continue;
+        }
+        if (word.size() >= 2)
+            words << word;
+        word.clear();
+    }
+    return words;
+}
+
+// A word typed or pasted, followed through the edits after it. While `range` holds it, an edit elsewhere
+// cannot have taken it out; once an edit may have (one that touched it, an undo or redo, or any deletion
+// after it lost its place) it is no longer required.
+struct Inserted {
+    QString word;
+    QTextCursor range;
+    bool located = true;
+};
+
+// What one step may remove: the selection it replaces, or the character beside the caret.
+struct Step {
+    int from = -1;
+    int to = -1;
+    bool history = false; // an undo or redo, which can take out anything
+    bool deletes = false;
+};
+
+class KeptWords {
+public:
+    void add(QTextDocument *document, int from, int to, const QString &text)
+    {
+        for (const QString &word : wordsOf(text)) {
+            QTextCursor range(document);
+            range.setPosition(std::clamp(from, 0, document->characterCount() - 1));
+            range.setPosition(std::clamp(to, 0, document->characterCount() - 1), QTextCursor::KeepAnchor);
+            const bool located = range.selectedText().contains(word, Qt::CaseInsensitive);
+            m_words.push_back({word, range, located});
+        }
+    }
+
+    // Before a step: where each word stood.
+    void before()
+    {
+        m_spans.clear();
+        for (const Inserted &w : m_words)
+            m_spans.emplace_back(w.range.selectionStart(), w.range.selectionEnd());
+    }
+
+    void after(QTextDocument *document, const Step &step)
+    {
+        std::vector<Inserted> kept;
+        for (size_t i = 0; i < m_words.size(); ++i) {
+            Inserted w = m_words[i];
+            const auto [start, end] = m_spans[i];
+            if (!w.located) {
+                if (!step.deletes && !step.history)
+                    kept.push_back(w);
+                continue;
+            }
+            const bool there = w.range.document() == document &&
+                               w.range.selectedText().contains(w.word, Qt::CaseInsensitive);
+            if (there) {
+                kept.push_back(w);
+                continue;
+            }
+            const bool touched = step.from >= 0 && step.from <= end && step.to >= start;
+            if (step.history || touched)
+                continue;
+            // Moved by the editor, or lost: it must still be somewhere.
+            w.located = false;
+            kept.push_back(w);
+        }
+        m_words = std::move(kept);
+    }
+
+    QStringList missingFrom(const QString &text) const
+    {
+        QStringList missing;
+        for (const Inserted &w : m_words)
+            if (!text.contains(w.word, Qt::CaseInsensitive))
+                missing << w.word;
+        return missing;
+    }
+
+private:
+    std::vector<Inserted> m_words;
+    std::vector<std::pair<int, int>> m_spans;
+};
+
+void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size_t &i, KeptWords &kept,
+           int &ops)
 {
     QTextEdit *editor = editing.editor();
     QWidget *target = editor->viewport()->parentWidget();
     auto *heading = editing.findChild<QComboBox *>();
-    size_t i = 0;
     auto next = [&]() -> uint8_t { return i < size ? data[i++] : 0; };
-    for (int ops = 0; i < size && ops < 64; ++ops) {
+    auto selection = [&] {
+        return std::pair{editor->textCursor().selectionStart(), editor->textCursor().selectionEnd()};
+    };
+    auto type = [&](const QString &text) {
+        for (const QChar c : text)
+            key(target, c == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
+    };
+    auto paste = [&](QMimeData *mime) {
+        QApplication::clipboard()->setMimeData(mime);
+        key(target, Qt::Key_V, Qt::ControlModifier);
+    };
+    for (ops = 0; i < size && ops < 64; ++ops) {
         const uint8_t op = next();
-        switch (op % 16) {
+        const auto [from, to] = selection();
+        const bool selected = from != to;
+        Step step;
+        // Text that goes in at the caret, in place of the selection.
+        QString inserted;
+        kept.before();
+        switch (op % 32) {
         case 0:
         case 1: {
             const int n = 1 + next() % 6;
-            for (int k = 0; k < n; ++k) {
-                const QChar c(kTyped[next() % (std::size(kTyped) - 1)]);
-                key(target, c == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
-            }
+            for (int k = 0; k < n; ++k)
+                inserted += QChar(kTyped[next() % (std::size(kTyped) - 1)]);
+            type(inserted);
             break;
         }
         case 2:
             key(target, Qt::Key_Return);
+            step = {from, to, false, selected};
             break;
         case 3:
             key(target, Qt::Key_Return, Qt::ShiftModifier);
+            step = {from, to, false, selected};
             break;
         case 4:
             key(target, Qt::Key_Backspace);
+            step = {selected ? from : from - 1, to, false, true};
             break;
         case 5:
             key(target, Qt::Key_Left, (op & 0x80) ? Qt::ShiftModifier : Qt::NoModifier);
@@ -99,16 +301,21 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size)
             key(target, (op & 0x80) ? Qt::Key_End : Qt::Key_Home);
             break;
         case 10:
-        case 11:
-            QApplication::clipboard()->setText(pastes().at(next() % pastes().size()));
+        case 11: {
+            const QString text = pastes().at(next() % pastes().size());
+            QTextDocument read;
+            readMarkdown(read, text);
+            inserted = read.toPlainText();
+            QApplication::clipboard()->setText(text);
             key(target, Qt::Key_V, Qt::ControlModifier);
             break;
+        }
         case 12:
         case 13: {
             const QString tip = kButtons.at(next() % kButtons.size());
-            for (auto *b : editing.findChildren<QToolButton *>())
-                if (b->toolTip() == tip)
-                    b->click();
+            if (tip == u"Undo"_s || tip == u"Redo"_s)
+                step.history = true;
+            clickButton(editing, tip);
             break;
         }
         case 14:
@@ -117,15 +324,114 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size)
             break;
         case 15:
             key(target, Qt::Key_Delete);
+            step = {from, selected ? to : to + 1, false, true};
             break;
+        case 16:
+            key(target, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case 17:
+            key(target, Qt::Key_Z, Qt::ControlModifier);
+            step.history = true;
+            break;
+        case 18:
+            key(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            step.history = true;
+            break;
+        case 19:
+        case 20:
+            inserted = kWords.at(next() % kWords.size()) + ((op & 0x80) ? u" "_s : QString());
+            type(inserted);
+            break;
+        case 21:
+        case 22: {
+            const Paste &p = morePastes().at(next() % morePastes().size());
+            auto *mime = new QMimeData;
+            mime->setText(p.text);
+            if (!p.html.isEmpty()) {
+                mime->setHtml(p.html);
+                inserted = p.text;
+            } else {
+                QTextDocument read;
+                readMarkdown(read, p.text);
+                inserted = read.toPlainText();
+            }
+            paste(mime);
+            break;
+        }
+        case 23: {
+            // A click into a table's cell; with the high bit, a drag over the cell's text.
+            const std::vector<QTextTable *> tables = tablesOf(editor->document());
+            const uint8_t which = next();
+            const uint8_t where = next();
+            if (tables.empty())
+                break;
+            QTextTable *table = tables[which % tables.size()];
+            const QTextTableCell cell = table->cellAt(where % table->rows(), (where / 16) % table->columns());
+            QTextCursor c = cell.lastCursorPosition();
+            if (op & 0x80)
+                c.setPosition(cell.firstCursorPosition().position(), QTextCursor::KeepAnchor);
+            editor->setTextCursor(c);
+            break;
+        }
+        case 24:
+        case 25: {
+            // A drag with the mouse, from one place of the document to another, over any blocks between.
+            const int length = editor->document()->characterCount() - 1;
+            const int a = length * next() / 255;
+            const int b = length * next() / 255;
+            QTextCursor c(editor->document());
+            c.setPosition(a);
+            c.setPosition(b, QTextCursor::KeepAnchor);
+            editor->setTextCursor(c);
+            break;
+        }
+        case 26: {
+            // The whole document selected, then a button: the toolbar over every kind of block at once.
+            key(target, Qt::Key_A, Qt::ControlModifier);
+            const QString tip = kButtons.at(next() % kButtons.size());
+            step.history = tip == u"Undo"_s || tip == u"Redo"_s;
+            clickButton(editing, tip);
+            break;
+        }
+        case 27:
+        case 28:
+            if (heading) {
+                // The picker over the selection.
+                key(target, Qt::Key_A, Qt::ControlModifier);
+                Q_EMIT heading->activated(next() % 3);
+            }
+            break;
+        default:
+            key(target, Qt::Key_Backspace, Qt::NoModifier);
+            step = {selected ? from : from - 1, to, false, true};
+            break;
+        }
+        if (!inserted.isEmpty()) {
+            // Typing or pasting goes in at the caret, in place of the selection: a word it lands in is split.
+            step = {from, to, false, selected};
+            kept.after(editor->document(), step);
+            kept.add(editor->document(), from, editor->textCursor().position(), inserted);
+        } else {
+            kept.after(editor->document(), step);
         }
         // FUZZ_TRACE=1 shows the document after each step, to see which step made a finding's shape.
         static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
         if (trace)
-            std::fprintf(stderr, "== step %d (op %d), cursor at %d\n%s\n", ops, op % 16,
+            std::fprintf(stderr, "== step %d (op %d), cursor at %d\n%s\n", ops, op % 32,
                          editor->textCursor().position(),
                          qPrintable(markdown::describe(*editor->document())));
     }
+}
+
+bool checks(const char *property)
+{
+    static const QStringList only = qEnvironmentVariable("FUZZ_PROPERTIES").split(u',', Qt::SkipEmptyParts);
+    return only.isEmpty() || only.contains(QString::fromLatin1(property));
+}
+
+QString shown(QTextEdit *editor)
+{
+    return markdown::describe(*editor->document()) + u"\n--- text\n"_s + editor->document()->toPlainText();
 }
 
 } // namespace
@@ -144,17 +450,55 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ReportSectionEditing first(MarkdownSection{u"Findings"_s, u"# Findings"_s, 0, {}});
-    drive(first, data, size);
+    if (size == 0)
+        return 0;
+    ReportSectionEditing first(MarkdownSection{u"Findings"_s, section(data[0]), 0, {}});
+    size_t i = 1;
+    KeptWords kept;
+    int ops = 0;
+    drive(first, data, size, i, kept, ops);
     const QString saved = first.assembledMarkdown();
-    const QString shown = markdown::describe(*first.documentToSave());
 
-    ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
-    const QString back = markdown::describe(*reopened.documentToSave());
-    fuzz::check(shown == back, "a saved section opens as the editor showed it",
-                u"--- saved\n"_s + saved + u"\n--- shown\n"_s + shown + u"\n--- opened\n"_s + back);
-    const QString again = reopened.assembledMarkdown();
-    fuzz::check(again == saved, "saving the opened section gives the same text",
-                u"--- saved\n"_s + saved + u"\n--- again\n"_s + again);
+    if (checks("saved")) {
+        const QString shownDocument = markdown::describe(*first.documentToSave());
+        ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
+        const QString back = markdown::describe(*reopened.documentToSave());
+        fuzz::check(shownDocument == back, "a saved section opens as the editor showed it",
+                    u"--- saved\n"_s + saved + u"\n--- shown\n"_s + shownDocument + u"\n--- opened\n"_s +
+                        back);
+        const QString again = reopened.assembledMarkdown();
+        fuzz::check(again == saved, "saving the opened section gives the same text",
+                    u"--- saved\n"_s + saved + u"\n--- again\n"_s + again);
+    }
+
+    if (checks("kept")) {
+        QTextDocument read;
+        readMarkdown(read, saved);
+        const QStringList missing = kept.missingFrom(read.toPlainText());
+        fuzz::check(missing.isEmpty(), "the words typed or pasted are in the saved text",
+                    u"--- missing\n"_s + missing.join(u' ') + u"\n--- saved\n"_s + saved);
+    }
+
+    if (checks("history")) {
+        QTextEdit *editor = first.editor();
+        const QString before = shown(editor);
+        // Only steps there are: a redo after an undo that had nothing to take back would bring back a step
+        // the sequence itself undid.
+        if (editor->document()->isUndoAvailable()) {
+            clickButton(first, u"Undo"_s);
+            clickButton(first, u"Redo"_s);
+        }
+        const QString once = shown(editor);
+        fuzz::check(once == before, "an undo then a redo give back the document",
+                    u"--- before\n"_s + before + u"\n--- after\n"_s + once);
+        int undone = 0;
+        for (; undone <= ops && editor->document()->isUndoAvailable(); ++undone)
+            clickButton(first, u"Undo"_s);
+        for (int k = 0; k < undone; ++k)
+            clickButton(first, u"Redo"_s);
+        const QString all = shown(editor);
+        fuzz::check(all == before, "undoing every step then redoing them gives back the document",
+                    u"--- before\n"_s + before + u"\n--- after\n"_s + all);
+    }
     return 0;
 }

@@ -61,15 +61,17 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
         }
         flushImage();
         QString format;
-        // A heading's own runs carry its size with their weight; bold written inside it does not.
+        // A heading's runs are bold with its size, and bold written inside it shows no more; outside a
+        // heading (a heading's format in a cell or an item, which markdown cannot hold) that bold shows,
+        // but on code, which the reader gives no emphasis, as the editor leaves it.
+        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
         if (c.fontWeight() >= QFont::DemiBold && !inHeading &&
-            !c.hasProperty(QTextFormat::FontSizeAdjustment))
+            !(code && c.hasProperty(QTextFormat::FontSizeAdjustment)))
             format += u'b';
         if (c.fontItalic())
             format += u'i';
         if (c.fontStrikeOut())
             format += u's';
-        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
         // A blank is no emphasis, and where a link begins or ends around blanks does not show.
         const QString bare = code ? u"c"_s : QString();
         if (code)
@@ -104,6 +106,23 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading)
     for (const Run &r : runs)
         out += u'{' + r.text + u'|' + r.format + u'}';
     return out;
+}
+
+// How a table's column is aligned, as a reader shows it: by the first body cell that begins in the column
+// (Qt's reader merges the empty cells that end a row into the cell before them, which takes that cell's
+// alignment), else by the header cell's own, which Qt's reader never sets but an editor may.
+inline Qt::Alignment columnAlignment(const QTextTable &table, int column)
+{
+    auto horizontal = [](const QTextBlockFormat &f) -> Qt::Alignment {
+        const Qt::Alignment a = f.alignment();
+        return a & Qt::AlignHCenter ? Qt::AlignHCenter : a & Qt::AlignRight ? Qt::AlignRight : Qt::AlignLeft;
+    };
+    for (int row = 1; row < table.rows(); ++row)
+        if (const QTextTableCell cell = table.cellAt(row, column); cell.column() == column)
+            return horizontal(cell.firstCursorPosition().blockFormat());
+    const QTextBlockFormat header = table.cellAt(0, column).firstCursorPosition().blockFormat();
+    return header.hasProperty(QTextFormat::BlockAlignment) ? horizontal(header)
+                                                           : Qt::Alignment(Qt::AlignLeft);
 }
 
 // Lists are told by their nesting, not by Qt's indent numbers, and by the order in which they begin.
@@ -173,14 +192,21 @@ private:
             if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
                 m_lists.clear();
                 m_lastWasItem = false;
-                m_out << u"table %1x%2"_s.arg(table->rows()).arg(table->columns());
+                QString aligned;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const Qt::Alignment a = columnAlignment(*table, c);
+                    aligned += a == Qt::AlignHCenter ? u'C' : a == Qt::AlignRight ? u'R' : u'L';
+                }
+                m_out << u"table %1x%2 %3"_s.arg(table->rows()).arg(table->columns()).arg(aligned);
                 for (int r = 0; r < table->rows(); ++r)
                     for (int c = 0; c < table->columns(); ++c) {
                         const QTextTableCell cell = table->cellAt(r, c);
                         QString text;
+                        // A header cell is bold to every reader (Qt's makes only some of its text bold):
+                        // its bold says nothing, as a heading's does not.
                         for (auto ci = cell.begin(); !ci.atEnd(); ++ci)
                             if (ci.currentBlock().isValid())
-                                text += describeRuns(ci.currentBlock(), false);
+                                text += describeRuns(ci.currentBlock(), r == 0);
                         m_out << u"  cell "_s + text;
                     }
             } else if (QTextFrame *child = it.currentFrame()) {

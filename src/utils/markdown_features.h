@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <limits>
+#include <vector>
 
 namespace vesparo {
 
@@ -11,14 +18,119 @@ namespace vesparo {
 inline constexpr QTextDocument::MarkdownFeatures kMarkdownFeatures = QTextDocument::MarkdownFeatures(
     QTextDocument::MarkdownNoHTML | (QTextDocument::MarkdownDialectGitHub & ~0x4000));
 
+// What Qt's reader drops of each table in `markdown`, in order, outside fenced code: the alignment of its
+// delimiter row ('L', 'C' or 'R' a column) and the quotes its rows open with. A table's rows may open with
+// the quotes and indentation of the blocks it is in.
+struct MarkdownTable {
+    QString columns;
+    int quotes = 0;
+};
+
+inline std::vector<MarkdownTable> markdownTables(const QString &markdown)
+{
+    using namespace Qt::StringLiterals;
+    static const QRegularExpression delimiterRow(
+        uR"(^\|?[ \t]*:?-+:?[ \t]*(\|[ \t]*:?-+:?[ \t]*)*\|?[ \t]*$)"_s);
+    std::vector<MarkdownTable> tables;
+    const QStringList lines = markdown.split(u'\n');
+    QString fence;
+    auto opening = [](const QString &line) {
+        qsizetype i = 0;
+        while (i < line.size() && (line.at(i) == u' ' || line.at(i) == u'\t' || line.at(i) == u'>'))
+            ++i;
+        return i;
+    };
+    auto body = [&](const QString &line) { return line.sliced(opening(line)).trimmed(); };
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = body(lines.at(n));
+        if (line.startsWith(u"```"_s) || line.startsWith(u"~~~"_s)) {
+            const QString mark = line.left(3);
+            if (fence.isEmpty())
+                fence = mark;
+            else if (mark == fence)
+                fence.clear();
+            continue;
+        }
+        if (!fence.isEmpty() || n == 0 || !line.contains(u'|') || !delimiterRow.match(line).hasMatch() ||
+            !body(lines.at(n - 1)).contains(u'|'))
+            continue;
+        QString cells = line;
+        if (cells.startsWith(u'|'))
+            cells.remove(0, 1);
+        if (cells.endsWith(u'|'))
+            cells.chop(1);
+        MarkdownTable table;
+        for (const QString &cell : cells.split(u'|')) {
+            const QString c = cell.trimmed();
+            table.columns += c.endsWith(u':') ? (c.startsWith(u':') ? u'C' : u'R') : u'L';
+        }
+        table.quotes = int(lines.at(n).left(opening(lines.at(n))).count(u'>'));
+        tables.push_back(table);
+    }
+    return tables;
+}
+
+// Puts back on the tables that `markdown` made in `document` (those that begin between `from` and `to`)
+// what Qt's reader drops: each column's alignment on its header cell too, where it shows and where the
+// writer finds it when no body cell has it, and the quote a table stands in on its cells' lines, where
+// the writer finds it (nothing shows it).
+inline void markTables(QTextDocument &document, const QString &markdown, int from = 0,
+                       int to = std::numeric_limits<int>::max())
+{
+    if (!markdown.contains(u'|'))
+        return;
+    std::vector<QTextTable *> tables;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+            table && table->firstPosition() >= from && table->firstPosition() <= to)
+            tables.push_back(table);
+    const std::vector<MarkdownTable> marks = markdownTables(markdown);
+    // Where the text's tables cannot be told apart from what Qt read, nothing is changed.
+    if (tables.empty() || tables.size() != marks.size())
+        return;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (marks[t].columns.size() != tables[t]->columns())
+            return;
+    }
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const QString &columns = marks[t].columns;
+        for (int c = 0; c < tables[t]->columns(); ++c) {
+            if (columns.at(c) == u'L')
+                continue;
+            const QTextTableCell cell = tables[t]->cellAt(0, c);
+            if (cell.column() != c)
+                continue;
+            QTextBlockFormat format;
+            format.setAlignment(columns.at(c) == u'C' ? Qt::AlignHCenter : Qt::AlignRight);
+            QTextCursor(cell.firstCursorPosition()).mergeBlockFormat(format);
+        }
+        if (marks[t].quotes == 0)
+            continue;
+        QTextBlockFormat quoted;
+        quoted.setProperty(QTextFormat::BlockQuoteLevel, marks[t].quotes);
+        for (QTextBlock b = document.findBlock(tables[t]->firstPosition());
+             b.isValid() && b.position() <= tables[t]->lastPosition(); b = b.next())
+            QTextCursor(b).mergeBlockFormat(quoted);
+    }
+}
+
 // Reads `markdown` into `document` as setMarkdown does, inside one edit block: outside one, Qt's reader
 // lays out the whole block again for every piece of text it adds, so that a long line with many escapes
 // or marks takes time growing with its square (seconds for 40 KB).
+//
+// Qt's reader keeps a column's alignment in its body cells only, and merges the empty cells that end a row
+// into the cell before them: a column whose body cells are empty, or a table of a header alone, loses it.
+// The alignment of each table's delimiter row is put on its header cells too, where it shows, and where
+// the writer finds it when no body cell has it.
 inline void readMarkdown(QTextDocument &document, const QString &markdown)
 {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     document.setMarkdown(markdown, kMarkdownFeatures);
+    cursor.endEditBlock();
+    // Tables show among the document's frames only once the edit block that made them has ended.
+    cursor.joinPreviousEditBlock();
+    markTables(document, markdown);
     cursor.endEditBlock();
 }
 

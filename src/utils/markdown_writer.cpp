@@ -94,15 +94,23 @@ struct Marker {
     bool operator==(const Marker &) const = default;
 };
 
-// Bold that comes with the block: a heading's own runs carry its size with their weight, and every run of a
-// table's header row is bold.
-std::vector<Marker> markersOf(const QTextCharFormat &f, bool boldImplied)
+// Where a block's runs are written.
+enum class InlineContext { Block, Heading, TableCell, TableHeader };
+
+// Bold that comes with the block shows nothing of the text: a heading's own runs carry its size with their
+// weight, and a header cell is bold to every reader but Qt's, which makes only some of its text bold (none
+// after a quote or code); markdown cannot say a header is not bold. A heading's format where markdown holds
+// no heading (a table's body cell, a list item) shows bold, and is written so.
+std::vector<Marker> markersOf(const QTextCharFormat &f, InlineContext context)
 {
     std::vector<Marker> m;
     // A link without a destination ("[f]()") is still a link to the reader.
     if (f.isAnchor())
         m.push_back({Marker::Link, f.anchorHref()});
-    if (f.fontWeight() >= QFont::DemiBold && !boldImplied && !f.hasProperty(QTextFormat::FontSizeAdjustment))
+    const bool implied =
+        context == InlineContext::TableHeader ||
+        (context == InlineContext::Heading && f.hasProperty(QTextFormat::FontSizeAdjustment));
+    if (f.fontWeight() >= QFont::DemiBold && !implied)
         m.push_back({Marker::Bold, {}});
     if (f.fontItalic())
         m.push_back({Marker::Italic, {}});
@@ -148,7 +156,7 @@ QString linkDestination(const QString &href, bool guarded = false)
 // Writes the runs of one block (or one table cell) as inline markdown.
 class InlineWriter {
 public:
-    enum class Context { Block, Heading, TableCell, TableHeader };
+    using Context = InlineContext;
 
     // The marks that open and close bold and italic text.
     struct Marks {
@@ -158,8 +166,6 @@ public:
         // Addresses that link to themselves written as bare text, as Qt's reader finds them.
         bool bareAddresses = false;
         bool alternate = false;
-        // Bold that opens a header cell left to the reader.
-        bool impliedHeaderBold = false;
         // A paragraph of its own, outside quotes and lists, where a character reference may open the text.
         bool plainParagraph = false;
         // An emphasis run that the text beside it keeps from opening or closing is set apart by an empty
@@ -176,7 +182,6 @@ public:
     InlineWriter(Context context, Marks marks)
         : m_context(context)
         , m_marks(std::move(marks))
-        , m_headerLead(context == Context::TableHeader && m_marks.impliedHeaderBold)
     {}
 
     void fragment(const QTextCharFormat &format, QString text)
@@ -196,18 +201,16 @@ public:
             return;
         if (m_marks.bareAddresses && format.isAnchor() && !MarkdownWriter::isCodeFormat(format) &&
             (format.anchorHref() == text || format.anchorHref() == u"http://"_s + text)) {
-            std::vector<Marker> markers = markersOf(format, false);
+            std::vector<Marker> markers = markersOf(format, m_context);
             std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
-            m_headerLead = false;
             transition(markers);
             write(text);
             return;
         }
         if (isAutolink(format, text)) {
             // Written as a link, its text would be found as an address again inside the link's text.
-            std::vector<Marker> markers = markersOf(format, false);
+            std::vector<Marker> markers = markersOf(format, m_context);
             std::erase_if(markers, [](const Marker &m) { return m.kind == Marker::Link; });
-            m_headerLead = false;
             transition(markers);
             // "<" before it would be read as the address's first character.
             if (m_out.endsWith(u'<') && backslashesBefore(m_out.size() - 1) % 2 == 0)
@@ -216,9 +219,8 @@ public:
             return;
         }
         if (MarkdownWriter::isCodeFormat(format)) {
-            m_headerLead = false;
-            code(text, m_marks.separators ? spanning(markersOf(format, false), m_index + 1)
-                                          : markersOf(format, false));
+            code(text, m_marks.separators ? spanning(markersOf(format, m_context), m_index + 1)
+                                          : markersOf(format, m_context));
             return;
         }
         // Emphasis next to a blank does not open or close: blanks go outside the markers.
@@ -232,23 +234,8 @@ public:
             m_pendingBlanks += text;
             return;
         }
-        std::vector<Marker> markers = markersOf(format, false);
-        // Qt's reader makes the plain text that opens a header cell bold, up to the first mark.
-        const bool unmarked = markers.empty();
-        if (m_headerLead && markers == std::vector<Marker>{{Marker::Bold, {}}})
-            markers.clear();
-        else
-            m_headerLead = false;
-        transitionWithBlanks(markers, text.left(begin));
-        QStringView body = QStringView(text).sliced(begin, end - begin);
-        if (m_context == Context::TableHeader && m_out.isEmpty() && unmarked) {
-            // Text that opens a header cell without bold: a character reference first keeps the reader's
-            // bold from it.
-            const char32_t code = body.left(2).toUcs4().front();
-            write(u"&#"_s + QString::number(uint(code)) + u';');
-            body = body.sliced(QChar::requiresSurrogates(code) ? 2 : 1);
-        }
-        plain(body);
+        transitionWithBlanks(markersOf(format, m_context), text.left(begin));
+        plain(QStringView(text).sliced(begin, end - begin));
         m_pendingBlanks = text.sliced(end);
     }
 
@@ -320,13 +307,12 @@ private:
 
     void image(const QTextImageFormat &format, qsizetype count)
     {
-        m_headerLead = false;
         const QString name = format.name();
         const QString title = format.stringProperty(QTextFormat::ImageTitle);
         QString alt;
         for (qsizetype i = 0; i < count; ++i)
             alt += format.stringProperty(QTextFormat::ImageAltText);
-        const std::vector<Marker> markers = markersOf(format, false);
+        const std::vector<Marker> markers = markersOf(format, m_context);
         if (m_image && m_image->name == name && m_image->title == title && m_image->markers == markers) {
             m_image->alt += alt;
             return;
@@ -812,7 +798,6 @@ private:
 
     Context m_context;
     Marks m_marks;
-    bool m_headerLead;
     QString m_out;
     QString m_pendingBlanks;
     std::vector<Marker> m_open;
@@ -883,8 +868,8 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, const
     std::vector<InlineWriter::Upcoming> upcoming;
     for (const Fragment &f : fragments) {
         const bool bare = f.format.isImageFormat() || MarkdownWriter::isCodeFormat(f.format);
-        upcoming.push_back(
-            {markersOf(f.format, false), !bare && std::all_of(f.text.begin(), f.text.end(), isBlank), bare});
+        upcoming.push_back({markersOf(f.format, context),
+                            !bare && std::all_of(f.text.begin(), f.text.end(), isBlank), bare});
     }
     writer.setUpcoming(std::move(upcoming));
     for (const Fragment &f : fragments)
@@ -894,7 +879,7 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, const
 
 // What a reader sees of a block's runs: each character with its markers (blanks only with code, and none
 // at the block's ends) and each image by address, title and text.
-QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
+QString runsOf(const QTextBlock &block, InlineWriter::Context context, bool lineBreaks)
 {
     QStringList runs;
     QString last;
@@ -918,7 +903,7 @@ QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
         lastImage.clear();
         QString key;
         const bool code = MarkdownWriter::isCodeFormat(format);
-        for (const Marker &m : markersOf(format, boldImplied))
+        for (const Marker &m : markersOf(format, context))
             key += QString::number(int(m.kind)) + m.href + u'\x1f';
         if (code)
             key += u'c';
@@ -938,22 +923,21 @@ QString runsOf(const QTextBlock &block, bool boldImplied, bool lineBreaks)
     return out;
 }
 
-// Whether `written` reads back into the runs of `block`, read as a paragraph of its own. `unbolded`: a header
-// cell read where Qt gives its first text no bold (after a quote, code or a rule).
-bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QString &written,
-               bool unbolded = false)
+// Whether `written` reads back into the runs of `block`, read as a paragraph of its own.
+bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QString &written)
 {
     QTextDocument back;
     QTextBlock read;
     if (context == InlineWriter::Context::TableHeader) {
         // A header cell reads with rules of its own: read as one.
-        readMarkdown(back, (unbolded ? u"> q\n\n"_s : QString()) + u"| "_s + written + u" |\n| --- |"_s);
+        readMarkdown(back, u"| "_s + written + u" |\n| --- |"_s);
         QTextTable *table = nullptr;
         for (auto it = back.rootFrame()->begin(); !it.atEnd() && !table; ++it)
             table = qobject_cast<QTextTable *>(it.currentFrame());
         if (!table || table->columns() != 1)
             return false;
-        // After a quote Qt puts the first text of a header in a second block of its cell, the first empty.
+        // After a quote Qt puts the first text of a header in a second block of its cell, the first empty:
+        // the cell's first block that holds text is the one read.
         const QTextTableCell cell = table->cellAt(0, 0);
         read = cell.firstCursorPosition().block();
         for (auto it = cell.begin(); !it.atEnd(); ++it) {
@@ -987,20 +971,18 @@ bool readsBack(const QTextBlock &block, InlineWriter::Context context, const QSt
         }
         return runs;
     };
-    return trimmed(runsOf(read, false, lineBreaks)) == trimmed(runsOf(block, false, lineBreaks));
+    return trimmed(runsOf(read, context, lineBreaks)) == trimmed(runsOf(block, context, lineBreaks));
 }
 
 // Qt's reader pairs runs of "*" by rules of its own (runs side by side join, and a run that can both open
 // and close pairs only by length): where the plain marks would read back otherwise, bold is written with
-// "__" and then italic with "_", marks that never join a run of the other kind. A header cell tries each
-// form with and then without the bold the reader gives its first text; then runs are set apart by empty
-// links where references could not be written, and last, links are cut where the formats in them change.
-// Unless `checked`, the first form is taken as it is: the whole text is read back after.
+// "__" and then italic with "_", marks that never join a run of the other kind; then runs are set apart by
+// empty links where references could not be written, and last, links are cut where the formats in them
+// change. Unless `checked`, the first form is taken as it is: the whole text is read back after.
 QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool plainParagraph = false,
-                   bool escapeAll = false, bool unboldedHeader = false, bool checked = true)
+                   bool escapeAll = false, bool checked = true)
 {
     QString first;
-    const bool header = context == InlineWriter::Context::TableHeader;
     bool links = false;
     for (auto it = block.begin(); !it.atEnd() && !links; ++it)
         links = it.fragment().charFormat().isAnchor();
@@ -1009,28 +991,22 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
         const bool splitLinks = round == 2;
         if (splitLinks && !links)
             break;
-        for (const bool impliedHeaderBold : {true, false}) {
-            // Where Qt gives a header's first text no bold, there is none to leave to it.
-            if ((!header && !impliedHeaderBold) || (header && unboldedHeader && impliedHeaderBold))
-                continue;
-            for (int kind = 0; kind < 15; ++kind) {
-                const int marks5 = kind % 5;
-                const InlineWriter::Marks marks{marks5 == 1 || marks5 == 3 ? u"__"_s : u"**"_s,
-                                                marks5 == 2 || marks5 == 3 ? u"_"_s : u"*"_s,
-                                                kind / 5 == 1,
-                                                kind / 5 == 2,
-                                                marks5 == 4,
-                                                impliedHeaderBold,
-                                                plainParagraph,
-                                                separators,
-                                                splitLinks,
-                                                escapeAll};
-                QString text = inlineText(block, context, marks);
-                if (!checked || readsBack(block, context, text, unboldedHeader))
-                    return text;
-                if (first.isNull())
-                    first = std::move(text);
-            }
+        for (int kind = 0; kind < 15; ++kind) {
+            const int marks5 = kind % 5;
+            const InlineWriter::Marks marks{marks5 == 1 || marks5 == 3 ? u"__"_s : u"**"_s,
+                                            marks5 == 2 || marks5 == 3 ? u"_"_s : u"*"_s,
+                                            kind / 5 == 1,
+                                            kind / 5 == 2,
+                                            marks5 == 4,
+                                            plainParagraph,
+                                            separators,
+                                            splitLinks,
+                                            escapeAll};
+            QString text = inlineText(block, context, marks);
+            if (!checked || readsBack(block, context, text))
+                return text;
+            if (first.isNull())
+                first = std::move(text);
         }
     }
     return first;
@@ -1047,9 +1023,6 @@ public:
         bool quotesInItems = false;
         // Every ASCII punctuation character of the text escaped.
         bool escapeAll = false;
-        // Tables' header cells written for where Qt gives their first text no bold: the writer cannot tell
-        // every such place (after a quote, code or a rule), so it is a form tried when the plain one fails.
-        bool unboldedHeaders = false;
         // Each block's text checked alone in the forms the reader may need; without, the first form.
         bool checked = true;
     };
@@ -1062,7 +1035,6 @@ public:
     // would differ.
     bool heldNested() const { return m_heldNested; }
     bool quotesChosen() const { return m_quotesChosen; }
-    bool wroteTable() const { return m_wroteTable; }
     // Whether lists or quotes nested deeper than the writer keeps were written at its deepest level.
     bool flattened() const { return m_flattened; }
 
@@ -1134,10 +1106,10 @@ private:
             const QString prefix =
                 prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel));
             QStringList lines{prefix + u"***"_s};
-            lines += prefixed(
-                inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, false, m_form.checked)
-                    .split(u'\n'),
-                prefix, prefix);
+            lines +=
+                prefixed(inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked)
+                             .split(u'\n'),
+                         prefix, prefix);
             emitRuleInItem(lines);
             return;
         }
@@ -1163,7 +1135,7 @@ private:
             emitBlock(Kind::Other, {place.prefix + u"---"_s});
             // Outside a list a rule holds no text: what was typed on it follows it as a paragraph.
             const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
-                                            m_form.escapeAll, false, m_form.checked);
+                                            m_form.escapeAll, m_form.checked);
             if (!text.isEmpty()) {
                 m_keepQuotes = place.quotesAround;
                 emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
@@ -1184,7 +1156,7 @@ private:
         m_keepQuotes = place.quotesAround;
         if (const int level = format.headingLevel(); level > 0) {
             QString text =
-                inlineText(b, InlineWriter::Context::Heading, false, m_form.escapeAll, false, m_form.checked);
+                inlineText(b, InlineWriter::Context::Heading, false, m_form.escapeAll, m_form.checked);
             // A run of "#" at a heading's end would be read as its closing sequence.
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
@@ -1193,7 +1165,7 @@ private:
             return;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
-                                        m_form.escapeAll, false, m_form.checked);
+                                        m_form.escapeAll, m_form.checked);
         if (text.isEmpty()) {
             m_keepQuotes = 0;
             m_placedDeep = false;
@@ -1463,10 +1435,10 @@ private:
             text.remove(kObject);
             codeLines = text.split(kLineSeparator);
         }
-        const QString text = code    ? codeLines.join(u'\n')
-                             : table ? table->join(u'\n')
-                                     : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll,
-                                                  false, m_form.checked);
+        const QString text =
+            code    ? codeLines.join(u'\n')
+            : table ? table->join(u'\n')
+                    : inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked);
         // An empty item cannot be written: Qt drops it on reading and hands its list to the block before
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
@@ -1564,7 +1536,6 @@ private:
             m_lists.clear();
             return;
         }
-        m_wroteTable = true;
         QStringList lines;
         auto rowLine = [&](int row) -> QString {
             const auto context =
@@ -1576,9 +1547,8 @@ private:
                 if (cell.row() == row && cell.column() == col) {
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (it.currentBlock().isValid()) {
-                            const QString part =
-                                inlineText(it.currentBlock(), context, false, m_form.escapeAll,
-                                           m_form.unboldedHeaders, m_form.checked);
+                            const QString part = inlineText(it.currentBlock(), context, false,
+                                                            m_form.escapeAll, m_form.checked);
                             if (!part.isEmpty())
                                 parts << part;
                         }
@@ -1590,10 +1560,9 @@ private:
         };
         lines << rowLine(0);
         QStringList delimiters;
-        const int sample = t->rows() > 1 ? 1 : 0;
         for (int col = 0; col < t->columns(); ++col) {
             // Qt reads "---" and ":--" alike, as left: the plain form is the one written.
-            const Qt::Alignment a = t->cellAt(sample, col).firstCursorPosition().blockFormat().alignment();
+            const Qt::Alignment a = markdown::columnAlignment(*t, col);
             if (a & Qt::AlignHCenter)
                 delimiters << u":-:"_s;
             else if (a & Qt::AlignRight)
@@ -1746,7 +1715,6 @@ private:
     bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;
-    bool m_wroteTable = false;
     QString m_out;
     int m_keepQuotes = 0; // for the next block
     Kind m_last = Kind::None;
@@ -1780,13 +1748,10 @@ QString listIndents(const QTextDocument &document)
 // can still be read otherwise.
 QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back)
 {
-    // Each way to place blocks, with headers first as Qt usually reads them and then without their bold,
-    // and then all of that again with every punctuation character escaped.
-    static constexpr DocumentWriter::Form forms[] = {
-        {true, false, false, false}, {false, false, false, false}, {true, true, false, false},
-        {true, false, false, true},  {false, false, false, true},  {true, true, false, true},
-        {true, false, true, false},  {false, false, true, false},  {true, true, true, false},
-        {true, false, true, true},   {false, false, true, true},   {true, true, true, true}};
+    // Each way to place blocks, and then each again with every punctuation character escaped.
+    static constexpr DocumentWriter::Form forms[] = {{true, false, false}, {false, false, false},
+                                                     {true, true, false},  {true, false, true},
+                                                     {false, false, true}, {true, true, true}};
     const QString indents = listIndents(document);
     struct Tried {
         QString text;
@@ -1796,20 +1761,17 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
     std::vector<Tried> tried;
     bool held = false;
     bool quotes = false;
-    bool tables = false;
     for (const DocumentWriter::Form &form : forms) {
         // Escapes change no block: they are worth trying only when no form reads back. A form whose choice
         // came up nowhere would write the same text again.
         if ((form.escapeAll &&
              std::any_of(tried.begin(), tried.end(), [](const Tried &t) { return t.same; })) ||
-            (!form.holdNested && !held) || (form.quotesInItems && !quotes) ||
-            (form.unboldedHeaders && !tables))
+            (!form.holdNested && !held) || (form.quotesInItems && !quotes))
             continue;
         DocumentWriter writer(form);
         QString text = writer.write(document);
         held = held || writer.heldNested();
         quotes = quotes || writer.quotesChosen();
-        tables = tables || writer.wroteTable();
         if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
             continue;
         auto read = std::make_unique<QTextDocument>();

@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -175,7 +177,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Return);
              e.type(u"c"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2 c|}"},
         {"a list and a table pasted into a table cell",
          [](Editor &e) {
              e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
@@ -185,7 +187,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.paste(u"- x\n- y"_s);
              e.paste(u"| c |\n|---|\n| 3 |"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2x yc 3|}"},
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2x y|}{c|b}{ 3|}"},
         {"typed into a table cell after a break",
          [](Editor &e) {
              e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
@@ -193,7 +195,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Return, Qt::ShiftModifier);
              e.type(u"c"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2 c|}"},
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2 c|}"},
         {"a link right before bold",
          [](Editor &e) {
              e.paste(u"[link](https://x.test)"_s);
@@ -252,7 +254,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"x"_s);
              e.click(u"Check list"_s);
          },
-         "table 2x2\n  cell {a|b}\n  cell {b|b}\n  cell {1|}\n  cell {2|}\n"
+         "table 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2|}\n"
          "[list -1 d1 L0#0 marker 1 h0 q0] {x|}"},
         {"an item emptied out of its list between an item and its nested list",
          [](Editor &e) {
@@ -275,6 +277,319 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
         Editor reopened(QString::fromStdString(saved));
         EXPECT_EQ(reopened.shape(), shape) << saved;
         EXPECT_EQ(reopened.saved(), saved);
+    }
+}
+
+// Selects from the end of the text back to its start, so that the caret stands on the first line.
+void selectAllBackwards(Editor &e)
+{
+    QTextCursor c(e.text()->document());
+    c.movePosition(QTextCursor::End);
+    c.setPosition(0, QTextCursor::KeepAnchor);
+    e.text()->setTextCursor(c);
+}
+
+void caretIn(Editor &e, const QString &text)
+{
+    QTextCursor c(blockWith(*e.text()->document(), text));
+    e.text()->setTextCursor(c);
+}
+
+// Each button over a selection changes its own property of each selected line and leaves the lines that
+// cannot take it as they were: the format of the caret's line is never copied onto the others.
+TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
+{
+    const QString fourKinds = u"first line\n\n- item\n\nsecond line\n\n---"_s;
+    const QString codeFirst = u"```\ncode\n```\n\ntext\n\n- item"_s;
+    const QString headingListTable =
+        u"## Heading\n\n- a\n- b\n\n| x | y |\n|---|---|\n| 1 | **2** |\n\nend"_s;
+    struct Case {
+        const char *name;
+        QString markdown;
+        std::function<void(Editor &)> edit;
+        std::string shape;
+    };
+    const QList<Case> cases = {
+        {"Bulleted list over text, an item, text and a rule", fourKinds,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Bulleted list"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {first line|}\n[list -1 d1 L0#1 marker 0 h0 q0] {item|}\n"
+         "[list -1 d1 L0#2 marker 0 h0 q0] {second line|}\n[h0 q0 rule] "},
+        {"Bulleted list pressed twice takes the lines out again", fourKinds,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Bulleted list"_s);
+             e.click(u"Bulleted list"_s);
+         },
+         "[h0 q0] {first line|}\n[h0 q0] {item|}\n[h0 q0] {second line|}\n[h0 q0 rule] "},
+        {"Numbered list with the caret on code", codeFirst,
+         [](Editor &e) {
+             selectAllBackwards(e);
+             e.click(u"Numbered list"_s);
+         },
+         "[h0 q0 code:] {code|c}\n[list -4 d1 L0#0 marker 0 h0 q0] {text|}\n"
+         "[list -4 d1 L0#1 marker 0 h0 q0] {item|}"},
+        {"Check list with the caret on code", codeFirst,
+         [](Editor &e) {
+             selectAllBackwards(e);
+             e.click(u"Check list"_s);
+         },
+         "[h0 q0 code:] {code|c}\n[list -1 d1 L0#0 marker 1 h0 q0] {text|}\n"
+         "[list -1 d1 L0#1 marker 1 h0 q0] {item|}"},
+        {"Quote with the caret on code", codeFirst,
+         [](Editor &e) {
+             selectAllBackwards(e);
+             e.click(u"Quote"_s);
+         },
+         "[h0 q1 code:] {code|c}\n[h0 q1] {text|}\n[list -1 d1 L0#0 marker 0 h0 q1] {item|}"},
+        {"Quote over a heading, a list and a table", headingListTable,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Quote"_s);
+         },
+         "[h0 q1] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q1] {a|}\n[list -1 d1 L0#1 marker 0 h0 q1] {b|}\n"
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h0 q1] {end|}"},
+        {"a heading picked over text, an item and a table", headingListTable,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.pickHeading(1);
+         },
+         "[h3 q0] {Heading|}\n[h3 q0] {a|}\n[h3 q0] {b|}\n"
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h3 q0] {end|}"},
+        {"a heading picked in a header cell", headingListTable,
+         [](Editor &e) {
+             caretIn(e, u"x"_s);
+             e.pickHeading(0);
+             e.type(u"z"_s);
+         },
+         "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d1 L0#1 marker 0 h0 q0] {b|}\n"
+         "table 2x2 LL\n  cell {zx|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h0 q0] {end|}"},
+        {"Clear formatting over text, an image, a link and a table, undone and redone",
+         u"**bold** ![i](a.png) [l](https://e.x)\n\n| x |\n|---|\n| *1* |\n\nend"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Clear formatting"_s);
+             e.key(Qt::Key_Z, Qt::ControlModifier);
+             e.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         "[h0 q0] {bold |}{a.png \"\" i|img}{ |}{l| a=https://e.x}\ntable 2x1 L\n  cell {x|}\n  cell {1|}\n"
+         "[h0 q0] {end|}"},
+        {"a heading picked on an item takes it out of its list", headingListTable,
+         [](Editor &e) {
+             caretIn(e, u"b"_s);
+             e.pickHeading(0);
+         },
+         "[h2 q0] {Heading|}\n[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[h2 q0] {b|}\n"
+         "table 2x2 LL\n  cell {x|}\n  cell {y|}\n  cell {1|}\n  cell {2|b}\n[h0 q0] {end|}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor first(u"# Findings\n\n"_s + c.markdown);
+        c.edit(first);
+        const std::string shape = "[h1 q0] {Findings|}\n" + c.shape;
+        EXPECT_EQ(first.shape(), shape);
+        // What shows is what saves: no line shows a heading's size that is not a heading.
+        for (QTextBlock b = first.text()->document()->begin(); b.isValid(); b = b.next()) {
+            const bool heading =
+                b.blockFormat().headingLevel() > 0 && !b.textList() && !QTextCursor(b).currentTable();
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                EXPECT_EQ(it.fragment().charFormat().hasProperty(QTextFormat::FontSizeAdjustment), heading)
+                    << b.text().toStdString();
+        }
+
+        const std::string saved = first.saved();
+        Editor reopened(QString::fromStdString(saved));
+        EXPECT_EQ(reopened.shape(), shape) << saved;
+        EXPECT_EQ(reopened.saved(), saved);
+    }
+}
+
+// A paste puts its blocks in as they are, and keeps its images and link addresses wherever it lands.
+TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
+{
+    const QString table = u"| Date | Provider |\n|---|---|\n| 1 | 2 |"_s;
+    struct Case {
+        const char *name;
+        QString markdown;
+        std::function<void(Editor &)> edit;
+        std::string shape;
+    };
+    const QList<Case> cases = {
+        {"a heading and a paragraph after the last line", u"End."_s,
+         [](Editor &e) {
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.key(Qt::Key_Return);
+             e.paste(u"## Sub heading\n\nA paragraph."_s);
+         },
+         "[h0 q0] {End.|}\n[h2 q0] {Sub heading|}\n[h0 q0] {A paragraph.|}"},
+        {"a heading in the middle of a line", u"before after"_s,
+         [](Editor &e) {
+             caretIn(e, u"before after"_s);
+             for (int i = 0; i < 6; ++i)
+                 e.key(Qt::Key_Right);
+             e.paste(u"## Sub"_s);
+         },
+         "[h0 q0] {before|}\n[h2 q0] {Sub|}\n[h0 q0] {after|}"},
+        {"a heading into an item is the item's text", u"- item"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.paste(u"## Sub"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {itemSub|}"},
+        {"an image at the end of a line of code", u"```\nlet x;\n```"_s,
+         [](Editor &e) {
+             caretIn(e, u"let x;"_s);
+             e.key(Qt::Key_End);
+             e.paste(u"![img](https://e.x/pic.png) after"_s);
+         },
+         "[h0 q0 code:] {let x;![img](https://e.x/pic.png) after|c}"},
+        {"a link and lines into code", u"```\nlet x;\n```"_s,
+         [](Editor &e) {
+             caretIn(e, u"let x;"_s);
+             e.key(Qt::Key_End);
+             e.paste(u" [l](https://e.x)\n**b**"_s);
+         },
+         "[h0 q0 code:] {let x; [l](https://e.x)|c}\n[h0 q0 code:] {**b**|c}"},
+        {"an item with an image and a link into a cell", table,
+         [](Editor &e) {
+             caretIn(e, u"2"_s);
+             e.key(Qt::Key_End);
+             e.paste(u"- item ![i](a.png) [l](https://e.x)"_s);
+         },
+         "table 2x2 LL\n  cell {Date|}\n  cell {Provider|}\n  cell {1|}\n"
+         "  cell {2item |}{a.png \"\" i|img}{ |}{l| a=https://e.x}"},
+        {"a heading into a cell", table,
+         [](Editor &e) {
+             caretIn(e, u"1"_s);
+             e.key(Qt::Key_End);
+             e.paste(u"## Sub"_s);
+         },
+         "table 2x2 LL\n  cell {Date|}\n  cell {Provider|}\n  cell {1Sub|}\n  cell {2|}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor first(u"# Findings\n\n"_s + c.markdown);
+        c.edit(first);
+        const std::string shape = "[h1 q0] {Findings|}\n" + c.shape;
+        EXPECT_EQ(first.shape(), shape);
+        const std::string saved = first.saved();
+        Editor reopened(QString::fromStdString(saved));
+        EXPECT_EQ(reopened.shape(), shape) << saved;
+        EXPECT_EQ(reopened.saved(), saved);
+    }
+}
+
+// A table keeps what its text said that the editor cannot show: the alignment of a column whose body cells
+// are empty, and the quote it stands in, whether it was opened, pasted or loaded as a later part.
+TEST(SectionEditorTyping, TablesKeepTheirAlignmentsAndQuotes)
+{
+    const struct {
+        const char *name;
+        QString table;
+        std::string written;
+    } tables[] = {
+        {"columns of empty body cells", u"| A | B | C |\n|:--|:-:|--:|\n| x |  |  |"_s,
+         "| A | B | C |\n| --- | :-: | --: |\n| x |  |  |"},
+        {"a header alone", u"| A | B |\n|:-:|--:|"_s, "| A | B |\n| :-: | --: |"},
+        {"a quoted table", u"> | A | B |\n> |---|--:|\n> | x | y |"_s,
+         "> | A | B |\n> | --- | --: |\n> | x | y |"},
+    };
+    const auto opened = [](const QString &table) {
+        return std::make_unique<Editor>(u"# Findings\n\n"_s + table);
+    };
+    const auto pasted = [](const QString &table) {
+        auto e = std::make_unique<Editor>(u"# Findings\n\nBefore."_s);
+        e->key(Qt::Key_End, Qt::ControlModifier);
+        e->key(Qt::Key_Return);
+        e->paste(table);
+        return e;
+    };
+    const auto loadedLater = [](const QString &table) {
+        const QString filler =
+            QString(u"Words of the first part. "_s).repeated(int(ReportSectionEditing::kChunkLimit / 25));
+        auto e = std::make_unique<Editor>(u"# Findings\n\nIntro.\n\n"_s + filler + u"\n\n"_s + table);
+        EXPECT_TRUE(e->editing->hasMoreChunks());
+        // Select all takes in the whole section.
+        e->key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(e->editing->hasMoreChunks());
+        e->key(Qt::Key_End, Qt::ControlModifier);
+        return e;
+    };
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<Editor>(const QString &)> make;
+    } ways[] = {{"opened", opened}, {"pasted", pasted}, {"loaded later", loadedLater}};
+    for (const auto &way : ways) {
+        for (const auto &t : tables) {
+            SCOPED_TRACE(std::string(way.name) + ", " + t.name);
+            const std::unique_ptr<Editor> e = way.make(t.table);
+            const std::string saved = e->saved();
+            EXPECT_NE(saved.find(t.written), std::string::npos) << saved;
+            Editor reopened(QString::fromStdString(saved));
+            EXPECT_EQ(reopened.saved(), saved);
+        }
+    }
+}
+
+// Undo steps back through the edits and redo brings every one of them back, also where the edits needed
+// cleaning up (text typed next to code, text typed on a rule's line).
+TEST(SectionEditorTyping, RedoGivesBackWhatUndoTookAway)
+{
+    struct Case {
+        const char *name;
+        QString markdown;
+        std::function<void(Editor &)> edit;
+        std::function<void(Editor &)> redo;
+    };
+    const auto redoKeys = [](Editor &e) {
+        for (int i = 0; i < 5; ++i)
+            e.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto redoButton = [](Editor &e) {
+        for (int i = 0; i < 5; ++i)
+            e.click(u"Redo"_s);
+    };
+    const auto afterCode = [](Editor &e) {
+        e.key(Qt::Key_End, Qt::ControlModifier);
+        e.type(u" first"_s);
+        e.key(Qt::Key_Return);
+        e.type(u"second line"_s);
+    };
+    const auto afterRule = [](Editor &e) {
+        e.key(Qt::Key_End, Qt::ControlModifier);
+        e.type(u"Before"_s);
+        e.key(Qt::Key_Return);
+        e.paste(u"---"_s);
+        e.type(u"a"_s);
+        e.key(Qt::Key_Return);
+        e.type(u"b"_s);
+    };
+    const QString code = u"```\nlet x = 1;\n```\n\nEnd."_s;
+    const QList<Case> cases = {
+        {"text after code, redone with keys", code, afterCode, redoKeys},
+        {"text after code, redone with the button", code, afterCode, redoButton},
+        {"text after a pasted rule, redone with keys", QString(), afterRule, redoKeys},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e(u"# Findings\n\n"_s + c.markdown);
+        const QString before = e.text()->toPlainText();
+        c.edit(e);
+        const QString typed = e.text()->toPlainText();
+        const std::string saved = e.saved();
+        for (int i = 0; i < 5; ++i)
+            e.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(e.text()->toPlainText(), typed);
+        c.redo(e);
+        EXPECT_EQ(e.text()->toPlainText(), typed);
+        EXPECT_EQ(e.saved(), saved);
+        // And all the way back: a clean-up that made an edit of each undo would never let the history run
+        // out.
+        for (int i = 0; i < 100 && e.text()->document()->isUndoAvailable(); ++i)
+            e.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.text()->toPlainText(), before);
     }
 }
 

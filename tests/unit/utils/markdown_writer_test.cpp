@@ -20,7 +20,8 @@ namespace {
 
 // What a reader sees of a document: block kinds, nesting, markers and runs with their formats. Qt carries
 // a task marker over to blocks after a list, so markers count only inside lists.
-QString describeBlock(const QTextBlock &b)
+// `boldShows`: false in a table's header, which every reader makes bold (Qt only some of its text).
+QString describeBlock(const QTextBlock &b, bool boldShows = true)
 {
     const QTextBlockFormat f = b.blockFormat();
     QString out = u"["_s;
@@ -82,8 +83,8 @@ QString describeBlock(const QTextBlock &b)
         }
         lastImage.clear();
         out += u"{"_s + run.text + u"|"_s;
-        // Header cells come out bold on their own; their weight says nothing about the text.
-        if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0)
+        // A heading's runs come out bold on their own: that weight says nothing about the text.
+        if (c.fontWeight() >= QFont::DemiBold && f.headingLevel() == 0 && boldShows)
             out += u'b';
         if (c.fontItalic())
             out += u'i';
@@ -109,7 +110,12 @@ void describeFrame(QTextFrame *frame, QStringList &out)
                     QString text;
                     for (auto ci = cell.begin(); !ci.atEnd(); ++ci)
                         if (ci.currentBlock().isValid())
-                            text += describeBlock(ci.currentBlock()).section(u"] "_s, 1);
+                            text += describeBlock(ci.currentBlock(), r > 0).section(u"] "_s, 1);
+                    // A body cell shows its column's alignment.
+                    if (r > 0)
+                        text += u" align "_s +
+                                QString::number(int(cell.firstCursorPosition().blockFormat().alignment() &
+                                                    Qt::AlignHorizontal_Mask));
                     out << u"  cell "_s + text;
                 }
         } else if (QTextFrame *child = it.currentFrame()) {
@@ -181,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"tilde_code", "~~~\n`x` and ```\n~~~"}, Construct{"rule", "above\n\n---\n\nbelow"},
         Construct{"table_with_pipe", "| A | B \\| c |\n|:--|--:|\n| 1 | 2 \\| 3 |\n| **b** | `co|de` |"},
         Construct{"table_aligned", "| L | C | R | N |\n|:--|:-:|--:|---|\n| l | c | r | n |"},
+        // Qt merges the empty cells that end a row into the cell before them: the column's alignment is
+        // in the rows below.
+        Construct{"table_aligned_below_a_row_of_merged_empty_cells",
+                  "| L | C | R |\n|:--|:-:|--:|\n| x |  |  |\n| l | c | r |"},
         Construct{"nested_inline", "**bold *both* bold** and ~~strike **strong**~~ and `co*de` and ***x***"},
         Construct{
             "links",
@@ -549,6 +559,82 @@ TEST(MarkdownWriter, EmptyDocumentWritesNothing)
 
 // Shapes the editor makes that markdown says otherwise or not at all: each is written so that its text
 // comes back, the way the reader shows it.
+
+// Qt keeps a column's alignment in its body cells only, and merges the empty cells that end a row into the
+// cell before them: read as the program reads, the delimiter row's alignment stays on the header.
+TEST(MarkdownWriter, AColumnWithoutBodyCellsOfItsOwnKeepsItsAlignment)
+{
+    for (const QString &markdown :
+         {u"| A | B | C |\n| --- | :-: | --: |\n| x |  |  |"_s, u"| A | B | C |\n| --- | :-: | --: |"_s,
+          u"> q\n>\n> | A | B | C |\n> |:--|:-:|--:|\n> |  | y |  |"_s}) {
+        QTextDocument doc;
+        vesparo::readMarkdown(doc, markdown);
+        const QString written = MarkdownWriter::write(doc);
+        EXPECT_TRUE(written.contains(u"| --- | :-: | --: |"_s)) << written.toStdString();
+    }
+}
+
+// Every reader but Qt's makes a header cell bold, and Qt makes only some of its text bold (none after a
+// quote): a header is written as its text, never with character references that would keep Qt's bold off
+// and that stand in the saved text for other readers.
+TEST(MarkdownWriter, HeaderCellsAreWrittenWithoutCharacterReferences)
+{
+    QTextDocument cleared;
+    cleared.setMarkdown(u"| Date | Provider |\n|---|---|\n| a | b |"_s, kMarkdownFeatures);
+    QTextCursor all(&cleared);
+    all.select(QTextCursor::Document);
+    QTextCharFormat normal;
+    normal.setFontWeight(QFont::Normal);
+    all.mergeCharFormat(normal);
+    QTextDocument quoted;
+    quoted.setMarkdown(u"> > q\n>\n> | Date |\n> |---|\n> | 1 |"_s, kMarkdownFeatures);
+    QTextDocument afterQuote;
+    afterQuote.setMarkdown(u"> q\n\n| **Date** | Provider |\n| --- | --- |"_s, kMarkdownFeatures);
+    for (const QTextDocument *doc : {&cleared, &quoted, &afterQuote}) {
+        const QString written = MarkdownWriter::write(*doc);
+        EXPECT_FALSE(written.contains(u"&#"_s)) << written.toStdString();
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(describe(back).toStdString(), describe(*doc).toStdString()) << written.toStdString();
+    }
+}
+
+// A heading's format where markdown has no heading shows as bold text: it is written as bold, never as
+// character references that keep the header's bold off and that other readers show as they stand.
+TEST(MarkdownWriter, AHeadingsFormatInACellOrAnItemIsWrittenAsBold)
+{
+    QTextDocument doc;
+    doc.setMarkdown(u"| Date | Provider |\n|---|---|\n| 2024 | Clinic |\n\n- one\n- two"_s,
+                    kMarkdownFeatures);
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    heading.setProperty(QTextFormat::FontSizeAdjustment, 2);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.text() == u"Date"_s || b.text() == u"Clinic"_s || b.text() == u"one"_s) {
+            QTextCursor c(b);
+            QTextBlockFormat level;
+            level.setHeadingLevel(2);
+            c.mergeBlockFormat(level);
+            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(heading);
+        }
+    }
+    const QString written = MarkdownWriter::write(doc);
+    EXPECT_FALSE(written.contains(u"&#"_s)) << written.toStdString();
+    QTextDocument back;
+    back.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(back.toPlainText().toStdString(), doc.toPlainText().toStdString()) << written.toStdString();
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty())
+            continue;
+        const bool bold = b.text() == u"Date"_s || b.text() == u"Provider"_s || b.text() == u"Clinic"_s ||
+                          b.text() == u"one"_s;
+        EXPECT_EQ(b.begin().fragment().charFormat().fontWeight() >= QFont::DemiBold, bold)
+            << b.text().toStdString() << " in\n"
+            << written.toStdString();
+    }
+}
+
 TEST(MarkdownWriter, TextTypedOnARuleFollowsIt)
 {
     QTextDocument doc;

@@ -4,10 +4,12 @@
 #include "presentation/components/icon_button.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
+#include "utils/markdown_normaliser.h"
 #include "utils/markdown_writer.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,10 +17,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -37,54 +41,20 @@ namespace vesparo {
 
 namespace {
 
-// A block quoted `level` deep (0: not quoted), indented as Qt's reader indents each level of quote.
-void setQuoteLevel(QTextBlockFormat &format, int level)
-{
-    constexpr int kQuoteIndent = 40;
-    if (level > 0)
-        format.setProperty(QTextFormat::BlockQuoteLevel, level);
-    else
-        format.clearProperty(QTextFormat::BlockQuoteLevel);
-    format.setLeftMargin(kQuoteIndent * level);
-    format.setRightMargin(kQuoteIndent * level);
-}
+using Normaliser = MarkdownNormaliser;
 
-// The quote level of the item that the list of `first`, its first item, nests in, as a reader of the
-// markdown finds it: the nearest item before it in a less indented list, past items of lists as deep or
-// deeper and lines that show nothing. 0 where the list nests in none.
-int quoteOfParentItem(const QTextBlock &first)
+// The blocks a command of the toolbar changes: those of the selection, or the caret's.
+QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
 {
-    const int indent = first.textList()->format().indent();
-    if (indent <= 1)
-        return 0;
-    for (QTextBlock b = first.previous(); b.isValid(); b = b.previous()) {
-        if (QTextList *list = b.textList()) {
-            if (list->format().indent() < indent)
-                return b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel);
-            continue;
-        }
-        const QTextBlockFormat f = b.blockFormat();
-        if (!b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) ||
-            f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || QTextCursor(b).currentTable())
-            return 0;
+    QList<QTextBlock> blocks;
+    const QTextDocument *doc = cursor.document();
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        blocks << b;
+        if (b == last)
+            break;
     }
-    return 0;
-}
-
-// Takes `block`, an item, out of its list: a line of its own kind, with no marker or indent.
-void takeOutOfList(const QTextBlock &block)
-{
-    block.textList()->remove(block);
-    QTextBlockFormat plain = block.blockFormat();
-    plain.clearProperty(QTextFormat::ObjectIndex);
-    plain.setIndent(0);
-    plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
-    QTextCursor(block).setBlockFormat(plain);
-}
-
-bool isRule(const QTextBlock &block)
-{
-    return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    return blocks;
 }
 
 // Gives the cursor's block the kind `block` had before an edit that merged it away, back in its list: a list
@@ -142,15 +112,27 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+            m_owner->undoOrRedo(event->matches(QKeySequence::Undo));
+            return;
+        }
         if (!handleAroundRule(event))
             QTextEdit::keyPressEvent(event);
-        m_owner->normaliseEdit();
     }
 
-    void inputMethodEvent(QInputMethodEvent *event) override
+    void contextMenuEvent(QContextMenuEvent *event) override
     {
-        QTextEdit::inputMethodEvent(event);
-        m_owner->normaliseEdit();
+        // The menu's Undo and Redo go through the editor's own, like the keys and the toolbar's.
+        std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+        for (QAction *action : menu->actions()) {
+            const bool undo = action->objectName() == u"edit-undo"_s;
+            if (!undo && action->objectName() != u"edit-redo"_s)
+                continue;
+            action->disconnect();
+            connect(action, &QAction::triggered, m_owner,
+                    [owner = m_owner, undo] { owner->undoOrRedo(undo); });
+        }
+        menu->exec(event->globalPos());
     }
 
 private:
@@ -163,14 +145,14 @@ private:
             return false;
         const QTextBlock block = cursor.block();
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && isRule(block) && !(event->modifiers() & Qt::ShiftModifier)) {
+        if (enter && Normaliser::isRule(block) && !(event->modifiers() & Qt::ShiftModifier)) {
             cursor.movePosition(QTextCursor::EndOfBlock);
-            cursor.insertBlock(paragraphLike(block.blockFormat()), QTextCharFormat());
+            cursor.insertBlock(Normaliser::paragraphLike(block.blockFormat()), QTextCharFormat());
             setTextCursor(cursor);
             return true;
         }
         if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
-            cursor.atBlockStart() && block.previous().isValid() && isRule(block.previous()) &&
+            cursor.atBlockStart() && block.previous().isValid() && Normaliser::isRule(block.previous()) &&
             block.previous().length() == 1) {
             const BlockKind own(block);
             cursor.beginEditBlock();
@@ -183,19 +165,6 @@ private:
             return true;
         }
         return false;
-    }
-
-public:
-    // A plain paragraph at the quote level of `format`.
-    static QTextBlockFormat paragraphLike(const QTextBlockFormat &format)
-    {
-        QTextBlockFormat paragraph;
-        if (const int level = format.intProperty(QTextFormat::BlockQuoteLevel); level > 0) {
-            paragraph.setProperty(QTextFormat::BlockQuoteLevel, level);
-            paragraph.setLeftMargin(format.leftMargin());
-            paragraph.setRightMargin(format.rightMargin());
-        }
-        return paragraph;
     }
 
 private:
@@ -240,20 +209,6 @@ std::pair<QChar, qsizetype> fenceOf(QStringView line)
     while (i + n < line.size() && line.at(i + n) == c)
         ++n;
     return n >= 3 ? std::pair{c, n} : std::pair{QChar(), qsizetype(0)};
-}
-
-QTextCharFormat headingCharFormat(int level)
-{
-    QTextCharFormat f;
-    if (level > 0) {
-        f.setFontWeight(QFont::Bold);
-        // The sizes Qt's markdown reader gives headings, so that a written heading reads back the same.
-        f.setProperty(QTextFormat::FontSizeAdjustment, std::max(0, 4 - level));
-    } else {
-        f.setFontWeight(QFont::Normal);
-        f.clearProperty(QTextFormat::FontSizeAdjustment);
-    }
-    return f;
 }
 
 } // namespace
@@ -474,7 +429,8 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &ReportSectionEditing::showFormatAt);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this,
             [this] { showFormatAt(m_editor->currentCharFormat()); });
-    connect(m_editor->document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+    QTextDocument *doc = m_editor->document();
+    connect(doc, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         if (m_normalising)
             return;
         if (m_dirtyFrom > m_dirtyTo) {
@@ -484,6 +440,16 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
             m_dirtyFrom = std::min(m_dirtyFrom, from);
             m_dirtyTo = std::max(m_dirtyTo, from + added);
         }
+    });
+    // Told once an edit is complete, whatever made it (keys, the toolbar, a paste, a drop, an input method).
+    connect(doc, &QTextDocument::contentsChanged, this, &ReportSectionEditing::normaliseEdit);
+    connect(m_editor, &QTextEdit::selectionChanged, this, [this] {
+        // Select all covers the whole section, loaded or not: what is done to the selection (delete, paste
+        // over it) is done to all of it.
+        const QTextCursor cursor = m_editor->textCursor();
+        if (m_hasMore && cursor.hasSelection() && cursor.selectionStart() == 0 &&
+            cursor.selectionEnd() == m_editor->document()->characterCount() - 1)
+            selectWholeSection();
     });
 
     setEditorContent();
@@ -509,13 +475,11 @@ QWidget *ReportSectionEditing::buildToolbar()
                                          .takesFocus = false},
                                         toolbar);
         connect(b, &QToolButton::clicked, this, slot);
-        // Whatever a button did, the text stays in a shape markdown can hold.
-        connect(b, &QToolButton::clicked, this, &ReportSectionEditing::normaliseEdit);
         row->addWidget(b);
         return b;
     };
-    add(u"undo"_s, u"Undo"_s, [this] { m_editor->undo(); });
-    add(u"redo"_s, u"Redo"_s, [this] { m_editor->redo(); });
+    add(u"undo"_s, u"Undo"_s, [this] { undoOrRedo(true); });
+    add(u"redo"_s, u"Redo"_s, [this] { undoOrRedo(false); });
     m_boldButton = add(u"format_bold"_s, u"Bold"_s, [this] {
         toggleCharFormat(
             [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::DemiBold; },
@@ -536,20 +500,13 @@ QWidget *ReportSectionEditing::buildToolbar()
                              f.setFontFamilies(on ? QStringList{u"monospace"_s} : QStringList{});
                          });
     });
-    add(u"format_clear"_s, u"Clear formatting"_s, [this] {
-        QTextCursor cursor = m_editor->textCursor();
-        const int level = cursor.blockFormat().headingLevel();
-        cursor.setCharFormat(headingCharFormat(level));
-        m_editor->setCurrentCharFormat(headingCharFormat(level));
-        showFormatAt(m_editor->currentCharFormat());
-    });
+    add(u"format_clear"_s, u"Clear formatting"_s, [this] { clearFormatting(); });
     m_headingPicker = new QComboBox(toolbar);
     m_headingPicker->addItems({u"Heading 2"_s, u"Heading 3"_s, u"Normal text"_s});
     m_headingPicker->setCurrentIndex(2);
     m_headingPicker->setFocusPolicy(Qt::NoFocus);
     connect(m_headingPicker, &QComboBox::activated, this, [this](int index) {
         setHeadingLevel(index == 0 ? 2 : index == 1 ? 3 : 0);
-        normaliseEdit();
     });
     row->addWidget(m_headingPicker);
     add(u"format_list_numbered"_s, u"Numbered list"_s,
@@ -574,7 +531,7 @@ void ReportSectionEditing::setEditorContent()
     m_hasMore = m_chunks.size() >= 2;
     QTextDocument *doc = m_editor->document();
     doc->setUndoRedoEnabled(false);
-    doc->setMarkdown(m_chunks.value(0), kMarkdownFeatures);
+    readMarkdown(*doc, m_chunks.value(0));
     m_heading.clear();
     // The section's own title stays out of the editable text; it goes back on save.
     const QTextBlock first = doc->begin();
@@ -626,28 +583,50 @@ void ReportSectionEditing::appendNextChunk()
         m_loading = false;
         return;
     }
-    ++m_index;
-    m_hasMore = m_index < m_chunks.size() - 1;
-    QTextDocument *doc = m_editor->document();
     const QTextCursor selection = m_editor->textCursor();
     const int anchor = selection.anchor();
     const int position = selection.position();
+    appendChunk();
+    QTextDocument *doc = m_editor->document();
+    QTextCursor restored(doc);
+    restored.setPosition(std::clamp(anchor, 0, doc->characterCount() - 1));
+    restored.setPosition(std::clamp(position, 0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(restored);
+    m_loading = false;
+    QTimer::singleShot(0, this, &ReportSectionEditing::maybeLoadMore);
+}
+
+void ReportSectionEditing::appendChunk()
+{
+    ++m_index;
+    m_hasMore = m_index < m_chunks.size() - 1;
+    QTextDocument *doc = m_editor->document();
     doc->setUndoRedoEnabled(false);
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
     // Markdown inserted at the end would merge its first block into the last one: start a fresh block.
     if (!doc->toPlainText().isEmpty())
         end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int from = end.position();
     end.insertMarkdown(m_chunks.at(m_index), kMarkdownFeatures);
+    markTables(*doc, m_chunks.at(m_index), from, end.position());
     doc->setUndoRedoEnabled(true);
-    QTextCursor restored(doc);
-    restored.setPosition(std::clamp(anchor, 0, doc->characterCount() - 1));
-    restored.setPosition(std::clamp(position, 0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-    m_editor->setTextCursor(restored);
     m_dirtyFrom = 0;
     m_dirtyTo = -1;
+}
+
+void ReportSectionEditing::selectWholeSection()
+{
+    if (m_closed || !m_hasMore)
+        return;
+    m_loadTimer->stop();
     m_loading = false;
-    QTimer::singleShot(0, this, &ReportSectionEditing::maybeLoadMore);
+    m_loadingRow->hide();
+    while (m_hasMore)
+        appendChunk();
+    QTextCursor all(m_editor->document());
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(all);
 }
 
 std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
@@ -665,54 +644,7 @@ std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
         cursor.setBlockFormat(first.blockFormat());
         cursor.setBlockCharFormat(first.charFormat());
     }
-    // A break that opens or closes a block shows as an empty line there, which markdown cannot write: a
-    // backslash at a paragraph's end is read as the text "\", and one after an item's marker renumbers it.
-    auto isBreakOrBlank = [](QChar c) { return c == QChar::LineSeparator || c == u' ' || c == u'\t'; };
-    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat format = b.blockFormat();
-        const QString text = b.text();
-        if (!text.contains(QChar::LineSeparator))
-            continue;
-        const bool code = format.hasProperty(QTextFormat::BlockCodeFence);
-        qsizetype end = text.size();
-        while (end > 0 && isBreakOrBlank(text.at(end - 1)))
-            --end;
-        qsizetype start = 0;
-        while (start < end && isBreakOrBlank(text.at(start)))
-            ++start;
-        // Blanks alone are left as they are; only a span holding a break goes. Code keeps its empty lines.
-        if (!code && text.mid(end).contains(QChar::LineSeparator)) {
-            cursor.setPosition(b.position() + int(end));
-            cursor.setPosition(b.position() + int(text.size()), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-        if (!code && text.left(start).contains(QChar::LineSeparator)) {
-            cursor.setPosition(b.position());
-            cursor.setPosition(b.position() + int(start), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-        // Markdown's break inside a block reads back as two blocks of its kind (a paragraph, an item, a line
-        // of code): give the writer those, so that the section saves the same way every time. A heading and
-        // a table's cell are one line each.
-        const bool oneLine = format.headingLevel() > 0 || QTextCursor(b).currentTable();
-        for (int i = b.length() - 2; i >= 0; --i) {
-            if (b.text().at(i) != QChar::LineSeparator)
-                continue;
-            cursor.setPosition(b.position() + i);
-            cursor.deleteChar();
-            if (oneLine) {
-                cursor.insertText(u" "_s);
-            } else {
-                cursor.insertBlock(format, cursor.charFormat());
-            }
-        }
-    }
-    // An empty item is dropped by markdown's reader, which hands its list to the block before: it goes as
-    // an empty line.
-    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
-        if (b.textList() && b.text().trimmed().isEmpty())
-            takeOutOfList(b);
-    }
+    MarkdownNormaliser::prepareForWriting(*copy);
     if (!m_heading.trimmed().isEmpty()) {
         // The heading goes back as a block of its own, never glued onto the text.
         // The first line keeps its own kind (a rule there would vanish under the heading's).
@@ -725,8 +657,8 @@ std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
         QTextBlockFormat heading;
         heading.setHeadingLevel(1);
         cursor.setBlockFormat(heading);
-        cursor.setBlockCharFormat(headingCharFormat(1));
-        cursor.insertText(m_heading, headingCharFormat(1));
+        cursor.setBlockCharFormat(Normaliser::headingCharFormat(1));
+        cursor.insertText(m_heading, Normaliser::headingCharFormat(1));
     }
     return copy;
 }
@@ -777,25 +709,95 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
     if (probe.isEmpty())
         return;
     QTextCursor cursor = m_editor->textCursor();
+    // The tables the paste made, found only once the edit that made them has ended.
+    std::optional<std::pair<int, int>> inserted;
+    // One edit, cleaned up once: one undo takes the whole paste back.
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] {
+        cursor.endEditBlock();
+        if (inserted) {
+            cursor.joinPreviousEditBlock();
+            markTables(*m_editor->document(), expanded, inserted->first, inserted->second);
+            cursor.endEditBlock();
+        }
+        m_editor->setTextCursor(cursor);
+    });
     const QTextBlock first = probe.begin();
     const QTextBlockFormat format = first.blockFormat();
+    if (Normaliser::isCode(m_editor->document()->findBlock(cursor.selectionStart()))) {
+        // Code shows as written: markdown pasted into it is its text, images and addresses included.
+        QString text = expanded;
+        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        cursor.insertText(text);
+        return;
+    }
     const bool inlineOnly = probe.blockCount() == 1 && probe.rootFrame()->childFrames().isEmpty() &&
                             !first.textList() && format.headingLevel() == 0 &&
                             format.intProperty(QTextFormat::BlockQuoteLevel) == 0 &&
-                            !format.hasProperty(QTextFormat::BlockCodeFence) && !isRule(first);
+                            !format.hasProperty(QTextFormat::BlockCodeFence) && !Normaliser::isRule(first);
     if (cursor.currentTable() && !inlineOnly) {
-        // A table's cell is one line of markdown: blocks pasted into it (a table, a list, a heading) go in
-        // as that line's text.
-        QString line = probe.toPlainText();
-        for (QChar &c : line)
-            if (c == u'\n' || c == u'\t' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-                c = u' ';
-        cursor.insertText(line.simplified());
-    } else {
-        cursor.insertMarkdown(expanded, kMarkdownFeatures);
+        pasteIntoCell(cursor, probe);
+        return;
     }
-    m_editor->setTextCursor(cursor);
-    normaliseEdit();
+    cursor.removeSelectedText();
+    // A heading pasted stands as the heading it is, on a line of its own; in an item it is the item's text.
+    const int level = format.headingLevel();
+    const bool heading = level > 0 && !cursor.currentList() && !cursor.currentTable();
+    if (heading && !cursor.atBlockStart())
+        cursor.insertBlock();
+    const int start = cursor.position();
+    if (heading && probe.blockCount() == 1 && !cursor.atBlockEnd()) {
+        cursor.insertBlock();
+        cursor.setPosition(start);
+    }
+    cursor.insertMarkdown(expanded, kMarkdownFeatures);
+    inserted = {start, cursor.position()};
+    if (heading) {
+        // Qt's paste gives the first block the kind of the line it lands on.
+        QTextCursor at(m_editor->document()->findBlock(start));
+        QTextBlockFormat f = at.blockFormat();
+        f.setHeadingLevel(level);
+        at.setBlockFormat(f);
+    }
+}
+
+void ReportSectionEditing::pasteIntoCell(QTextCursor &cursor, const QTextDocument &probe)
+{
+    // A table's cell is one line of markdown: blocks pasted into it (a table, a list, a heading) go in as
+    // that line's text, their images, links and emphasis kept, one block after another with a space.
+    QTextCharFormat base = cursor.charFormat();
+    base.setAnchor(false);
+    base.clearProperty(QTextFormat::AnchorHref);
+    base.clearProperty(QTextFormat::AnchorName);
+    base.clearProperty(QTextFormat::FontSizeAdjustment);
+    bool firstBlock = true;
+    for (QTextBlock b = probe.begin(); b.isValid(); b = b.next()) {
+        if (b.text().trimmed().isEmpty())
+            continue;
+        if (!std::exchange(firstBlock, false))
+            cursor.insertText(u" "_s, base);
+        const bool heading = b.blockFormat().headingLevel() > 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat c = fragment.charFormat();
+            QString text = fragment.text();
+            for (QChar &ch : text)
+                if (ch == u'\t' || ch == QChar::LineSeparator)
+                    ch = u' ';
+            if (c.isImageFormat()) {
+                cursor.insertText(text, c);
+                continue;
+            }
+            // A heading's size and weight are the heading's, not the text's.
+            if (heading) {
+                c.clearProperty(QTextFormat::FontSizeAdjustment);
+                c.clearProperty(QTextFormat::FontWeight);
+            }
+            QTextCharFormat merged = base;
+            merged.merge(c);
+            cursor.insertText(text, merged);
+        }
+    }
 }
 
 void ReportSectionEditing::resizeEvent(QResizeEvent *event)
@@ -828,6 +830,50 @@ void ReportSectionEditing::toggleCharFormat(const std::function<bool(const QText
     showFormatAt(m_editor->currentCharFormat());
 }
 
+void ReportSectionEditing::clearFormatting()
+{
+    QTextCursor cursor = m_editor->textCursor();
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    struct Run {
+        int at, length;
+        QTextCharFormat plain;
+    };
+    QList<Run> runs; // collected first: a format change splits fragments
+    for (const QTextBlock &b : selectedBlocks(cursor)) {
+        const int level = b.blockFormat().headingLevel();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            const QTextCharFormat c = fragment.charFormat();
+            // Only the text's own look goes: an image stays an image (a plain format would leave a bare
+            // object that saves as nothing, and that Qt's layout cannot undo), and a link keeps its address.
+            if (start >= end || c.isImageFormat())
+                continue;
+            QTextCharFormat plain = Normaliser::headingCharFormat(level);
+            if (c.isAnchor()) {
+                plain.setAnchor(true);
+                plain.setAnchorHref(c.anchorHref());
+                plain.setForeground(c.foreground());
+            }
+            runs.append({start, end - start, plain});
+        }
+    }
+    cursor.beginEditBlock();
+    for (const auto &[at, length, plain] : std::as_const(runs)) {
+        QTextCursor run(m_editor->document());
+        run.setPosition(at);
+        run.setPosition(at + length, QTextCursor::KeepAnchor);
+        run.setCharFormat(plain);
+    }
+    cursor.endEditBlock();
+    // Only without a selection: the editor would set this one format on all of it.
+    if (!cursor.hasSelection())
+        m_editor->setCurrentCharFormat(Normaliser::headingCharFormat(cursor.blockFormat().headingLevel()));
+    showFormatAt(m_editor->currentCharFormat());
+}
+
 void ReportSectionEditing::showFormatAt(const QTextCharFormat &format)
 {
     const auto show = [](QToolButton *button, bool on) {
@@ -849,242 +895,137 @@ void ReportSectionEditing::showFormatAt(const QTextCharFormat &format)
 
 void ReportSectionEditing::normaliseEdit()
 {
-    if (m_normalising || m_dirtyFrom > m_dirtyTo)
+    if (m_normalising)
         return;
-    QTextDocument *doc = m_editor->document();
-    const int last = doc->characterCount() - 1;
-    int firstBlock = doc->findBlock(std::clamp(m_dirtyFrom, 0, last)).blockNumber();
-    int lastBlock = doc->findBlock(std::clamp(m_dirtyTo, 0, last)).blockNumber();
-    m_dirtyFrom = 0;
-    m_dirtyTo = -1;
+    const int from = std::exchange(m_dirtyFrom, 0);
+    const int to = std::exchange(m_dirtyTo, -1);
+    // An undo or a redo gives back a shape that was already clean; cleaning it again would be an edit, and
+    // an edit drops everything left to redo.
+    if (m_undoing || from > to)
+        return;
     m_normalising = true;
     const auto done = qScopeGuard([this] { m_normalising = false; });
-    // The changes join the edit that made them, so that one undo takes back both.
-    QTextCursor edit(doc);
-    bool editing = false;
-    auto begin = [&] {
-        if (!editing)
-            edit.joinPreviousEditBlock();
-        editing = true;
-    };
-    QList<QTextList *> lists;
-    for (int n = std::max(0, firstBlock - 1); n <= lastBlock + 1; ++n) {
-        const QTextBlock b = doc->findBlockByNumber(n);
-        if (!b.isValid())
-            break;
-        // Read again after each change below, or a later one would put back what an earlier one took away.
-        QTextBlockFormat f = b.blockFormat();
-        if (isRule(b) && b.length() > 1) {
-            // Text typed on a rule's line: the rule stays and the text becomes the paragraph after it.
-            begin();
-            edit.setPosition(b.position());
-            edit.insertBlock(SectionTextEdit::paragraphLike(f), b.begin().fragment().charFormat());
-            // The rule, now empty, is looked at again like any other block.
-            ++lastBlock;
-            --n;
-            continue;
-        }
-        if ((isRule(b) || f.hasProperty(QTextFormat::BlockCodeFence)) && f.headingLevel() > 0) {
-            // A rule or a line of code is never a heading.
-            begin();
-            QTextBlockFormat plain = f;
-            plain.setHeadingLevel(0);
-            QTextCursor(b).setBlockFormat(plain);
-            f = b.blockFormat();
-        }
-        if (isRule(b) && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
-            // Markdown's reader takes a rule out of its quote.
-            begin();
-            QTextBlockFormat rule = b.blockFormat();
-            setQuoteLevel(rule, 0);
-            QTextCursor(b).setBlockFormat(rule);
-            f = b.blockFormat();
-        }
-        if (f.hasProperty(QTextFormat::BlockCodeFence)) {
-            // Code shows as written: text typed or pasted into it takes the code's font and nothing else.
-            bool plainCode = true;
-            for (auto it = b.begin(); !it.atEnd() && plainCode; ++it) {
-                const QTextCharFormat c = it.fragment().charFormat();
-                plainCode = c.fontFixedPitch() && c.fontWeight() < QFont::DemiBold && !c.fontItalic() &&
-                            !c.fontStrikeOut() && !c.isAnchor();
-            }
-            if (!plainCode) {
-                begin();
-                QTextCharFormat code;
-                code.setFontFixedPitch(true);
-                code.setFontFamilies(QStringList{u"monospace"_s});
-                edit.setPosition(b.position());
-                edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-                edit.setCharFormat(code);
-                edit.clearSelection();
-            }
-        }
-        if (!f.hasProperty(QTextFormat::BlockCodeFence)) {
-            // Markdown's reader gives inline code no emphasis: code that is bold, italic or struck reads
-            // back plain, so it is shown plain from the start.
-            struct Run {
-                int at, length;
-                bool bold;
-            };
-            QList<Run> emphasised; // collected first: a format change splits fragments
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat c = it.fragment().charFormat();
-                const bool bold =
-                    c.fontWeight() >= QFont::DemiBold && !c.hasProperty(QTextFormat::FontSizeAdjustment);
-                if (MarkdownWriter::isCodeFormat(c) && (bold || c.fontItalic() || c.fontStrikeOut()))
-                    emphasised.append({it.fragment().position(), it.fragment().length(), bold});
-            }
-            for (const auto &[at, length, bold] : emphasised) {
-                begin();
-                QTextCharFormat plain;
-                if (bold)
-                    plain.setFontWeight(QFont::Normal);
-                plain.setFontItalic(false);
-                plain.setFontStrikeOut(false);
-                edit.setPosition(at);
-                edit.setPosition(at + length, QTextCursor::KeepAnchor);
-                edit.mergeCharFormat(plain);
-                edit.clearSelection();
-            }
-        }
-        if (QTextTable *table = QTextCursor(b).currentTable();
-            table && table->cellAt(b.position()).firstPosition() < b.position()) {
-            // A cell is one line in markdown: a second line in it goes on after a space.
-            begin();
-            edit.setPosition(b.position() - 1);
-            edit.deleteChar();
-            edit.insertText(u" "_s);
-            --lastBlock;
-            --n;
-            continue;
-        }
-        if (f.headingLevel() > 0 && f.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
-            // Markdown reads a heading inside a quote as a heading outside it.
-            begin();
-            QTextBlockFormat unquoted = f;
-            setQuoteLevel(unquoted, 0);
-            QTextCursor(b).setBlockFormat(unquoted);
-        }
-        QTextList *list = b.textList();
-        if (list &&
-            (f.hasProperty(QTextFormat::BlockCodeFence) || isRule(b) || QTextCursor(b).currentTable())) {
-            // Markdown reads a fence under an item as a block after the list: the code stays code and
-            // leaves the list. Nor does a table's cell hold an item.
-            begin();
-            takeOutOfList(b);
-            continue;
-        }
-        if (list && !lists.contains(list))
-            lists << list;
-    }
-    // A list made or changed here may stand between the items of a list begun before it: the lists of the
-    // items before, back to the first one not nested (a list around it would have been split there already).
-    if (!lists.isEmpty()) {
-        for (QTextBlock b = doc->findBlockByNumber(std::max(0, firstBlock - 1)).previous(); b.isValid();
-             b = b.previous()) {
-            QTextList *list = b.textList();
-            if (!list)
-                continue;
-            if (!lists.contains(list))
-                lists << list;
-            if (list->format().indent() <= 1)
-                break;
-        }
-    }
-    // A list nested in a quoted item is written inside that quote, or it would end the quote and the
-    // item's list with it: its items take the quote of the item they nest in.
-    for (QTextList *list : std::as_const(lists)) {
-        const int parentQuote = quoteOfParentItem(list->item(0));
-        for (int k = 0; k < list->count(); ++k) {
-            const QTextBlock item = list->item(k);
-            QTextBlockFormat f = item.blockFormat();
-            if (f.intProperty(QTextFormat::BlockQuoteLevel) >= parentQuote)
-                continue;
-            begin();
-            setQuoteLevel(f, parentQuote);
-            QTextCursor(item).setBlockFormat(f);
-        }
-    }
-    // Markdown quotes a list or none of it: where the quote level changes within a list, the items from
-    // there on start a list of their own.
-    for (qsizetype i = 0; i < lists.size(); ++i) {
-        QTextList *list = lists.at(i);
-        const int count = list->count();
-        int split = -1;
-        for (int k = 1; k < count && split < 0; ++k)
-            if (list->item(k).blockFormat().intProperty(QTextFormat::BlockQuoteLevel) !=
-                list->item(k - 1).blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
-                split = k;
-        // Nor can markdown take a list up again after another list as deep or less deep has begun: the
-        // items from there on start a list of their own.
-        const int indent = list->format().indent();
-        for (int k = 1; k < count && split < 0; ++k) {
-            const QTextBlock item = list->item(k);
-            for (QTextBlock b = list->item(k - 1).next(); b.isValid() && b != item && split < 0; b = b.next())
-                if (QTextList *other = b.textList();
-                    other && other != list && other->format().indent() <= indent)
-                    split = k;
-        }
-        if (split < 0)
-            continue;
-        begin();
-        QList<QTextBlock> rest;
-        for (int k = split; k < count; ++k)
-            rest << list->item(k);
-        // Qt's lists here have no first number: a numbered list split this way counts from 1 again, as the
-        // markdown written for it reads back.
-        const QTextListFormat format = list->format();
-        for (const QTextBlock &item : rest)
-            list->remove(item);
-        QTextCursor head(rest.first());
-        QTextList *own = head.createList(format);
-        for (qsizetype k = 1; k < rest.size(); ++k)
-            own->add(rest.at(k));
-        lists << own;
-    }
-    if (editing)
-        edit.endEditBlock();
+    MarkdownNormaliser::normalise(*m_editor->document(), from, to);
+}
+
+void ReportSectionEditing::undoOrRedo(bool undo)
+{
+    const QScopedValueRollback guard(m_undoing, true);
+    if (undo)
+        m_editor->undo();
+    else
+        m_editor->redo();
 }
 
 void ReportSectionEditing::setHeadingLevel(int level)
 {
     QTextCursor cursor = m_editor->textCursor();
     cursor.beginEditBlock();
-    // Merged, so that each block of a selection keeps its own kind: set whole, the format of the block at
-    // the caret would make a rule of every line after it.
-    QTextBlockFormat heading;
-    heading.setHeadingLevel(level);
-    cursor.mergeBlockFormat(heading);
-    QTextCursor whole = cursor;
-    whole.select(QTextCursor::BlockUnderCursor);
-    whole.mergeCharFormat(headingCharFormat(level));
+    // Each block changes its own level, nothing else: a format set whole from the caret's block would make
+    // a rule or code of every line after it.
+    for (const QTextBlock &b : selectedBlocks(cursor)) {
+        // A rule, a line of code and a table's cell are never headings; an item leaves its list to be one.
+        if (Normaliser::isRule(b) || Normaliser::isCode(b) || QTextCursor(b).currentTable())
+            continue;
+        if (level > 0 && b.textList())
+            Normaliser::takeOutOfList(b);
+        QTextCursor at(b);
+        QTextBlockFormat heading;
+        heading.setHeadingLevel(level);
+        at.mergeBlockFormat(heading);
+        // Text that is no longer a heading loses the heading's size in the clean-up after this edit.
+        if (level > 0) {
+            at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            at.mergeCharFormat(Normaliser::headingCharFormat(level));
+        }
+    }
     cursor.endEditBlock();
-    m_editor->mergeCurrentCharFormat(headingCharFormat(level));
+    // What the caret types next, only without a selection: the editor would put the heading's size on all of
+    // it, cells and code included, where the clean-up then takes their bold away with the size.
+    if (level > 0 && !cursor.hasSelection() && m_editor->textCursor().blockFormat().headingLevel() == level)
+        m_editor->mergeCurrentCharFormat(Normaliser::headingCharFormat(level));
+    showFormatAt(m_editor->currentCharFormat());
 }
 
 void ReportSectionEditing::toggleList(int style, bool checklist)
 {
     QTextCursor cursor = m_editor->textCursor();
-    cursor.beginEditBlock();
-    QTextBlockFormat block = cursor.blockFormat();
-    const QTextBlockFormat::MarkerType marker =
-        checklist ? QTextBlockFormat::MarkerType::Unchecked : QTextBlockFormat::MarkerType::NoMarker;
-    if (QTextList *list = cursor.currentList();
-        list && list->format().style() == style && block.marker() == marker) {
-        list->remove(cursor.block());
-        block.setIndent(0);
-        block.setMarker(QTextBlockFormat::MarkerType::NoMarker);
-        cursor.setBlockFormat(block);
-    } else {
-        block.setMarker(marker);
-        cursor.setBlockFormat(block);
-        if (QTextList *current = cursor.currentList(); current && current->format().style() != style) {
-            QTextListFormat f = current->format();
-            f.setStyle(QTextListFormat::Style(style));
-            current->setFormat(f);
-        } else if (!current) {
-            cursor.createList(QTextListFormat::Style(style));
+    const QList<QTextBlock> blocks = selectedBlocks(cursor);
+    // Markdown has no rule, fence or table inside an item: those lines stay as they are.
+    auto canBeItem = [](const QTextBlock &b) {
+        return !Normaliser::isRule(b) && !Normaliser::isCode(b) && !QTextCursor(b).currentTable();
+    };
+    auto isOn = [&](const QTextBlock &b) {
+        const QTextList *list = b.textList();
+        const bool task = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
+        return list && list->format().style() == style && task == checklist;
+    };
+    bool any = false;
+    bool on = true;
+    for (const QTextBlock &b : blocks) {
+        if (canBeItem(b)) {
+            any = true;
+            on = on && isOn(b);
         }
+    }
+    if (!any)
+        return;
+    cursor.beginEditBlock();
+    if (on) {
+        for (const QTextBlock &b : blocks)
+            if (canBeItem(b))
+                Normaliser::takeOutOfList(b);
+        cursor.endEditBlock();
+        return;
+    }
+    // Each run of lines that can be items becomes one list: the first list in the run, or the one right
+    // before it, as markdown would read lines under a list's items. A nested list stays nested.
+    for (qsizetype i = 0; i < blocks.size();) {
+        if (!canBeItem(blocks.at(i))) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        QTextList *target = nullptr;
+        for (; end < blocks.size() && canBeItem(blocks.at(end)); ++end) {
+            const QTextBlock &b = blocks.at(end);
+            // Each line changes its list and marker, nothing else of its kind; a heading becomes the item's
+            // text.
+            QTextBlockFormat f = b.blockFormat();
+            const bool checked = f.marker() == QTextBlockFormat::MarkerType::Checked;
+            f.setMarker(!checklist ? QTextBlockFormat::MarkerType::NoMarker
+                        : checked  ? QTextBlockFormat::MarkerType::Checked
+                                   : QTextBlockFormat::MarkerType::Unchecked);
+            f.setHeadingLevel(0);
+            QTextCursor(b).setBlockFormat(f);
+            if (QTextList *list = b.textList()) {
+                if (list->format().style() != style) {
+                    QTextListFormat lf = list->format();
+                    lf.setStyle(QTextListFormat::Style(style));
+                    list->setFormat(lf);
+                }
+                if (!target && list->format().indent() <= 1)
+                    target = list;
+            }
+        }
+        if (!target) {
+            const QTextBlock before = blocks.at(i).previous();
+            QTextList *list = before.isValid() ? before.textList() : nullptr;
+            if (list && list->format().indent() <= 1 && list->format().style() == style &&
+                before.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) ==
+                    blocks.at(i).blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
+                target = list;
+        }
+        for (qsizetype k = i; k < end; ++k) {
+            const QTextBlock &b = blocks.at(k);
+            if (QTextList *list = b.textList(); list && (list == target || list->format().indent() > 1))
+                continue;
+            if (target)
+                target->add(b);
+            else
+                target = QTextCursor(b).createList(QTextListFormat::Style(style));
+        }
+        i = end;
     }
     cursor.endEditBlock();
 }
@@ -1092,12 +1033,40 @@ void ReportSectionEditing::toggleList(int style, bool checklist)
 void ReportSectionEditing::toggleQuote()
 {
     QTextCursor cursor = m_editor->textCursor();
-    // A quote holds no heading in markdown: the quoted line becomes text.
-    if (cursor.blockFormat().headingLevel() > 0)
-        setHeadingLevel(0);
-    QTextBlockFormat block = cursor.blockFormat();
-    setQuoteLevel(block, block.intProperty(QTextFormat::BlockQuoteLevel) > 0 ? 0 : 1);
-    cursor.setBlockFormat(block);
+    const QList<QTextBlock> blocks = selectedBlocks(cursor);
+    // Markdown takes a rule out of a quote and has no table in one: those lines stay as they are.
+    auto canBeQuoted = [](const QTextBlock &b) {
+        return !Normaliser::isRule(b) && !QTextCursor(b).currentTable();
+    };
+    bool any = false;
+    bool on = true;
+    for (const QTextBlock &b : blocks) {
+        if (canBeQuoted(b)) {
+            any = true;
+            on = on && b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) > 0;
+        }
+    }
+    if (!any)
+        return;
+    cursor.beginEditBlock();
+    for (const QTextBlock &b : blocks) {
+        if (!canBeQuoted(b))
+            continue;
+        QTextBlockFormat f = b.blockFormat();
+        const int level = f.intProperty(QTextFormat::BlockQuoteLevel);
+        if (on) {
+            Normaliser::setQuoteLevel(f, 0);
+        } else if (level == 0) {
+            Normaliser::setQuoteLevel(f, 1);
+            // A quote holds no heading in markdown: the quoted line becomes text.
+            f.setHeadingLevel(0);
+        } else {
+            continue;
+        }
+        QTextCursor(b).setBlockFormat(f);
+    }
+    cursor.endEditBlock();
+    showFormatAt(m_editor->currentCharFormat());
 }
 
 } // namespace vesparo

@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTextCursor;
 class QTextDocument;
 class QTextEdit;
 class QTimer;
@@ -80,16 +81,22 @@ private:
     friend class SectionTextEdit;
 
     void setEditorContent();
-    // Brings what the last edit touched into a shape markdown can hold, as part of that edit: text typed
-    // into a rule's line goes to a paragraph after the rule, a code block leaves the list it was put in,
-    // and items quoted apart from the rest of their list start a list of their own.
+    // Brings what the last edit touched into a shape markdown can hold, as part of that edit. Runs once an
+    // edit is complete, and never after an undo or a redo, which give back a shape already clean.
     void normaliseEdit();
+    void undoOrRedo(bool undo);
     void showFormatAt(const QTextCharFormat &format);
     void maybeLoadMore();
     void appendNextChunk();
+    void appendChunk();
+    // Loads every chunk still unloaded and selects the whole section.
+    void selectWholeSection();
+    void pasteIntoCell(QTextCursor &cursor, const QTextDocument &probe);
     QWidget *buildToolbar();
     void toggleCharFormat(const std::function<bool(const QTextCharFormat &)> &isOn,
                           const std::function<void(QTextCharFormat &, bool)> &apply);
+    // Takes the selection's emphasis and code back to plain text, keeping its images and link addresses.
+    void clearFormatting();
     void setHeadingLevel(int level);
     void toggleList(int style, bool checklist);
     void toggleQuote();
@@ -118,6 +125,8 @@ private:
     int m_dirtyFrom = 0;
     int m_dirtyTo = -1;
     bool m_normalising = false;
+    // An undo or a redo is under way: what it gives back is not cleaned up again.
+    bool m_undoing = false;
 };
 
 } // namespace vesparo

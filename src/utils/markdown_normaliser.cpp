@@ -1,0 +1,478 @@
+#include "utils/markdown_normaliser.h"
+
+#include "utils/markdown_writer.h"
+
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+int quoteOf(const QTextBlockFormat &format) { return format.intProperty(QTextFormat::BlockQuoteLevel); }
+
+// The quote level of the item that the list of `first`, its first item, nests in, as a reader of the
+// markdown finds it: the nearest item before it in a less indented list, past items of lists as deep or
+// deeper and lines that show nothing. 0 where the list nests in none.
+int quoteOfParentItem(const QTextBlock &first)
+{
+    const int indent = first.textList()->format().indent();
+    if (indent <= 1)
+        return 0;
+    for (QTextBlock b = first.previous(); b.isValid(); b = b.previous()) {
+        if (QTextList *list = b.textList()) {
+            if (list->format().indent() < indent)
+                return quoteOf(b.blockFormat());
+            continue;
+        }
+        const QTextBlockFormat f = b.blockFormat();
+        if (!b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) ||
+            f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || QTextCursor(b).currentTable())
+            return 0;
+    }
+    return 0;
+}
+
+// What markdown writes at all: a line that shows nothing is written as nothing and ends no list.
+bool showsSomething(const QTextBlock &b)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    return !b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) ||
+           f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || QTextCursor(b).currentTable();
+}
+
+bool isBold(const QTextCharFormat &c)
+{
+    return c.fontWeight() >= QFont::DemiBold && !c.hasProperty(QTextFormat::FontSizeAdjustment);
+}
+
+QTextCharFormat codeCharFormat()
+{
+    QTextCharFormat code;
+    code.setFontFixedPitch(true);
+    code.setFontFamilies(QStringList{u"monospace"_s});
+    return code;
+}
+
+// Code shows as written: what markdown cannot write inside it (an image, a link, emphasis) is not there.
+bool isPlainCode(const QTextCharFormat &c)
+{
+    return MarkdownWriter::isCodeFormat(c) && !c.isImageFormat() && !c.isAnchor() &&
+           c.fontWeight() < QFont::DemiBold && !c.fontItalic() && !c.fontStrikeOut() &&
+           !c.hasProperty(QTextFormat::FontSizeAdjustment);
+}
+
+// An image or a link that came into code (a paragraph joined onto a line of code) stays as the markdown that
+// names it, so that its address is not lost.
+QString asWritten(const QTextCharFormat &c, const QString &text)
+{
+    if (c.isImageFormat()) {
+        const QTextImageFormat image = c.toImageFormat();
+        QString alt;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            alt += image.stringProperty(QTextFormat::ImageAltText);
+        return u"!["_s + alt + u"]("_s + image.name() + u')';
+    }
+    if (c.isAnchor() && !c.anchorHref().isEmpty())
+        return u'[' + text + u"]("_s + c.anchorHref() + u')';
+    return text;
+}
+
+class Pass {
+public:
+    explicit Pass(QTextDocument &document)
+        : m_doc(document)
+        , m_edit(&document)
+    {}
+
+    bool run(int from, int to);
+
+private:
+    // The changes join the edit that made them, so that one undo takes back both.
+    void begin()
+    {
+        if (!m_editing)
+            m_edit.joinPreviousEditBlock();
+        m_editing = true;
+    }
+
+    void setBlockFormat(const QTextBlock &b, const QTextBlockFormat &f)
+    {
+        begin();
+        QTextCursor(b).setBlockFormat(f);
+    }
+
+    void plainCode(const QTextBlock &b);
+    void sizesFollowHeading(const QTextBlock &b);
+    void noEmphasisInCode(const QTextBlock &b);
+    void fixLists(QList<QTextList *> &lists, int firstBlock);
+
+    QTextDocument &m_doc;
+    QTextCursor m_edit;
+    bool m_editing = false;
+};
+
+void Pass::plainCode(const QTextBlock &b)
+{
+    struct Run {
+        int at, length;
+        QString text;
+    };
+    QList<Run> runs; // collected first: a format change splits fragments
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat c = fragment.charFormat();
+        if (!isPlainCode(c))
+            runs.append({fragment.position(), fragment.length(), asWritten(c, fragment.text())});
+    }
+    // From the end, so that text written out for an image leaves the positions before it as they were.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        begin();
+        m_edit.setPosition(run->at);
+        m_edit.setPosition(run->at + run->length, QTextCursor::KeepAnchor);
+        if (run->text.size() == run->length)
+            m_edit.setCharFormat(codeCharFormat());
+        else
+            m_edit.insertText(run->text, codeCharFormat());
+    }
+}
+
+// A heading's size is the heading's: text that shows a heading's size in a line that is not one (a heading
+// joined onto a paragraph, picked in a cell) would save as plain text, so it shows as plain text.
+void Pass::sizesFollowHeading(const QTextBlock &b)
+{
+    if (b.blockFormat().headingLevel() > 0)
+        return;
+    struct Run {
+        int at, length;
+        QTextCharFormat plain;
+    };
+    QList<Run> sized;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        QTextCharFormat c = it.fragment().charFormat();
+        if (c.intProperty(QTextFormat::FontSizeAdjustment) == 0)
+            continue;
+        // The weight went with the size: bold that was the heading's is no bold of the text's.
+        c.clearProperty(QTextFormat::FontSizeAdjustment);
+        c.clearProperty(QTextFormat::FontWeight);
+        sized.append({it.fragment().position(), it.fragment().length(), c});
+    }
+    for (const auto &[at, length, plain] : sized) {
+        begin();
+        m_edit.setPosition(at);
+        m_edit.setPosition(at + length, QTextCursor::KeepAnchor);
+        m_edit.setCharFormat(plain);
+    }
+}
+
+// Markdown's reader gives inline code no emphasis: code that is bold, italic or struck reads back plain, so
+// it is shown plain from the start.
+void Pass::noEmphasisInCode(const QTextBlock &b)
+{
+    struct Run {
+        int at, length;
+        bool bold;
+    };
+    QList<Run> emphasised;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat c = it.fragment().charFormat();
+        if (MarkdownWriter::isCodeFormat(c) && (isBold(c) || c.fontItalic() || c.fontStrikeOut()))
+            emphasised.append({it.fragment().position(), it.fragment().length(), isBold(c)});
+    }
+    for (const auto &[at, length, bold] : emphasised) {
+        begin();
+        QTextCharFormat plain;
+        if (bold)
+            plain.setFontWeight(QFont::Normal);
+        plain.setFontItalic(false);
+        plain.setFontStrikeOut(false);
+        m_edit.setPosition(at);
+        m_edit.setPosition(at + length, QTextCursor::KeepAnchor);
+        m_edit.mergeCharFormat(plain);
+    }
+}
+
+bool Pass::run(int from, int to)
+{
+    const int last = m_doc.characterCount() - 1;
+    const int firstBlock = m_doc.findBlock(std::clamp(from, 0, last)).blockNumber();
+    int lastBlock = m_doc.findBlock(std::clamp(to, 0, last)).blockNumber();
+    QList<QTextList *> lists;
+    for (int n = std::max(0, firstBlock - 1); n <= lastBlock + 1; ++n) {
+        const QTextBlock b = m_doc.findBlockByNumber(n);
+        if (!b.isValid())
+            break;
+        // Read again after each change below, or a later one would put back what an earlier one took away.
+        QTextBlockFormat f = b.blockFormat();
+        const bool rule = MarkdownNormaliser::isRule(b);
+        const bool code = MarkdownNormaliser::isCode(b);
+        if (rule && b.length() > 1) {
+            // Text typed on a rule's line: the rule stays and the text becomes the paragraph after it.
+            begin();
+            m_edit.setPosition(b.position());
+            m_edit.insertBlock(MarkdownNormaliser::paragraphLike(f), b.begin().fragment().charFormat());
+            // The rule, now empty, is looked at again like any other block.
+            ++lastBlock;
+            --n;
+            continue;
+        }
+        QTextTable *table = QTextCursor(b).currentTable();
+        if (table && table->cellAt(b.position()).firstPosition() < b.position()) {
+            // A cell is one line in markdown: a second line in it goes on after a space.
+            begin();
+            m_edit.setPosition(b.position() - 1);
+            m_edit.deleteChar();
+            m_edit.insertText(u" "_s);
+            --lastBlock;
+            --n;
+            continue;
+        }
+        QTextList *list = b.textList();
+        // A rule or a line of code is never a heading; nor is a cell or an item, which markdown writes on
+        // one line behind the marks that make it one.
+        if (f.headingLevel() > 0 && (rule || code || table || list)) {
+            QTextBlockFormat plain = f;
+            plain.setHeadingLevel(0);
+            setBlockFormat(b, plain);
+            f = b.blockFormat();
+        }
+        if (rule && quoteOf(f) > 0) {
+            // Markdown's reader takes a rule out of its quote.
+            QTextBlockFormat unquoted = f;
+            MarkdownNormaliser::setQuoteLevel(unquoted, 0);
+            setBlockFormat(b, unquoted);
+            f = b.blockFormat();
+        }
+        if (f.headingLevel() > 0 && quoteOf(f) > 0) {
+            // Markdown reads a heading inside a quote as a heading outside it.
+            QTextBlockFormat unquoted = f;
+            MarkdownNormaliser::setQuoteLevel(unquoted, 0);
+            setBlockFormat(b, unquoted);
+            f = b.blockFormat();
+        }
+        if (code)
+            plainCode(b);
+        else
+            noEmphasisInCode(b);
+        sizesFollowHeading(b);
+        if (list && (code || rule || table)) {
+            // Markdown reads a fence under an item as a block after the list: the code stays code and
+            // leaves the list. Nor does a table's cell hold an item.
+            begin();
+            MarkdownNormaliser::takeOutOfList(b);
+            continue;
+        }
+        if (list && !lists.contains(list))
+            lists << list;
+    }
+    fixLists(lists, firstBlock);
+    if (m_editing)
+        m_edit.endEditBlock();
+    return m_editing;
+}
+
+void Pass::fixLists(QList<QTextList *> &lists, int firstBlock)
+{
+    // A list made or changed here may stand between the items of a list begun before it: the lists of the
+    // items before, back to the first one not nested (a list around it would have been split there already).
+    if (!lists.isEmpty()) {
+        for (QTextBlock b = m_doc.findBlockByNumber(std::max(0, firstBlock - 1)).previous(); b.isValid();
+             b = b.previous()) {
+            QTextList *list = b.textList();
+            if (!list)
+                continue;
+            if (!lists.contains(list))
+                lists << list;
+            if (list->format().indent() <= 1)
+                break;
+        }
+    }
+    // A list nested in a quoted item is written inside that quote, or it would end the quote and the
+    // item's list with it: its items take the quote of the item they nest in.
+    for (QTextList *list : std::as_const(lists)) {
+        const int parentQuote = quoteOfParentItem(list->item(0));
+        for (int k = 0; k < list->count(); ++k) {
+            const QTextBlock item = list->item(k);
+            QTextBlockFormat f = item.blockFormat();
+            if (quoteOf(f) >= parentQuote)
+                continue;
+            MarkdownNormaliser::setQuoteLevel(f, parentQuote);
+            setBlockFormat(item, f);
+        }
+    }
+    // Markdown quotes a list or none of it: where the quote level changes within a list, the items from
+    // there on start a list of their own.
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        QTextList *list = lists.at(i);
+        const int count = list->count();
+        int split = -1;
+        for (int k = 1; k < count && split < 0; ++k)
+            if (quoteOf(list->item(k).blockFormat()) != quoteOf(list->item(k - 1).blockFormat()))
+                split = k;
+        // Nor can markdown take a list up again after another list as deep or less deep has begun: the
+        // items from there on start a list of their own.
+        // Nor past a line outside the quote both items are in: the quote, and the list begun in it, end
+        // there.
+        const int indent = list->format().indent();
+        for (int k = 1; k < count && split < 0; ++k) {
+            const QTextBlock item = list->item(k);
+            const int quoted =
+                std::min(quoteOf(list->item(k - 1).blockFormat()), quoteOf(item.blockFormat()));
+            for (QTextBlock b = list->item(k - 1).next(); b.isValid() && b != item && split < 0;
+                 b = b.next()) {
+                if (QTextList *other = b.textList();
+                    other && other != list && other->format().indent() <= indent)
+                    split = k;
+                else if (!other && quoteOf(b.blockFormat()) < quoted && showsSomething(b))
+                    split = k;
+            }
+        }
+        if (split < 0)
+            continue;
+        begin();
+        QList<QTextBlock> rest;
+        for (int k = split; k < count; ++k)
+            rest << list->item(k);
+        // Qt's lists here have no first number: a numbered list split this way counts from 1 again, as the
+        // markdown written for it reads back.
+        const QTextListFormat format = list->format();
+        for (const QTextBlock &item : rest)
+            list->remove(item);
+        QTextCursor head(rest.first());
+        QTextList *own = head.createList(format);
+        for (qsizetype k = 1; k < rest.size(); ++k)
+            own->add(rest.at(k));
+        lists << own;
+    }
+}
+
+} // namespace
+
+bool MarkdownNormaliser::normalise(QTextDocument &document, int from, int to)
+{
+    return Pass(document).run(from, to);
+}
+
+bool MarkdownNormaliser::normalise(QTextDocument &document)
+{
+    return normalise(document, 0, document.characterCount() - 1);
+}
+
+void MarkdownNormaliser::prepareForWriting(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    // A break that opens or closes a block shows as an empty line there, which markdown cannot write: a
+    // backslash at a paragraph's end is read as the text "\", and one after an item's marker renumbers it.
+    auto isBreakOrBlank = [](QChar c) { return c == QChar::LineSeparator || c == u' ' || c == u'\t'; };
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat format = b.blockFormat();
+        const QString text = b.text();
+        if (!text.contains(QChar::LineSeparator))
+            continue;
+        const bool code = format.hasProperty(QTextFormat::BlockCodeFence);
+        qsizetype end = text.size();
+        while (end > 0 && isBreakOrBlank(text.at(end - 1)))
+            --end;
+        qsizetype start = 0;
+        while (start < end && isBreakOrBlank(text.at(start)))
+            ++start;
+        // Blanks alone are left as they are; only a span holding a break goes. Code keeps its empty lines.
+        if (!code && text.mid(end).contains(QChar::LineSeparator)) {
+            cursor.setPosition(b.position() + int(end));
+            cursor.setPosition(b.position() + int(text.size()), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (!code && text.left(start).contains(QChar::LineSeparator)) {
+            cursor.setPosition(b.position());
+            cursor.setPosition(b.position() + int(start), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        // Markdown's break inside a block reads back as two blocks of its kind (a paragraph, an item, a line
+        // of code): give the writer those, so that the section saves the same way every time. A heading and
+        // a table's cell are one line each.
+        const bool oneLine = format.headingLevel() > 0 || QTextCursor(b).currentTable();
+        for (int i = b.length() - 2; i >= 0; --i) {
+            if (b.text().at(i) != QChar::LineSeparator)
+                continue;
+            cursor.setPosition(b.position() + i);
+            cursor.deleteChar();
+            if (oneLine) {
+                cursor.insertText(u" "_s);
+            } else {
+                cursor.insertBlock(format, cursor.charFormat());
+            }
+        }
+    }
+    // An empty item is dropped by markdown's reader, which hands its list to the block before: it goes as
+    // an empty line.
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        if (b.textList() && b.text().trimmed().isEmpty())
+            takeOutOfList(b);
+    }
+}
+
+bool MarkdownNormaliser::isRule(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+bool MarkdownNormaliser::isCode(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+}
+
+void MarkdownNormaliser::setQuoteLevel(QTextBlockFormat &format, int level)
+{
+    constexpr int kQuoteIndent = 40;
+    if (level > 0)
+        format.setProperty(QTextFormat::BlockQuoteLevel, level);
+    else
+        format.clearProperty(QTextFormat::BlockQuoteLevel);
+    format.setLeftMargin(kQuoteIndent * level);
+    format.setRightMargin(kQuoteIndent * level);
+}
+
+void MarkdownNormaliser::takeOutOfList(const QTextBlock &block)
+{
+    block.textList()->remove(block);
+    QTextBlockFormat plain = block.blockFormat();
+    plain.clearProperty(QTextFormat::ObjectIndex);
+    plain.setIndent(0);
+    plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
+    QTextCursor(block).setBlockFormat(plain);
+}
+
+QTextCharFormat MarkdownNormaliser::headingCharFormat(int level)
+{
+    QTextCharFormat f;
+    if (level > 0) {
+        f.setFontWeight(QFont::Bold);
+        // The sizes Qt's markdown reader gives headings, so that a written heading reads back the same.
+        f.setProperty(QTextFormat::FontSizeAdjustment, std::max(0, 4 - level));
+    } else {
+        f.setFontWeight(QFont::Normal);
+        f.clearProperty(QTextFormat::FontSizeAdjustment);
+    }
+    return f;
+}
+
+QTextBlockFormat MarkdownNormaliser::paragraphLike(const QTextBlockFormat &format)
+{
+    QTextBlockFormat paragraph;
+    if (const int level = quoteOf(format); level > 0) {
+        paragraph.setProperty(QTextFormat::BlockQuoteLevel, level);
+        paragraph.setLeftMargin(format.leftMargin());
+        paragraph.setRightMargin(format.rightMargin());
+    }
+    return paragraph;
+}
+
+} // namespace vesparo
