@@ -2,10 +2,13 @@
 
 #include "utils/my_light_theme.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -26,29 +29,69 @@ QPointer<FocusRing> &theRing()
     return ring;
 }
 
+// A text whose links the keyboard reaches: Qt marks the focused link with nothing that shows.
+bool isLinkText(const QWidget *w)
+{
+    const auto *label = qobject_cast<const QLabel *>(w);
+    return label && (label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+}
+
 bool wantsRing(const QWidget *w)
 {
-    // Text entry shows the focus by its border, and a text with links frames the link it is on; windows and
-    // full-window layers have no outside to draw on.
-    return w && !w->isWindow() && w->parentWidget() && (w->focusPolicy() & Qt::TabFocus) &&
-           !w->testAttribute(Qt::WA_InputMethodEnabled) && !w->inherits("QLabel") &&
-           !w->inherits("vesparo::OverlayRoute");
+    // Text entry shows the focus by its border; windows and full-window layers have no outside to draw on.
+    if (!w || w->isWindow() || !w->parentWidget() || !(w->focusPolicy() & Qt::TabFocus) ||
+        w->inherits("vesparo::OverlayRoute"))
+        return false;
+    if (w->inherits("QLabel"))
+        return isLinkText(w);
+    return !w->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// What the ring goes around, in the control's coordinates: a link text's words, not the whole line it
+// may be stretched over; any other control whole.
+QRect focusRectOf(const QWidget *w)
+{
+    const auto *label = qobject_cast<const QLabel *>(w);
+    if (!label)
+        return w->rect();
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QMargins margins = label->contentsMargins();
+    const QSize text = (label->sizeHint().shrunkBy(margins) - QSize(2 * label->margin(), 2 * label->margin()))
+                           .boundedTo(room.size());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, room);
+}
+
+// The nearest container with room for the whole ring around `focus` (in `target`'s coordinates): a
+// control flush with its parent's edge would have its ring cut there. The window is the last resort.
+QWidget *hostFor(QWidget *target, const QRect &focus)
+{
+    const QRect ring = focus.adjusted(-kOutset, -kOutset, kOutset, kOutset);
+    QWidget *host = target->parentWidget();
+    while (!host->isWindow() &&
+           !host->rect().contains(QRect(target->mapTo(host, ring.topLeft()), ring.size())))
+        host = host->parentWidget();
+    return host;
 }
 
 } // namespace
 
-// A transparent layer over the control's surroundings that draws only the ring; it follows the control.
+// A transparent layer over the control's surroundings that draws only the ring; it follows the control and
+// every container between the control and the layer.
 class FocusRingView final : public QWidget {
 public:
     explicit FocusRingView(QWidget *target)
-        : QWidget(target->parentWidget())
+        : QWidget(hostFor(target, focusRectOf(target)))
         , m_target(target)
     {
         setObjectName(u"FocusRing"_s);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        target->installEventFilter(this);
+        for (QWidget *w = target; w && w != parentWidget(); w = w->parentWidget()) {
+            w->installEventFilter(this);
+            m_followed << w;
+        }
         follow();
         show();
     }
@@ -57,6 +100,10 @@ public:
 
     void retire()
     {
+        for (const auto &w : std::as_const(m_followed)) {
+            if (w)
+                w->removeEventFilter(this);
+        }
         m_target.clear();
         hide();
         deleteLater();
@@ -66,7 +113,9 @@ public:
     {
         if (!m_target)
             return;
-        setGeometry(m_target->geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset));
+        const QRect focus = focusRectOf(m_target);
+        setGeometry(QRect(m_target->mapTo(parentWidget(), focus.topLeft()), focus.size())
+                        .adjusted(-kOutset, -kOutset, kOutset, kOutset));
         setVisible(m_target->isVisible());
         raise();
     }
@@ -74,7 +123,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_target) {
+        if (watched->isWidgetType()) {
             switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:
@@ -95,6 +144,16 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // A control in a scrolled view that is partly scrolled out keeps its ring within the view (and the
+        // ring's own width beyond it, so that one flush with the view's edge still shows whole).
+        for (const auto &w : std::as_const(m_followed)) {
+            const auto *area = w ? qobject_cast<const QAbstractScrollArea *>(w->parentWidget()) : nullptr;
+            if (area && area->viewport() == w) {
+                const QRect view = w->rect().adjusted(-kOutset, -kOutset, kOutset, kOutset);
+                p.setClipRect(QRect(w->mapTo(parentWidget(), view.topLeft()) - pos(), view.size()),
+                              p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            }
+        }
         const QRectF ring = QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0);
         // Round controls (chips, round icon buttons) get a round ring; the rest the buttons' corners.
         const bool round = m_target->property("variant").toString() == u"chip"_s;
@@ -106,6 +165,7 @@ protected:
 
 private:
     QPointer<QWidget> m_target;
+    QList<QPointer<QWidget>> m_followed;
 };
 
 FocusRing::FocusRing(QObject *parent)

@@ -1,5 +1,6 @@
 #include "utils/my_light_theme.h"
 
+#include "utils/button_names.h"
 #include "utils/focus_ring.h"
 #include "utils/material_icons.h"
 #include "utils/resource_bytes.h"
@@ -252,6 +253,7 @@ void AppTheme::apply() const
     QApplication::setFont(font());
     app->setStyleSheet(styleSheet());
     FocusRing::install();
+    ButtonNames::install();
 }
 
 } // namespace vesparo

@@ -21,8 +21,13 @@ void apply(QAbstractButton *button, const IconButtonLook &look)
         button->setIconSize(QSize(look.iconSize, look.iconSize));
     if (!look.tooltip.isEmpty())
         button->setToolTip(look.tooltip);
-    if (!look.accessibleName.isEmpty())
-        button->setAccessibleName(look.accessibleName);
+    // A screen reader names a button by its text, never by its tooltip: an icon alone says nothing, so
+    // without a name of its own the button takes its tooltip's.
+    const QString name = !look.accessibleName.isEmpty() ? look.accessibleName
+                         : button->text().isEmpty()     ? look.tooltip
+                                                        : QString();
+    if (!name.isEmpty())
+        button->setAccessibleName(name);
     if (!look.fixedSize.isEmpty())
         button->setFixedSize(look.fixedSize);
     if (look.pointingHand)

@@ -113,6 +113,8 @@ SafePopupMenuButton::SafePopupMenuButton(Config config, QWidget *parent)
         auto *mark = new QLabel(button);
         mark->setPixmap(m_config.icon.pixmap(QSize(20, 20), qApp->devicePixelRatio()));
         auto *label = new QLabel(u"Export Report"_s, button);
+        // Its words are a label inside it, which a screen reader does not take for the button's name.
+        button->setAccessibleName(label->text());
         label->setFont(textFont(text_styles::kBodyBold));
         setForeground(label, kMyLightTheme.color(kMyLightTheme.primary));
         for (auto *w : {static_cast<QWidget *>(mark), static_cast<QWidget *>(label)}) {

@@ -17,6 +17,8 @@
 #include "route/router_view.h"
 #include "store/demo_seed.h"
 #include "store/service_store.h"
+#include "utils/focus_ring.h"
+#include "utils/my_light_theme.h"
 #include "utils/url_launcher.h"
 
 #include "support/screenshots.h"
@@ -343,6 +345,32 @@ TEST_P(SignInScreensTest, TabReachesTheChoicesAndReturnPressesTheFocusedOne)
 
     QTest::keyClick(window->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(location(), u"/login"_s);
+}
+
+// The third stop of Tab on the start page is the privacy link: the keyboard has to show it is there.
+TEST_P(SignInScreensTest, TheThirdTabStopIsThePrivacyLinkWithTheRingAroundItsWords)
+{
+    start();
+    AuthChoiceScreen *screen = choice();
+    ASSERT_TRUE(screen);
+    QLabel *link = screen->privacyLink();
+    QList<QWidget *> stops;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        stops << QApplication::focusWidget();
+    }
+    ASSERT_EQ(stops, (QList<QWidget *>{screen->signUpButton(), screen->signInButton(), link}));
+    QWidget *ring = FocusRing::shownRing();
+    ASSERT_TRUE(ring);
+    const QRect around(ring->mapTo(window.get(), QPoint(0, 0)), ring->size());
+    const QRect line(link->mapTo(window.get(), QPoint(0, 0)), link->size());
+    const int words = link->fontMetrics().horizontalAdvance(u"View Privacy Policy"_s);
+    EXPECT_NEAR(around.width(), words + 8, 6) << "around the words";
+    EXPECT_NEAR(around.center().x(), line.center().x(), 2);
+    QCoreApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(around.left() + 1, around.center().y())),
+              kMyLightTheme.color(kMyLightTheme.primary));
 }
 
 TEST_P(SignInScreensTest, RedirectTargetHoldingAnAmpersandSurvivesBothPages)

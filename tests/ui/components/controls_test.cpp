@@ -1,4 +1,5 @@
 #include "presentation/components/hover_to_enlarged_icon.h"
+#include "presentation/components/icon_button.h"
 #include "presentation/components/info_tooltip.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
@@ -6,6 +7,7 @@
 #include "presentation/overlay/overlay_geometry.h"
 #include "utils/material_icons.h"
 
+#include "ui/accessible_names.h"
 #include "ui/ui_test_window.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -230,6 +233,43 @@ TEST(LoadingIndicators, AnimateOnlyWhileShown)
     line->hide();
     EXPECT_FALSE(circle->isAnimating());
     EXPECT_FALSE(line->isAnimating());
+}
+
+// Qt reads out a button's text as its name and its tooltip only as a description: an icon-only button
+// takes its tooltip as its name, from the shared maker and wherever else it was made.
+TEST(ButtonNames, AnIconOnlyButtonIsNamedByItsTooltipUnlessItShowsTextOrWasNamedOnPurpose)
+{
+    test::UiTestWindow w({400, 300});
+    auto *raw = new QToolButton;
+    raw->setToolTip(u"Refresh"_s);
+    auto *rich = new QToolButton;
+    rich->setToolTip(u"<b>Copy</b> to clipboard"_s);
+    auto *worded = new QPushButton(u"Save"_s);
+    worded->setToolTip(u"Save the report"_s);
+    auto *named = new QToolButton;
+    named->setAccessibleName(u"Chat"_s);
+    named->setToolTip(u"Show chat"_s);
+    const struct {
+        QAbstractButton *button;
+        QString name;
+    } cases[] = {
+        {makeIconButton({.icon = u"close"_s, .tooltip = u"Close"_s}), u"Close"_s},
+        {makeIconButton({.icon = u"close"_s, .tooltip = u"Close"_s, .accessibleName = u"Dismiss"_s}),
+         u"Dismiss"_s},
+        {raw, u"Refresh"_s},
+        {rich, u"Copy to clipboard"_s},
+        {worded, u"Save"_s},
+        {named, u"Chat"_s},
+    };
+    for (const auto &c : cases) {
+        w.pageLayout->addWidget(c.button);
+        EXPECT_EQ(test::accessibleNameOf(c.button), c.name) << c.button->toolTip().toStdString();
+    }
+    // A name from the tooltip follows it; one set on purpose stays.
+    raw->setToolTip(u"Refresh the list"_s);
+    EXPECT_EQ(test::accessibleNameOf(raw), u"Refresh the list"_s);
+    named->setToolTip(u"Hide chat"_s);
+    EXPECT_EQ(test::accessibleNameOf(named), u"Chat"_s);
 }
 
 TEST(Theme, EmbeddedFontsAndIconsByName)

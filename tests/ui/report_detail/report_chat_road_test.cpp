@@ -17,6 +17,7 @@
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 #include "store/service_store.h"
 #include "support/screenshots.h"
+#include "ui/accessible_names.h"
 #include "ui/contact/contact_page_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -305,6 +306,25 @@ TEST_F(ReportChatRoadTest, AFailureOfTheChatKeepsTheReportAndTheOpenEditorsText)
     QTest::mouseClick(dialogOf<SectionEditSheet>()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !dialogOf<SectionEditSheet>(); }));
     EXPECT_EQ(location(), kReportPage);
+}
+
+// A screen reader tells every button apart, the icon-only ones included (bell, back, the chat's toggles,
+// send, copy, export and the editor's toolbar), and names the chat's input.
+TEST_F(ReportChatRoadTest, EveryButtonOnThePageAndInTheEditorHasAName)
+{
+    openReport(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return !view()->dockedChat()->input()->isReadOnly(); }));
+    EXPECT_EQ(test::unnamedButtons(window.get()), QStringList());
+    EXPECT_EQ(test::accessibleNameOf(view()->dockedChat()->input()), u"Message"_s);
+    EXPECT_EQ(test::accessibleNameOf(view()->chatToggle()), view()->chatToggle()->toolTip());
+
+    view()->editSection(0);
+    SectionEditSheet *sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = dialogOf<SectionEditSheet>();
+        return sheet && sheet->isEditorShown();
+    }));
+    EXPECT_EQ(test::unnamedButtons(window.get()), QStringList());
 }
 
 TEST_F(ReportChatRoadTest, ReadAccessGreysAddToNewSectionInEveryChatBuiltAgain)

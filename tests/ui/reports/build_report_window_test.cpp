@@ -17,8 +17,10 @@
 #include "presentation/home/content_area/reports/report_list/report_list_model.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
 #include "presentation/overlay/overlay_route.h"
+#include "utils/my_light_theme.h"
 #include "utils/url_launcher.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -156,6 +158,33 @@ TEST_F(BuildReportWindowTest, ThePictureOpensTheVideoAndAt1280AllTypesFitUncut)
     EXPECT_EQ(got, expected);
     for (const auto &e : service.store().data().usageEvents)
         EXPECT_EQ(e.path, u"/home/cases/case-carter/reports"_s);
+}
+
+// The back arrow stands flush with the corner of the wizard's header: Tab to it shows the whole ring.
+TEST_F(BuildReportWindowTest, TheBackArrowReachedByTabShowsItsWholeRing)
+{
+    openWizardOn(u"case-carter"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        return page<BuildReportHomePage>() && page<BuildReportHomePage>()->buildButton()->isEnabled();
+    }));
+    QTest::mouseClick(page<BuildReportHomePage>()->buildButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page<CustomizeReportPage>() != nullptr; }));
+    QTest::mouseClick(page<CustomizeReportPage>()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentIndex() == 2 && wizard->backArrow()->isVisible(); }));
+    QToolButton *back = wizard->backArrow();
+    for (int i = 0; i < 60 && QApplication::focusWidget() != back; ++i)
+        QTest::keyClick(window->window->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), back);
+    ASSERT_EQ(back->mapTo(back->parentWidget(), QPoint(0, 0)), QPoint(0, 0)) << "flush with its header";
+    QCoreApplication::processEvents();
+    const QImage shot = window->window->grab().toImage();
+    const QColor ring = kMyLightTheme.color(kMyLightTheme.primary);
+    const int w = back->width(), h = back->height();
+    for (const QPoint side :
+         {QPoint(-3, h / 2), QPoint(w + 2, h / 2), QPoint(w / 2, -3), QPoint(w / 2, h + 2)}) {
+        const QPoint at = back->mapTo(window->window.get(), side);
+        EXPECT_EQ(QColor(shot.pixel(at)), ring) << side.x() << ',' << side.y();
+    }
 }
 
 TEST_F(BuildReportWindowTest, BuildsAReportFromAReadOnlyTemplateAndTwoReadyFiles)

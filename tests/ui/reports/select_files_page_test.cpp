@@ -8,6 +8,7 @@
 #include "presentation/home/content_area/reports/build_report/select_files_page.h"
 #include "presentation/home/content_area/reports/build_report/source_file_list.h"
 #include "presentation/home/content_area/reports/build_report/source_files_browser.h"
+#include "utils/my_light_theme.h"
 
 #include <QCheckBox>
 #include <QListView>
@@ -134,6 +135,52 @@ TEST_F(SelectFilesPageTest, ButtonsFollowTheSelectionWhichSpansFolders)
     QTest::mouseClick(page->leftButton(), Qt::LeftButton);
     waitForSelection(0);
     EXPECT_EQ(backs, 1) << "clearing is not going back";
+}
+
+// How far a header's arrow stands from the end of its name, as drawn over the page's white: the name's
+// last pixel near its own colour to the arrow's first (both are antialiased, so no pixel need match).
+int arrowGap(QPushButton *header)
+{
+    QImage shot(header->size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    header->render(&shot);
+    const QColor name = kMyLightTheme.color(kMyLightTheme.strongText);
+    const QColor arrow = kMyLightTheme.color(kMyLightTheme.primary);
+    const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <
+               60;
+    };
+    int nameEnd = -1, arrowStart = shot.width();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            if (near(c, name))
+                nameEnd = std::max(nameEnd, x);
+            else if (near(c, arrow))
+                arrowStart = std::min(arrowStart, x);
+        }
+    }
+    return nameEnd < 0 || arrowStart == shot.width() ? -1 : arrowStart - nameEnd;
+}
+
+TEST_F(SelectFilesPageTest, EachSortArrowStandsRightAfterItsColumnsName)
+{
+    open(u"case-carter"_s);
+    openFolder(u"Medical Records"_s);
+    auto *title = list()->titleArea();
+    for (QPushButton *header : {title->dateHeader(), title->filesHeader(), title->labelsHeader()}) {
+        SCOPED_TRACE(header->text().toStdString());
+        if (header->icon().isNull())
+            QTest::mouseClick(header, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !header->icon().isNull(); }));
+        // The click re-lays the title out around the arrow: measured once the layout has given room.
+        EXPECT_TRUE(waitUntil([&] {
+            return header->width() >= header->fontMetrics().horizontalAdvance(header->text()) + 24;
+        }));
+        const int gap = arrowGap(header);
+        EXPECT_GT(gap, 0) << "name and arrow both drawn, the arrow after the name";
+        EXPECT_LE(gap, 12);
+    }
 }
 
 TEST_F(SelectFilesPageTest, SelectAllTakesOnlyPickableFilesAndTogglesBack)

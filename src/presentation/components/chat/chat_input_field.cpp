@@ -72,6 +72,8 @@ ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setFont(kMyLightTheme.bodyMedium());
     m_text->setPlaceholderText(u"Type your message..."_s);
+    // A screen reader names a field by its name or its label, never by its hint.
+    m_text->setAccessibleName(u"Message"_s);
     m_text->setTabChangesFocus(true);
     m_text->document()->setDocumentMargin(4);
     row->addWidget(m_text, 1, Qt::AlignBottom);

@@ -33,6 +33,7 @@ FilterBarDesktop::FilterBarDesktop(std::shared_ptr<CaseListBloc> caseList, QWidg
 
     m_search->setObjectName(u"CaseSearchField"_s);
     m_search->setPlaceholderText(u"Search cases by name..."_s);
+    m_search->setAccessibleName(u"Search cases"_s);
     m_search->addAction(icon(u"search", t.color(t.secondaryText)), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setFixedHeight(40);

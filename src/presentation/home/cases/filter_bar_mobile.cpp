@@ -48,6 +48,7 @@ FilterBarMobile::FilterBarMobile(std::shared_ptr<CaseListBloc> caseList, QWidget
     m_search->setObjectName(u"CaseSearchField"_s);
     m_search->setProperty("variant", u"bare"_s);
     m_search->setPlaceholderText(u"Search cases..."_s);
+    m_search->setAccessibleName(u"Search cases"_s);
     m_search->addAction(icon(u"search", t.color(t.secondaryText)), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setFixedHeight(40);

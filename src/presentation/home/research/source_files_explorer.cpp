@@ -197,6 +197,7 @@ FileListTitleArea::FileListTitleArea(const ResearchContext &context, QWidget *pa
     m_searchButton->setToolTip(u"Search"_s);
     m_searchButton->setCursor(Qt::PointingHandCursor);
     m_field->setPlaceholderText(u"Search folders/files..."_s);
+    m_field->setAccessibleName(u"Search folders and files"_s);
     m_field->setFrame(false);
     m_field->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
     m_close->setIcon(icon(u"close", kMyLightTheme.color(kMyLightTheme.secondaryText)));

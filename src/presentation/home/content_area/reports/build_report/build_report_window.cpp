@@ -95,6 +95,7 @@ BuildReportWindow::BuildReportWindow(Services services, QWidget *parent)
     header->setContentsMargins(0, 0, 0, 0);
     m_backArrow->setFixedSize(40, 40);
     m_backArrow->setIcon(icon(u"arrow_back", kMyLightTheme.color(kMyLightTheme.text)));
+    m_backArrow->setToolTip(u"Back"_s);
     m_backArrow->setAutoRaise(true);
     // An empty place of the same size keeps the stepper centred.
     auto policy = m_backArrow->sizePolicy();

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -60,19 +61,52 @@ void paintChips(QPainter &painter, const QList<QString> &labels, int left, int r
     }
 }
 
-QPushButton *sortHeader(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(textFont(text_styles::kBodyBold));
-    button->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
-    button->setStyleSheet(u"QPushButton { color: %1; background: transparent; padding: 4px 8px; text-align: "
-                          u"left; border: none; }"
-                          u"QPushButton:hover { background: %2; border-radius: 6px; }"_s.arg(
-                              cssColour(kMyLightTheme.strongText), cssColour(kMyLightTheme.surfaceTint)));
-    return button;
-}
+// A column's header: its name with the sort arrow right after it. A right-to-left button put the arrow at
+// the column's far edge, away from a short name.
+class SortHeader final : public QPushButton {
+public:
+    static constexpr int kPadding = 8;
+    static constexpr int kArrowGap = 4;
+
+    SortHeader(const QString &text, QWidget *parent)
+        : QPushButton(text, parent)
+    {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(textFont(text_styles::kBodyBold));
+        setStyleSheet(u"QPushButton { color: %1; background: transparent; padding: 4px %3px; text-align: "
+                      u"left; border: none; }"
+                      u"QPushButton:hover { background: %2; border-radius: 6px; }"_s
+                          .arg(cssColour(kMyLightTheme.strongText), cssColour(kMyLightTheme.surfaceTint))
+                          .arg(kPadding));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QIcon arrow = option.icon;
+        option.text.clear();
+        option.icon = QIcon();
+        style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+        const QRect room = rect().adjusted(kPadding, 0, -kPadding, 0);
+        const int arrowRoom = arrow.isNull() ? 0 : iconSize().width() + kArrowGap;
+        const QString shown =
+            fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room.width() - arrowRoom));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        if (arrow.isNull())
+            return;
+        const int left =
+            room.left() + fontMetrics().horizontalAdvance(shown) + (shown.isEmpty() ? 0 : kArrowGap);
+        const QRect at(left, (height() - iconSize().height()) / 2, iconSize().width(), iconSize().height());
+        arrow.paint(&p, at);
+    }
+};
+
+QPushButton *sortHeader(const QString &text, QWidget *parent) { return new SortHeader(text, parent); }
 
 // The label filter's chips, following the selection's holder while the sheet is open.
 class LabelFilterContent final : public QWidget {

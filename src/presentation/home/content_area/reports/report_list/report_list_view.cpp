@@ -63,10 +63,13 @@ ReportListView::ReportListView(QWidget *parent)
     m_search->setFixedHeight(44);
     m_search->addAction(icon(u"search", theme.color(theme.secondaryText)), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(u"Search reports"_s);
     m_buildButton->setFixedHeight(44);
     m_buildButton->setIcon(icon(u"build", Qt::white));
     m_buildButton->setProperty("variant", u"primary"_s);
     m_buildButton->setCursor(Qt::PointingHandCursor);
+    // Narrow, the button shows its icon alone.
+    m_buildButton->setAccessibleName(u"Build Report"_s);
     bar->addWidget(m_search, 1);
     bar->addWidget(m_buildButton);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
