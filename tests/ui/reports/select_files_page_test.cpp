@@ -174,9 +174,8 @@ TEST_F(SelectFilesPageTest, EachSortArrowStandsRightAfterItsColumnsName)
             QTest::mouseClick(header, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !header->icon().isNull(); }));
         // The click re-lays the title out around the arrow: measured once the layout has given room.
-        EXPECT_TRUE(waitUntil([&] {
-            return header->width() >= header->fontMetrics().horizontalAdvance(header->text()) + 24;
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return header->width() >= header->fontMetrics().horizontalAdvance(header->text()) + 24; }));
         const int gap = arrowGap(header);
         EXPECT_GT(gap, 0) << "name and arrow both drawn, the arrow after the name";
         EXPECT_LE(gap, 12);
