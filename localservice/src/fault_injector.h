@@ -15,10 +15,11 @@ struct Fault {
     QString path{};
     QByteArray method{}; // empty: any method
     int count = 1;
-    int status = 0;      // 0: the request is served as usual
-    QByteArray reason{}; // with `status`: the reason phrase; empty: the standard one
-    QByteArray body{};   // with `status`: the reply body; empty: {"detail": reason}
-    int delayMs = 0;     // the reply (or the drop) waits this long
+    int status = 0;             // 0: the request is served as usual
+    QByteArray reason{};        // with `status`: the reason phrase; empty: the standard one
+    QByteArray body{};          // with `status`: the reply body; empty: {"detail": reason}
+    bool withoutReason = false; // with `status`: the status line has no reason phrase
+    int delayMs = 0;            // the reply (or the drop) waits this long
     // The connection is closed without a reply. Qt sends a GET or a PUT once more when its connection
     // drops before any answer, so failing one of those takes a count of 2 (a POST or a DELETE of the
     // client goes out once).

@@ -248,10 +248,11 @@ void HttpServer::Exchange::respond(const HttpResponse &response) const
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    QByteArray out =
-        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-        (response.reason.isEmpty() ? HttpResponse::standardReason(response.status) : response.reason) +
-        "\r\n";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                     (response.withoutReason      ? QByteArray()
+                      : response.reason.isEmpty() ? HttpResponse::standardReason(response.status)
+                                                  : response.reason) +
+                     "\r\n";
     bool hasType = false;
     for (const auto &[key, value] : response.headers) {
         out += key + ": " + value + "\r\n";

@@ -31,6 +31,9 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 200;
     QByteArray reason; // empty: the standard phrase of `status`
+    // The status line ends after the code, as a reply over HTTP/2 (which has no reason phrases) reaches a
+    // client.
+    bool withoutReason = false;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
 

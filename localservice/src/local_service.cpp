@@ -39,6 +39,7 @@ HttpResponse faultResponse(const Fault &fault)
                   R"("})"
             : fault.body);
     response.reason = fault.reason;
+    response.withoutReason = fault.withoutReason;
     return response;
 }
 

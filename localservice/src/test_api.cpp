@@ -31,6 +31,7 @@ void TestApi::registerRoutes(LocalService &service)
         fault.status = o.value(u"status"_s).toInt(0);
         fault.reason = o.value(u"reason"_s).toString().toLatin1();
         fault.body = o.value(u"body"_s).toString().toUtf8();
+        fault.withoutReason = o.value(u"without_reason"_s).toBool(false);
         fault.delayMs = o.value(u"delay_ms"_s).toInt(0);
         fault.drop = o.value(u"drop"_s).toBool(false);
         fault.etag = o.value(u"etag"_s).toString().toLatin1();

@@ -189,8 +189,13 @@ void HomeBase::setCover(QWidget *cover)
 
 void HomeBase::mousePressEvent(QMouseEvent *event)
 {
-    // A tap on anything that does not take it itself ends the editing of the focused input.
-    if (auto *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+    // A tap on anything that does not take it itself ends the editing of the focused input. A press that
+    // lands inside the focused widget is its own: a scroll area takes the focus on a click and lets the
+    // press itself go on to its parents.
+    auto *focused = QApplication::focusWidget();
+    auto *pressed = childAt(event->position().toPoint());
+    if (focused && isAncestorOf(focused) &&
+        !(pressed && (pressed == focused || focused->isAncestorOf(pressed))))
         focused->clearFocus();
     RouteShell::mousePressEvent(event);
 }

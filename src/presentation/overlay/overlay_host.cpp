@@ -90,6 +90,8 @@ OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptio
     connect(route, &OverlayRoute::finished, this, [this, route] {
         m_routes.removeAll(route);
         m_routes.removeAll(nullptr);
+        if (route->kind() == OverlayKind::Veil && !lowestVeil(routes()))
+            showWaiting();
         // A window that waited beneath the veil takes the keyboard it could not have.
         auto *top = topRoute();
         const auto *focus = QApplication::focusWidget();
@@ -99,16 +101,26 @@ OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptio
         Q_EMIT routesChanged();
     });
     connect(route, &QObject::destroyed, this, [this] { m_routes.removeAll(nullptr); });
-    route->show();
-    if (veil) {
-        route->stackUnder(veil);
-    } else {
+    // One that waits is not shown: a dimmed window under the veil looks like one that can be used.
+    if (!veil) {
+        route->show();
         route->raise();
         route->focusContent();
     }
     raiseFloating();
     Q_EMIT routesChanged();
     return route;
+}
+
+void OverlayHost::showWaiting()
+{
+    for (auto *route : routes()) {
+        if (route->isHidden()) {
+            route->show();
+            route->raise();
+        }
+    }
+    raiseFloating();
 }
 
 QList<OverlayRoute *> OverlayHost::routes() const

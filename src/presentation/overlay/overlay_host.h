@@ -67,6 +67,7 @@ protected:
 private:
     OverlayRoute *push(OverlayKind kind, QWidget *content, OverlayOptions options);
     void raiseFloating();
+    void showWaiting();
     void nextSnackBar();
     void keepFocusInTopRoute(QWidget *now);
 

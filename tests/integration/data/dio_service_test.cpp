@@ -159,6 +159,22 @@ TEST_F(DioServiceTest, RepliesNestedTooDeeplyToWalkNeitherCrashNorLeakAndShowThe
     }
 }
 
+TEST_F(DioServiceTest, AFailureWithoutAReasonPhraseShowsTheServicesDetailWhole)
+{
+    // Over HTTP/2 a reply has no reason phrase: the user reads what the service said.
+    const QString detail = QString(u"x"_s).repeated(260);
+    service.injectFault({.path = u"cases/quiet"_s,
+                         .status = 500,
+                         .body = R"({"detail":")" + detail.toUtf8() + R"("})",
+                         .withoutReason = true});
+    try {
+        test::await(dio->get(u"cases/quiet"_s, DioClientType::apiDioNoJwt));
+        ADD_FAILURE() << "a 500 must fail";
+    } catch (const DioException &e) {
+        EXPECT_EQ(ErrorHandlingService::dioErrorMsg(e), u"500 "_s + detail);
+    }
+}
+
 TEST_F(DioServiceTest, UploadsRawBytesAsPlainTextWithoutAToken)
 {
     signIn();

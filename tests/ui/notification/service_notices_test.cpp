@@ -245,6 +245,7 @@ TEST_F(ServiceNoticesTest, MaintenanceVeilCoversThePageUntilACheckSaysOtherwise)
         auto *later = new WarningDialog(u"Join the group?"_s, {}, [&] { ++joins; });
         QPointer<OverlayRoute> laterRoute = ui->host->showDialog(later);
         EXPECT_EQ(ui->host->topRoute(), maintenance->route());
+        EXPECT_FALSE(laterRoute->isVisible());
         for (QWidget *target :
              {static_cast<QWidget *>(pageButton), static_cast<QWidget *>(later->yesButton())}) {
             clickOn(ui->window.get(), target);
@@ -269,6 +270,7 @@ TEST_F(ServiceNoticesTest, MaintenanceVeilCoversThePageUntilACheckSaysOtherwise)
         resumeApplication();
         ASSERT_TRUE(test::waitUntil([&] { return maintenance->window() == nullptr; }));
         ASSERT_EQ(ui->host->routes(), QList<OverlayRoute *>{laterRoute.data()});
+        EXPECT_TRUE(laterRoute->isVisible());
         clickOn(ui->window.get(), later->yesButton());
         EXPECT_EQ(joins, 1);
         laterRoute->pop();

@@ -298,6 +298,9 @@ TEST(OverlayHost, AWindowOpenedUnderAVeilWaitsBeneathItUntilItLifts)
     QPointer<OverlayRoute> later = w.host->showBottomSheet(referral);
     EXPECT_EQ(w.host->topRoute(), veil);
     EXPECT_EQ(w.host->routes(), (QList<OverlayRoute *>{window.data(), later.data(), veil.data()}));
+    // They are not seen under the veil either: only its own window is.
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(later->isVisible());
 
     // Neither a click where their buttons are nor a key reaches them.
     clickOn(w.window.get(), dialog->yesButton());
@@ -314,6 +317,8 @@ TEST(OverlayHost, AWindowOpenedUnderAVeilWaitsBeneathItUntilItLifts)
     // When it lifts, the windows are there, in the order they opened, and take the keyboard.
     veil->pop();
     EXPECT_EQ(w.host->topRoute(), later);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(later->isVisible());
     EXPECT_TRUE(sheet->hasFocus());
     keyInto(w.window.get(), Qt::Key_Return);
     EXPECT_EQ(copies, 1);

@@ -3,6 +3,7 @@
 // the source file, and goes back to the report list.
 #include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
+#include "presentation/components/source_file_viewer/source_page_list.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/home/content_area/report_detail/action_bar.h"
 #include "presentation/home/content_area/report_detail/report_content_section.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextCursor>
@@ -145,6 +147,14 @@ TEST_F(ReportDetailRoadTest, ReadsEditsAndReordersAReportAndFollowsACitation)
                view()->sourceViewer()->currentPage() == 3;
     }));
     shoot(u"report_detail_source_1280"_s);
+
+    // A click beside the pages gives them the keys, and Page Down moves through them.
+    SourcePageList *pages = view()->sourceViewer()->pageList();
+    const int before = pages->verticalScrollBar()->value();
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, QPoint(3, pages->viewport()->height() / 2));
+    ASSERT_TRUE(test::waitUntil([&] { return pages->hasFocus(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_GT(pages->verticalScrollBar()->value(), before);
 
     // At 800 wide the list stays, the source file opens in a sheet.
     window->resize(800, 800);
