@@ -82,16 +82,19 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QString::fromUtf16(name)))
             arrow->setIcon(icon(glyph, Qt::white));
     }
-    // Return in the year box turns the calendar to that year and hides the box, and the focus would fall
-    // to whatever comes next (a button): the days take it, so that the keyboard goes on picking a day. They
-    // take it once the year's button is painted again: taken at once, the focus moving twice in one turn of
-    // the event loop left that button unpainted in the real window.
-    auto *yearButton = m_calendar->findChild<QToolButton *>(u"qt_calendar_yearbutton"_s);
+    // The month and year buttons paint their text in the bar's text colour by changing their own palette,
+    // and drop that palette under the pointer, where the application's button text (the bar's own colour)
+    // would leave them blank: the bar's style sheet keeps them white.
+    if (auto *bar = m_calendar->findChild<QWidget *>(u"qt_calendar_navigationbar"_s))
+        bar->setStyleSheet(
+            u"QToolButton { color: white; } QToolButton:hover { background: rgba(255, 255, 255, 40); }"_s);
+    // Return in the year box turns the calendar to that year and hides the box (before the box's
+    // returnPressed), and the focus would fall to whatever comes next (a button): the days take it, so that
+    // the keyboard goes on picking a day.
     auto *yearBox = m_calendar->findChild<QSpinBox *>(u"qt_calendar_yearedit"_s);
-    if (auto *yearText = yearBox ? yearBox->findChild<QLineEdit *>() : nullptr; yearText && yearButton) {
-        yearButton->installEventFilter(this);
-        connect(yearText, &QLineEdit::returnPressed, this, [this] { m_daysTakeFocus = true; });
-    }
+    auto *days = m_calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s);
+    if (auto *yearText = yearBox ? yearBox->findChild<QLineEdit *>() : nullptr; yearText && days)
+        connect(yearText, &QLineEdit::returnPressed, days, [days] { days->setFocus(Qt::OtherFocusReason); });
     const QDate start = !initial.isValid() ? QDate::currentDate() : initial;
     m_calendar->setSelectedDate(std::clamp(start, first, last));
     setContent(m_calendar);
@@ -112,21 +115,6 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
 }
 
 DatePickerDialog::~DatePickerDialog() = default;
-
-bool DatePickerDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && m_daysTakeFocus) {
-        m_daysTakeFocus = false;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (auto *days = m_calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s))
-                    days->setFocus(Qt::OtherFocusReason);
-            },
-            Qt::QueuedConnection);
-    }
-    return AlertDialogFrame::eventFilter(watched, event);
-}
 
 void DatePickerDialog::showSelection()
 {

@@ -26,9 +26,6 @@ public:
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showSelection();
 
@@ -36,7 +33,6 @@ private:
     QCalendarWidget *m_calendar;
     QPushButton *m_cancel;
     QPushButton *m_ok;
-    bool m_daysTakeFocus = false;
 };
 
 // Shows a `DatePickerDialog` over `context`'s window; the picked date, or nothing.

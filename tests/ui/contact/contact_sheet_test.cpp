@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QScrollArea>
@@ -341,6 +342,21 @@ TEST_F(ContactSheetTest, ReturnInThePickersYearBoxTurnsItToThatYearAndKeepsItOpe
     auto *calendar = picker()->calendar();
     auto *year = calendar->findChild<QToolButton *>(u"qt_calendar_yearbutton"_s);
     ASSERT_TRUE(year);
+    // The year reads as light text over the bar, with the pointer over it as well.
+    const auto readable = [](QWidget *button) {
+        const QImage image = button->parentWidget()->grab(button->geometry()).toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(readable(year));
+    QTest::mouseMove(window->windowHandle(), year->mapTo(window.get(), year->rect().center()));
+    ASSERT_TRUE(test::waitUntil([&] { return year->underMouse(); }));
+    EXPECT_TRUE(readable(year)) << "under the pointer";
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       year->mapTo(window.get(), year->rect().center()));
     auto *yearBox = calendar->findChild<QSpinBox *>(u"qt_calendar_yearedit"_s);
@@ -351,6 +367,7 @@ TEST_F(ContactSheetTest, ReturnInThePickersYearBoxTurnsItToThatYearAndKeepsItOpe
     QTest::keyClick(window->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(picker()) << "the picker stays open";
     EXPECT_EQ(calendar->yearShown(), 1950);
+    EXPECT_TRUE(readable(year)) << "shown again under the pointer";
     EXPECT_EQ(calendar->monthShown(), 3);
     EXPECT_EQ(more()->dateOfBirth()->text(), u"1968-03-14"_s) << "nothing picked yet";
 
