@@ -412,10 +412,14 @@ void MarkdownNormaliser::prepareForWriting(QTextDocument &document)
         }
     }
     // An empty item is dropped by markdown's reader, which hands its list to the block before: it goes as
-    // an empty line.
+    // an empty line. A list nested in it then nests in the item before, which may stand in a quote or in a
+    // list the empty item had ended: cleaned up as after a user's edit there, or it would be written outside
+    // that quote and read back at another depth.
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        if (b.textList() && b.text().trimmed().isEmpty())
+        if (b.textList() && b.text().trimmed().isEmpty()) {
             takeOutOfList(b);
+            normalise(document, b.position(), b.position());
+        }
     }
 }
 

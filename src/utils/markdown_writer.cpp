@@ -21,7 +21,18 @@ namespace vesparo {
 namespace {
 
 constexpr QChar kLineSeparator(0x2028);
-constexpr QChar kObject(0xFFFC);
+
+// A code block's text as markdown holds it: images, which Qt keeps as an object character in the text, have
+// no markdown in code and are left out. An object character in text of any other format is one the user had
+// (Qt's reader gives one written in the markdown back as text): it stays, and reads back as itself.
+QString codeTextOf(const QTextBlock &block)
+{
+    QString text;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (!it.fragment().charFormat().isImageFormat())
+            text += it.fragment().text();
+    return text;
+}
 
 bool isCode(const QTextBlockFormat &f) { return f.hasProperty(QTextFormat::BlockCodeFence); }
 bool isRule(const QTextBlockFormat &f)
@@ -196,7 +207,6 @@ public:
             return;
         }
         flushImage();
-        text.remove(kObject);
         if (text.isEmpty())
             return;
         if (m_marks.bareAddresses && format.isAnchor() && !MarkdownWriter::isCodeFormat(format) &&
@@ -840,7 +850,7 @@ std::vector<Fragment> fragmentsOf(const QTextBlock &block)
     while (!fragments.empty() && !bare(fragments.back())) {
         QString &text = fragments.back().text;
         qsizetype end = text.size();
-        while (end > 0 && (isEdgeSpace(text.at(end - 1)) || text.at(end - 1) == kObject))
+        while (end > 0 && isEdgeSpace(text.at(end - 1)))
             --end;
         text.truncate(end);
         if (end > 0)
@@ -851,7 +861,7 @@ std::vector<Fragment> fragmentsOf(const QTextBlock &block)
     for (; first < fragments.size() && !bare(fragments[first]); ++first) {
         QString &text = fragments[first].text;
         qsizetype begin = 0;
-        while (begin < text.size() && (isEdgeSpace(text.at(begin)) || text.at(begin) == kObject))
+        while (begin < text.size() && isEdgeSpace(text.at(begin)))
             ++begin;
         text.remove(0, begin);
         if (!text.isEmpty())
@@ -908,8 +918,6 @@ QString runsOf(const QTextBlock &block, InlineWriter::Context context, bool line
         if (code)
             key += u'c';
         for (QChar c : it.fragment().text()) {
-            if (c == kObject)
-                continue;
             if (c == kLineSeparator && !lineBreaks)
                 c = u' ';
             const QString charKey = (c == u' ' || c == u'\t') && !code ? QString() : key;
@@ -1086,17 +1094,15 @@ private:
                 m_code.fence = fenceOf(format);
                 m_code.language = languageOf(format);
             }
-            QString text = b.text();
-            text.remove(kObject);
-            m_code.lines += text.split(kLineSeparator);
+            m_code.lines += codeTextOf(b).split(kLineSeparator);
             return;
         }
         flushCode();
         // A block placed under the deepest item for a rule holding text to come: the rule goes in the list
         // around that item, which the blank line before the block left tight.
-        if (isRule(format) && std::exchange(m_ruleGoesUp, false) && m_itemFollowsTight &&
-            m_lists.size() > 1) {
-            m_lists.pop_back();
+        if (const size_t upTo = isRule(format) ? std::exchange(m_ruleGoesUpTo, 0) : 0;
+            upTo > 0 && m_itemFollowsTight && m_lists.size() > upTo) {
+            m_lists.erase(m_lists.begin() + qsizetype(upTo), m_lists.end());
             m_last = Kind::ListItem;
         }
         if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && !b.text().trimmed().isEmpty()) {
@@ -1264,20 +1270,24 @@ private:
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
                     --n;
-                return n;
+                return n < m_lists.size() && placedForRuleWithText(b) ? m_lists.size() : n;
             }
         }
-        // No item follows, but a rule holding text does, which takes its text only in an item of a tight
-        // list: the block goes under the deepest item open (a blank line makes only that list loose), and the
-        // rule in the list around it.
-        if (m_lists.size() > 1 && !isCode(b.blockFormat()) && leadsToRuleWithText(b) &&
-            std::none_of(m_lists.begin(), m_lists.end(),
-                         [this](const OpenList &open) { return holdsCode(open.list); })) {
-            m_placedDeep = true;
-            m_ruleGoesUp = true;
-            return m_lists.size();
-        }
-        return 0;
+        return placedForRuleWithText(b) ? m_lists.size() : 0;
+    }
+
+    // Whether `b`, not kept in every list open, leads to a rule holding text, which takes its text only in an
+    // item of a tight list: the block then goes under the deepest item open (a blank line makes only that
+    // list loose), and the rule in the list around it, before any item that follows.
+    bool placedForRuleWithText(const QTextBlock &b) const
+    {
+        if (m_lists.size() < 2 || isCode(b.blockFormat()) || !leadsToRuleWithText(b) ||
+            std::any_of(m_lists.begin(), m_lists.end(),
+                        [this](const OpenList &open) { return holdsCode(open.list); }))
+            return false;
+        m_placedDeep = true;
+        m_ruleGoesUpTo = m_lists.size() - 1;
+        return true;
     }
 
     // The first list item after `b`, past headings, paragraphs, quotes, code and rules (which go under the
@@ -1430,11 +1440,8 @@ private:
             break;
         }
         QStringList codeLines;
-        if (code) {
-            QString text = b.text();
-            text.remove(kObject);
-            codeLines = text.split(kLineSeparator);
-        }
+        if (code)
+            codeLines = codeTextOf(b).split(kLineSeparator);
         const QString text =
             code    ? codeLines.join(u'\n')
             : table ? table->join(u'\n')
@@ -1541,10 +1548,12 @@ private:
             const auto context =
                 row == 0 ? InlineWriter::Context::TableHeader : InlineWriter::Context::TableCell;
             QStringList cells;
+            std::vector<bool> own; // a cell that begins here, not the rest of one spanning columns
             for (int col = 0; col < t->columns(); ++col) {
                 const QTextTableCell cell = t->cellAt(row, col);
                 QStringList parts;
-                if (cell.row() == row && cell.column() == col) {
+                own.push_back(cell.row() == row && cell.column() == col);
+                if (own.back()) {
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (it.currentBlock().isValid()) {
                             const QString part = inlineText(it.currentBlock(), context, false,
@@ -1555,6 +1564,28 @@ private:
                     }
                 }
                 cells << parts.join(u' ');
+            }
+            // Qt's reader merges two or more empty body cells into the cell with text before them, which is
+            // how a cell spanning columns is written; empty cells of their own (a user cleared them) would
+            // vanish into it. Each that would is written as a blank's character reference: text to the
+            // reader, so the cell stays apart, though it reads back empty.
+            if (row > 0) {
+                bool afterText = false; // a cell with text, or one kept apart, before the run
+                int run = 0;            // empty cells since then
+                for (int col = 0; col < t->columns(); ++col) {
+                    if (!cells[col].isEmpty()) {
+                        afterText = true;
+                        run = 0;
+                        continue;
+                    }
+                    const bool nextEmpty = col + 1 < t->columns() && cells[col + 1].isEmpty();
+                    if (own[col] && afterText && (run > 0 || nextEmpty)) {
+                        cells[col] = u"&#32;"_s;
+                        run = 0;
+                        continue;
+                    }
+                    ++run;
+                }
             }
             return u"| "_s + cells.join(u" | "_s) + u" |"_s;
         };
@@ -1710,8 +1741,8 @@ private:
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
-    // The rule after the block placed deep goes in the list around that block's item.
-    mutable bool m_ruleGoesUp = false;
+    // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
+    mutable size_t m_ruleGoesUpTo = 0;
     bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;

@@ -2,6 +2,7 @@
 
 #include "utils/markdown_describe.h"
 #include "utils/markdown_features.h"
+#include "utils/markdown_writer.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -151,6 +152,27 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
         // What is in shape stays so.
         EXPECT_FALSE(MarkdownNormaliser::normalise(doc));
     }
+}
+
+// An empty item cannot be written and goes before writing: a list nested in it then nests in the item
+// before, here one in a quote, and is written where it reads back as prepared.
+TEST(MarkdownNormaliser, AListNestedInAnEmptiedItemIsWrittenWhereItReadsBack)
+{
+    QTextDocument doc;
+    vesparo::readMarkdown(doc, u"> - quoted\n\n- emptied\n  - nested"_s);
+    QTextCursor emptied(blockWith(doc, u"emptied"_s));
+    emptied.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    emptied.removeSelectedText();
+    MarkdownNormaliser::normalise(doc);
+
+    MarkdownNormaliser::prepareForWriting(doc);
+    EXPECT_EQ(vesparo::markdown::describe(doc).toStdString(),
+              "[list -1 d1 L0#0 marker 0 h0 q1] {quoted|}\n[list -1 d2 L1#0 marker 0 h0 q1] {nested|}");
+    const QString written = vesparo::MarkdownWriter::write(doc);
+    QTextDocument back;
+    vesparo::readMarkdown(back, written);
+    EXPECT_EQ(vesparo::markdown::describe(back).toStdString(), vesparo::markdown::describe(doc).toStdString())
+        << written.toStdString();
 }
 
 // A document as Qt's reader gives it is in shape: the clean-up changes nothing and adds nothing to the undo

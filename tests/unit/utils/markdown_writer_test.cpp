@@ -266,6 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_in_a_numbered_item_after_a_nested_paragraph",
                   "1. na\n   1. c\n\n      p\n\n      q\n2. x\n   ***\n   z"},
         Construct{"text_after_a_rule_after_the_last_nested_paragraph", "- a\n  - c\n\n    p\n  ***\n  2"},
+        Construct{"text_after_a_rule_after_a_nested_paragraph_before_the_next_item",
+                  "- a\n  - c\n\n    p\n  ***\n  2\n- d"},
+        Construct{"text_after_a_rule_after_a_nested_paragraph_before_a_list_of_its_own",
+                  "- a\n  - c\n\n    p\n  ***\n    2\n  ***\n    - d"},
         Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item",
                   "- a\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
@@ -328,7 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"pipes_in_a_cells_destinations_and_title",
                   "| A | B |\n|---|---|\n| [l](<x\\|y>) | ![i](a\\|b \"t\\|u\") |"},
         // After indented code Qt reads a header cell's first text without its bold.
-        Construct{"header_cell_without_bold", "    code\nx | A |\n|:--|--:|\n| 1 | 2 |"}),
+        Construct{"header_cell_without_bold", "    code\nx | A |\n|:--|--:|\n| 1 | 2 |"},
+        // Qt keeps an object character of the text as text, where it otherwise stands for an image.
+        Construct{"object_characters_as_text",
+                  "\xef\xbf\xbc *a\xef\xbf\xbc* ![i](x.png)\xef\xbf\xbc\n\n```\n\xef\xbf\xbc\n```\n\n"
+                  "| \xef\xbf\xbc |\n|---|\n| `\xef\xbf\xbc` |\n\n- \xef\xbf\xbc\n\n# \xef\xbf\xbc"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // An address read as a link to itself, holding what cannot go between angle brackets or what Qt read from
@@ -363,6 +371,8 @@ TEST(MarkdownWriter, TypedTextComesBackAsTyped)
         u"~~not struck~~ and ~one~"_s,
         u"trailing # hash #"_s,
         u"https://autolink.example is fine"_s,
+        // The character Qt stands an image in for, typed or pasted as text, is text.
+        u"\uFFFC object \uFFFC character\uFFFC"_s,
     };
     for (const QString &line : typed) {
         QTextDocument doc;
@@ -571,6 +581,33 @@ TEST(MarkdownWriter, AColumnWithoutBodyCellsOfItsOwnKeepsItsAlignment)
         vesparo::readMarkdown(doc, markdown);
         const QString written = MarkdownWriter::write(doc);
         EXPECT_TRUE(written.contains(u"| --- | :-: | --: |"_s)) << written.toStdString();
+    }
+}
+
+// Qt's reader merges two or more empty body cells into the cell with text before them, which is how a cell
+// spanning columns reads and is written: cells a user emptied stay cells of their own.
+TEST(MarkdownWriter, EmptiedCellsStayCellsOfTheirOwn)
+{
+    const QList<QList<int>> emptiedColumns = {{1, 2}, {2, 3}, {1, 2, 3}, {0, 1, 2}, {1}, {1, 3}};
+    for (const QList<int> &emptied : emptiedColumns) {
+        QTextDocument doc;
+        vesparo::readMarkdown(
+            doc, u"| A | B | C | D |\n|---|:-:|--:|---|\n| a | b | c | d |\n| 2025 |  |  |  |"_s);
+        QTextTable *table = nullptr;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+            table = qobject_cast<QTextTable *>(it.currentFrame());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->cellAt(2, 3).column(), 0); // read as one cell spanning the row
+        for (int column : emptied) {
+            QTextCursor c = table->cellAt(1, column).firstCursorPosition();
+            c.setPosition(table->cellAt(1, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        vesparo::readMarkdown(back, written);
+        EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
+        EXPECT_TRUE(written.endsWith(u"| 2025 |  |  |  |"_s)) << written.toStdString();
     }
 }
 
