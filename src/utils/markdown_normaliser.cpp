@@ -226,11 +226,15 @@ bool Pass::run(int from, int to)
         }
         QTextTable *table = QTextCursor(b).currentTable();
         if (table && table->cellAt(b.position()).firstPosition() < b.position()) {
-            // A cell is one line in markdown: a second line in it goes on after a space.
+            // A cell is one line in markdown: a second line in it goes on after a space, but not
+            // after an empty first line (Qt's reader leaves one before a header's text after a quote), or the
+            // cell would open with a blank that its markdown does not keep.
             begin();
+            const bool between = b.previous().length() > 1;
             m_edit.setPosition(b.position() - 1);
             m_edit.deleteChar();
-            m_edit.insertText(u" "_s);
+            if (between)
+                m_edit.insertText(u" "_s);
             --lastBlock;
             --n;
             continue;

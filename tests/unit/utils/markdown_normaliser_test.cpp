@@ -110,6 +110,9 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
              c.insertText(u"2"_s);
          },
          "table 2x1 L\n  cell {a|}\n  cell {1 2|}"},
+        {"a header's text the reader puts after an empty line opens its cell",
+         u"> quote\n\n| `Date` | b |\n|---|---|\n| 1 | 2 |"_s, [](QTextDocument &) {},
+         "[h0 q1] {quote|}\ntable 2x2 LL\n  cell {Date|c}\n  cell {b|}\n  cell {1|}\n  cell {2|}"},
         {"a heading in a cell is the cell's text", u"| a |\n|---|\n| 1 |"_s,
          [](QTextDocument &d) {
              QTextBlockFormat h;
