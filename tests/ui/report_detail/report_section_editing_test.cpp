@@ -220,15 +220,17 @@ TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)
         ASSERT_TRUE(test::waitUntil([&] { return editor->isVisible(); }));
         const auto text = [&] { return editor->toPlainText(); };
         QTest::keyClicks(editor, u"ZZ"_s);
-        QApplication::clipboard()->setText(u"YY "_s);
+        QApplication::clipboard()->setText(u"YY"_s);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(text().startsWith(u"ZZYY para0"_s));
+        ASSERT_TRUE(text().startsWith(u"ZZYYpara0"_s));
         if (undoneBeforeTheLoad) {
             QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
             ASSERT_TRUE(text().startsWith(u"ZZpara0"_s));
         }
 
+        // The user goes to the end of what is loaded, and scrolls on.
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
         ASSERT_TRUE(test::waitUntil([&] { return editing->loadedChunks() == 2; }));
         ASSERT_TRUE(text().contains(u"para59"_s));
         QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
@@ -246,14 +248,14 @@ TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)
         // Redo gives it all back, what was undone before the load too.
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_TRUE(text().startsWith(u"ZZYY para0"_s)) << text().left(20).toStdString();
+        EXPECT_TRUE(text().startsWith(u"ZZYYpara0"_s)) << text().left(20).toStdString();
         EXPECT_TRUE(text().contains(u"para59"_s));
 
         QSignalSpy finished(editing, &ReportSectionEditing::finishEditing);
         editing->save();
         ASSERT_EQ(finished.size(), 1);
         const QString saved = finished.at(0).at(1).toString();
-        EXPECT_TRUE(saved.startsWith(u"ZZYY para0"_s));
+        EXPECT_TRUE(saved.startsWith(u"ZZYYpara0"_s));
         EXPECT_EQ(saved.count(u"para59"_s), 1);
     }
 }

@@ -471,7 +471,8 @@ TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
         {"blocks into a cell right after an image",
          u"| Date | Note |\n|---|---|\n| 2024 | seen ![scan](scan.png) |"_s,
          [](Editor &e) {
-             e.key(Qt::Key_End, Qt::ControlModifier);
+             caretIn(e, u"seen \uFFFC"_s);
+             e.key(Qt::Key_End);
              e.paste(u"| zqj |\n|:--|\n| *zqk* |\n1. [ ] [zql](https://e.x/zql)\n1. **zqm**"_s);
          },
          "table 2x2 LL\n  cell {Date|}\n  cell {Note|}\n  cell {2024|}\n"
@@ -505,7 +506,8 @@ TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
              caretIn(e, u"seen \uFFFC"_s);
              e.key(Qt::Key_End);
              e.type(u"zqj"_s);
-             e.key(Qt::Key_End, Qt::ControlModifier);
+             caretIn(e, u"\uFFFC"_s);
+             e.key(Qt::Key_End);
              e.type(u" zqk"_s);
          },
          "[h0 q0] {seen |}{scan.png \"\" scan|img}{zqj|}\ntable 2x1 L\n  cell {a|}\n"
@@ -796,18 +798,16 @@ TEST(SectionEditorTyping, SelectAllThenBackspaceOrDeleteTakesEverything)
             EXPECT_EQ(e.text()->toPlainText(), QString());
         }
         {
-            // Backspace at the start of an item leaves its line where the item stood.
-            SCOPED_TRACE("an indented line last");
-            Editor e(u"Some text.\n\n- a\n  - b"_s);
-            e.key(Qt::Key_End, Qt::ControlModifier);
-            e.key(Qt::Key_Home);
-            e.key(Qt::Key_Backspace);
+            // A paragraph under an item stands indented as deep as the item.
+            SCOPED_TRACE("a selection that ends at the start of an indented line");
+            Editor e(u"- a\n\n  para\n- b"_s);
+            e.key(Qt::Key_Home, Qt::ControlModifier);
+            e.key(Qt::Key_Down, Qt::ShiftModifier);
+            ASSERT_TRUE(e.text()->textCursor().hasSelection());
+            ASSERT_TRUE(e.text()->textCursor().atBlockStart());
             ASSERT_GT(e.text()->textCursor().blockFormat().indent(), 0);
-            e.key(Qt::Key_End);
-            e.key(Qt::Key_Return);
-            e.key(Qt::Key_A, Qt::ControlModifier);
             e.key(key);
-            EXPECT_EQ(e.text()->toPlainText(), QString());
+            EXPECT_EQ(e.text()->toPlainText(), u"para\nb"_s);
         }
     }
 }
