@@ -7,10 +7,12 @@
 #include "utils/theme_styles.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QWheelEvent>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,39 @@ public:
         if (icon == SP_LineEditClearButton)
             return vesparo::icon(u"cancel");
         return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+// The wheel over a closed choice box scrolls the page under the pointer: a box changes only when the user
+// picks an entry (a click, or keys while it has the focus). Qt's box steps through its entries instead, so
+// that a page scrolled at rest stopped scrolling and changed whichever box came under the pointer. The
+// style's "no wheel" hint is not enough: the box then swallows the wheel (and a wheel sent to a widget
+// goes to no parent), so the box's wheel is handed up its parents here, as Qt hands an unused one.
+class ChoiceWheelToPage final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto *box = qobject_cast<QComboBox *>(watched);
+        if (!box)
+            return false;
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        for (QWidget *parent = box->parentWidget(); parent; parent = parent->parentWidget()) {
+            QWheelEvent passed(parent->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                               wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                               wheel->phase(), wheel->inverted(), wheel->source(), wheel->pointingDevice());
+            passed.setTimestamp(wheel->timestamp());
+            QCoreApplication::sendEvent(parent, &passed);
+            if (passed.isAccepted() || parent->isWindow() || parent->testAttribute(Qt::WA_NoMousePropagation))
+                break;
+        }
+        // Taken here, whether a page scrolled or not: the box never sees it.
+        event->accept();
+        return true;
     }
 };
 
@@ -252,6 +287,7 @@ void AppTheme::apply() const
     QApplication::setPalette(palette());
     QApplication::setFont(font());
     app->setStyleSheet(styleSheet());
+    app->installEventFilter(new ChoiceWheelToPage(app));
     FocusRing::install();
     ButtonNames::install();
 }

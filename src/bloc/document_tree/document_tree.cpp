@@ -78,6 +78,47 @@ void DocumentTree::store(const QString &key, QList<DocumentEntity> entries)
     evictOverBudget();
 }
 
+DocumentEntity DocumentTree::relabelled(const DocumentEntity &file, QList<QString> labels)
+{
+    const auto *fields = file.file();
+    if (!fields)
+        return file;
+    FileEntity changed = *fields;
+    FileEntity::sortLabels(labels);
+    changed.labels = std::move(labels);
+    return DocumentEntity(std::move(changed));
+}
+
+void DocumentTree::relabel(const QHash<QString, QList<QString>> &labelsById)
+{
+    if (labelsById.isEmpty())
+        return;
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        const Listing &listing = *it->listing;
+        bool holds = false;
+        for (auto label = labelsById.cbegin(); label != labelsById.cend() && !holds; ++label)
+            holds = listing.ids.contains(label.key());
+        if (!holds)
+            continue;
+        QList<DocumentEntity> entries = listing.entries;
+        qint64 bytes = 0;
+        for (auto &entry : entries) {
+            if (const auto found = labelsById.constFind(entry.id());
+                found != labelsById.cend() && entry.isFile())
+                entry = relabelled(entry, *found);
+            bytes += approximateBytes(entry);
+        }
+        DocumentEntity::shareOneHolder(entries);
+        DocumentOrder order(entries);
+        QSet<QString> ids = listing.ids;
+        m_cacheBytes += bytes - it->bytes;
+        it->bytes = bytes;
+        it->listing =
+            std::make_shared<const Listing>(Listing{std::move(entries), std::move(order), std::move(ids)});
+    }
+    evictOverBudget();
+}
+
 void DocumentTree::evictOverBudget()
 {
     while (m_cacheBytes > m_cacheBudget) {

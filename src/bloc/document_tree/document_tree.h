@@ -33,6 +33,12 @@ public:
     // roots (cases visited before) are dropped, least recently used first, while the cache holds more
     // than its budget; the current root's listings are never dropped.
     void store(const QString &key, QList<DocumentEntity> entries);
+    // Gives the files named in `labelsById` those labels wherever a listing holds them, as the service
+    // now stores them after a label write, so that a listing opened from the cache (and what was chosen
+    // from it) does not bring back the labels the write replaced.
+    void relabel(const QHash<QString, QList<QString>> &labelsById);
+    // `file` carrying `labels` instead of its own, in label order.
+    static DocumentEntity relabelled(const DocumentEntity &file, QList<QString> labels);
     void setCacheBudget(qint64 bytes);
     // An estimate of the memory that the cached listings hold.
     qint64 cachedBytes() const { return m_cacheBytes; }

@@ -55,12 +55,18 @@ private:
     QCoro::Task<> on(documents::UnselectAllCurrentDocumentsEvent event);
     QCoro::Task<> on(documents::DeleteSelectedFilesEvent event);
     QCoro::Task<> on(documents::DownloadSelectedFilesEvent event);
+    QCoro::Task<> on(documents::DownloadOpenedEvent event);
 
     // A case tree moves to another case: nothing of the last case may act on this one.
     void enterCase(const QString &caseId);
     QCoro::Task<QList<DocumentEntity>> fetch(QString key, std::optional<DocumentEntity> folder);
     // Queues a plain load of `folder` (none: the root) behind the events already waiting.
     void reload(std::optional<DocumentEntity> folder);
+    // Stores a folder's new listing and lets the selection follow it: what was chosen from the listing
+    // takes the entry as now listed, and what the listing no longer holds is let go.
+    void storeListing(const QString &key, QList<DocumentEntity> entries);
+    // After a label write: the files, in the cache and in the selection, carry the labels written.
+    void relabel(const QHash<QString, QList<QString>> &labelsById);
     // The chosen files' ids and, apart, the chosen folders' ids, each in the order of choosing.
     std::pair<QList<QString>, QList<QString>> selectedIds() const;
     bool allCurrentDocumentsSelected() const;

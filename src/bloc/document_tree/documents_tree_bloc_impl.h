@@ -73,6 +73,35 @@ template <typename Traits> void DocumentsTreeBloc<Traits>::reload(std::optional<
 }
 
 template <typename Traits>
+void DocumentsTreeBloc<Traits>::storeListing(const QString &key, QList<DocumentEntity> entries)
+{
+    // The selection keeps entries as they were chosen: held across reloads, they would carry labels and
+    // names the service no longer has, and a label window filled from them would write those back.
+    const QSet<QString> listedBefore = m_tree.idsOf(key);
+    m_tree.store(key, std::move(entries));
+    if (m_selection.isEmpty())
+        return;
+    const QSet<QString> &listedNow = m_tree.idsOf(key);
+    m_selection.removeWhere(
+        [&](const QString &id) { return listedBefore.contains(id) && !listedNow.contains(id); });
+    for (const auto &entry : m_tree.entriesOf(key)) {
+        if (m_selection.contains(entry.id()))
+            m_selection.put(entry.id(), entry);
+    }
+}
+
+template <typename Traits>
+void DocumentsTreeBloc<Traits>::relabel(const QHash<QString, QList<QString>> &labelsById)
+{
+    m_tree.relabel(labelsById);
+    const QList<DocumentEntity> chosen = m_selection.values();
+    for (const auto &entry : chosen) {
+        if (const auto found = labelsById.constFind(entry.id()); found != labelsById.cend() && entry.isFile())
+            m_selection.put(entry.id(), DocumentTree::relabelled(entry, *found));
+    }
+}
+
+template <typename Traits>
 std::pair<QList<QString>, QList<QString>> DocumentsTreeBloc<Traits>::selectedIds() const
 {
     QList<QString> files, folders;
@@ -141,7 +170,7 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(LoadEvent
     const QString key = m_tree.keyOf(event.folder);
     if (!event.useCache) {
         auto entries = co_await fetch(key, event.folder);
-        m_tree.store(key, std::move(entries));
+        storeListing(key, std::move(entries));
     }
     m_selectedSourceFile.reset();
     m_tree.open(event.folder);
@@ -214,7 +243,10 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
 template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateFileLabelsEvent event)
 {
     this->emit(loading());
+    QHash<QString, QList<QString>> written;
+    written.insert(event.file.id, event.labels);
     co_await m_repository->updateFileLabels(std::move(event.file), std::move(event.labels));
+    relabel(written);
     reload(m_tree.currentFolder());
 }
 
@@ -222,7 +254,12 @@ template <typename Traits>
 QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateMultiFileLabelsEvent event)
 {
     this->emit(loading());
+    // A file without an entry loses its labels.
+    QHash<QString, QList<QString>> written;
+    for (const auto &file : std::as_const(event.files))
+        written.insert(file.id, event.labelsByFileId.value(file.id));
     co_await m_repository->updateMultiFileLabels(std::move(event.files), std::move(event.labelsByFileId));
+    relabel(written);
     auto success = loaded();
     success.updateMultiFilesLabelsSuccess = true;
     this->emit(std::move(success));
@@ -324,11 +361,21 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
     this->emit(loading());
     auto ids = selectedIds();
     const auto url = co_await m_repository->downloadFilesFolders(std::move(ids.first), std::move(ids.second));
-    m_selection.clear();
-    m_multiSelectMode = false;
+    // The selection stays until the screen has the address opened: without a browser nothing downloads,
+    // and the user may try again or copy the address.
     auto done = loaded();
     done.downloadSelectedDocumentsUrl = url;
     this->emit(std::move(done));
+}
+
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DownloadOpenedEvent)
+{
+    if (!m_multiSelectMode)
+        co_return;
+    m_selection.clear();
+    m_multiSelectMode = false;
+    this->emit(loaded());
+    co_return;
 }
 
 } // namespace vesparo

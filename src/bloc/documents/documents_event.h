@@ -120,9 +120,16 @@ struct DeleteSelectedFilesEvent {
     bool operator==(const DeleteSelectedFilesEvent &) const = default;
 };
 
-// Only in multi-select mode; the state that follows carries the archive's address.
+// Only in multi-select mode; the state that follows carries the archive's address, with the selection still
+// held: it ends only when the address was opened (`DownloadOpenedEvent`), so that a machine without a
+// browser loses nothing the user chose.
 struct DownloadSelectedFilesEvent {
     bool operator==(const DownloadSelectedFilesEvent &) const = default;
+};
+
+// The browser took the archive's address: the selection has done its work and multi-select mode ends.
+struct DownloadOpenedEvent {
+    bool operator==(const DownloadOpenedEvent &) const = default;
 };
 
 using DocumentsEvent =
@@ -131,6 +138,6 @@ using DocumentsEvent =
                  UpdateMultiFileLabelsEvent, LoadAllLabelsUnderUserEvent, SelectSortingEvent,
                  SelectFilterLabelEvent, SelectAllLabelsEvent, SelectNonLabeledEvent, ToggleMultiSelectMode,
                  SelectDocumentEvent, SelectAllCurrentDocumentsEvent, UnselectAllCurrentDocumentsEvent,
-                 DeleteSelectedFilesEvent, DownloadSelectedFilesEvent>;
+                 DeleteSelectedFilesEvent, DownloadSelectedFilesEvent, DownloadOpenedEvent>;
 
 } // namespace vesparo::documents

@@ -9,6 +9,7 @@ using documents::CreateFoldersEvent;
 using documents::DeleteFileEvent;
 using documents::DeleteFolderEvent;
 using documents::DeleteSelectedFilesEvent;
+using documents::DownloadOpenedEvent;
 using documents::DownloadSelectedFilesEvent;
 using documents::LoadAllLabelsUnderUserEvent;
 using documents::SelectAllCurrentDocumentsEvent;
@@ -40,6 +41,6 @@ using GlobalDocumentsEvent =
                  UpdateMultiFileLabelsEvent, LoadAllLabelsUnderUserEvent, SelectSortingEvent,
                  SelectFilterLabelEvent, SelectAllLabelsEvent, SelectNonLabeledEvent, ToggleMultiSelectMode,
                  SelectDocumentEvent, SelectAllCurrentDocumentsEvent, UnselectAllCurrentDocumentsEvent,
-                 DeleteSelectedFilesEvent, DownloadSelectedFilesEvent>;
+                 DeleteSelectedFilesEvent, DownloadSelectedFilesEvent, DownloadOpenedEvent>;
 
 } // namespace vesparo::global_documents

@@ -102,6 +102,10 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
     m_cancel = addButton(u"Cancel"_s);
     m_ok = addButton(u"OK"_s);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePickerDialog::showSelection);
+    // The year box, the month menu and the month arrows turn the page and box the same day there, while
+    // the calendar's selected date stays where it was: OK would return a day the user no longer sees. The
+    // selection follows the page, so the headline and OK give the boxed day.
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DatePickerDialog::followPage);
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { m_ok->click(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (auto *route = OverlayRoute::of(this))
@@ -115,6 +119,18 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
 }
 
 DatePickerDialog::~DatePickerDialog() = default;
+
+void DatePickerDialog::followPage(int year, int month)
+{
+    const QDate selected = m_calendar->selectedDate();
+    if (!selected.isValid() || (selected.year() == year && selected.month() == month))
+        return;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return;
+    const QDate day(year, month, std::min(selected.day(), first.daysInMonth()));
+    m_calendar->setSelectedDate(std::clamp(day, m_calendar->minimumDate(), m_calendar->maximumDate()));
+}
 
 void DatePickerDialog::showSelection()
 {

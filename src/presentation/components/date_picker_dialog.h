@@ -23,10 +23,13 @@ public:
     ~DatePickerDialog() override;
 
     QCalendarWidget *calendar() const { return m_calendar; }
+    // The picked day as a headline ("Tue, Mar 14").
+    QLabel *headline() const { return m_headline; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 private:
+    void followPage(int year, int month);
     void showSelection();
 
     QLabel *m_headline;

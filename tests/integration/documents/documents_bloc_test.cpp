@@ -158,6 +158,51 @@ TEST_F(DocumentsBlocTest, SelectionSpansFoldersAndDeletesTogether)
     EXPECT_FALSE(serviceChildren(u"folder-carter-letters"_s).contains(u"Demand Letter.pdf"_s));
 }
 
+// The selection holds the files as the service last listed them, across folders: a label window filled
+// from it must not write back labels a later write or listing replaced.
+TEST_F(DocumentsBlocTest, TheSelectionFollowsTheFilesAsLastListedAndWritten)
+{
+    loadCase(carter);
+    run({ToggleMultiSelectMode{}});
+    const auto intake = entryNamed(loaded().documents, u"Intake Notes.pdf"_s);
+    const auto card = entryNamed(loaded().documents, u"insurance card.tif"_s);
+    run({SelectDocumentEvent{*intake}, SelectDocumentEvent{*card}});
+    open(u"Correspondence"_s);
+    const auto demand = entryNamed(loaded().documents, u"Demand Letter.pdf"_s);
+    run({SelectDocumentEvent{*demand}});
+
+    // Written from another folder: the reload lists only that one, yet every chosen file has its labels.
+    QHash<QString, QList<QString>> labels;
+    labels.insert(intake->id(), {u"Witness"_s});
+    labels.insert(demand->id(), {u"Witness"_s, u"Legal"_s});
+    run({UpdateMultiFileLabelsEvent{{*intake->file(), *demand->file()}, labels}});
+    const auto labelsOf = [&](const QString &name) {
+        for (const auto &entry : loaded().selectedDocuments)
+            if (entry.name() == name)
+                return entry.file()->labels;
+        return QList<QString>{u"<not chosen>"_s};
+    };
+    EXPECT_EQ(labelsOf(u"Intake Notes.pdf"_s), QList<QString>{u"Witness"_s});
+    EXPECT_EQ(labelsOf(u"Demand Letter.pdf"_s), (QList<QString>{u"Legal"_s, u"Witness"_s}));
+    EXPECT_TRUE(labelsOf(u"insurance card.tif"_s).isEmpty());
+    // The root, opened again from the cache by the path bar, shows them too.
+    run({LoadDocumentsEvent{{}, {}, false, true}});
+    EXPECT_EQ(entryNamed(loaded().documents, u"Intake Notes.pdf"_s)->file()->labels,
+              QList<QString>{u"Witness"_s});
+
+    // Changed and deleted elsewhere: the next listing of the root brings the change and lets the gone file
+    // go.
+    for (auto &f : service.store().data().files)
+        if (f.id == intake->id())
+            f.labels = QStringList{u"Billing"_s};
+    service.store().data().files.removeIf([&](const local::FileRecord &f) { return f.id == card->id(); });
+    run({LoadDocumentsEvent{}});
+    EXPECT_EQ(selectedNames(), (QStringList{u"Intake Notes.pdf"_s, u"Demand Letter.pdf"_s}));
+    EXPECT_EQ(labelsOf(u"Intake Notes.pdf"_s), QList<QString>{u"Billing"_s});
+    EXPECT_EQ(labelsOf(u"Demand Letter.pdf"_s), (QList<QString>{u"Legal"_s, u"Witness"_s}))
+        << "a file of another folder stays chosen";
+}
+
 TEST_F(DocumentsBlocTest, DownloadCarriesTheAddressOnceWithoutAReload)
 {
     loadCase(carter);
@@ -169,8 +214,9 @@ TEST_F(DocumentsBlocTest, DownloadCarriesTheAddressOnceWithoutAReload)
     EXPECT_EQ(requests(u"users/{uid}/case_folders_and_files"_s), listings);
 
     const auto &done = loadedAt(before + 1);
-    EXPECT_FALSE(done.multiSelectMode);
-    EXPECT_TRUE(done.selectedDocuments.isEmpty());
+    // The selection waits for the address to be opened: without a browser it is still there.
+    EXPECT_TRUE(done.multiSelectMode);
+    EXPECT_EQ(done.selectedDocuments.size(), 4);
     const QString prefix = service.rootUrl() + u"/content/users/user-demo/batch/download/"_s;
     ASSERT_TRUE(done.downloadSelectedDocumentsUrl->startsWith(prefix))
         << done.downloadSelectedDocumentsUrl->toStdString();
@@ -178,9 +224,12 @@ TEST_F(DocumentsBlocTest, DownloadCarriesTheAddressOnceWithoutAReload)
     const auto packed = service.store().data().batchDownloads.value(token);
     EXPECT_TRUE(packed.contains(u"Intake Notes.pdf"_s));
     EXPECT_TRUE(packed.contains(u"Ultrasound.pdf"_s)) << "folders go with everything below them";
-    // The next state no longer carries it.
-    run({SelectSortingEvent{FileListSortingType::name}});
+    // Opened, the selection ends; the next state no longer carries the address.
+    EXPECT_EQ(run({DownloadOpenedEvent{}}), QStringList{u"loaded"_s});
+    EXPECT_FALSE(loaded().multiSelectMode);
+    EXPECT_TRUE(loaded().selectedDocuments.isEmpty());
     EXPECT_FALSE(loaded().downloadSelectedDocumentsUrl);
+    EXPECT_TRUE(run({DownloadOpenedEvent{}}).isEmpty()) << "outside multi-select mode it does nothing";
 
     // An answer without a token is a failure, not an address that downloads nothing.
     run({ToggleMultiSelectMode{}, SelectAllCurrentDocumentsEvent{}});

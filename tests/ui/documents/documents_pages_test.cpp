@@ -3,6 +3,7 @@
 // makes room for the upload window.
 #include "bloc/documents/documents_bloc.h"
 #include "bloc/global_documents/global_documents_bloc.h"
+#include "presentation/components/address_not_opened_dialog.h"
 #include "presentation/components/corner_panel.h"
 #include "presentation/components/safe_popup_menu_button.h"
 #include "presentation/components/warning_dialog.h"
@@ -15,7 +16,9 @@
 #include "presentation/home/content_area/documents/file_list_item.h"
 #include "presentation/home/content_area/documents/file_list_title_area.h"
 #include "presentation/home/content_area/documents/file_list_view.h"
+#include "presentation/home/content_area/documents/file_view.h"
 #include "presentation/home/content_area/documents/folders_view.h"
+#include "presentation/home/content_area/documents/multi_organize_label_window.h"
 #include "presentation/home/documents/global_documents_management.h"
 #include "presentation/overlay/snack_bar.h"
 #include "utils/my_light_theme.h"
@@ -25,6 +28,10 @@
 #include "ui/contact/contact_page_fixture.h"
 #include "ui/drag_events.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -48,6 +55,7 @@ protected:
     void TearDown() override
     {
         setFilesDialog({});
+        setExternalUrlOpener({});
         ContactPageFixture::TearDown();
     }
 
@@ -140,6 +148,78 @@ protected:
     bool recorded(const QString &line)
     {
         return waitUntil([&] { return usageEvents().contains(line); });
+    }
+
+    // Opens the "More" menu of the file list and presses the item `text`; false when it is missing or
+    // greyed.
+    bool choose(const QString &text)
+    {
+        FileListView *view = body()->fileListView();
+        SafePopupMenuButton *menu = nullptr;
+        for (auto *candidate : view->titleArea()->findChildren<SafePopupMenuButton *>())
+            if (candidate->button()->isVisible())
+                menu = candidate;
+        if (!menu)
+            return false;
+        QTest::mouseClick(menu->button(), Qt::LeftButton);
+        if (!waitUntil([&] { return menu->isMenuOpen() && menu->menu()->isVisible(); }))
+            return false;
+        for (auto *item : menu->menu()->findChildren<QAbstractButton *>()) {
+            if (item->text() != text)
+                continue;
+            const bool enabled = item->isEnabled();
+            if (enabled)
+                QTest::mouseClick(item, Qt::LeftButton);
+            else
+                menu->hideMenu();
+            return enabled;
+        }
+        menu->hideMenu();
+        return false;
+    }
+    // Ticks the row of `name` in multi-select mode.
+    void tick(const QString &name)
+    {
+        FileListView *view = body()->fileListView();
+        const auto &documents = tree()->loaded()->documents;
+        for (qsizetype row = 0; row < documents.size(); ++row) {
+            if (documents[row].name() != name)
+                continue;
+            const QRect rect = view->list()->visualRect(view->model()->index(int(row), 0));
+            const QRect box = view->rows()->geometry(rect, documents[row]).check;
+            QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, box.center());
+            return;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+    // Opens the file `name` from its row's name.
+    void openFile(const QString &name)
+    {
+        FileListView *view = body()->fileListView();
+        const auto &documents = tree()->loaded()->documents;
+        for (qsizetype row = 0; row < documents.size(); ++row) {
+            if (documents[row].name() != name)
+                continue;
+            const QRect rect = view->list()->visualRect(view->model()->index(int(row), 0));
+            const QRect text = view->rows()->geometry(rect, documents[row]).name;
+            QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, text.center());
+            ASSERT_TRUE(
+                waitUntil([&] { return body()->fileView() && body()->currentBody() == body()->fileView(); }));
+            return;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+    QStringList storedLabels(const QString &fileId)
+    {
+        for (const auto &f : service.store().data().files)
+            if (f.id == fileId)
+                return f.labels;
+        return {u"<no such file>"_s};
+    }
+    QString snackBar() const
+    {
+        auto *bar = window->overlay()->currentSnackBar();
+        return bar ? bar->text() : QString();
     }
 
     QTemporaryDir files;
@@ -332,50 +412,7 @@ TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsI
     });
     start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
     ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
-    FileListView *view = body()->fileListView();
     const auto state = [&] { return tree()->loaded(); };
-
-    // Opens the "More" menu and presses the item `text`; false when it is missing or greyed.
-    const auto choose = [&](const QString &text) {
-        SafePopupMenuButton *menu = nullptr;
-        for (auto *candidate : view->titleArea()->findChildren<SafePopupMenuButton *>())
-            if (candidate->button()->isVisible())
-                menu = candidate;
-        if (!menu)
-            return false;
-        QTest::mouseClick(menu->button(), Qt::LeftButton);
-        if (!waitUntil([&] { return menu->isMenuOpen() && menu->menu()->isVisible(); }))
-            return false;
-        for (auto *item : menu->menu()->findChildren<QAbstractButton *>()) {
-            if (item->text() != text)
-                continue;
-            const bool enabled = item->isEnabled();
-            if (enabled)
-                QTest::mouseClick(item, Qt::LeftButton);
-            else
-                menu->hideMenu();
-            return enabled;
-        }
-        menu->hideMenu();
-        return false;
-    };
-    // Ticks the row of `name` in multi-select mode.
-    const auto tick = [&](const QString &name) {
-        const auto &documents = state()->documents;
-        for (qsizetype row = 0; row < documents.size(); ++row) {
-            if (documents[row].name() != name)
-                continue;
-            const QRect rect = view->list()->visualRect(view->model()->index(int(row), 0));
-            const QRect box = view->rows()->geometry(rect, documents[row]).check;
-            QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, box.center());
-            return;
-        }
-        ADD_FAILURE() << "no row " << name.toStdString();
-    };
-    const auto snackBar = [&] {
-        auto *bar = window->overlay()->currentSnackBar();
-        return bar ? bar->text() : QString();
-    };
 
     EXPECT_FALSE(choose(u"Delete Selected"_s)) << "greyed outside multi-select mode";
     ASSERT_TRUE(choose(u"Select Multiple"_s));
@@ -421,6 +458,136 @@ TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsI
         << opened[0].toString().toStdString();
     EXPECT_TRUE(
         waitUntil([&] { return !state()->multiSelectMode && state()->selectedDocumentIds.isEmpty(); }));
+    setExternalUrlOpener({});
+}
+
+// The window of several files starts from the labels the service holds now: a second "Edit Labels" on
+// the same selection after a save (and the reload that follows it) must not write the first one's labels
+// away. A file gone from the service leaves the selection at the next reload.
+TEST_F(DocumentsPagesTest, ASecondLabelEditOfTheSelectionStartsFromTheSavedLabels)
+{
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    const auto state = [&] { return tree()->loaded(); };
+    const auto batches = [&] { return service.journal().matching(u"users/{uid}/batch/files"_s, "POST"); };
+    const auto labelsWindow = [&] { return topDialog<MultiOrganizeLabelWindow>(); };
+    ASSERT_TRUE(choose(u"Select Multiple"_s));
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->multiSelectMode; }));
+    tick(u"Intake Notes.pdf"_s);
+    tick(u"insurance card.tif"_s);
+    ASSERT_TRUE(waitUntil([&] { return state()->selectedDocumentIds.size() == 2; }));
+
+    // "Legal" onto every file, saved: the rows show it once the folder is listed again.
+    ASSERT_TRUE(choose(u"Edit Labels"_s));
+    ASSERT_TRUE(waitUntil([&] { return labelsWindow() != nullptr; }));
+    LabelDragData legal(u"Legal"_s);
+    QWidget *all = labelsWindow()->dropTarget(MultiOrganizeLabelWindow::kAllFiles);
+    QDragEnterEvent enter(all->rect().center(), Qt::CopyAction, &legal, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(all, &enter);
+    QDropEvent dropped(all->rect().center(), Qt::CopyAction, &legal, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(all, &dropped);
+    QTest::mouseClick(labelsWindow()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return snackBar() == u"The Labels of the Selected Files have been updated"_s; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *s = state();
+        return s && !s->loading && !s->documents.isEmpty() &&
+               std::all_of(s->documents.cbegin(), s->documents.cend(), [](const DocumentEntity &e) {
+                   return !e.isFile() || e.file()->labels == QList<QString>{u"Legal"_s};
+               });
+    }));
+    EXPECT_EQ(storedLabels(u"file-intake"_s), QStringList{u"Legal"_s});
+    EXPECT_EQ(storedLabels(u"file-carter-card"_s), QStringList{u"Legal"_s});
+    EXPECT_TRUE(state()->multiSelectMode) << "the selection stays for the next action";
+
+    // Again on the same selection: the window shows "Legal", and a save without a change keeps it.
+    ASSERT_TRUE(choose(u"Edit Labels"_s));
+    ASSERT_TRUE(waitUntil([&] { return labelsWindow() != nullptr; }));
+    EXPECT_EQ(labelsWindow()->labelsOf(u"file-intake"_s), QList<QString>{u"Legal"_s});
+    EXPECT_EQ(labelsWindow()->labelsOf(u"file-carter-card"_s), QList<QString>{u"Legal"_s});
+    QTest::mouseClick(labelsWindow()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return batches().size() == 2 && state() && !state()->loading; }));
+    const QJsonArray sent =
+        QJsonDocument::fromJson(batches().last().body).object().value(u"files"_s).toArray();
+    ASSERT_EQ(sent.size(), 2);
+    for (const auto &file : sent)
+        EXPECT_EQ(file.toObject().value(u"labels"_s).toArray(), QJsonArray{u"Legal"_s})
+            << file.toObject().value(u"id"_s).toString().toStdString();
+    EXPECT_EQ(storedLabels(u"file-intake"_s), QStringList{u"Legal"_s});
+    EXPECT_EQ(storedLabels(u"file-carter-card"_s), QStringList{u"Legal"_s});
+    ASSERT_TRUE(waitUntil([&] { return labelsWindow() == nullptr; }));
+
+    // The card is deleted elsewhere; the poll's reload no longer lists it, and it leaves the selection.
+    service.store().data().files.removeIf(
+        [](const local::FileRecord &f) { return f.id == u"file-carter-card"_s; });
+    tree()->reloadSilently();
+    ASSERT_TRUE(waitUntil([&] { return !lists(u"insurance card.tif"_s) && lists(u"Intake Notes.pdf"_s); }));
+    EXPECT_EQ(state()->selectedDocumentIds, QSet<QString>{u"file-intake"_s});
+    ASSERT_TRUE(choose(u"Edit Labels"_s));
+    ASSERT_TRUE(waitUntil([&] { return labelsWindow() != nullptr; }));
+    EXPECT_EQ(labelsWindow()->dropTarget(u"file-carter-card"_s), nullptr);
+    EXPECT_EQ(labelsWindow()->labelsOf(u"file-intake"_s), QList<QString>{u"Legal"_s});
+}
+
+// Without a browser nothing downloads: both downloads say so with the address to copy, "Download Selected"
+// says nothing of a start and keeps the selection, and with a browser the same selection downloads.
+TEST_F(DocumentsPagesTest, DownloadsWithoutABrowserGiveTheAddressAndKeepTheSelection)
+{
+    QList<QUrl> opened;
+    bool browserOpens = false;
+    setExternalUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return browserOpens;
+    });
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    const auto state = [&] { return tree()->loaded(); };
+    const auto notOpened = [&] { return topDialog<AddressNotOpenedDialog>(); };
+
+    ASSERT_TRUE(choose(u"Select Multiple"_s));
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->multiSelectMode; }));
+    tick(u"Correspondence"_s);
+    tick(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(waitUntil([&] { return state()->selectedDocumentIds.size() == 2; }));
+    ASSERT_TRUE(choose(u"Download Selected"_s));
+    ASSERT_TRUE(waitUntil([&] { return notOpened() != nullptr; }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString().startsWith(service.rootUrl() + u"/content/users/"_s))
+        << opened[0].toString().toStdString();
+    EXPECT_EQ(notOpened()->message(),
+              u"The download of the selected files could not be opened in a browser. Copy its address into a "
+              "browser to download them."_s);
+    ASSERT_TRUE(notOpened()->addressField());
+    EXPECT_EQ(QUrl(notOpened()->addressField()->text()), opened[0]);
+    processEventsFor(std::chrono::milliseconds(50)); // asserting that the selection is not ended late
+    EXPECT_NE(snackBar(), u"Starting to download the selected files..."_s);
+    EXPECT_TRUE(state()->multiSelectMode);
+    EXPECT_EQ(state()->selectedDocumentIds.size(), 2);
+    QTest::mouseClick(notOpened()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notOpened() == nullptr; }));
+
+    // With a browser the kept selection downloads, and multi-select mode ends.
+    browserOpens = true;
+    ASSERT_TRUE(choose(u"Download Selected"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackBar() == u"Starting to download the selected files..."_s; }));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(
+        waitUntil([&] { return !state()->multiSelectMode && state()->selectedDocumentIds.isEmpty(); }));
+    EXPECT_EQ(notOpened(), nullptr);
+
+    // "Download File" of an open file.
+    browserOpens = false;
+    openFile(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(waitUntil([&] { return controlButton(u"Download File"_s) && state() && !state()->loading; }));
+    QTest::mouseClick(controlButton(u"Download File"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notOpened() != nullptr; }));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2].toString(), state()->selectedSourceFile->sourceFile);
+    EXPECT_EQ(
+        notOpened()->message(),
+        u"The file could not be opened in a browser. Copy its address into a browser to download it."_s);
+    ASSERT_TRUE(notOpened()->addressField());
+    EXPECT_EQ(QUrl(notOpened()->addressField()->text()), opened[2]);
     setExternalUrlOpener({});
 }
 

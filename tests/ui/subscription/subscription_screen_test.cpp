@@ -376,6 +376,47 @@ TEST_F(SubscriptionScreenTest, ChangeHasNoPromotionRowAndSucceeds)
     EXPECT_EQ(details()->planLabel()->text(), u"3000 credits / year"_s);
 }
 
+// A change goes out once, however often its button is pressed while the first is unanswered
+// ("Processing...").
+TEST_F(SubscriptionScreenTest, PressesWhileAChangeIsOutSendItOnce)
+{
+    openPage(demoAccount());
+    openPlans();
+    plans()->choosePrice(2);
+    const QString path = u"users/{uid}/organizations/{orgId}/subscriptions/{subscriptionId}"_s;
+    const auto changes = [&] { return service.journal().matching(path, "POST").size(); };
+    service.injectFault({.path = path, .method = "POST", .hold = true});
+    QPointer<PlansContent> content = plans();
+    for (int press = 0; press < 3; ++press) {
+        QTest::mouseClick(content->actionButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return changes() >= 1; }));
+        EXPECT_EQ(content->actionButton()->text(), u"Processing..."_s) << press;
+    }
+    EXPECT_EQ(service.releaseHeld(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return top<NoticeDialog>() != nullptr; }));
+    EXPECT_EQ(top<NoticeDialog>()->title(), u"Success"_s);
+    test::processEventsFor(std::chrono::milliseconds(200)); // asserting that no second change follows
+    EXPECT_EQ(changes(), 1);
+}
+
+// A refused change may be asked again.
+TEST_F(SubscriptionScreenTest, ARefusedChangeCanBeSentAgain)
+{
+    openPage(demoAccount());
+    openPlans();
+    plans()->choosePrice(2);
+    const QString path = u"users/{uid}/organizations/{orgId}/subscriptions/{subscriptionId}"_s;
+    const auto changes = [&] { return service.journal().matching(path, "POST").size(); };
+    service.injectFault({.path = path, .method = "POST", .status = 500});
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return plans() && plans()->actionButton()->text() == u"Update my subscription"_s; }));
+    QTest::mouseClick(plans()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return top<NoticeDialog>() != nullptr; }));
+    EXPECT_EQ(changes(), 2);
+}
+
 TEST_F(SubscriptionScreenTest, QuantityStaysWithinOneToNinetyNine)
 {
     QuantityArea area(1, {});

@@ -83,7 +83,7 @@ GlobalDocumentsManagement::~GlobalDocumentsManagement() { m_bloc->close(); }
 void GlobalDocumentsManagement::onDocumentsState()
 {
     if (const DocumentsTreeFields *state = m_tree->loaded())
-        showDocumentsMessages(this, *state);
+        showDocumentsMessages(this, *m_tree, *state);
     else if (const std::exception_ptr error = m_tree->errorState(); error && m_onError)
         m_onError(error);
 }

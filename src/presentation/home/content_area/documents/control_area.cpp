@@ -5,6 +5,7 @@
 #include "presentation/home/content_area/documents/control_button.h"
 #include "presentation/home/content_area/documents/create_folder_window.h"
 #include "presentation/home/content_area/documents/document_upload.h"
+#include "presentation/home/content_area/documents/documents_screen_body.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/documents_view_helpers.h"
 #include "utils/my_light_theme.h"
@@ -155,7 +156,7 @@ void ControlArea::downloadFile()
 {
     const auto *state = m_tree ? m_tree->loaded() : nullptr;
     if (state && state->selectedSourceFile)
-        openServiceAddress(state->selectedSourceFile->sourceFile);
+        openDownloadAddress(this, state->selectedSourceFile->sourceFile, kFileNotOpened);
 }
 
 void ControlArea::deleteFile()

@@ -63,7 +63,7 @@ void DocumentsManagement::onDocumentsState()
     if (!m_tree)
         return;
     if (const DocumentsTreeFields *state = m_tree->loaded()) {
-        showDocumentsMessages(this, *state);
+        showDocumentsMessages(this, *m_tree, *state);
         runUploadReloadCheck(*m_tree, m_uploads);
     } else if (const std::exception_ptr error = m_tree->errorState(); error && m_onError) {
         m_onError(error);

@@ -1,15 +1,16 @@
 #include "presentation/home/content_area/documents/documents_screen_body.h"
 
+#include "presentation/components/address_not_opened_dialog.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/home/content_area/documents/control_area.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/content_area/documents/documents_view_helpers.h"
 #include "presentation/home/content_area/documents/file_list_view.h"
 #include "presentation/home/content_area/documents/file_path_area.h"
 #include "presentation/home/content_area/documents/file_view.h"
 #include "presentation/home/content_area/documents/folders_view.h"
 #include "presentation/home/content_area/documents/upload_reload_set.h"
 #include "presentation/overlay/overlay_host.h"
-#include "utils/url_launcher.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,15 +162,27 @@ std::optional<QString> documentsSnackBarText(const DocumentsTreeFields &state)
     return std::nullopt;
 }
 
-void showDocumentsMessages(QWidget *screen, const DocumentsTreeFields &state)
+bool openDownloadAddress(QWidget *context, const QString &address, const QString &what)
+{
+    if (openServiceAddress(address))
+        return true;
+    showAddressNotOpened(context, what, QUrl(address, QUrl::StrictMode));
+    return false;
+}
+
+void showDocumentsMessages(QWidget *screen, DocumentsTree &tree, const DocumentsTreeFields &state)
 {
     const auto text = documentsSnackBarText(state);
     if (!text)
         return;
+    // Said only once the browser has the address: nothing starts without one.
+    if (state.downloadSelectedDocumentsUrl) {
+        if (!openDownloadAddress(screen, *state.downloadSelectedDocumentsUrl, kSelectedFilesNotOpened))
+            return;
+        tree.send(documents::DownloadOpenedEvent{});
+    }
     if (auto *host = OverlayHost::of(screen))
         host->showSnackBar(*text, SnackBarStyle::Normal, std::chrono::seconds(3));
-    if (*text == u"Starting to download the selected files..."_s)
-        openExternalUrl(QUrl(*state.downloadSelectedDocumentsUrl));
 }
 
 bool needsUploadReload(const DocumentsTree &tree, const UploadReloadSet *uploads)

@@ -73,9 +73,20 @@ private:
 };
 
 // The snack bar of a loaded state's one-shot flags: the first that holds, in a fixed order; none when
-// none holds. A batch download's address also goes to the browser.
+// none holds.
 std::optional<QString> documentsSnackBarText(const DocumentsTreeFields &state);
-void showDocumentsMessages(QWidget *screen, const DocumentsTreeFields &state);
+// Shows that snack bar. A batch download's address goes to the browser first: once it is opened the
+// selection ends (`DownloadOpenedEvent`); when no browser took it, the user gets the address to copy, no
+// snack bar, and keeps the selection.
+void showDocumentsMessages(QWidget *screen, DocumentsTree &tree, const DocumentsTreeFields &state);
+// Opens a download address from the service in the browser; when none takes it, tells the user with the
+// address to copy (`what`: the message). Whether it was opened.
+bool openDownloadAddress(QWidget *context, const QString &address, const QString &what);
+inline const QString kFileNotOpened = QStringLiteral(
+    "The file could not be opened in a browser. Copy its address into a browser to download it.");
+inline const QString kSelectedFilesNotOpened =
+    QStringLiteral("The download of the selected files could not be opened in a browser. Copy its address "
+                   "into a browser to download them.");
 
 // Whether the shown folder waits in the upload queue's reload set: only for a loaded tree with no open
 // file and a queue in its loaded state.

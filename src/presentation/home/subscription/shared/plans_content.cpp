@@ -184,6 +184,11 @@ void PlansContent::pressAction()
         m_context.usage->add(CreateCheckoutSessionEvent{m_organizationId, m_selected->priceId, m_quantity,
                                                         code.isEmpty() ? std::nullopt : std::optional(code)});
     } else {
+        // One change at a time: a press while the last one is out ("Processing...") would send it again.
+        const auto *loaded = std::get_if<UsageLoadedState>(&m_context.usage->state());
+        if (m_updating || !loaded || loaded->loading)
+            return;
+        m_updating = true;
         m_context.usage->add(UpdateSubscriptionEvent{m_organizationId, m_selected->priceId,
                                                      *m_activeSubscriptionId, m_quantity});
     }
@@ -194,6 +199,11 @@ void PlansContent::onState()
 {
     const auto &state = m_context.usage->state();
     if (std::holds_alternative<UsageErrorState>(state)) {
+        // The change was refused: it may be asked again.
+        if (m_updating) {
+            m_updating = false;
+            rebuild();
+        }
         // A checkout that could not be created leaves no page to wait for: back to the plans. Once a link
         // has arrived the poll goes on, and a failed poll is tried again at the next tick.
         if (m_waiting && !m_timer) {
@@ -336,7 +346,7 @@ void PlansContent::rebuild()
     }
     m_promotionRow->setVisible(isNewSubscription() && m_selected.has_value());
 
-    const bool ready = loaded && m_selected && !loaded->loading;
+    const bool ready = loaded && m_selected && !loaded->loading && !m_updating;
     m_action->setText(isNewSubscription() ? u"Proceed to Checkout"_s
                                           : (ready ? u"Update my subscription"_s : u"Processing..."_s));
     m_action->setStyleSheet(

@@ -69,6 +69,8 @@ private:
     std::optional<Price> m_selected;
     std::optional<qint64> m_quantity;
     bool m_waiting = false;
+    // A change of the subscription is out and not yet answered.
+    bool m_updating = false;
     bool m_succeeded = false;
     bool m_preselectQueued = false;
     std::unique_ptr<ClockTimer> m_timer;
