@@ -12,14 +12,24 @@ AppRouter::AppRouter(const RouteTable &routes, RouteGuardContext &context, QObje
     , m_context(context)
 {}
 
+void AppRouter::setLeaveCheck(QObject *owner, LeaveCheck check)
+{
+    m_leaveOwner = owner;
+    m_leaveCheck = std::move(check);
+}
+
 bool AppRouter::go(const QString &location)
 {
+    RouteMatch next;
     try {
-        m_current = RouteGuards::resolve(m_routes, location, m_context).match;
+        next = RouteGuards::resolve(m_routes, location, m_context).match;
     } catch (const RoutingException &e) {
         qWarning().noquote() << "[AppRouter] Exception:" << QString::fromStdString(e.what());
         return false;
     }
+    if (m_leaveOwner && m_leaveCheck && !m_leaveCheck(next))
+        return false;
+    m_current = std::move(next);
     Q_EMIT navigated(m_current);
     return true;
 }

@@ -3,6 +3,9 @@
 #include "route/route_guards.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <functional>
 
 namespace vesparo {
 
@@ -18,6 +21,12 @@ public:
     // Goes to a location, replacing the page stack. A routing failure (too many redirects, a loop) is
     // printed and leaves the router where it was; the result says whether it moved.
     bool go(const QString &location);
+    // Asked before a resolved navigation takes the router to `next`: false keeps it where it is (a page
+    // with unsaved changes asks the user first, and goes on itself once they agree). One check at a time,
+    // which ends with `owner`.
+    using LeaveCheck = std::function<bool(const RouteMatch &next)>;
+    void setLeaveCheck(QObject *owner, LeaveCheck check);
+
     // Goes to the route with that name ("auth", "home", "bind_email_check", ...).
     bool goNamed(const QString &name, const QList<std::pair<QString, QString>> &query = {});
 
@@ -36,6 +45,8 @@ private:
     const RouteTable &m_routes;
     RouteGuardContext &m_context;
     RouteMatch m_current;
+    QPointer<QObject> m_leaveOwner;
+    LeaveCheck m_leaveCheck;
 };
 
 } // namespace vesparo

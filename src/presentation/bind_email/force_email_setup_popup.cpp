@@ -4,6 +4,7 @@
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/icon_view.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
 #include "utils/my_light_theme.h"
 
@@ -60,7 +61,8 @@ ForceEmailSetupPopup::ForceEmailSetupPopup(AppScope &scope, AppRouter &router, Q
     layout->addWidget(m_dialog, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    connect(m_logout, &QPushButton::clicked, this, [this] { m_scope.authBloc()->add(LogoutEvent{}); });
+    connect(m_logout, &QPushButton::clicked, this,
+            [this] { UnsavedDrafts::of(m_router, m_scope.authBloc())->signOut(this); });
     connect(m_setUp, &QPushButton::clicked, this,
             [this] { showSettingsWindow(m_scope, m_router, this, SettingsPage::changeEmail); });
     connect(m_scope.userSettingsBloc().get(), &BlocBase::stateChanged, this, &ForceEmailSetupPopup::onState);

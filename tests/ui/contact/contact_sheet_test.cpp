@@ -1,5 +1,7 @@
 #include "presentation/components/date_picker_dialog.h"
 #include "presentation/components/notice_dialog.h"
+#include "presentation/components/warning_dialog.h"
+#include "presentation/home/case_detail/case_leave_guard.h"
 #include "presentation/overlay/snack_bar.h"
 #include "utils/my_light_theme.h"
 
@@ -13,9 +15,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -511,6 +516,144 @@ TEST_F(ContactLayoutTest, ColumnsFollowTheEditorsWidthAndTheSaveActionTheWindows
     // The notice's awaiter resumes from the event loop.
     ASSERT_TRUE(test::waitUntil([&] { return w.host->routes().isEmpty(); }));
     settle();
+}
+
+} // namespace
+} // namespace vesparo
+
+namespace vesparo {
+namespace {
+
+// What the user typed on the contact sheet and has not saved, while moving about the case and away from it.
+class ContactUnsavedTest : public ContactSheetTest {
+protected:
+    void pickTab(CaseDetailShell::Tab tab, const QString &segment)
+    {
+        QTabBar *tabs = shell()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        ASSERT_TRUE(test::waitUntil([&] { return location().endsWith(segment); }));
+    }
+    WarningDialog *question() const { return topDialog<WarningDialog>(); }
+};
+
+// Another tab of the case and back: the fields the user changed come back as typed, while the others
+// follow the case as the service now has it.
+TEST_F(ContactUnsavedTest, AnotherTabAndBackKeepsTheTypedFields)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    typeInto(client()->middleName(), u"Lee"_s);
+    address()->country()->choose(u"Canada"_s);
+    address()->state()->choose(u"Quebec"_s);
+
+    pickTab(CaseDetailShell::reportsTab, u"/reports"_s);
+    // Meanwhile someone else changes a field the user did not touch.
+    storedCase(u"case-carter"_s).contact[u"address2"_s] = u"Suite 9"_s;
+    pickTab(CaseDetailShell::contactTab, u"/contact"_s);
+    ASSERT_TRUE(waitForEditor());
+    ASSERT_TRUE(test::waitUntil([&] { return address()->address2()->text() == u"Suite 9"_s; }));
+    EXPECT_EQ(client()->middleName()->text(), u"Lee"_s);
+    EXPECT_EQ(address()->country()->text(), u"Canada"_s);
+    EXPECT_EQ(address()->state()->text(), u"Quebec"_s);
+    EXPECT_TRUE(page()->hasUnsavedChanges());
+
+    // Saved from there, it is what the user typed that is stored.
+    saveAndWait();
+    EXPECT_EQ(lastSaved().value(u"contact"_s).toObject().value(u"middle_name"_s).toString(), u"Lee"_s);
+    EXPECT_EQ(lastSaved().value(u"contact"_s).toObject().value(u"address_state"_s).toString(), u"Quebec"_s);
+    EXPECT_EQ(lastSaved().value(u"contact"_s).toObject().value(u"address2"_s).toString(), u"Suite 9"_s);
+    EXPECT_FALSE(page()->hasUnsavedChanges());
+}
+
+// Leaving the case with changes not saved asks first, from the sheet itself and after another tab of the
+// case; "No" stays, "Yes" goes and the changes are gone.
+TEST_F(ContactUnsavedTest, LeavingTheCaseWithUnsavedChangesAsksFirst)
+{
+    start(local::demoAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    typeInto(client()->middleName(), u"Lee"_s);
+
+    for (const bool fromAnotherTab : {false, true}) {
+        SCOPED_TRACE(fromAnotherTab ? "from another tab" : "from the sheet");
+        const QString stay = location();
+        EXPECT_FALSE(window->router()->go(u"/home/documents"_s));
+        ASSERT_TRUE(test::waitUntil([&] { return question() != nullptr; }));
+        EXPECT_EQ(question()->message(), CaseLeaveGuard::kLeaveQuestion);
+        EXPECT_EQ(location(), stay);
+        QTest::mouseClick(question()->noButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return question() == nullptr; }));
+        EXPECT_EQ(location(), stay);
+        if (!fromAnotherTab) {
+            EXPECT_EQ(client()->middleName()->text(), u"Lee"_s);
+            pickTab(CaseDetailShell::documentsTab, u"/documents"_s);
+        }
+    }
+    // Asked once more, and this time left.
+    EXPECT_FALSE(window->router()->go(u"/home/documents"_s));
+    ASSERT_TRUE(test::waitUntil([&] { return question() != nullptr; }));
+    QTest::mouseClick(question()->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/home/documents"_s; }));
+
+    // Back in the case, the sheet is as stored, and leaving asks nothing.
+    go(carterContact);
+    ASSERT_TRUE(waitForEditor());
+    EXPECT_NE(client()->middleName()->text(), u"Lee"_s);
+    EXPECT_FALSE(page()->hasUnsavedChanges());
+    EXPECT_TRUE(window->router()->go(u"/home/cases"_s));
+    EXPECT_EQ(question(), nullptr);
+}
+
+// The owner lowers the person's contact access to read while the person types: the save is refused, the
+// access is read again so that the sheet turns read-only, the person is told why, and the typed text stays
+// on screen where it can be selected and copied.
+TEST_F(ContactUnsavedTest, ASaveRefusedForLoweredAccessKeepsTheTextToCopy)
+{
+    for (auto &grant : service.store().data().caseGrants) {
+        if (grant.caseId == u"case-carter"_s && grant.userId == local::secondAccount().userId)
+            grant.access = local::Access::all(u"write"_s);
+    }
+    start(local::secondAccount(), carterContact);
+    ASSERT_TRUE(waitForEditor());
+    typeInto(client()->middleName(), u"Lee"_s);
+    typeInto(address()->city(), u"Springfield"_s);
+
+    for (auto &grant : service.store().data().caseGrants) {
+        if (grant.caseId == u"case-carter"_s && grant.userId == local::secondAccount().userId)
+            grant.access.contact = u"read"_s;
+    }
+    const auto listLoads = service.journal().matching(u"users/{uid}/cases"_s, "GET").size();
+    const auto shownBefore = errorsShown->shown.size();
+    clickSave();
+    ASSERT_TRUE(test::waitUntil([&] { return topDialog<NoticeDialog>() != nullptr; }));
+    EXPECT_EQ(topDialog<NoticeDialog>()->title(), ContactManagement::kNoWriteAccessTitle);
+    EXPECT_EQ(topDialog<NoticeDialog>()->message(), ContactManagement::kNoWriteAccessMessage);
+    EXPECT_EQ(errorsShown->shown.size(), shownBefore) << "no bare \"403 Forbidden\"";
+    QTest::mouseClick(topDialog<NoticeDialog>()->okButton(), Qt::LeftButton);
+
+    // The access was read again: the sheet is inert and has no save action.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return service.journal().matching(u"users/{uid}/cases"_s, "GET").size() > listLoads; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return page() && page()->view() == ContactManagement::View::editor && editor()->isVisible() &&
+               !editor()->saveButton()->isVisibleTo(window.get()) &&
+               editor()->unsavedPanel()->isVisibleTo(window.get());
+    }));
+    auto *middle = client()->middleName()->lineEdit();
+    QTest::mouseClick(middle, Qt::LeftButton);
+    QTest::keyClicks(middle, u"x"_s);
+    EXPECT_EQ(middle->text(), u"Lee"_s) << "kept as typed, and no longer editable";
+
+    // The typed text, selectable and read-only, to copy.
+    QPlainTextEdit *text = editor()->unsavedText();
+    EXPECT_EQ(editor()->unsavedMessage()->text(), ContactManagement::kUnsavedForCopy);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->toPlainText().contains(u"Contact Information, Middle Name: Lee"_s));
+    EXPECT_TRUE(text->toPlainText().contains(u"Current Address, City: Springfield"_s));
+    text->setFocus();
+    text->selectAll();
+    text->copy();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(u"Springfield"_s));
+    EXPECT_NE(storedCase(u"case-carter"_s).contact.value(u"middle_name"_s).toString(), u"Lee"_s);
 }
 
 } // namespace

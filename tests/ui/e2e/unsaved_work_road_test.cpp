@@ -17,6 +17,10 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
+#include "presentation/home/home_menu/settings/main_content_area.h"
+#include "presentation/home/home_menu/settings/settings_window.h"
+#include "presentation/home/navigation_area/user_settings_button.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/snack_bar.h"
 #include "route/app_router.h"
@@ -154,6 +158,63 @@ protected:
     }
 
     void shoot(const QString &name) { test::saveScreenshot(window.get(), name); }
+
+    // The question of the overlay asking `message`, wherever it stands among the open windows.
+    WarningDialog *question(const QString &message) const
+    {
+        for (auto *route : window->overlay()->routes()) {
+            auto *asked = qobject_cast<WarningDialog *>(route->content());
+            if (asked && asked->message() == message && !route->isFinished())
+                return asked;
+        }
+        return nullptr;
+    }
+
+    // The contact page with its editor, uncovered.
+    bool contactShown() const
+    {
+        auto *p = contactPage();
+        return p && p->view() == ContactManagement::View::editor && p->isVisible() &&
+               !p->editor()->isCovered();
+    }
+    QLineEdit *middleName() const
+    {
+        return contactPage()->editor()->contactSection()->middleName()->lineEdit();
+    }
+    void typeMiddleName(const QString &text)
+    {
+        QLineEdit *field = middleName();
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    // Types into the contact sheet and presses "Save" as the identity service refuses the session.
+    void typeIntoTheSheetAsTheSessionIsRefused(const QString &text)
+    {
+        ASSERT_TRUE(window->router()->go(kContactPage));
+        ASSERT_TRUE(test::waitUntil([&] { return contactShown(); }));
+        typeMiddleName(text);
+        refuseTheSession();
+        QTest::mouseClick(contactPage()->editor()->saveButton(), Qt::LeftButton);
+        expectSessionExpired();
+    }
+
+    // Opens the settings window from the navigation and presses "Log Out".
+    void pressLogOut()
+    {
+        UserSettingsButton *button = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            button = window->findChild<UserSettingsButton *>();
+            return button && button->isVisible();
+        }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *settings = dialog<SettingsWindow>();
+            return settings && settings->mainContent() &&
+                   settings->mainContent()->logoutButton()->isVisible();
+        }));
+        QTest::mouseClick(dialog<SettingsWindow>()->mainContent()->logoutButton(), Qt::LeftButton);
+    }
 
     static constexpr qint64 kCaseListReloadMs = CaseListBloc::kReloadIntervalMs + 500;
     QElapsedTimer m_landed;
@@ -365,6 +426,123 @@ TEST_F(UnsavedWorkRoadTest, TheSecondSaveOfAContactSheetAsksAndKeepsTheFieldsThe
         return contactPage() && !contactPage()->editor()->isCovered() &&
                contactPage()->editor()->contactSection()->middleName()->text() == u"Quincy"_s;
     }));
+}
+
+// The contact sheet's typed text, when the session is refused, waits for the same user: after signing in
+// again the user is told, and "Yes" opens the sheet with the text back. Nobody else ever sees it, and a
+// change of user drops it.
+TEST_F(UnsavedWorkRoadTest, ContactTextLeftByARefusedSessionComesBackForTheSameUserOnly)
+{
+    startApp();
+    signInAgain(local::demoAccount());
+    closeHomeWindows();
+    const QString stored = storedCase().contact.value(u"middle_name"_s).toString();
+    typeIntoTheSheetAsTheSessionIsRefused(u"Typed Before"_s);
+    EXPECT_EQ(storedCase().contact.value(u"middle_name"_s).toString(), stored)
+        << "nothing reached the service";
+
+    signInAgain(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kKeptQuestion) != nullptr; }));
+    shoot(u"unsaved_work_kept_question_1280"_s);
+    QTest::mouseClick(question(UnsavedDrafts::kKeptQuestion)->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return location() == kContactPage && contactShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return middleName()->text() == u"Typed Before"_s; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *snack = window->overlay()->currentSnackBar();
+        return snack && snack->text() == ContactManagement::kDraftRestored;
+    }));
+    closeHomeWindows();
+
+    // Refused again; this time somebody else signs in next: no question, and the sheet as stored.
+    typeIntoTheSheetAsTheSessionIsRefused(u"Not For Sam"_s);
+    signInAgain(local::secondAccount());
+    closeHomeWindows();
+    ASSERT_TRUE(window->router()->go(kContactPage));
+    ASSERT_TRUE(test::waitUntil([&] { return contactShown(); }));
+    EXPECT_EQ(middleName()->text(), stored);
+    EXPECT_EQ(question(UnsavedDrafts::kKeptQuestion), nullptr);
+    scope().authBloc()->add(LogoutEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+
+    // Nor does it come back to its typist after that.
+    signInAgain(local::demoAccount());
+    closeHomeWindows();
+    ASSERT_TRUE(window->router()->go(kContactPage));
+    ASSERT_TRUE(test::waitUntil([&] { return contactShown(); }));
+    EXPECT_EQ(middleName()->text(), stored);
+    EXPECT_EQ(question(UnsavedDrafts::kKeptQuestion), nullptr);
+}
+
+// A section's text kept from a refused session is announced when the same user signs in again, and "Yes"
+// opens that report with the section's editor, holding the text.
+TEST_F(UnsavedWorkRoadTest, AKeptSectionDraftIsAnnouncedAndOpensItsEditor)
+{
+    startApp();
+    signInAgain(local::demoAccount());
+    closeHomeWindows();
+    openReport();
+    SectionEditSheet *sheet = openEditor();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->editing()->editor(), u"Kept for later. "_s);
+    refuseTheSession();
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    expectSessionExpired();
+
+    signInAgain(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kKeptQuestion) != nullptr; }));
+    QTest::mouseClick(question(UnsavedDrafts::kKeptQuestion)->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = window->findChild<SectionEditSheet *>();
+        return location() == kReportPage && sheet && sheet->isEditorShown();
+    }));
+    EXPECT_TRUE(sheet->isRestoredDraft());
+    EXPECT_EQ(sheet->statusLabel()->text(), SectionEditSheet::kDraftRestored);
+    EXPECT_TRUE(sheet->editing()->editor()->toPlainText().startsWith(u"Kept for later. "_s));
+    shoot(u"unsaved_work_kept_section_reopened_1280"_s);
+}
+
+// A sign-out the user asks for, with a kept draft, asks first: "No" keeps the user signed in with the
+// draft, "Yes" signs out and the draft is gone.
+TEST_F(UnsavedWorkRoadTest, SigningOutWithAKeptDraftAsksFirst)
+{
+    startApp();
+    signInAgain(local::demoAccount());
+    closeHomeWindows();
+    openReport();
+    SectionEditSheet *sheet = openEditor();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->editing()->editor(), u"Asked about. "_s);
+    refuseTheSession();
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    expectSessionExpired();
+
+    signInAgain(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kKeptQuestion) != nullptr; }));
+    QTest::mouseClick(question(UnsavedDrafts::kKeptQuestion)->noButton(), Qt::LeftButton);
+    closeHomeWindows();
+
+    pressLogOut();
+    ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kSignOutQuestion) != nullptr; }));
+    shoot(u"unsaved_work_sign_out_question_1280"_s);
+    QTest::mouseClick(question(UnsavedDrafts::kSignOutQuestion)->noButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kSignOutQuestion) == nullptr; }));
+    test::processEventsFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(std::holds_alternative<AuthLoggedInState>(scope().authBloc()->state()));
+    EXPECT_EQ(location(), u"/home/cases"_s);
+
+    pressLogOut();
+    ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kSignOutQuestion) != nullptr; }));
+    QTest::mouseClick(question(UnsavedDrafts::kSignOutQuestion)->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
+
+    signInAgain(local::demoAccount());
+    closeHomeWindows();
+    EXPECT_EQ(question(UnsavedDrafts::kKeptQuestion), nullptr);
+    openReport();
+    sheet = openEditor();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isRestoredDraft());
+    EXPECT_FALSE(sheet->editing()->editor()->toPlainText().contains(u"Asked about."_s));
 }
 
 } // namespace

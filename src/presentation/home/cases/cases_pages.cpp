@@ -7,12 +7,14 @@
 #include "presentation/app/page_registry.h"
 #include "presentation/components/page_access_shield.h"
 #include "presentation/home/case_detail/case_detail_shell.h"
+#include "presentation/home/case_detail/case_leave_guard.h"
 #include "presentation/home/case_detail/case_page_loads.h"
 #include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/content_area/contact/contact_management.h"
 #include "presentation/home/content_area/report_detail/report_detail_pages.h"
 #include "presentation/home/content_area/reports/reports_pages.h"
 #include "presentation/home/documents/documents_pages.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "route/route_gates.h"
 
 using namespace Qt::StringLiterals;
@@ -69,7 +71,8 @@ QWidget *buildContactPage(const PageContext &context, const RouteMatch &match)
     if (!shell)
         return nullptr;
     auto *page = new ContactManagement(match.param(u"caseId"_s), shell->contactInfoBloc(),
-                                       context.scope.caseListBloc(), context.scope.errorHandlingService());
+                                       context.scope.caseListBloc(), context.scope.errorHandlingService(),
+                                       UnsavedDrafts::of(context.router, context.scope.authBloc()));
     QObject::connect(shell, &CaseDetailShell::caseIdChanged, page, &ContactManagement::setCaseId);
     return shielded(context, FeatureType::contact, page);
 }
@@ -98,6 +101,8 @@ void addCasesPages(PageRegistry &pages)
                                           c.scope.clock(), makeDocumentsRepository(c.scope),
                                           {c.scope.apiProvider(), c.scope.services().firebaseProvider});
         attachReportDetailHolder(shell, c.scope);
+        new CaseLeaveGuard(shell, c.router, c.scope.authBloc(),
+                           UnsavedDrafts::of(c.router, c.scope.authBloc()));
         return shell;
     });
     pages.add({

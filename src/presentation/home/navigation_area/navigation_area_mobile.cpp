@@ -3,6 +3,7 @@
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/home/navigation_area/nav_button.h"
 #include "presentation/home/navigation_area/navigation_dialog_service.h"
 #include "presentation/home/navigation_area/navigation_items.h"
@@ -66,7 +67,8 @@ NavigationAreaMobile::NavigationAreaMobile(AppScope &scope, AppRouter &router, Q
     m_logOut = new NavButton(u"Log Out"_s, u"logout"_s, this);
     footer->addWidget(m_logOut);
     column->addLayout(footer);
-    connect(m_logOut, &NavButton::clicked, this, [this] { m_scope.authBloc()->add(LogoutEvent{}); });
+    connect(m_logOut, &NavButton::clicked, this,
+            [drafts = UnsavedDrafts::of(router, scope.authBloc())] { drafts->signOut(nullptr); });
 
     connect(scope.userSettingsBloc().get(), &BlocBase::stateChanged, this,
             &NavigationAreaMobile::refreshHeader);

@@ -2,18 +2,23 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/contact_info/contact_info_bloc.h"
+#include "data/services/dio_exception.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/home/content_area/contact/additional_information_section.h"
 #include "presentation/home/content_area/contact/contact_choice_field.h"
 #include "presentation/home/content_area/contact/contact_date_field.h"
 #include "presentation/home/content_area/contact/contact_information_section.h"
+#include "presentation/home/content_area/contact/contact_section.h"
 #include "presentation/home/content_area/contact/contact_text_field.h"
 #include "presentation/home/content_area/contact/current_address_section.h"
 #include "presentation/home/content_area/contact/edit_contact_area.h"
 #include "presentation/overlay/overlay_dialogs.h"
 
 #include <QStackedLayout>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -44,12 +49,14 @@ void fillPerson(ContactInformationSection *section, const ContactEntity &person)
 
 ContactManagement::ContactManagement(QString caseId, std::shared_ptr<ContactInfoBloc> contactInfo,
                                      std::shared_ptr<CaseListBloc> caseList,
-                                     std::shared_ptr<ErrorHandlingService> errors, QWidget *parent)
+                                     std::shared_ptr<ErrorHandlingService> errors,
+                                     std::shared_ptr<UnsavedDrafts> drafts, QWidget *parent)
     : QWidget(parent)
     , m_caseId(std::move(caseId))
     , m_contactInfo(std::move(contactInfo))
     , m_caseList(std::move(caseList))
     , m_errors(std::move(errors))
+    , m_drafts(std::move(drafts))
     , m_stack(new QStackedLayout(this))
     , m_empty(new QWidget(this))
     , m_loading(new MyCircleLoading(this))
@@ -64,13 +71,17 @@ ContactManagement::ContactManagement(QString caseId, std::shared_ptr<ContactInfo
     connect(m_caseList.get(), &BlocBase::stateChanged, this, &ContactManagement::onCaseListState);
     connect(m_contactInfo.get(), &BlocBase::stateChanged, this, &ContactManagement::onContactInfoState);
     m_caseListLoaded = std::holds_alternative<case_list::CaseListLoadedState>(m_caseList->state());
+    if (m_drafts) {
+        m_restored = m_drafts->takeContact(m_caseId);
+        m_drafts->watch(this, [this] { return hasUnsavedChanges(); });
+    }
 
     // What the holder holds already: shown, with none of the one-time reactions to a new state.
     const auto &state = m_contactInfo->state();
     if (const auto *loaded = std::get_if<ContactInfoLoadedState>(&state);
         loaded && loaded->caseId == m_caseId) {
         if (!loaded->loading && !loaded->saveSuccess)
-            loadDataFromState(*loaded, true);
+            loadDataFromState(*loaded, true, false);
         m_editor->setCovered(loaded->loading);
         m_seen = loaded->loading ? (loaded->saveSuccess ? Seen::saved : Seen::saving) : Seen::other;
         showView(View::editor);
@@ -80,13 +91,42 @@ ContactManagement::ContactManagement(QString caseId, std::shared_ptr<ContactInfo
     }
 }
 
-ContactManagement::~ContactManagement() = default;
+ContactManagement::~ContactManagement()
+{
+    if (m_discarded || !m_drafts)
+        return;
+    // Taken away before the kept changes could be put back: they stay kept.
+    if (m_restored) {
+        m_drafts->keepContact(m_caseId, *m_restored);
+        return;
+    }
+    if (m_filledFor && !m_editor->edits().isEmpty())
+        m_drafts->keepContact(*m_filledFor, {m_editor->texts(), m_editor->filledTexts()});
+}
+
+bool ContactManagement::hasUnsavedChanges() const
+{
+    return !m_discarded && (m_restored || (m_filledFor && !m_editor->edits().isEmpty()));
+}
+
+void ContactManagement::discardChanges()
+{
+    m_discarded = true;
+    m_restored.reset();
+}
 
 void ContactManagement::setCaseId(const QString &caseId)
 {
     if (caseId == m_caseId)
         return;
+    // Changes to the case the page leaves stay kept for that case.
+    if (m_drafts && !m_discarded && m_filledFor && *m_filledFor == m_caseId && !m_editor->edits().isEmpty())
+        m_drafts->keepContact(m_caseId, {m_editor->texts(), m_editor->filledTexts()});
+    if (m_drafts && m_restored)
+        m_drafts->keepContact(m_caseId, *m_restored);
     m_caseId = caseId;
+    m_discarded = false;
+    m_restored = m_drafts ? m_drafts->takeContact(m_caseId) : std::nullopt;
     // Until the new case's own state arrives, the previous case's values must not show under its id.
     if (std::holds_alternative<ContactInfoLoadingState>(m_contactInfo->state()))
         showView(View::loading);
@@ -98,6 +138,8 @@ void ContactManagement::setCaseId(const QString &caseId)
 void ContactManagement::onCaseListState()
 {
     const bool loaded = std::holds_alternative<case_list::CaseListLoadedState>(m_caseList->state());
+    // The access may have changed with the list.
+    updateUnsavedForCopy();
     if (loaded == m_caseListLoaded)
         return;
     m_caseListLoaded = loaded;
@@ -116,10 +158,16 @@ void ContactManagement::onContactInfoState()
         showView(View::loading);
     } else if (const auto *failed = std::get_if<ContactInfoErrorState>(&state)) {
         m_seen = Seen::failed;
-        if (m_errors)
-            m_errors->handleError(failed->error);
-        // A failed save leaves the sheet as the user typed it, uncovered; a failed load shows nothing.
         const bool saving = before == Seen::saving || before == Seen::saved;
+        if (saving && dioStatusCode(failed->error) == 403) {
+            // The user's access was lowered while typing: read it again so that the sheet follows it, and
+            // say why the save failed; the changes stay on screen to copy.
+            m_caseList->add(case_list::LoadCaseListEvent{.keepSelection = true, .force = true});
+            showNotice(this, kNoWriteAccessTitle, kNoWriteAccessMessage);
+        } else if (m_errors) {
+            m_errors->handleError(failed->error);
+        }
+        // A failed save leaves the sheet as the user typed it, uncovered; a failed load shows nothing.
         if (saving && m_filledFor == m_caseId) {
             m_editor->setCovered(false);
             showView(View::editor);
@@ -154,8 +202,9 @@ void ContactManagement::onContactInfoState()
             // The case as loaded again after a failed save is what the fields were filled from: keep the
             // user's edits.
             const bool sameAfterFailure = before == Seen::failed && m_filledFor == m_caseId;
+            // After a save the fields are what was stored; otherwise the fields the user changed stay.
             if (!sameAfterFailure)
-                loadDataFromState(*loaded, before != Seen::saved);
+                loadDataFromState(*loaded, before != Seen::saved, before != Seen::saved);
             m_seen = Seen::other;
             m_editor->setCovered(false);
         }
@@ -195,8 +244,26 @@ void ContactManagement::showView(View view)
     }
 }
 
-void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList)
+void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList,
+                                          bool keepEdits)
 {
+    QList<std::pair<int, QString>> edits;
+    if (keepEdits && m_filledFor == state.caseId)
+        edits = m_editor->edits();
+    bool restored = false;
+    bool announce = false;
+    if (m_restored && state.caseId == m_caseId) {
+        // A kept change of a field the user has changed again since is the older one.
+        const UnsavedDrafts::ContactDraft draft = *std::exchange(m_restored, std::nullopt);
+        for (int i = 0; i < draft.typed.size() && i < draft.filled.size(); ++i) {
+            const bool changedAgain =
+                std::any_of(edits.cbegin(), edits.cend(), [i](const auto &edit) { return edit.first == i; });
+            if (draft.typed.at(i) != draft.filled.at(i) && !changedAgain)
+                edits.append({i, draft.typed.at(i)});
+        }
+        restored = true;
+        announce = draft.keptSignedOut;
+    }
     const CaseEntity &c = state.caseEntity;
     const ContactEntity &client = c.contact;
     m_editor->setOrganizationId(c.organizationId);
@@ -224,7 +291,35 @@ void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, b
     more->dateOfDivorce()->setText(dayOf(client.divorcedDate));
     more->dateOfDeath()->setText(dayOf(client.dateOfDeath));
     m_editor->markFilled();
+    m_editor->applyEdits(edits);
     m_filledFor = state.caseId;
+    if (restored && announce && !m_editor->edits().isEmpty())
+        showSnackBar(this, kDraftRestored);
+    updateUnsavedForCopy();
+}
+
+void ContactManagement::updateUnsavedForCopy()
+{
+    // Without write access the sections are inert, so the changes are listed where they can be copied.
+    // While the list reloads the access is not known: the panel stays as it is.
+    if (!std::holds_alternative<case_list::CaseListLoadedState>(m_caseList->state()))
+        return;
+    const auto edits = m_filledFor == m_caseId ? m_editor->edits() : QList<std::pair<int, QString>>();
+    if (edits.isEmpty() ||
+        case_list::selectedCaseAccess(m_caseList->state(), FeatureType::contact) == AccessType::write) {
+        m_editor->showUnsavedForCopy(QString(), QString());
+        return;
+    }
+    const QList<ContactField *> fields = m_editor->fields();
+    const QList<ContactSection *> sections{m_editor->contactSection(), m_editor->addressSection(),
+                                           m_editor->spouseSection(), m_editor->additionalSection()};
+    QStringList lines;
+    for (const auto &[index, text] : edits) {
+        const ContactSection *section = sections.value(index / ContactSection::kFieldCount);
+        lines << (section ? section->title() + u", "_s : QString()) + fields.at(index)->label() + u": "_s +
+                     text;
+    }
+    m_editor->showUnsavedForCopy(kUnsavedForCopy, lines.join(u'\n'));
 }
 
 } // namespace vesparo

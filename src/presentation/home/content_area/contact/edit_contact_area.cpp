@@ -18,8 +18,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,11 +88,31 @@ EditContactArea::EditContactArea(std::shared_ptr<ContactInfoBloc> contactInfo,
     , m_roundHolder(new QWidget(this))
     , m_roundButton(new QPushButton(icon(u"save", Qt::white), QString()))
     , m_cover(new SaveCover(this))
+    , m_unsavedPanel(new QWidget(this))
+    , m_unsavedMessage(new QLabel(m_unsavedPanel))
+    , m_unsavedText(new QPlainTextEdit(m_unsavedPanel))
 {
     setObjectName(u"EditContactArea"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+
+    // Outside the sections' shields, so that it stays selectable when they turn inert.
+    m_unsavedPanel->setObjectName(u"unsavedForCopy"_s);
+    auto *unsaved = new QVBoxLayout(m_unsavedPanel);
+    unsaved->setContentsMargins(10, 8, 10, 4);
+    unsaved->setSpacing(4);
+    m_unsavedMessage->setWordWrap(true);
+    m_unsavedMessage->setForegroundRole(QPalette::WindowText);
+    unsaved->addWidget(m_unsavedMessage);
+    m_unsavedText->setObjectName(u"unsavedText"_s);
+    m_unsavedText->setReadOnly(true);
+    m_unsavedText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_unsavedText->setMaximumHeight(110);
+    m_unsavedText->setAccessibleName(u"Unsaved changes"_s);
+    unsaved->addWidget(m_unsavedText);
+    m_unsavedPanel->hide();
+    column->addWidget(m_unsavedPanel);
 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
@@ -240,6 +262,44 @@ void EditContactArea::save(bool overwrite)
     // The case's organization as loaded: the empty text for a case the service gave none.
     m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), m_organizationId,
                                             changedContactFields(), changedSpouseFields(), overwrite});
+}
+
+QStringList EditContactArea::texts() const
+{
+    QStringList all;
+    for (const ContactField *field : fields())
+        all << field->text();
+    return all;
+}
+
+QList<std::pair<int, QString>> EditContactArea::edits() const
+{
+    QList<std::pair<int, QString>> changed;
+    const QList<ContactField *> all = fields();
+    if (m_filled.size() != all.size())
+        return changed;
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i)->text() != m_filled.at(i))
+            changed.append({i, all.at(i)->text()});
+    }
+    return changed;
+}
+
+void EditContactArea::applyEdits(const QList<std::pair<int, QString>> &edits)
+{
+    const QList<ContactField *> all = fields();
+    for (const auto &[index, text] : edits) {
+        if (index >= 0 && index < all.size())
+            all.at(index)->setText(text);
+    }
+}
+
+void EditContactArea::showUnsavedForCopy(const QString &message, const QString &changes)
+{
+    m_unsavedMessage->setText(message);
+    if (m_unsavedText->toPlainText() != changes)
+        m_unsavedText->setPlainText(changes);
+    m_unsavedPanel->setVisible(!changes.isEmpty());
 }
 
 void EditContactArea::markFilled()

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 
@@ -72,9 +74,24 @@ public:
     // Takes the fields' texts as those the page was filled with: a save sends only what differs from
     // them, and every other field as stored at the time of the save.
     void markFilled();
+    // The fields' texts now, and as filled (empty before the first fill), in the order of `fields()`.
+    QStringList texts() const;
+    QStringList filledTexts() const { return m_filled; }
+    // The fields the user changed since the fill, by their place in `fields()`, with their text now.
+    QList<std::pair<int, QString>> edits() const;
+    // Puts back what the user had typed into the fields it names, over what the fill gave them.
+    void applyEdits(const QList<std::pair<int, QString>> &edits);
     // The wire keys of the fields whose text differs from the filled one, of each sheet.
     QStringList changedContactFields() const;
     QStringList changedSpouseFields() const;
+
+    // Over the sections, when the user may no longer write the sheet but has changed it: `message` and
+    // the changed fields' texts in a box that is read-only but selectable, to copy them elsewhere (the
+    // sections themselves are inert then). An empty `changes` hides it.
+    void showUnsavedForCopy(const QString &message, const QString &changes);
+    QWidget *unsavedPanel() const { return m_unsavedPanel; }
+    QLabel *unsavedMessage() const { return m_unsavedMessage; }
+    QPlainTextEdit *unsavedText() const { return m_unsavedText; }
 
     // The cover over the editor while a save runs; it takes all pointer and keyboard input.
     void setCovered(bool covered);
@@ -112,6 +129,9 @@ private:
     QPushButton *m_roundButton;
     QWidget *m_cover;
     QPointer<QWidget> m_focusBeforeCover;
+    QWidget *m_unsavedPanel;
+    QLabel *m_unsavedMessage;
+    QPlainTextEdit *m_unsavedText;
 
     // The texts of `fields()` as filled, in order; empty before the first fill.
     QStringList m_filled;

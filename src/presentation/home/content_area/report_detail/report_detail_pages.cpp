@@ -13,7 +13,7 @@
 #include "presentation/home/case_detail/case_detail_shell.h"
 #include "presentation/home/case_detail/case_page_loads.h"
 #include "presentation/home/content_area/report_detail/report_detail_view.h"
-#include "presentation/home/content_area/report_detail/section_drafts.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "route/app_router.h"
 #include "route/route_gates.h"
 
@@ -48,30 +48,6 @@ public:
     std::shared_ptr<ReportDetailRepository> repository;
     std::shared_ptr<ReportDetailBloc> bloc;
 };
-
-const QString kDraftsName = u"sectionDraftsHolder"_s;
-
-// The drafts of every report's section editors, kept by the router, which lives as long as the window and
-// outlasts the case shells that a sign-out takes away.
-class SectionDraftsHolder final : public QObject {
-public:
-    SectionDraftsHolder(const AppScope &scope, QObject *router)
-        : QObject(router)
-        , drafts(std::make_shared<SectionDrafts>(scope.authBloc()))
-    {
-        setObjectName(kDraftsName);
-    }
-
-    std::shared_ptr<SectionDrafts> drafts;
-};
-
-std::shared_ptr<SectionDrafts> sectionDrafts(const PageContext &context)
-{
-    auto *holder = context.router.findChild<SectionDraftsHolder *>(kDraftsName, Qt::FindDirectChildrenOnly);
-    if (!holder)
-        holder = new SectionDraftsHolder(context.scope, &context.router);
-    return holder->drafts;
-}
 
 void enterReport(const PageContext &context, const RouteMatch &match)
 {
@@ -111,7 +87,7 @@ QWidget *buildReportPage(const PageContext &context, const RouteMatch &match)
                 downloads->add(report_download::MarkRecentUpdateReportEvent{reportId});
             },
         .downloads = context.scope.reportDownloadBloc(),
-        .drafts = sectionDrafts(context),
+        .drafts = UnsavedDrafts::of(context.router, context.scope.authBloc()),
     };
     auto *view = new ReportDetailView(caseId, std::move(services));
     if (shell)

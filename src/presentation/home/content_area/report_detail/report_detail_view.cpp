@@ -337,6 +337,31 @@ void ReportDetailView::rebuild(const ReportDetailLoadedState &state)
     m_contentArea->showState(state);
     updateSourcePanel(state);
     updateChatPanel(state);
+    reopenKeptEditor(state);
+}
+
+void ReportDetailView::reopenKeptEditor(const ReportDetailLoadedState &state)
+{
+    // Asked for from the announcement of kept changes after a sign-in: once the report shows and the user
+    // may still write it, its section's editor opens again, starting from the kept text.
+    if (!m_services.drafts || m_editRoute || state.isEditing || !state.report ||
+        reportAccess() != AccessType::write)
+        return;
+    const QString caseId = state.report->caseId.isEmpty() ? m_caseId : state.report->caseId;
+    const auto header = m_services.drafts->takeReopen(caseId, state.report->id);
+    if (!header)
+        return;
+    for (int i = 0; i < state.markdownSections.size(); ++i) {
+        if (state.markdownSections.at(i).header == *header) {
+            // Not inside the state's own handling.
+            QTimer::singleShot(0, this, [this, i] {
+                if (const auto *s = loaded(); s && s->selectedSectionIndex != i)
+                    m_services.bloc->add(SelectSectionEvent{i});
+                editSection(i);
+            });
+            return;
+        }
+    }
 }
 
 void ReportDetailView::updateSourcePanel(const ReportDetailLoadedState &state)

@@ -33,7 +33,7 @@ class ReportContentSection;
 class ReportDetailBloc;
 class ReportDownloadBloc;
 class ReportSectionList;
-class SectionDrafts;
+class UnsavedDrafts;
 class SectionEditSheet;
 class SourceFileViewer;
 class UIBloc;
@@ -68,7 +68,7 @@ public:
         // Follows the exports of the report and its sections; without it there is no export menu.
         std::shared_ptr<ReportDownloadBloc> downloads = {};
         // Where an edit sheet taken away unsaved leaves its text for the user's return (optional).
-        std::shared_ptr<SectionDrafts> drafts = {};
+        std::shared_ptr<UnsavedDrafts> drafts = {};
     };
 
     // Below this window width the section list is left out.
@@ -140,6 +140,7 @@ protected:
 private:
     void onState();
     void rebuild(const report_detail::ReportDetailLoadedState &state);
+    void reopenKeptEditor(const report_detail::ReportDetailLoadedState &state);
     void reactTo(const report_detail::ReportDetailLoadedState &state);
     void updateSourcePanel(const report_detail::ReportDetailLoadedState &state);
     void openSourceSheet();

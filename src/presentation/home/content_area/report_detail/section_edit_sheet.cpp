@@ -36,7 +36,7 @@ SectionEditSheet::SectionEditSheet(MarkdownSection section, std::shared_ptr<Repo
     if (m_drafting && m_drafting->drafts) {
         // A draft that equals the stored text was saved after all (the save went through as the session
         // ended): there is nothing to bring back.
-        if (auto draft = m_drafting->drafts->take(m_drafting->key);
+        if (auto draft = m_drafting->drafts->takeSection(m_drafting->key);
             draft && draft->markdown != m_section.markdown) {
             m_restored = std::move(draft);
             m_expected = m_restored->openedWith;
@@ -77,7 +77,7 @@ void SectionEditSheet::keepDraft()
     if (!m_editing) {
         // Closed before its editor showed: the draft it took goes back untouched.
         if (m_restored)
-            m_drafting->drafts->keep(m_drafting->key, *m_restored);
+            m_drafting->drafts->keepSection(m_drafting->key, *m_restored);
         return;
     }
     if (!m_typed && !m_restored)
@@ -85,7 +85,7 @@ void SectionEditSheet::keepDraft()
     const QString text = m_editing->assembledMarkdown();
     if (text == m_section.markdown)
         return;
-    m_drafting->drafts->keep(m_drafting->key, {m_expected, text});
+    m_drafting->drafts->keepSection(m_drafting->key, {m_expected, text});
 }
 
 QPushButton *SectionEditSheet::saveButton() const { return m_editing ? m_editing->saveButton() : nullptr; }

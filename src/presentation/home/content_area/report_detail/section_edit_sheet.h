@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/entities/report/markdown_section.h"
-#include "presentation/home/content_area/report_detail/section_drafts.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 
 #include <QFrame>
 #include <qcoro/qcorotask.h>
@@ -33,8 +33,8 @@ class SectionEditSheet final : public QFrame {
     Q_DISABLE_COPY_MOVE(SectionEditSheet)
 public:
     struct Drafting {
-        std::shared_ptr<SectionDrafts> drafts;
-        SectionDrafts::Key key;
+        std::shared_ptr<UnsavedDrafts> drafts;
+        UnsavedDrafts::SectionKey key;
     };
 
     static inline const QString kChangedElsewhereQuestion =
@@ -76,7 +76,7 @@ private:
     // The stored text a save expects to replace: what the editor opened with, or what the user agreed to
     // write over. Absent once the user chose to write over a section that is gone.
     std::optional<QString> m_expected;
-    std::optional<SectionDrafts::Draft> m_restored;
+    std::optional<UnsavedDrafts::SectionDraft> m_restored;
     QString m_pendingMarkdown;
     QStackedWidget *m_stack;
     ReportSectionEditing *m_editing = nullptr;

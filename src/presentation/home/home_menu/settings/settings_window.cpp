@@ -7,6 +7,7 @@
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/components/icon_button.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/home/home_menu/settings/change_email_content_area.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/overlay/overlay_host.h"
@@ -68,6 +69,7 @@ constexpr Outcome kOutcomes[] = {
 SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage page, QWidget *parent)
     : QFrame(parent)
     , m_scope(scope)
+    , m_drafts(UnsavedDrafts::of(router, scope.authBloc()))
     , m_page(page)
     , m_currentUrl(router.hasLocation() ? router.current().location.path : QString())
     , m_scroll(new QScrollArea(this))
@@ -180,7 +182,8 @@ void SettingsWindow::buildPage()
             connect(m_main, &MainContentArea::changeEmailRequested, this,
                     [this] { setPage(SettingsPage::changeEmail); });
             connect(m_main, &MainContentArea::logoutRequested, this, [this] {
-                m_scope.authBloc()->add(LogoutEvent{});
+                // The question, if any, shows over the window once this one has gone.
+                m_drafts->signOut(nullptr);
                 close();
             });
             m_main->setState(*state);

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <memory>
+
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -14,6 +16,7 @@ class AppRouter;
 class AppScope;
 class ChangeEmailContentArea;
 class MainContentArea;
+class UnsavedDrafts;
 
 enum class SettingsPage { main, changeEmail };
 
@@ -54,6 +57,8 @@ private:
     void relayout();
 
     AppScope &m_scope;
+    // Asked before a sign-out throws unsaved changes away.
+    std::shared_ptr<UnsavedDrafts> m_drafts;
     SettingsPage m_page;
     QString m_currentUrl;
     QScrollArea *m_scroll;

@@ -1,0 +1,233 @@
+#include "presentation/home/drafts/unsaved_drafts.h"
+
+#include "bloc/auth/auth_bloc.h"
+#include "presentation/overlay/overlay_dialogs.h"
+#include "route/app_router.h"
+
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+const QString kKeeperName = u"unsavedDraftsHolder"_s;
+
+// Holds the shared keeper as a child of the router, which lives as long as the window.
+class UnsavedDraftsHolder final : public QObject {
+public:
+    UnsavedDraftsHolder(std::shared_ptr<AuthBloc> auth, AppRouter &router)
+        : QObject(&router)
+        , drafts(std::make_shared<UnsavedDrafts>(std::move(auth), &router))
+    {
+        setObjectName(kKeeperName);
+    }
+
+    std::shared_ptr<UnsavedDrafts> drafts;
+};
+
+} // namespace
+
+std::shared_ptr<UnsavedDrafts> UnsavedDrafts::of(AppRouter &router, std::shared_ptr<AuthBloc> auth)
+{
+    auto *holder = router.findChild<UnsavedDraftsHolder *>(kKeeperName, Qt::FindDirectChildrenOnly);
+    if (!holder)
+        holder = new UnsavedDraftsHolder(std::move(auth), router);
+    return holder->drafts;
+}
+
+UnsavedDrafts::UnsavedDrafts(std::shared_ptr<AuthBloc> auth, AppRouter *router, QObject *parent)
+    : QObject(parent)
+    , m_auth(std::move(auth))
+    , m_router(router)
+{
+    connect(m_auth.get(), &BlocBase::stateChanged, this, &UnsavedDrafts::onAuthState);
+    onAuthState();
+}
+
+UnsavedDrafts::~UnsavedDrafts() = default;
+
+void UnsavedDrafts::onAuthState()
+{
+    const auto &state = m_auth->state();
+    if (const auto *in = std::get_if<AuthLoggedInState>(&state)) {
+        if (m_owner != in->userId) {
+            m_sections.clear();
+            m_contacts.clear();
+            m_places.clear();
+            m_reopen.reset();
+            m_returnPending = false;
+        }
+        m_owner = in->userId;
+        if (in->isUserSettingsLoaded && m_returnPending) {
+            m_returnPending = false;
+            // After the sign-in has taken the user to the home pages.
+            if (!m_places.isEmpty())
+                QTimer::singleShot(0, this, [this] { announceReturn(); });
+        }
+        return;
+    }
+    const auto *out = std::get_if<AuthLoggedOutState>(&state);
+    if (!out)
+        return;
+    // A refused session keeps them for its user's next sign-in; a sign-out the user asked for ends them.
+    if (out->sessionExpired) {
+        m_returnPending = true;
+    } else {
+        m_sections.clear();
+        m_contacts.clear();
+        m_places.clear();
+        m_reopen.reset();
+        m_owner.reset();
+        m_returnPending = false;
+    }
+}
+
+bool UnsavedDrafts::ownedBySignedInUser() const
+{
+    const auto *in = std::get_if<AuthLoggedInState>(&m_auth->state());
+    return in && m_owner && in->userId == *m_owner;
+}
+
+void UnsavedDrafts::remember(const Place &place)
+{
+    m_places.removeAll(place);
+    m_places.append(place);
+}
+
+void UnsavedDrafts::forget(const Place &place) { m_places.removeAll(place); }
+
+void UnsavedDrafts::keepSection(const SectionKey &key, SectionDraft draft)
+{
+    if (!m_owner)
+        return;
+    remember({key.caseId, key.reportId, key.header});
+    for (auto &entry : m_sections) {
+        if (entry.first == key) {
+            entry.second = std::move(draft);
+            return;
+        }
+    }
+    m_sections.append({key, std::move(draft)});
+}
+
+void UnsavedDrafts::keepContact(const QString &caseId, ContactDraft draft)
+{
+    if (!m_owner)
+        return;
+    remember({caseId, {}, {}});
+    draft.keptSignedOut = !std::holds_alternative<AuthLoggedInState>(m_auth->state());
+    for (auto &entry : m_contacts) {
+        if (entry.first == caseId) {
+            entry.second = std::move(draft);
+            return;
+        }
+    }
+    m_contacts.append({caseId, std::move(draft)});
+}
+
+std::optional<UnsavedDrafts::SectionDraft> UnsavedDrafts::takeSection(const SectionKey &key)
+{
+    if (!ownedBySignedInUser())
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        if (m_sections.at(i).first == key) {
+            forget({key.caseId, key.reportId, key.header});
+            return m_sections.takeAt(i).second;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<UnsavedDrafts::ContactDraft> UnsavedDrafts::takeContact(const QString &caseId)
+{
+    if (!ownedBySignedInUser())
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_contacts.size(); ++i) {
+        if (m_contacts.at(i).first == caseId) {
+            forget({caseId, {}, {}});
+            return m_contacts.takeAt(i).second;
+        }
+    }
+    return std::nullopt;
+}
+
+bool UnsavedDrafts::hasContact(const QString &caseId) const
+{
+    if (!ownedBySignedInUser())
+        return false;
+    for (const auto &entry : m_contacts) {
+        if (entry.first == caseId)
+            return true;
+    }
+    return false;
+}
+
+void UnsavedDrafts::dropContact(const QString &caseId)
+{
+    forget({caseId, {}, {}});
+    m_contacts.removeIf([&](const auto &entry) { return entry.first == caseId; });
+}
+
+void UnsavedDrafts::watch(QObject *source, std::function<bool()> hasUnsavedChanges)
+{
+    m_watched.removeIf([](const auto &entry) { return entry.first.isNull(); });
+    m_watched.append({QPointer<QObject>(source), std::move(hasUnsavedChanges)});
+}
+
+bool UnsavedDrafts::hasUnsavedWork() const
+{
+    if (ownedBySignedInUser() && !m_places.isEmpty())
+        return true;
+    for (const auto &[source, unsaved] : m_watched) {
+        if (source && unsaved && unsaved())
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> UnsavedDrafts::takeReopen(const QString &caseId, const QString &reportId)
+{
+    if (!m_reopen || m_reopen->caseId != caseId || m_reopen->reportId != reportId)
+        return std::nullopt;
+    const QString header = m_reopen->header;
+    m_reopen.reset();
+    return header;
+}
+
+QCoro::Task<> UnsavedDrafts::signOut(QWidget *context)
+{
+    QPointer<UnsavedDrafts> self(this);
+    std::shared_ptr<AuthBloc> auth = m_auth;
+    if (hasUnsavedWork()) {
+        const bool leave = co_await confirm(context, kSignOutQuestion);
+        if (!self || !leave)
+            co_return;
+    }
+    auth->add(LogoutEvent{});
+}
+
+QCoro::Task<> UnsavedDrafts::announceReturn()
+{
+    if (m_announcing || !m_router || m_places.isEmpty() || !ownedBySignedInUser())
+        co_return;
+    QPointer<UnsavedDrafts> self(this);
+    m_announcing = true;
+    const bool open = co_await confirm(nullptr, kKeptQuestion);
+    if (!self)
+        co_return;
+    self->m_announcing = false;
+    // Whatever was kept may have been opened (or the user gone) while the question was up.
+    if (!open || !self->m_router || self->m_places.isEmpty() || !self->ownedBySignedInUser())
+        co_return;
+    const Place place = self->m_places.last();
+    if (place.reportId.isEmpty()) {
+        self->m_router->go(u"/home/cases/"_s + place.caseId + u"/contact"_s);
+        co_return;
+    }
+    self->m_reopen = SectionKey{place.caseId, place.reportId, place.header};
+    self->m_router->go(u"/home/cases/"_s + place.caseId + u"/reports/"_s + place.reportId);
+}
+
+} // namespace vesparo
