@@ -1,9 +1,11 @@
 // The section editor as a user drives it: the first byte picks the section it opens, the others are keys,
 // pastes, clicks and toolbar buttons on the editor's document. Properties:
 // - what Save writes opens again as the editor showed it, and saves again to the same text;
+// - every block stands as deep as it stands when the saved text opens again (its indent and its list's);
 // - the words typed or pasted are in what Save writes, unless an edit of the sequence took them out;
 // - undoing steps and redoing them gives back the document the editor showed.
-// FUZZ_PROPERTIES=saved,kept,history checks only those named (all by default), to reduce a finding of one.
+// FUZZ_PROPERTIES=saved,depths,kept,history checks only those named (all by default), to reduce a finding of
+// one.
 
 #include "fuzz_support.h"
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
@@ -50,7 +52,7 @@ QString section(uint8_t pick)
                "- one\n  - nested\n- two\n\n1. first\n2. second\n\n> quoted\n\n```\ncode\n```\n\n"
                "Scan ![axial view](scan.png) here.\n\n---\n\nLast."_s;
     case 2:
-        return u"# Findings\n\n| Date | Provider |\n|:--|--:|\n| 2024 | Clinic |\n\nAfter."_s;
+        return u"# Findings\n\n| Date | Provider |\n|:--|--:|\n| 2024 | Clinic ![s](s.png) |\n\nAfter."_s;
     case 3:
         return u"Notes without a heading.\n\n- [ ] open\n- [x] done"_s;
     default:
@@ -260,6 +262,8 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
         const uint8_t op = next();
         const auto [from, to] = selection();
         const bool selected = from != to;
+        // Where what is inserted goes: the selection, unless the step moves the caret first.
+        std::pair<int, int> at{from, to};
         Step step;
         // Text that goes in at the caret, in place of the selection.
         QString inserted;
@@ -401,6 +405,37 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
                 Q_EMIT heading->activated(next() % 3);
             }
             break;
+        case 29:
+        case 30:
+            if (op & 0x80) {
+                // Right after an image, a word typed or markdown pasted.
+                QList<int> images;
+                const QString text = editor->document()->toPlainText();
+                for (qsizetype k = 0; k < text.size(); ++k)
+                    if (text.at(k) == QChar::ObjectReplacementCharacter)
+                        images << int(k) + 1;
+                const uint8_t which = next();
+                const uint8_t what = next();
+                if (images.isEmpty())
+                    break;
+                QTextCursor c(editor->document());
+                c.setPosition(images.at(which % images.size()));
+                editor->setTextCursor(c);
+                at = {c.position(), c.position()};
+                if (op % 32 == 29) {
+                    inserted = kWords.at(what % kWords.size());
+                    type(inserted);
+                } else {
+                    const QString pasted = pastes().at(what % pastes().size());
+                    QTextDocument read;
+                    readMarkdown(read, pasted);
+                    inserted = read.toPlainText();
+                    QApplication::clipboard()->setText(pasted);
+                    key(target, Qt::Key_V, Qt::ControlModifier);
+                }
+                break;
+            }
+            [[fallthrough]];
         default:
             key(target, Qt::Key_Backspace, Qt::NoModifier);
             step = {selected ? from : from - 1, to, false, true};
@@ -408,9 +443,9 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
         }
         if (!inserted.isEmpty()) {
             // Typing or pasting goes in at the caret, in place of the selection: a word it lands in is split.
-            step = {from, to, false, selected};
+            step = {at.first, at.second, false, at.first != at.second};
             kept.after(editor->document(), step);
-            kept.add(editor->document(), from, editor->textCursor().position(), inserted);
+            kept.add(editor->document(), at.first, editor->textCursor().position(), inserted);
         } else {
             kept.after(editor->document(), step);
         }
@@ -427,6 +462,16 @@ bool checks(const char *property)
 {
     static const QStringList only = qEnvironmentVariable("FUZZ_PROPERTIES").split(u',', Qt::SkipEmptyParts);
     return only.isEmpty() || only.contains(QString::fromLatin1(property));
+}
+
+// A section saved long opens in parts again: once the whole of it was shown, the whole of it is loaded to be
+// compared (a part shown is compared with the part that opens).
+void openWhole(ReportSectionEditing &editing, const ReportSectionEditing &shown)
+{
+    if (!editing.hasMoreChunks() || shown.hasMoreChunks())
+        return;
+    key(editing.editor()->viewport()->parentWidget(), Qt::Key_A, Qt::ControlModifier);
+    key(editing.editor()->viewport()->parentWidget(), Qt::Key_Home, Qt::ControlModifier);
 }
 
 QString shown(QTextEdit *editor)
@@ -462,6 +507,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (checks("saved")) {
         const QString shownDocument = markdown::describe(*first.documentToSave());
         ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
+        openWhole(reopened, first);
         const QString back = markdown::describe(*reopened.documentToSave());
         fuzz::check(shownDocument == back, "a saved section opens as the editor showed it",
                     u"--- saved\n"_s + saved + u"\n--- shown\n"_s + shownDocument + u"\n--- opened\n"_s +
@@ -469,6 +515,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString again = reopened.assembledMarkdown();
         fuzz::check(again == saved, "saving the opened section gives the same text",
                     u"--- saved\n"_s + saved + u"\n--- again\n"_s + again);
+    }
+
+    if (checks("depths")) {
+        const std::unique_ptr<QTextDocument> shownDocument = first.documentToSave();
+        ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
+        openWhole(reopened, first);
+        const std::unique_ptr<QTextDocument> back = reopened.documentToSave();
+        fuzz::check(markdown::describeDepths(*shownDocument) == markdown::describeDepths(*back),
+                    "every block opens as deep as the editor showed it",
+                    u"--- saved\n"_s + saved + u"\n--- shown\n"_s +
+                        markdown::describeDepths(*shownDocument, true) + u"\n--- opened\n"_s +
+                        markdown::describeDepths(*back, true));
     }
 
     if (checks("kept")) {

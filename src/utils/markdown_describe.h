@@ -238,4 +238,25 @@ private:
 
 inline QString describe(const QTextDocument &doc) { return Describer().describe(doc); }
 
+// How far each block that shows stands in from the left, as Qt lays it out: its own indent and its list's
+// (Qt adds them), and its margin (a quote's). The nesting `describe` tells can read alike where the
+// blocks stand at other depths. With `text`, each line begins with the start of its block's text.
+inline QString describeDepths(const QTextDocument &doc, bool text = false)
+{
+    using namespace Qt::StringLiterals;
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (b.text().trimmed().isEmpty() && !f.hasProperty(QTextFormat::BlockCodeFence) &&
+            !f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            continue;
+        // A rule is drawn across the page whatever its list.
+        const bool rule = f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        const int list = b.textList() && !rule ? b.textList()->format().indent() : 0;
+        const QString depth = u"%1 m%2"_s.arg(f.indent() + list).arg(f.leftMargin());
+        out << (text ? b.text().simplified().left(12) + u": "_s + depth : depth);
+    }
+    return out.join(u'\n');
+}
+
 } // namespace vesparo::markdown

@@ -10,6 +10,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +87,20 @@ QString asWritten(const QTextCharFormat &c, const QString &text)
     return text;
 }
 
+// Takes `block` out of its list and nothing else: Qt's `QTextList::remove` adds the list's indent to the
+// block's own, so that the line stays where it stood, and a list the block joins after that would show it
+// one level deeper than it is written.
+void leaveList(const QTextBlock &block)
+{
+    const int own = block.blockFormat().indent();
+    block.textList()->remove(block);
+    if (block.blockFormat().indent() != own) {
+        QTextBlockFormat f = block.blockFormat();
+        f.setIndent(own);
+        QTextCursor(block).setBlockFormat(f);
+    }
+}
+
 class Pass {
 public:
     explicit Pass(QTextDocument &document)
@@ -114,6 +129,7 @@ private:
     void sizesFollowHeading(const QTextBlock &b);
     void noEmphasisInCode(const QTextBlock &b);
     void fixLists(QList<QTextList *> &lists, int firstBlock);
+    void indentsFollowNesting(int firstBlock, int lastBlock);
 
     QTextDocument &m_doc;
     QTextCursor m_edit;
@@ -200,6 +216,89 @@ void Pass::noEmphasisInCode(const QTextBlock &b)
     }
 }
 
+// How deep the list that `first` begins nests as markdown writes it: one level under the item it nests in,
+// which is the nearest item before it in a less indented list; past a line that shows something, only in a
+// list that goes on after it, where the writer keeps that line in the item. A table ends every list.
+int nestedIndent(const QTextBlock &first)
+{
+    int bound = first.textList()->format().indent();
+    bool past = false; // past a line that shows something
+    for (QTextBlock b = first.previous(); b.isValid() && bound > 1; b = b.previous()) {
+        if (QTextCursor(b).currentTable())
+            return 1;
+        QTextList *list = MarkdownNormaliser::isRule(b) ? nullptr : b.textList();
+        if (!list) {
+            past = past || showsSomething(b);
+            continue;
+        }
+        const int indent = list->format().indent();
+        if (indent >= bound)
+            continue;
+        if (!past || list->item(list->count() - 1).position() > first.position())
+            return indent + 1;
+        // That list ends before this one begins: the line goes after it, and so does this list.
+        bound = indent;
+    }
+    return 1;
+}
+
+// How deep a line that is no item stands as markdown writes it: in the deepest item around it whose list goes
+// on after it (a list that ends before it ends before it), not quoted deeper than the line; Qt indents such a
+// line of text, code or quote by that item's depth, a heading or a rule not at all.
+int continuationIndent(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.headingLevel() > 0 || MarkdownNormaliser::isRule(block))
+        return 0;
+    int bound = std::numeric_limits<int>::max();
+    for (QTextBlock b = block.previous(); b.isValid() && bound > 1; b = b.previous()) {
+        if (QTextCursor(b).currentTable())
+            return 0;
+        QTextList *list = MarkdownNormaliser::isRule(b) ? nullptr : b.textList();
+        if (!list || list->format().indent() >= bound)
+            continue;
+        bound = list->format().indent();
+        if (list->item(list->count() - 1).position() > block.position() &&
+            quoteOf(b.blockFormat()) <= quoteOf(format))
+            return bound;
+    }
+    return 0;
+}
+
+// A list stands as deep as it nests (a list split off after a paragraph keeps Qt's indent of where it began
+// otherwise, and shows deeper than it reads back); an item has no indent of its own, which Qt adds to its
+// list's; a line that is no item stands as deep as the item it is written in. Parents come first, so that
+// a list nested in one moved goes with it.
+void Pass::indentsFollowNesting(int firstBlock, int lastBlock)
+{
+    const auto inRun = [](const QTextBlock &b) {
+        return (b.textList() && !MarkdownNormaliser::isRule(b)) || !showsSomething(b) ||
+               b.blockFormat().indent() > 0;
+    };
+    QTextBlock first = m_doc.findBlockByNumber(std::max(0, firstBlock - 1));
+    while (first.previous().isValid() && inRun(first.previous()))
+        first = first.previous();
+    for (QTextBlock b = first; b.isValid() && (b.blockNumber() <= lastBlock + 1 || inRun(b)); b = b.next()) {
+        if (QTextCursor(b).currentTable())
+            continue;
+        QTextList *list = MarkdownNormaliser::isRule(b) ? nullptr : b.textList();
+        const int own = list ? 0 : continuationIndent(b);
+        if (b.blockFormat().indent() != own) {
+            QTextBlockFormat f = b.blockFormat();
+            f.setIndent(own);
+            setBlockFormat(b, f);
+        }
+        if (!list || list->item(0) != b)
+            continue;
+        if (const int indent = nestedIndent(b); indent != list->format().indent()) {
+            begin();
+            QTextListFormat f = list->format();
+            f.setIndent(indent);
+            list->setFormat(f);
+        }
+    }
+}
+
 bool Pass::run(int from, int to)
 {
     const int last = m_doc.characterCount() - 1;
@@ -278,6 +377,7 @@ bool Pass::run(int from, int to)
             lists << list;
     }
     fixLists(lists, firstBlock);
+    indentsFollowNesting(firstBlock, lastBlock);
     if (m_editing)
         m_edit.endEditBlock();
     return m_editing;
@@ -349,7 +449,7 @@ void Pass::fixLists(QList<QTextList *> &lists, int firstBlock)
         // markdown written for it reads back.
         const QTextListFormat format = list->format();
         for (const QTextBlock &item : rest)
-            list->remove(item);
+            leaveList(item);
         QTextCursor head(rest.first());
         QTextList *own = head.createList(format);
         for (qsizetype k = 1; k < rest.size(); ++k)
@@ -456,6 +556,18 @@ void MarkdownNormaliser::takeOutOfList(const QTextBlock &block)
     plain.setIndent(0);
     plain.setMarker(QTextBlockFormat::MarkerType::NoMarker);
     QTextCursor(block).setBlockFormat(plain);
+}
+
+QTextCharFormat MarkdownNormaliser::textFormat(const QTextCharFormat &format)
+{
+    QTextCharFormat text = format;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        if (it.key() >= QTextFormat::ImageName && it.key() < QTextFormat::ImageName + 0x100)
+            text.clearProperty(it.key());
+    text.clearProperty(QTextFormat::ObjectType);
+    text.clearProperty(QTextFormat::ObjectIndex);
+    return text;
 }
 
 QTextCharFormat MarkdownNormaliser::headingCharFormat(int level)

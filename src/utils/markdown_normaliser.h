@@ -34,6 +34,9 @@ public:
     static void setQuoteLevel(QTextBlockFormat &format, int level);
     // Takes `block`, an item, out of its list: a line of its own kind, with no marker or indent.
     static void takeOutOfList(const QTextBlock &block);
+    // `format` for text: without what makes it an image's (right after an image the caret's format is the
+    // image's, and text inserted with it would save as copies of the image), its emphasis kept.
+    static QTextCharFormat textFormat(const QTextCharFormat &format);
     // The characters of a heading of `level` as Qt's reader gives them (0: of plain text).
     static QTextCharFormat headingCharFormat(int level);
     // A plain paragraph at the quote level of `format`.

@@ -206,6 +206,60 @@ TEST(ReportSectionEditing, ChunksLoadOnScrollAndUndoCannotDropThem)
     EXPECT_FALSE(saved.startsWith(u"# "_s));
 }
 
+// Loading the next part is no step of the user's: undo and redo go on across it as if it had always been
+// there, and never take it away.
+TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)
+{
+    const QString body = paragraphs(60, 1000, u"para"_s);
+    for (const bool undoneBeforeTheLoad : {false, true}) {
+        SCOPED_TRACE(undoneBeforeTheLoad ? "undone before the load" : "typed before the load");
+        test::UiTestWindow w;
+        auto *editing = new ReportSectionEditing(MarkdownSection{u"Findings"_s, body, 0, {}});
+        w.pageLayout->addWidget(editing);
+        QTextEdit *editor = editing->editor();
+        ASSERT_TRUE(test::waitUntil([&] { return editor->isVisible(); }));
+        const auto text = [&] { return editor->toPlainText(); };
+        QTest::keyClicks(editor, u"ZZ"_s);
+        QApplication::clipboard()->setText(u"YY"_s);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(text().startsWith(u"ZZYYpara0"_s));
+        if (undoneBeforeTheLoad) {
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_TRUE(text().startsWith(u"ZZpara0"_s));
+        }
+
+        // The user goes to the end of what is loaded, and scrolls on.
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+        ASSERT_TRUE(test::waitUntil([&] { return editing->loadedChunks() == 2; }));
+        ASSERT_TRUE(text().contains(u"para59"_s));
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+
+        if (!undoneBeforeTheLoad) {
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(text().startsWith(u"ZZpara0"_s)) << text().left(20).toStdString();
+        }
+        // Undo takes everything typed back, and nothing of the loaded text.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(text().startsWith(u"para0"_s)) << text().left(20).toStdString();
+        EXPECT_TRUE(text().contains(u"para59"_s));
+
+        // Redo gives it all back, what was undone before the load too.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(text().startsWith(u"ZZYYpara0"_s)) << text().left(20).toStdString();
+        EXPECT_TRUE(text().contains(u"para59"_s));
+
+        QSignalSpy finished(editing, &ReportSectionEditing::finishEditing);
+        editing->save();
+        ASSERT_EQ(finished.size(), 1);
+        const QString saved = finished.at(0).at(1).toString();
+        EXPECT_TRUE(saved.startsWith(u"ZZYYpara0"_s));
+        EXPECT_EQ(saved.count(u"para59"_s), 1);
+    }
+}
+
 TEST(ReportSectionEditing, EmptySectionOpensAsOneEmptyLineAndSavesEmpty)
 {
     EditorFixture f{QString()};

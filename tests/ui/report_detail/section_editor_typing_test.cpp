@@ -467,6 +467,51 @@ TEST(SectionEditorTyping, PastesKeepTheirHeadingsImagesAndLinks)
              e.paste(u"## Sub"_s);
          },
          "table 2x2 LL\n  cell {Date|}\n  cell {Provider|}\n  cell {1Sub|}\n  cell {2|}"},
+        // Right after an image the caret's format is the image's: what goes in there is text all the same.
+        {"blocks into a cell right after an image",
+         u"| Date | Note |\n|---|---|\n| 2024 | seen ![scan](scan.png) |"_s,
+         [](Editor &e) {
+             caretIn(e, u"seen \uFFFC"_s);
+             e.key(Qt::Key_End);
+             e.paste(u"| zqj |\n|:--|\n| *zqk* |\n1. [ ] [zql](https://e.x/zql)\n1. **zqm**"_s);
+         },
+         "table 2x2 LL\n  cell {Date|}\n  cell {Note|}\n  cell {2024|}\n"
+         "  cell {seen |}{scan.png \"\" scan|img}{zqj|b}{ |}{zqk|i}{ |}{zql| a=https://e.x/zql}{ |}{zqm|b}"},
+        {"a line into a paragraph right after an image", u"seen ![scan](scan.png)"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.paste(u"zqj *zqk*"_s);
+         },
+         "[h0 q0] {seen |}{scan.png \"\" scan|img}{zqj |}{zqk|i}"},
+        {"blocks into a paragraph right after an image", u"seen ![scan](scan.png)"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.paste(u"zqj\n\n- zqk"_s);
+         },
+         "[h0 q0] {seen |}{scan.png \"\" scan|img}{zqj|}\n[list -1 d1 L0#0 marker 0 h0 q0] {zqk|}"},
+        {"a line into an item right after an image", u"- seen ![scan](scan.png)"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.paste(u"zqj"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {seen |}{scan.png \"\" scan|img}{zqj|}"},
+        {"a heading into an item right after an image", u"- seen ![scan](scan.png)"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.paste(u"## zqj"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {seen |}{scan.png \"\" scan|img}{zqj|}"},
+        {"typed right after an image", u"seen ![scan](scan.png)\n\n| a |\n|---|\n| ![i](i.png) |"_s,
+         [](Editor &e) {
+             caretIn(e, u"seen \uFFFC"_s);
+             e.key(Qt::Key_End);
+             e.type(u"zqj"_s);
+             caretIn(e, u"\uFFFC"_s);
+             e.key(Qt::Key_End);
+             e.type(u" zqk"_s);
+         },
+         "[h0 q0] {seen |}{scan.png \"\" scan|img}{zqj|}\ntable 2x1 L\n  cell {a|}\n"
+         "  cell {i.png \"\" i|img}{ zqk|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -705,6 +750,66 @@ TEST(SectionEditorTyping, FormatButtonsFollowTheCaret)
     // Keys move the caret too.
     e.key(Qt::Key_Home);
     EXPECT_FALSE(code->isChecked());
+}
+
+// Nested lists pasted into an item split its list; the items after the paste stand where they save.
+TEST(SectionEditorTyping, ItemsAfterAPastedNestedListShowAtTheDepthTheySave)
+{
+    const QList<QString> pastes = {
+        u"## zqh\n\n![img](i.png) [l](https://e.x)\n\n| a |\n|---|\n| 1 |\n\n- n1\n  - n2\n    - n3"_s,
+        u"- n1\n  - n2\n    - n3"_s,
+    };
+    for (const QString &paste : pastes) {
+        SCOPED_TRACE(paste.toStdString());
+        Editor e(u"# Findings\n\n- item one\n- item two\n\nPara end."_s);
+        caretIn(e, u"item one"_s);
+        e.key(Qt::Key_End);
+        e.paste(paste);
+        const QTextBlock two = blockWith(*e.text()->document(), u"item two"_s);
+        ASSERT_TRUE(two.isValid());
+        ASSERT_NE(two.textList(), nullptr);
+        EXPECT_EQ(two.blockFormat().indent() + two.textList()->format().indent(), 1);
+
+        const std::string saved = e.saved();
+        Editor reopened(QString::fromStdString(saved));
+        EXPECT_EQ(markdown::describeDepths(*reopened.text()->document()).toStdString(),
+                  markdown::describeDepths(*e.text()->document()).toStdString())
+            << saved;
+        EXPECT_EQ(reopened.shape(), e.shape()) << saved;
+    }
+}
+
+// A selection goes with the first Backspace or Delete, whatever the indent of the line the caret is on (Qt
+// lowers that indent instead when the caret stands at the start of an indented line).
+TEST(SectionEditorTyping, SelectAllThenBackspaceOrDeleteTakesEverything)
+{
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        SCOPED_TRACE(key == Qt::Key_Backspace ? "Backspace" : "Delete");
+        {
+            SCOPED_TRACE("an empty quoted item last");
+            Editor e;
+            e.type(u"Some text here."_s);
+            e.key(Qt::Key_End);
+            e.click(u"Bulleted list"_s);
+            e.key(Qt::Key_Return);
+            e.click(u"Quote"_s);
+            e.key(Qt::Key_A, Qt::ControlModifier);
+            e.key(key);
+            EXPECT_EQ(e.text()->toPlainText(), QString());
+        }
+        {
+            // A paragraph under an item stands indented as deep as the item.
+            SCOPED_TRACE("a selection that ends at the start of an indented line");
+            Editor e(u"- a\n\n  para\n- b"_s);
+            e.key(Qt::Key_Home, Qt::ControlModifier);
+            e.key(Qt::Key_Down, Qt::ShiftModifier);
+            ASSERT_TRUE(e.text()->textCursor().hasSelection());
+            ASSERT_TRUE(e.text()->textCursor().atBlockStart());
+            ASSERT_GT(e.text()->textCursor().blockFormat().indent(), 0);
+            e.key(key);
+            EXPECT_EQ(e.text()->toPlainText(), u"para\nb"_s);
+        }
+    }
 }
 
 } // namespace

@@ -116,8 +116,16 @@ protected:
             m_owner->undoOrRedo(event->matches(QKeySequence::Undo));
             return;
         }
-        if (!handleAroundRule(event))
-            QTextEdit::keyPressEvent(event);
+        if (deleteSelection(event) || handleAroundRule(event))
+            return;
+        typeAsText();
+        QTextEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        typeAsText();
+        QTextEdit::inputMethodEvent(event);
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -136,6 +144,30 @@ protected:
     }
 
 private:
+    // Right after an image the caret's format is the image's: what is typed there is text.
+    void typeAsText()
+    {
+        if (QTextCursor cursor = textCursor(); !cursor.hasSelection() && cursor.charFormat().isImageFormat())
+            setCurrentCharFormat(Normaliser::textFormat(cursor.charFormat()));
+    }
+
+    // Qt's Backspace with the caret at the start of an indented line lowers the indent, even when a
+    // selection ends there: a selection goes with the first Backspace or Delete.
+    bool deleteSelection(QKeyEvent *event)
+    {
+        QTextCursor cursor = textCursor();
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        // Shift+Delete is Cut.
+        const bool backspace = event->key() == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier);
+        const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier;
+        if (!cursor.hasSelection() || !(backspace || del))
+            return false;
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return true;
+    }
+
     // A rule's line holds no text. Enter on it opens a paragraph below rather than a second rule, and
     // Backspace at the start of the line below takes the rule away rather than pulling the line into it.
     bool handleAroundRule(QKeyEvent *event)
@@ -538,6 +570,9 @@ void ReportSectionEditing::setEditorContent()
     if (first.isValid() && first.blockFormat().headingLevel() == 1 && !first.text().trimmed().isEmpty() &&
         doc->blockCount() >= 1) {
         m_heading = first.text().trimmed();
+        // The steps between take the line after the heading out of its list for a moment: cleaned up then,
+        // the lists after it would be taken for lists that nest in nothing.
+        const QScopedValueRollback quiet(m_normalising, true);
         QTextCursor cursor(first);
         cursor.select(QTextCursor::BlockUnderCursor);
         // Before a table the heading's line stays, empty: a table always has a line before it.
@@ -586,7 +621,7 @@ void ReportSectionEditing::appendNextChunk()
     const QTextCursor selection = m_editor->textCursor();
     const int anchor = selection.anchor();
     const int position = selection.position();
-    appendChunk();
+    appendChunks(1);
     QTextDocument *doc = m_editor->document();
     QTextCursor restored(doc);
     restored.setPosition(std::clamp(anchor, 0, doc->characterCount() - 1));
@@ -596,21 +631,101 @@ void ReportSectionEditing::appendNextChunk()
     QTimer::singleShot(0, this, &ReportSectionEditing::maybeLoadMore);
 }
 
-void ReportSectionEditing::appendChunk()
+namespace {
+
+// A step of the undo history that does nothing once made. Qt records no edit made while it undoes or redoes
+// a step: the first undo of this one is where a part of the section goes into the text, and its first redo
+// where the part's tables are marked (they join the document's frames only once the undo has ended). What
+// the history holds stays as it was, and still applies: a part goes in after all of it.
+class PartLoad final : public QAbstractUndoItem {
+public:
+    PartLoad(std::function<void()> load, std::function<void()> mark, int *passed)
+        : m_load(std::move(load))
+        , m_mark(std::move(mark))
+        , m_passed(passed)
+    {}
+
+    void undo() override
+    {
+        if (m_load)
+            std::exchange(m_load, {})();
+        ++*m_passed;
+    }
+
+    void redo() override
+    {
+        if (m_mark)
+            std::exchange(m_mark, {})();
+        ++*m_passed;
+    }
+
+private:
+    std::function<void()> m_load;
+    std::function<void()> m_mark;
+    int *m_passed;
+};
+
+} // namespace
+
+void ReportSectionEditing::appendChunks(int count)
 {
-    ++m_index;
-    m_hasMore = m_index < m_chunks.size() - 1;
+    count = std::min(count, int(m_chunks.size()) - 1 - m_index);
+    if (count <= 0)
+        return;
     QTextDocument *doc = m_editor->document();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor end(doc);
-    end.movePosition(QTextCursor::End);
-    // Markdown inserted at the end would merge its first block into the last one: start a fresh block.
-    if (!doc->toPlainText().isEmpty())
-        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    const int from = end.position();
-    end.insertMarkdown(m_chunks.at(m_index), kMarkdownFeatures);
-    markTables(*doc, m_chunks.at(m_index), from, end.position());
-    doc->setUndoRedoEnabled(true);
+    auto ranges = std::make_shared<QList<std::pair<int, int>>>();
+    const int first = m_index + 1;
+    auto load = [this, doc, ranges, first, count] {
+        for (int k = first; k < first + count; ++k) {
+            QTextCursor end(doc);
+            end.movePosition(QTextCursor::End);
+            // Markdown inserted at the end would merge its first block into the last one: start a fresh
+            // block.
+            if (!doc->toPlainText().isEmpty())
+                end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            const int from = end.position();
+            QTextDocument part;
+            readMarkdown(part, m_chunks.at(k));
+            end.insertFragment(QTextDocumentFragment(&part));
+            ranges->append({from, end.position()});
+            // The part's first line lands on the fresh block and takes its kind: a heading, a quote or code
+            // there would show and save as text. Lists and tables bring their own.
+            if (const QTextBlock head = part.begin(); !head.textList() && !QTextCursor(head).currentTable()) {
+                QTextBlockFormat kind = head.blockFormat();
+                kind.clearProperty(QTextFormat::ObjectIndex);
+                QTextCursor(doc->findBlock(from)).setBlockFormat(kind);
+            }
+        }
+    };
+    auto mark = [this, doc, ranges, first] {
+        for (qsizetype k = 0; k < ranges->size(); ++k)
+            markTables(*doc, m_chunks.at(first + int(k)), ranges->at(k).first, ranges->at(k).second);
+    };
+    m_index += count;
+    m_hasMore = m_index < m_chunks.size() - 1;
+    // What the part brings is markdown's own shape: nothing to normalise.
+    const QScopedValueRollback guard(m_undoing, true);
+    if (!doc->isUndoAvailable() && !doc->isRedoAvailable()) {
+        doc->setUndoRedoEnabled(false);
+        load();
+        mark();
+        // Undo must never reach back past what was loaded: an undone load would vanish on save.
+        doc->setUndoRedoEnabled(true);
+    } else {
+        // A part is no step of the user's, and the history goes on across it (Qt's own way, turning the
+        // history off, drops it). A step added drops what is left to redo: that is redone first and undone
+        // again after.
+        int redone = 0;
+        for (; doc->isRedoAvailable(); ++redone)
+            doc->redo();
+        doc->appendUndoItem(new PartLoad(load, mark, &m_partSteps));
+        doc->undo();
+        doc->redo();
+        if (redone > 0)
+            doc->undo();
+        for (int k = 0; k < redone; ++k)
+            doc->undo();
+    }
     m_dirtyFrom = 0;
     m_dirtyTo = -1;
 }
@@ -622,8 +737,7 @@ void ReportSectionEditing::selectWholeSection()
     m_loadTimer->stop();
     m_loading = false;
     m_loadingRow->hide();
-    while (m_hasMore)
-        appendChunk();
+    appendChunks(int(m_chunks.size()));
     QTextCursor all(m_editor->document());
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     m_editor->setTextCursor(all);
@@ -740,6 +854,8 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
         return;
     }
     cursor.removeSelectedText();
+    if (cursor.charFormat().isImageFormat())
+        cursor.setCharFormat(Normaliser::textFormat(cursor.charFormat()));
     // A heading pasted stands as the heading it is, on a line of its own; in an item it is the item's text.
     const int level = format.headingLevel();
     const bool heading = level > 0 && !cursor.currentList() && !cursor.currentTable();
@@ -765,7 +881,7 @@ void ReportSectionEditing::pasteIntoCell(QTextCursor &cursor, const QTextDocumen
 {
     // A table's cell is one line of markdown: blocks pasted into it (a table, a list, a heading) go in as
     // that line's text, their images, links and emphasis kept, one block after another with a space.
-    QTextCharFormat base = cursor.charFormat();
+    QTextCharFormat base = Normaliser::textFormat(cursor.charFormat());
     base.setAnchor(false);
     base.clearProperty(QTextFormat::AnchorHref);
     base.clearProperty(QTextFormat::AnchorName);
@@ -911,10 +1027,17 @@ void ReportSectionEditing::normaliseEdit()
 void ReportSectionEditing::undoOrRedo(bool undo)
 {
     const QScopedValueRollback guard(m_undoing, true);
-    if (undo)
-        m_editor->undo();
-    else
-        m_editor->redo();
+    const QTextDocument *doc = m_editor->document();
+    // A loaded part's step does nothing: the user's step is the one before it.
+    for (int passed = m_partSteps; undo ? doc->isUndoAvailable() : doc->isRedoAvailable();
+         passed = m_partSteps) {
+        if (undo)
+            m_editor->undo();
+        else
+            m_editor->redo();
+        if (m_partSteps == passed)
+            break;
+    }
 }
 
 void ReportSectionEditing::setHeadingLevel(int level)

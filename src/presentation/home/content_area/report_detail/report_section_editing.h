@@ -88,7 +88,8 @@ private:
     void showFormatAt(const QTextCharFormat &format);
     void maybeLoadMore();
     void appendNextChunk();
-    void appendChunk();
+    // Loads the next `count` chunks, keeping the undo history as it was.
+    void appendChunks(int count);
     // Loads every chunk still unloaded and selects the whole section.
     void selectWholeSection();
     void pasteIntoCell(QTextCursor &cursor, const QTextDocument &probe);
@@ -127,6 +128,8 @@ private:
     bool m_normalising = false;
     // An undo or a redo is under way: what it gives back is not cleaned up again.
     bool m_undoing = false;
+    // Counts the steps of loaded parts that undo or redo passed.
+    int m_partSteps = 0;
 };
 
 } // namespace vesparo
