@@ -1,4 +1,5 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
+#include "utils/markdown_section_text.h"
 #include "utils/markdown_writer.h"
 
 #include "ui/ui_test_window.h"
@@ -57,7 +58,7 @@ TEST(SectionChunks, CutsOnlyPastTheLimitAndNeverInsideAFenceOrATable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList joins;
-        const QStringList chunks = ReportSectionEditing::splitMarkdownIntoChunks(c.text, 40000, &joins);
+        const QStringList chunks = MarkdownSectionText::splitIntoChunks(c.text, 40000, &joins);
         EXPECT_EQ(chunks.size(), c.chunks);
         EXPECT_EQ(joins.size(), chunks.size() - 1);
         EXPECT_EQ(joinedBack(chunks, joins), c.text);
@@ -97,7 +98,7 @@ TEST(SectionChunks, CleaningKeepsTheEscapesThatMatter)
         {u"~~~~\n```\nx\\.\n~~~~\nb\\."_s, u"~~~~\n```\nx\\.\n~~~~\nb."_s},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(ReportSectionEditing::cleanEscapedMarkdown(in), out) << in.toStdString();
+        EXPECT_EQ(MarkdownSectionText::cleanEscapes(in), out) << in.toStdString();
 }
 
 struct EditorFixture {

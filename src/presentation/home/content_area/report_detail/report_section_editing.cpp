@@ -4,7 +4,9 @@
 #include "presentation/components/icon_button.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
+#include "utils/markdown_edit_commands.h"
 #include "utils/markdown_normaliser.h"
+#include "utils/markdown_section_text.h"
 #include "utils/markdown_writer.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -28,65 +29,16 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
-#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-namespace {
-
 using Normaliser = MarkdownNormaliser;
-
-// The blocks a command of the toolbar changes: those of the selection, or the caret's.
-QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
-{
-    QList<QTextBlock> blocks;
-    const QTextDocument *doc = cursor.document();
-    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
-    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
-        blocks << b;
-        if (b == last)
-            break;
-    }
-    return blocks;
-}
-
-// Gives the cursor's block the kind `block` had before an edit that merged it away, back in its list: a list
-// goes away with its last item (a format naming it would then name nothing), so it is made again.
-struct BlockKind {
-    QTextBlockFormat format;
-    QTextCharFormat chars;
-    QPointer<QTextList> list;
-    std::optional<QTextListFormat> listFormat;
-
-    explicit BlockKind(const QTextBlock &block)
-        : format(block.blockFormat())
-        , chars(block.charFormat())
-        , list(block.textList())
-    {
-        format.clearProperty(QTextFormat::ObjectIndex);
-        if (list)
-            listFormat = list->format();
-    }
-
-    void restore(QTextCursor &cursor) const
-    {
-        cursor.setBlockFormat(format);
-        cursor.setBlockCharFormat(chars);
-        if (list)
-            list->add(cursor.block());
-        else if (listFormat)
-            cursor.createList(*listFormat);
-    }
-};
-
-} // namespace
+using Commands = MarkdownEditCommands;
 
 // The editor's own paste and drops take only the text, read as markdown; links do nothing on a click.
 class SectionTextEdit final : public QTextEdit {
@@ -168,35 +120,18 @@ private:
         return true;
     }
 
-    // A rule's line holds no text. Enter on it opens a paragraph below rather than a second rule, and
-    // Backspace at the start of the line below takes the rule away rather than pulling the line into it.
+    // A rule's line holds no text: the keys around it do what markdown can keep.
     bool handleAroundRule(QKeyEvent *event)
     {
         QTextCursor cursor = textCursor();
-        if (cursor.hasSelection() || (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool enter =
+            (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+        const bool backspace = event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
+        if (!(enter && Commands::enterOnRule(cursor)) && !(backspace && Commands::backspaceUnderRule(cursor)))
             return false;
-        const QTextBlock block = cursor.block();
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && Normaliser::isRule(block) && !(event->modifiers() & Qt::ShiftModifier)) {
-            cursor.movePosition(QTextCursor::EndOfBlock);
-            cursor.insertBlock(Normaliser::paragraphLike(block.blockFormat()), QTextCharFormat());
-            setTextCursor(cursor);
-            return true;
-        }
-        if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier &&
-            cursor.atBlockStart() && block.previous().isValid() && Normaliser::isRule(block.previous()) &&
-            block.previous().length() == 1) {
-            const BlockKind own(block);
-            cursor.beginEditBlock();
-            cursor.setPosition(block.previous().position(), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            // The merged line took the rule's format: it keeps its own.
-            own.restore(cursor);
-            cursor.endEditBlock();
-            setTextCursor(cursor);
-            return true;
-        }
-        return false;
+        setTextCursor(cursor);
+        return true;
     }
 
 private:
@@ -226,168 +161,7 @@ protected:
     }
 };
 
-bool isBlank(QStringView line) { return line.trimmed().isEmpty(); }
-
-// The fence a line opens or closes: its character and length, or none.
-std::pair<QChar, qsizetype> fenceOf(QStringView line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && i < 3 && line.at(i) == u' ')
-        ++i;
-    if (i >= line.size() || (line.at(i) != u'`' && line.at(i) != u'~'))
-        return {QChar(), 0};
-    const QChar c = line.at(i);
-    qsizetype n = 0;
-    while (i + n < line.size() && line.at(i + n) == c)
-        ++n;
-    return n >= 3 ? std::pair{c, n} : std::pair{QChar(), qsizetype(0)};
-}
-
 } // namespace
-
-QStringList ReportSectionEditing::splitMarkdownIntoChunks(const QString &markdown, qsizetype limit,
-                                                          QStringList *joins)
-{
-    if (joins)
-        joins->clear();
-    if (markdown.size() <= limit)
-        return {markdown};
-    const QStringList lines = markdown.split(u'\n');
-    QStringList chunks;
-    qsizetype start = 0;      // first line of the current chunk
-    qsizetype size = 0;       // characters of the current chunk, a line break after each line
-    qsizetype lastBlank = -1; // the current chunk's last blank line outside a fence
-    QChar fence;
-    qsizetype fenceLength = 0;
-    auto close = [&](qsizetype end, qsizetype next, const QString &join) {
-        chunks << lines.mid(start, end - start).join(u'\n');
-        if (joins)
-            *joins << join;
-        start = next;
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (size + line.size() > limit && i > start) {
-            if (lastBlank > start) {
-                // The blank line goes into the join, so that the two chunks meet as they stood.
-                close(lastBlank, lastBlank + 1, u"\n\n"_s);
-            } else {
-                close(i, i, u"\n"_s);
-            }
-            size = 0;
-            for (qsizetype k = start; k < i; ++k)
-                size += lines.at(k).size() + 1;
-            lastBlank = -1;
-        }
-        size += line.size() + 1;
-        const auto [c, n] = fenceOf(line);
-        if (fence.isNull() && n > 0) {
-            fence = c;
-            fenceLength = n;
-        } else if (!fence.isNull() && c == fence && n >= fenceLength && line.trimmed().size() == n) {
-            fence = QChar();
-        } else if (fence.isNull() && isBlank(line) && i > start) {
-            lastBlank = i;
-        }
-    }
-    if (start < lines.size())
-        chunks << lines.mid(start).join(u'\n');
-    else if (joins && !joins->isEmpty())
-        joins->removeLast();
-    if (chunks.isEmpty())
-        chunks << QString();
-    if (joins)
-        while (joins->size() > chunks.size() - 1)
-            joins->removeLast();
-    return chunks;
-}
-
-QString ReportSectionEditing::cleanEscapedMarkdown(const QString &markdown)
-{
-    static const QString removable = u".(),:;!?"_s;
-    QString out;
-    out.reserve(markdown.size());
-    QChar fence;
-    qsizetype fenceLength = 0;
-    for (qsizetype i = 0; i < markdown.size(); ++i) {
-        const QChar c = markdown.at(i);
-        // Code is written as it reads: a backslash in a fenced block or a code span is part of the text.
-        if (i == 0 || markdown.at(i - 1) == u'\n') {
-            const qsizetype lineEnd = markdown.indexOf(u'\n', i);
-            const QStringView line = QStringView(markdown).mid(i, lineEnd < 0 ? -1 : lineEnd - i);
-            const auto [f, n] = fenceOf(line);
-            if (fence.isNull() && n > 0) {
-                fence = f;
-                fenceLength = n;
-                out += line;
-                i += line.size() - 1;
-                continue;
-            }
-            if (!fence.isNull() && !line.isEmpty()) {
-                if (f == fence && n >= fenceLength && line.trimmed().size() == n)
-                    fence = QChar();
-                out += line;
-                i += line.size() - 1;
-                continue;
-            }
-        }
-        if (!fence.isNull()) {
-            out += c; // an empty line of code
-            continue;
-        }
-        if (c == u'`') {
-            qsizetype n = 0;
-            while (i + n < markdown.size() && markdown.at(i + n) == u'`')
-                ++n;
-            const QString run(n, u'`');
-            qsizetype close = markdown.indexOf(run, i + n);
-            while (close >= 0 && close + n < markdown.size() && markdown.at(close + n) == u'`') {
-                qsizetype after = close;
-                while (after < markdown.size() && markdown.at(after) == u'`')
-                    ++after;
-                close = markdown.indexOf(run, after);
-            }
-            const qsizetype end = close >= 0 ? close + n : i + n;
-            out += QStringView(markdown).mid(i, end - i);
-            i = end - 1;
-            continue;
-        }
-        if (c != u'\\' || i + 1 >= markdown.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = markdown.at(i + 1);
-        if (next == u'\\') {
-            out += u"\\\\"_s;
-            ++i;
-            continue;
-        }
-        bool keep = !removable.contains(next);
-        if (next == u'!' && i + 2 < markdown.size() && markdown.at(i + 2) == u'[')
-            keep = true;
-        // "\://" and "www\." keep the reader from finding an address inside a link's destination, where one
-        // found would stop the emphasis around the link from pairing.
-        if (next == u':' && QStringView(markdown).sliced(i + 2).startsWith(u"//"))
-            keep = true;
-        if (next == u'.' && out.endsWith(u"www"_s, Qt::CaseInsensitive))
-            keep = true;
-        if (next == u'.' || next == u')') {
-            // "2024\." where a line's text begins: without the backslash it would start a numbered list.
-            qsizetype d = out.size();
-            while (d > 0 && out.at(d - 1).isDigit() && out.at(d - 1).unicode() < 128)
-                --d;
-            const qsizetype digits = out.size() - d;
-            if (digits > 0 && digits <= 9 && (d == 0 || out.at(d - 1).isSpace() || out.at(d - 1) == u'>'))
-                keep = true;
-        }
-        if (keep)
-            out += c;
-        // The escaped character is text, never the start of a code span.
-        out += next;
-        ++i;
-    }
-    return out;
-}
 
 ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *parent)
     : QFrame(parent)
@@ -399,7 +173,7 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
         u"#reportSectionEditing { border: 1px solid %1; border-radius: 6px; background: white; }"_s.arg(
             kMyLightTheme.color(kMyLightTheme.disabledGrey).name()));
 
-    m_chunks = splitMarkdownIntoChunks(m_section.markdown, kChunkLimit, &m_joins);
+    m_chunks = MarkdownSectionText::splitIntoChunks(m_section.markdown, kChunkLimit, &m_joins);
 
     m_editor = new SectionTextEdit(this);
     m_editor->setDocument(new SectionDocument(m_editor));
@@ -542,11 +316,15 @@ QWidget *ReportSectionEditing::buildToolbar()
     });
     row->addWidget(m_headingPicker);
     add(u"format_list_numbered"_s, u"Numbered list"_s,
-        [this] { toggleList(QTextListFormat::ListDecimal, false); });
+        [this] { Commands::toggleList(m_editor->textCursor(), QTextListFormat::ListDecimal, false); });
     add(u"format_list_bulleted"_s, u"Bulleted list"_s,
-        [this] { toggleList(QTextListFormat::ListDisc, false); });
-    add(u"check_box"_s, u"Check list"_s, [this] { toggleList(QTextListFormat::ListDisc, true); });
-    add(u"format_quote"_s, u"Quote"_s, [this] { toggleQuote(); });
+        [this] { Commands::toggleList(m_editor->textCursor(), QTextListFormat::ListDisc, false); });
+    add(u"check_box"_s, u"Check list"_s,
+        [this] { Commands::toggleList(m_editor->textCursor(), QTextListFormat::ListDisc, true); });
+    add(u"format_quote"_s, u"Quote"_s, [this] {
+        Commands::toggleQuote(m_editor->textCursor());
+        showFormatAt(m_editor->currentCharFormat());
+    });
     add(u"content_paste"_s, u"Paste"_s, [this] { pasteMarkdown(QApplication::clipboard()->text()); });
     row->addStretch();
     // The format buttons show what the caret would type: on inside bold text, or once Bold was pressed.
@@ -580,7 +358,7 @@ void ReportSectionEditing::setEditorContent()
             second.isValid() && QTextCursor(second).currentFrame() == doc->rootFrame()) {
             // The line after the heading takes the heading's place, and keeps its own kind: a merged block
             // would take the heading's, and a rule there would vanish.
-            const BlockKind kind(second);
+            const Commands::BlockKind kind(second);
             cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
             kind.restore(cursor);
@@ -779,7 +557,7 @@ std::unique_ptr<QTextDocument> ReportSectionEditing::documentToSave() const
 
 QString ReportSectionEditing::assembledMarkdown() const
 {
-    QString markdown = cleanEscapedMarkdown(MarkdownWriter::write(*documentToSave()));
+    QString markdown = MarkdownSectionText::cleanEscapes(MarkdownWriter::write(*documentToSave()));
     for (qsizetype i = m_index + 1; i < m_chunks.size(); ++i)
         markdown += m_joins.value(i - 1, u"\n\n"_s) + m_chunks.at(i);
     return markdown;
@@ -817,103 +595,9 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
 {
     if (markdown.isEmpty())
         return;
-    const QString expanded = StringFunctions::expandShorthandSourceLinks(markdown);
-    QTextDocument probe;
-    probe.setMarkdown(expanded, kMarkdownFeatures);
-    if (probe.isEmpty())
-        return;
     QTextCursor cursor = m_editor->textCursor();
-    // The tables the paste made, found only once the edit that made them has ended.
-    std::optional<std::pair<int, int>> inserted;
-    // One edit, cleaned up once: one undo takes the whole paste back.
-    cursor.beginEditBlock();
-    const auto done = qScopeGuard([&] {
-        cursor.endEditBlock();
-        if (inserted) {
-            cursor.joinPreviousEditBlock();
-            markTables(*m_editor->document(), expanded, inserted->first, inserted->second);
-            cursor.endEditBlock();
-        }
-        m_editor->setTextCursor(cursor);
-    });
-    const QTextBlock first = probe.begin();
-    const QTextBlockFormat format = first.blockFormat();
-    if (Normaliser::isCode(m_editor->document()->findBlock(cursor.selectionStart()))) {
-        // Code shows as written: markdown pasted into it is its text, images and addresses included.
-        QString text = expanded;
-        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-        cursor.insertText(text);
-        return;
-    }
-    const bool inlineOnly = probe.blockCount() == 1 && probe.rootFrame()->childFrames().isEmpty() &&
-                            !first.textList() && format.headingLevel() == 0 &&
-                            format.intProperty(QTextFormat::BlockQuoteLevel) == 0 &&
-                            !format.hasProperty(QTextFormat::BlockCodeFence) && !Normaliser::isRule(first);
-    if (cursor.currentTable() && !inlineOnly) {
-        pasteIntoCell(cursor, probe);
-        return;
-    }
-    cursor.removeSelectedText();
-    if (cursor.charFormat().isImageFormat())
-        cursor.setCharFormat(Normaliser::textFormat(cursor.charFormat()));
-    // A heading pasted stands as the heading it is, on a line of its own; in an item it is the item's text.
-    const int level = format.headingLevel();
-    const bool heading = level > 0 && !cursor.currentList() && !cursor.currentTable();
-    if (heading && !cursor.atBlockStart())
-        cursor.insertBlock();
-    const int start = cursor.position();
-    if (heading && probe.blockCount() == 1 && !cursor.atBlockEnd()) {
-        cursor.insertBlock();
-        cursor.setPosition(start);
-    }
-    cursor.insertMarkdown(expanded, kMarkdownFeatures);
-    inserted = {start, cursor.position()};
-    if (heading) {
-        // Qt's paste gives the first block the kind of the line it lands on.
-        QTextCursor at(m_editor->document()->findBlock(start));
-        QTextBlockFormat f = at.blockFormat();
-        f.setHeadingLevel(level);
-        at.setBlockFormat(f);
-    }
-}
-
-void ReportSectionEditing::pasteIntoCell(QTextCursor &cursor, const QTextDocument &probe)
-{
-    // A table's cell is one line of markdown: blocks pasted into it (a table, a list, a heading) go in as
-    // that line's text, their images, links and emphasis kept, one block after another with a space.
-    QTextCharFormat base = Normaliser::textFormat(cursor.charFormat());
-    base.setAnchor(false);
-    base.clearProperty(QTextFormat::AnchorHref);
-    base.clearProperty(QTextFormat::AnchorName);
-    base.clearProperty(QTextFormat::FontSizeAdjustment);
-    bool firstBlock = true;
-    for (QTextBlock b = probe.begin(); b.isValid(); b = b.next()) {
-        if (b.text().trimmed().isEmpty())
-            continue;
-        if (!std::exchange(firstBlock, false))
-            cursor.insertText(u" "_s, base);
-        const bool heading = b.blockFormat().headingLevel() > 0;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat c = fragment.charFormat();
-            QString text = fragment.text();
-            for (QChar &ch : text)
-                if (ch == u'\t' || ch == QChar::LineSeparator)
-                    ch = u' ';
-            if (c.isImageFormat()) {
-                cursor.insertText(text, c);
-                continue;
-            }
-            // A heading's size and weight are the heading's, not the text's.
-            if (heading) {
-                c.clearProperty(QTextFormat::FontSizeAdjustment);
-                c.clearProperty(QTextFormat::FontWeight);
-            }
-            QTextCharFormat merged = base;
-            merged.merge(c);
-            cursor.insertText(text, merged);
-        }
-    }
+    Commands::pasteMarkdown(cursor, StringFunctions::expandShorthandSourceLinks(markdown));
+    m_editor->setTextCursor(cursor);
 }
 
 void ReportSectionEditing::resizeEvent(QResizeEvent *event)
@@ -925,65 +609,17 @@ void ReportSectionEditing::resizeEvent(QResizeEvent *event)
 void ReportSectionEditing::toggleCharFormat(const std::function<bool(const QTextCharFormat &)> &isOn,
                                             const std::function<void(QTextCharFormat &, bool)> &apply)
 {
-    QTextCursor cursor = m_editor->textCursor();
     QTextCharFormat format;
     apply(format, !isOn(m_editor->currentCharFormat()));
-    if (!cursor.hasSelection()) {
-        // Inside a word the word changes; anywhere else (after a word, between words) only what is typed
-        // next does, so a word just finished is never changed behind the caret.
-        const QString text = cursor.block().text();
-        const int at = cursor.positionInBlock();
-        auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c.isMark(); };
-        if (at > 0 && at < text.size() && isWordChar(text.at(at - 1)) && isWordChar(text.at(at))) {
-            QTextCursor word = cursor;
-            word.select(QTextCursor::WordUnderCursor);
-            word.mergeCharFormat(format);
-        }
-    } else {
-        cursor.mergeCharFormat(format);
-    }
+    Commands::mergeCharFormat(m_editor->textCursor(), format);
     m_editor->mergeCurrentCharFormat(format);
     showFormatAt(m_editor->currentCharFormat());
 }
 
 void ReportSectionEditing::clearFormatting()
 {
-    QTextCursor cursor = m_editor->textCursor();
-    const int from = cursor.selectionStart();
-    const int to = cursor.selectionEnd();
-    struct Run {
-        int at, length;
-        QTextCharFormat plain;
-    };
-    QList<Run> runs; // collected first: a format change splits fragments
-    for (const QTextBlock &b : selectedBlocks(cursor)) {
-        const int level = b.blockFormat().headingLevel();
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int start = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            const QTextCharFormat c = fragment.charFormat();
-            // Only the text's own look goes: an image stays an image (a plain format would leave a bare
-            // object that saves as nothing, and that Qt's layout cannot undo), and a link keeps its address.
-            if (start >= end || c.isImageFormat())
-                continue;
-            QTextCharFormat plain = Normaliser::headingCharFormat(level);
-            if (c.isAnchor()) {
-                plain.setAnchor(true);
-                plain.setAnchorHref(c.anchorHref());
-                plain.setForeground(c.foreground());
-            }
-            runs.append({start, end - start, plain});
-        }
-    }
-    cursor.beginEditBlock();
-    for (const auto &[at, length, plain] : std::as_const(runs)) {
-        QTextCursor run(m_editor->document());
-        run.setPosition(at);
-        run.setPosition(at + length, QTextCursor::KeepAnchor);
-        run.setCharFormat(plain);
-    }
-    cursor.endEditBlock();
+    const QTextCursor cursor = m_editor->textCursor();
+    Commands::clearFormatting(cursor);
     // Only without a selection: the editor would set this one format on all of it.
     if (!cursor.hasSelection())
         m_editor->setCurrentCharFormat(Normaliser::headingCharFormat(cursor.blockFormat().headingLevel()));
@@ -1042,153 +678,12 @@ void ReportSectionEditing::undoOrRedo(bool undo)
 
 void ReportSectionEditing::setHeadingLevel(int level)
 {
-    QTextCursor cursor = m_editor->textCursor();
-    cursor.beginEditBlock();
-    // Each block changes its own level, nothing else: a format set whole from the caret's block would make
-    // a rule or code of every line after it.
-    for (const QTextBlock &b : selectedBlocks(cursor)) {
-        // A rule, a line of code and a table's cell are never headings; an item leaves its list to be one.
-        if (Normaliser::isRule(b) || Normaliser::isCode(b) || QTextCursor(b).currentTable())
-            continue;
-        if (level > 0 && b.textList())
-            Normaliser::takeOutOfList(b);
-        QTextCursor at(b);
-        QTextBlockFormat heading;
-        heading.setHeadingLevel(level);
-        at.mergeBlockFormat(heading);
-        // Text that is no longer a heading loses the heading's size in the clean-up after this edit.
-        if (level > 0) {
-            at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            at.mergeCharFormat(Normaliser::headingCharFormat(level));
-        }
-    }
-    cursor.endEditBlock();
+    const QTextCursor cursor = m_editor->textCursor();
+    Commands::setHeadingLevel(cursor, level);
     // What the caret types next, only without a selection: the editor would put the heading's size on all of
     // it, cells and code included, where the clean-up then takes their bold away with the size.
     if (level > 0 && !cursor.hasSelection() && m_editor->textCursor().blockFormat().headingLevel() == level)
         m_editor->mergeCurrentCharFormat(Normaliser::headingCharFormat(level));
-    showFormatAt(m_editor->currentCharFormat());
-}
-
-void ReportSectionEditing::toggleList(int style, bool checklist)
-{
-    QTextCursor cursor = m_editor->textCursor();
-    const QList<QTextBlock> blocks = selectedBlocks(cursor);
-    // Markdown has no rule, fence or table inside an item: those lines stay as they are.
-    auto canBeItem = [](const QTextBlock &b) {
-        return !Normaliser::isRule(b) && !Normaliser::isCode(b) && !QTextCursor(b).currentTable();
-    };
-    auto isOn = [&](const QTextBlock &b) {
-        const QTextList *list = b.textList();
-        const bool task = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
-        return list && list->format().style() == style && task == checklist;
-    };
-    bool any = false;
-    bool on = true;
-    for (const QTextBlock &b : blocks) {
-        if (canBeItem(b)) {
-            any = true;
-            on = on && isOn(b);
-        }
-    }
-    if (!any)
-        return;
-    cursor.beginEditBlock();
-    if (on) {
-        for (const QTextBlock &b : blocks)
-            if (canBeItem(b))
-                Normaliser::takeOutOfList(b);
-        cursor.endEditBlock();
-        return;
-    }
-    // Each run of lines that can be items becomes one list: the first list in the run, or the one right
-    // before it, as markdown would read lines under a list's items. A nested list stays nested.
-    for (qsizetype i = 0; i < blocks.size();) {
-        if (!canBeItem(blocks.at(i))) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        QTextList *target = nullptr;
-        for (; end < blocks.size() && canBeItem(blocks.at(end)); ++end) {
-            const QTextBlock &b = blocks.at(end);
-            // Each line changes its list and marker, nothing else of its kind; a heading becomes the item's
-            // text.
-            QTextBlockFormat f = b.blockFormat();
-            const bool checked = f.marker() == QTextBlockFormat::MarkerType::Checked;
-            f.setMarker(!checklist ? QTextBlockFormat::MarkerType::NoMarker
-                        : checked  ? QTextBlockFormat::MarkerType::Checked
-                                   : QTextBlockFormat::MarkerType::Unchecked);
-            f.setHeadingLevel(0);
-            QTextCursor(b).setBlockFormat(f);
-            if (QTextList *list = b.textList()) {
-                if (list->format().style() != style) {
-                    QTextListFormat lf = list->format();
-                    lf.setStyle(QTextListFormat::Style(style));
-                    list->setFormat(lf);
-                }
-                if (!target && list->format().indent() <= 1)
-                    target = list;
-            }
-        }
-        if (!target) {
-            const QTextBlock before = blocks.at(i).previous();
-            QTextList *list = before.isValid() ? before.textList() : nullptr;
-            if (list && list->format().indent() <= 1 && list->format().style() == style &&
-                before.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) ==
-                    blocks.at(i).blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
-                target = list;
-        }
-        for (qsizetype k = i; k < end; ++k) {
-            const QTextBlock &b = blocks.at(k);
-            if (QTextList *list = b.textList(); list && (list == target || list->format().indent() > 1))
-                continue;
-            if (target)
-                target->add(b);
-            else
-                target = QTextCursor(b).createList(QTextListFormat::Style(style));
-        }
-        i = end;
-    }
-    cursor.endEditBlock();
-}
-
-void ReportSectionEditing::toggleQuote()
-{
-    QTextCursor cursor = m_editor->textCursor();
-    const QList<QTextBlock> blocks = selectedBlocks(cursor);
-    // Markdown takes a rule out of a quote and has no table in one: those lines stay as they are.
-    auto canBeQuoted = [](const QTextBlock &b) {
-        return !Normaliser::isRule(b) && !QTextCursor(b).currentTable();
-    };
-    bool any = false;
-    bool on = true;
-    for (const QTextBlock &b : blocks) {
-        if (canBeQuoted(b)) {
-            any = true;
-            on = on && b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) > 0;
-        }
-    }
-    if (!any)
-        return;
-    cursor.beginEditBlock();
-    for (const QTextBlock &b : blocks) {
-        if (!canBeQuoted(b))
-            continue;
-        QTextBlockFormat f = b.blockFormat();
-        const int level = f.intProperty(QTextFormat::BlockQuoteLevel);
-        if (on) {
-            Normaliser::setQuoteLevel(f, 0);
-        } else if (level == 0) {
-            Normaliser::setQuoteLevel(f, 1);
-            // A quote holds no heading in markdown: the quoted line becomes text.
-            f.setHeadingLevel(0);
-        } else {
-            continue;
-        }
-        QTextCursor(b).setBlockFormat(f);
-    }
-    cursor.endEditBlock();
     showFormatAt(m_editor->currentCharFormat());
 }
 

@@ -36,18 +36,6 @@ public:
     explicit ReportSectionEditing(MarkdownSection section, QWidget *parent = nullptr);
     ~ReportSectionEditing() override;
 
-    // Cuts a long markdown into chunks of at most `limit` characters, each at the last blank line outside a
-    // code fence that fits (a cut inside a fence, a table or a list would read differently), otherwise at a
-    // line; a line longer than the limit is a chunk of its own. `joins` receives, for each chunk after the
-    // first, the text that stood between it and the one before.
-    static QStringList splitMarkdownIntoChunks(const QString &markdown, qsizetype limit = kChunkLimit,
-                                               QStringList *joins = nullptr);
-
-    // Removes the backslash that the writer puts before punctuation that needs none, keeping the ones that
-    // matter: a number's "." or ")" where it would start a list, "!" before "[", escaped backslashes, and
-    // everything inside code.
-    static QString cleanEscapedMarkdown(const QString &markdown);
-
     // What Save would send now.
     QString assembledMarkdown() const;
     // The document as Save writes it: the heading back in front, and the line breaks that open or close a
@@ -92,15 +80,12 @@ private:
     void appendChunks(int count);
     // Loads every chunk still unloaded and selects the whole section.
     void selectWholeSection();
-    void pasteIntoCell(QTextCursor &cursor, const QTextDocument &probe);
     QWidget *buildToolbar();
     void toggleCharFormat(const std::function<bool(const QTextCharFormat &)> &isOn,
                           const std::function<void(QTextCharFormat &, bool)> &apply);
     // Takes the selection's emphasis and code back to plain text, keeping its images and link addresses.
     void clearFormatting();
     void setHeadingLevel(int level);
-    void toggleList(int style, bool checklist);
-    void toggleQuote();
 
     MarkdownSection m_section;
     QStringList m_chunks;

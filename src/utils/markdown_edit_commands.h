@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextList>
+
+#include <optional>
+
+class QString;
+class QTextCursor;
+
+namespace vesparo {
+
+// The section editor's commands on its document: the toolbar's formats of blocks and text, the paste of
+// markdown and the keys around a rule, each one edit made through a cursor. Each keeps to the shapes that
+// markdown holds where it can, and the clean-up after the edit (`MarkdownNormaliser`) does the rest.
+class MarkdownEditCommands {
+public:
+    // The blocks a command changes: those of the selection, or the caret's.
+    static QList<QTextBlock> selectedBlocks(const QTextCursor &cursor);
+
+    // Merges `format` into the selection; without one, into the word the caret is inside, and nowhere when
+    // the caret stands after a word or between words (what is typed next takes it then).
+    static void mergeCharFormat(const QTextCursor &cursor, const QTextCharFormat &format);
+    // Takes the selection's emphasis and code back to plain text, keeping its images and link addresses.
+    static void clearFormatting(const QTextCursor &cursor);
+    // Makes each selected line a heading of `level` (0: text), but rules, code and cells; an item leaves its
+    // list to be one.
+    static void setHeadingLevel(const QTextCursor &cursor, int level);
+    // Makes the selected lines items of a list of `style` (a task list with `checklist`), or, when they all
+    // are, takes them out of it.
+    static void toggleList(const QTextCursor &cursor, int style, bool checklist);
+    // Quotes the selected lines, or, when they all are, unquotes them.
+    static void toggleQuote(const QTextCursor &cursor);
+
+    // Inserts `markdown` in place of the cursor's selection, as one edit; the cursor then stands after what
+    // went in. Into code it goes as text; into a table's cell, blocks go in as the cell's one line.
+    static void pasteMarkdown(QTextCursor &cursor, const QString &markdown);
+
+    // Enter on a rule's line opens a paragraph below rather than a second rule; Backspace at the start of the
+    // line below an empty rule takes the rule away rather than pulling the line into it. Each returns whether
+    // it did so.
+    static bool enterOnRule(QTextCursor &cursor);
+    static bool backspaceUnderRule(QTextCursor &cursor);
+
+    // What kind of line a block is, to give it back to the cursor's block after an edit merged it away: a
+    // list goes away with its last item (a format naming it would then name nothing), so it is made again.
+    struct BlockKind {
+        QTextBlockFormat format;
+        QTextCharFormat chars;
+        QPointer<QTextList> list;
+        std::optional<QTextListFormat> listFormat;
+
+        explicit BlockKind(const QTextBlock &block);
+        void restore(QTextCursor &cursor) const;
+    };
+};
+
+} // namespace vesparo

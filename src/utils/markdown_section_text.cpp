@@ -1,0 +1,171 @@
+#include "utils/markdown_section_text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vesparo {
+
+namespace {
+
+bool isBlank(QStringView line) { return line.trimmed().isEmpty(); }
+
+// The fence a line opens or closes: its character and length, or none.
+std::pair<QChar, qsizetype> fenceOf(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && i < 3 && line.at(i) == u' ')
+        ++i;
+    if (i >= line.size() || (line.at(i) != u'`' && line.at(i) != u'~'))
+        return {QChar(), 0};
+    const QChar c = line.at(i);
+    qsizetype n = 0;
+    while (i + n < line.size() && line.at(i + n) == c)
+        ++n;
+    return n >= 3 ? std::pair{c, n} : std::pair{QChar(), qsizetype(0)};
+}
+
+} // namespace
+
+QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizetype limit, QStringList *joins)
+{
+    if (joins)
+        joins->clear();
+    if (markdown.size() <= limit)
+        return {markdown};
+    const QStringList lines = markdown.split(u'\n');
+    QStringList chunks;
+    qsizetype start = 0;      // first line of the current chunk
+    qsizetype size = 0;       // characters of the current chunk, a line break after each line
+    qsizetype lastBlank = -1; // the current chunk's last blank line outside a fence
+    QChar fence;
+    qsizetype fenceLength = 0;
+    auto close = [&](qsizetype end, qsizetype next, const QString &join) {
+        chunks << lines.mid(start, end - start).join(u'\n');
+        if (joins)
+            *joins << join;
+        start = next;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (size + line.size() > limit && i > start) {
+            if (lastBlank > start) {
+                // The blank line goes into the join, so that the two chunks meet as they stood.
+                close(lastBlank, lastBlank + 1, u"\n\n"_s);
+            } else {
+                close(i, i, u"\n"_s);
+            }
+            size = 0;
+            for (qsizetype k = start; k < i; ++k)
+                size += lines.at(k).size() + 1;
+            lastBlank = -1;
+        }
+        size += line.size() + 1;
+        const auto [c, n] = fenceOf(line);
+        if (fence.isNull() && n > 0) {
+            fence = c;
+            fenceLength = n;
+        } else if (!fence.isNull() && c == fence && n >= fenceLength && line.trimmed().size() == n) {
+            fence = QChar();
+        } else if (fence.isNull() && isBlank(line) && i > start) {
+            lastBlank = i;
+        }
+    }
+    if (start < lines.size())
+        chunks << lines.mid(start).join(u'\n');
+    else if (joins && !joins->isEmpty())
+        joins->removeLast();
+    if (chunks.isEmpty())
+        chunks << QString();
+    if (joins)
+        while (joins->size() > chunks.size() - 1)
+            joins->removeLast();
+    return chunks;
+}
+
+QString MarkdownSectionText::cleanEscapes(const QString &markdown)
+{
+    static const QString removable = u".(),:;!?"_s;
+    QString out;
+    out.reserve(markdown.size());
+    QChar fence;
+    qsizetype fenceLength = 0;
+    for (qsizetype i = 0; i < markdown.size(); ++i) {
+        const QChar c = markdown.at(i);
+        // Code is written as it reads: a backslash in a fenced block or a code span is part of the text.
+        if (i == 0 || markdown.at(i - 1) == u'\n') {
+            const qsizetype lineEnd = markdown.indexOf(u'\n', i);
+            const QStringView line = QStringView(markdown).mid(i, lineEnd < 0 ? -1 : lineEnd - i);
+            const auto [f, n] = fenceOf(line);
+            if (fence.isNull() && n > 0) {
+                fence = f;
+                fenceLength = n;
+                out += line;
+                i += line.size() - 1;
+                continue;
+            }
+            if (!fence.isNull() && !line.isEmpty()) {
+                if (f == fence && n >= fenceLength && line.trimmed().size() == n)
+                    fence = QChar();
+                out += line;
+                i += line.size() - 1;
+                continue;
+            }
+        }
+        if (!fence.isNull()) {
+            out += c; // an empty line of code
+            continue;
+        }
+        if (c == u'`') {
+            qsizetype n = 0;
+            while (i + n < markdown.size() && markdown.at(i + n) == u'`')
+                ++n;
+            const QString run(n, u'`');
+            qsizetype close = markdown.indexOf(run, i + n);
+            while (close >= 0 && close + n < markdown.size() && markdown.at(close + n) == u'`') {
+                qsizetype after = close;
+                while (after < markdown.size() && markdown.at(after) == u'`')
+                    ++after;
+                close = markdown.indexOf(run, after);
+            }
+            const qsizetype end = close >= 0 ? close + n : i + n;
+            out += QStringView(markdown).mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c != u'\\' || i + 1 >= markdown.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = markdown.at(i + 1);
+        if (next == u'\\') {
+            out += u"\\\\"_s;
+            ++i;
+            continue;
+        }
+        bool keep = !removable.contains(next);
+        if (next == u'!' && i + 2 < markdown.size() && markdown.at(i + 2) == u'[')
+            keep = true;
+        // "\://" and "www\." keep the reader from finding an address inside a link's destination, where one
+        // found would stop the emphasis around the link from pairing.
+        if (next == u':' && QStringView(markdown).sliced(i + 2).startsWith(u"//"))
+            keep = true;
+        if (next == u'.' && out.endsWith(u"www"_s, Qt::CaseInsensitive))
+            keep = true;
+        if (next == u'.' || next == u')') {
+            // "2024\." where a line's text begins: without the backslash it would start a numbered list.
+            qsizetype d = out.size();
+            while (d > 0 && out.at(d - 1).isDigit() && out.at(d - 1).unicode() < 128)
+                --d;
+            const qsizetype digits = out.size() - d;
+            if (digits > 0 && digits <= 9 && (d == 0 || out.at(d - 1).isSpace() || out.at(d - 1) == u'>'))
+                keep = true;
+        }
+        if (keep)
+            out += c;
+        // The escaped character is text, never the start of a code span.
+        out += next;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace vesparo
