@@ -261,6 +261,21 @@ TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)
     }
 }
 
+// A part loaded later goes in on a fresh line, whose kind Qt's paste would give its first block.
+TEST(ReportSectionEditing, APartLoadedLaterKeepsTheKindOfItsFirstLine)
+{
+    for (const QString &first : {u"## Heading of part two"_s, u"> Quoted at the start of part two"_s,
+                                 u"```\ncode of part two\n```"_s}) {
+        SCOPED_TRACE(first.toStdString());
+        // The first part fills the chunk nearly whole, so that the next one begins with that line.
+        EditorFixture f(QString(39990, u'x') + u"\n\n"_s + first + u"\n\nafter"_s);
+        ASSERT_TRUE(f.editing->hasMoreChunks());
+        QTest::keyClick(f.editing->editor(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_FALSE(f.editing->hasMoreChunks());
+        EXPECT_TRUE(f.editing->assembledMarkdown().contains(u"\n\n"_s + first + u"\n\nafter"_s));
+    }
+}
+
 TEST(ReportSectionEditing, EmptySectionOpensAsOneEmptyLineAndSavesEmpty)
 {
     EditorFixture f{QString()};

@@ -343,10 +343,19 @@ void ReportSectionEditing::setEditorContent()
     doc->setUndoRedoEnabled(false);
     readMarkdown(*doc, m_chunks.value(0));
     m_heading.clear();
-    // The section's own title stays out of the editable text; it goes back on save.
+    // The section's own title stays out of the editable text and goes back on save, as text: a title with
+    // code, emphasis or a link stays a line of the section.
     const QTextBlock first = doc->begin();
+    const auto plainText = [](const QTextBlock &b) {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat c = it.fragment().charFormat(); c.isImageFormat() || c.isAnchor() ||
+                                                                      c.fontItalic() || c.fontStrikeOut() ||
+                                                                      MarkdownWriter::isCodeFormat(c))
+                return false;
+        return true;
+    };
     if (first.isValid() && first.blockFormat().headingLevel() == 1 && !first.text().trimmed().isEmpty() &&
-        doc->blockCount() >= 1) {
+        plainText(first)) {
         m_heading = first.text().trimmed();
         // The steps between take the line after the heading out of its list for a moment: cleaned up then,
         // the lists after it would be taken for lists that nest in nothing.
