@@ -137,23 +137,36 @@ QCoro::Task<> ConversationBloc::ask(AskQuestionEvent event)
             fileIds << fileId.toString();
     }
 
-    if (chat::isTooLarge(chat::researchSizeCheck(chat::newQuestionId(), fileIds, text, questionId)))
-        throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
-
-    co_await m_chat.ensureConnected();
-
+    // Until its frame is on its way nothing of the question has been sent: a failure up to there gives
+    // its text back to the input it came from.
     QString conversationId;
-    if (newChat) {
-        const auto created =
-            co_await m_repository->createConversation(chat::conversationName(text, true), fileIds);
-        auto conversations = co_await m_repository->getConversations();
-        m_conversations = std::move(conversations);
-        emitLoaded({.chatroomLoading = true});
-        if (!created || created->isEmpty())
-            throw MessageError(u"The conversation could not be created."_s);
-        conversationId = *created;
-    } else {
-        conversationId = *event.conversationId;
+    std::exception_ptr refused;
+    try {
+        if (chat::isTooLarge(chat::researchSizeCheck(chat::newQuestionId(), fileIds, text, questionId)))
+            throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
+
+        co_await m_chat.ensureConnected();
+
+        if (newChat) {
+            const auto created =
+                co_await m_repository->createConversation(chat::conversationName(text, true), fileIds);
+            auto conversations = co_await m_repository->getConversations();
+            m_conversations = std::move(conversations);
+            emitLoaded({.chatroomLoading = true});
+            if (!created || created->isEmpty())
+                throw MessageError(u"The conversation could not be created."_s);
+            conversationId = *created;
+        } else {
+            conversationId = *event.conversationId;
+        }
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        qCDebug(lcChatSocket).noquote() << "Error!! stacktrace" << describe(refused);
+        emit(ConversationErrorState{refused, ++m_sequence, text});
+        emitLoaded();
+        co_return;
     }
 
     m_questionIds.insert(conversationId, questionId);
@@ -345,7 +358,7 @@ void ConversationBloc::emitLoaded(Flags flags)
 
 void ConversationBloc::emitError(std::exception_ptr error)
 {
-    emit(ConversationErrorState{std::move(error), ++m_sequence});
+    emit(ConversationErrorState{std::move(error), ++m_sequence, std::nullopt});
 }
 
 } // namespace vesparo

@@ -50,10 +50,12 @@ struct ConversationUpdatedState {
     bool operator==(const ConversationUpdatedState &other) const { return sequence == other.sequence; }
 };
 
-// A handler failed; the loaded state follows at once.
+// A handler failed; the loaded state follows at once. `unsentQuestion` is the text of a question refused
+// before anything of it was sent (as the input handed it over), for the input to take back.
 struct ConversationErrorState {
     std::exception_ptr error;
     quint64 sequence = 0;
+    std::optional<QString> unsentQuestion;
     bool operator==(const ConversationErrorState &other) const { return sequence == other.sequence; }
 };
 

@@ -133,7 +133,7 @@ QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
     if (!failure)
         co_return;
     m_isAnswering = false;
-    emit(ReportDetailErrorState{failure, chat});
+    emit(ReportDetailErrorState{failure, chat, std::nullopt});
     // The screens go back to the report as the failure left it.
     emitLoaded();
 }
@@ -482,22 +482,36 @@ QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
     const QString caseId = *m_caseId;
     const QString reportId = *m_reportId;
     const QString questionId = chat::newQuestionId();
-    if (chat::isTooLarge(questionSizeCheck(caseId, reportId, event.message, questionId)))
-        throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
-    emitLoaded({.connecting = true});
-
-    co_await m_chat.ensureConnected();
-
-    const std::optional<QString> existing = m_conversationId;
+    // Until its frame is on its way nothing of the question has been sent: a failure up to there gives
+    // its text back to the chat's input.
+    std::optional<QString> existing;
     QString conversationId;
-    if (existing) {
-        conversationId = *existing;
-    } else {
-        const auto created = co_await m_repository->createConversation(
-            caseId, chat::conversationName(event.message, false), reportId);
-        if (!created || created->isEmpty())
-            throw MessageError(u"The conversation could not be created."_s);
-        conversationId = *created;
+    std::exception_ptr refused;
+    try {
+        if (chat::isTooLarge(questionSizeCheck(caseId, reportId, event.message, questionId)))
+            throw MessageError(QString::fromLatin1(chat::kMessageTooLarge));
+        emitLoaded({.connecting = true});
+
+        co_await m_chat.ensureConnected();
+
+        existing = m_conversationId;
+        if (existing) {
+            conversationId = *existing;
+        } else {
+            const auto created = co_await m_repository->createConversation(
+                caseId, chat::conversationName(event.message, false), reportId);
+            if (!created || created->isEmpty())
+                throw MessageError(u"The conversation could not be created."_s);
+            conversationId = *created;
+        }
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        m_isAnswering = false;
+        emit(ReportDetailErrorState{refused, true, event.message});
+        emitLoaded();
+        co_return;
     }
     if (m_caseId != caseId || m_reportId != reportId)
         co_return;

@@ -22,9 +22,12 @@ struct ReportDetailInitial {
 
 // A handler failed; a loaded state follows at once. `chat` marks a failure of the report's chat (a
 // question, a poll, a dropped socket), which concerns the chat alone, not the report or its editor.
+// `unsentQuestion` is the text of a question refused before anything of it was sent, for the chat's input
+// to take back.
 struct ReportDetailErrorState {
     std::exception_ptr error;
     bool chat = false;
+    std::optional<QString> unsentQuestion;
     bool operator==(const ReportDetailErrorState &) const = default;
 };
 

@@ -14,6 +14,20 @@ namespace vesparo {
 
 namespace {
 QString now() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
+
+// The empty answer, marked as broken off, that stands for the answer a question never got.
+ChatMessagePtr unansweredMark(const QString &conversationId, const ChatMessage &question)
+{
+    auto unanswered = std::make_shared<AnswerMessage>();
+    unanswered->userId = question.userId;
+    unanswered->caseId = question.caseId;
+    unanswered->conversationId = conversationId;
+    unanswered->reportId = question.reportId;
+    unanswered->questionId = question.questionId;
+    unanswered->isFinal = false;
+    unanswered->isInterrupted = true;
+    return unanswered;
+}
 } // namespace
 
 ChatEngine::ChatEngine(std::shared_ptr<ChatConnection> connection, QObject *context, ChatPolicy policy)
@@ -68,7 +82,23 @@ bool ChatEngine::hasConversation(const QString &conversationId) const
 
 void ChatEngine::setMessages(const QString &conversationId, QList<ChatMessagePtr> messages)
 {
-    m_messages.emplace(conversationId, std::move(messages));
+    // A stored question followed by another one got no answer: it is marked as a dropped connection
+    // marks it, so that it reads the same before and after a reload. The last one is the question the
+    // holder awaits (its answer may still come) and is left as it is.
+    QList<ChatMessagePtr> marked;
+    marked.reserve(messages.size());
+    const ChatMessage *question = nullptr;
+    for (auto &message : messages) {
+        if (!message || message->kind() == ChatMessage::Kind::Research) {
+            marked.append(std::move(message));
+            continue;
+        }
+        if (message->kind() == ChatMessage::Kind::Question && question)
+            marked.append(unansweredMark(conversationId, *question));
+        question = message->kind() == ChatMessage::Kind::Question ? message.get() : nullptr;
+        marked.append(std::move(message));
+    }
+    m_messages.emplace(conversationId, std::move(marked));
 }
 
 void ChatEngine::append(const QString &conversationId, ChatMessagePtr message)
@@ -109,17 +139,8 @@ void ChatEngine::interrupt(const QString &conversationId)
         const auto last = std::find_if(messages->crbegin(), messages->crend(), [](const ChatMessagePtr &m) {
             return m && m->kind() != ChatMessage::Kind::Research;
         });
-        if (last != messages->crend() && (*last)->kind() == ChatMessage::Kind::Question) {
-            auto unanswered = std::make_shared<AnswerMessage>();
-            unanswered->userId = (*last)->userId;
-            unanswered->caseId = (*last)->caseId;
-            unanswered->conversationId = conversationId;
-            unanswered->reportId = (*last)->reportId;
-            unanswered->questionId = (*last)->questionId;
-            unanswered->isFinal = false;
-            unanswered->isInterrupted = true;
-            messages->append(std::move(unanswered));
-        }
+        if (last != messages->crend() && (*last)->kind() == ChatMessage::Kind::Question)
+            messages->append(unansweredMark(conversationId, **last));
     }
 }
 

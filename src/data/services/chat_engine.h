@@ -65,7 +65,9 @@ public:
     QList<ChatMessagePtr> messages(const QString &conversationId) const;
     bool hasConversation(const QString &conversationId) const;
     // Puts the stored history in place of the conversation's entries. An answer still streaming keeps
-    // growing, outside the new entries.
+    // growing, outside the new entries. A question that another question follows is given the mark of an
+    // answer that never came (an empty answer marked as interrupted); the last question is left alone,
+    // since the holders await its answer.
     void setMessages(const QString &conversationId, QList<ChatMessagePtr> messages);
     void append(const QString &conversationId, ChatMessagePtr message);
     // The progress text of the conversation's running question, if any.

@@ -4,6 +4,7 @@
 // window's breakpoints.
 #include "conversations/conversation_store.h"
 #include "domain/entities/conversation/interrupted_answer.h"
+#include "presentation/components/chat/chat_input_field.h"
 #include "presentation/components/chat/chat_message_list_view.h"
 #include "presentation/components/markdown_view/markdown_view.h"
 #include "presentation/components/notice_dialog.h"
@@ -21,12 +22,15 @@
 #include "ui/contact/contact_page_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -114,6 +118,38 @@ protected:
         return nullptr;
     }
     void shoot(const QString &name) { test::saveScreenshot(window.get(), name); }
+
+    // Types into the chat's input and presses Return, as a user asks.
+    static void typeAndSend(ReportChatroom *chat, const QString &question)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return !chat->input()->isReadOnly(); }));
+        chat->input()->setFocus();
+        QTest::keyClicks(chat->input(), question);
+        QTest::keyClick(chat->input(), Qt::Key_Return);
+    }
+    // Puts `text` on the clipboard and pastes it with Ctrl+V.
+    static void paste(ReportChatroom *chat, const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        chat->input()->setFocus();
+        QTest::keyClick(chat->input(), Qt::Key_V, Qt::ControlModifier);
+    }
+    // The text of the "Error" notice, closed.
+    QString closeErrorNotice()
+    {
+        if (!test::waitUntil([&] { return dialogOf<NoticeDialog>() != nullptr; }, 10s))
+            return {};
+        const QString text = dialogOf<NoticeDialog>()->message();
+        QTest::mouseClick(dialogOf<NoticeDialog>()->okButton(), Qt::LeftButton);
+        return text;
+    }
+    static QStringList rowTexts(ReportChatroom *chat)
+    {
+        QStringList out;
+        for (const auto &row : chat->messageList()->rows())
+            out << row.text;
+        return out;
+    }
 };
 
 TEST_F(ReportChatRoadTest, TheReportViewsUsageReachesTheService)
@@ -306,6 +342,43 @@ TEST_F(ReportChatRoadTest, AFailureOfTheChatKeepsTheReportAndTheOpenEditorsText)
     QTest::mouseClick(dialogOf<SectionEditSheet>()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !dialogOf<SectionEditSheet>(); }));
     EXPECT_EQ(location(), kReportPage);
+}
+
+// A question refused before it was sent stays in the input: one too large to send, pasted, and, with
+// the chat service out of reach, one typed.
+TEST_F(ReportChatRoadTest, AQuestionRefusedBeforeItWasSentStaysInTheInput)
+{
+    openReport(local::demoAccount());
+    ReportChatroom *chat = view()->dockedChat();
+    ASSERT_TRUE(test::waitUntil([&] { return !chat->input()->isReadOnly(); }));
+    const QString large = QString(u"A very long question about the report. "_s).repeated(3400);
+    ASSERT_GT(large.toUtf8().size(), 128000);
+    paste(chat, large);
+    QTest::keyClick(chat->input(), Qt::Key_Return);
+    EXPECT_EQ(closeErrorNotice(), u"Message too large. Please shorten your message."_s);
+    EXPECT_EQ(chat->input()->toPlainText(), large);
+    EXPECT_TRUE(chat->inputField()->submitButton()->isEnabled());
+    EXPECT_TRUE(service.chat().handshakes().isEmpty());
+    EXPECT_EQ(location(), kReportPage);
+}
+
+TEST_F(ReportChatRoadTest, AQuestionTheChatSocketRefusedStaysInTheInput)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    AppConfig config = AppConfig::instance();
+    config.set(u"chat_socket_url"_s, u"ws://127.0.0.1:%1/production"_s.arg(closed.serverPort()));
+    closed.close();
+    AppConfig::setInstance(config);
+
+    openReport(local::demoAccount());
+    ReportChatroom *chat = view()->dockedChat();
+    typeAndSend(chat, u"What did the MRI show?"_s);
+    EXPECT_TRUE(closeErrorNotice().startsWith(u"Could not connect to the chat service"_s));
+    EXPECT_EQ(chat->input()->toPlainText(), u"What did the MRI show?"_s);
+    EXPECT_TRUE(chat->messageList()->rows().isEmpty()) << rowTexts(chat).join(u" | "_s).toStdString();
+    // Nothing was created on the service.
+    EXPECT_TRUE(service.journal().matching(u"conversations"_s, "POST").isEmpty());
 }
 
 // A screen reader tells every button apart, the icon-only ones included (bell, back, the chat's toggles,

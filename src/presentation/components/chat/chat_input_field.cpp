@@ -31,6 +31,8 @@ namespace vesparo {
 namespace {
 constexpr int kButtonSize = 34;
 constexpr int kMaxLines = 6;
+// Questions whose refusal may still come back; more than one is out only when the owner queues them.
+constexpr qsizetype kKeptSent = 8;
 
 } // namespace
 
@@ -403,6 +405,9 @@ void ChatInputField::sendMessage()
         return;
     const UserMessage message{chat_input::processedText(text, m_mentions),
                               chat_input::mentionedOptions(m_mentions, m_priority, m_options)};
+    m_sent.append({message.message, text, m_mentions});
+    if (m_sent.size() > kKeptSent)
+        m_sent.removeFirst();
     if (m_onSend)
         m_onSend(message);
     m_paused = true;
@@ -415,6 +420,46 @@ void ChatInputField::sendMessage()
     report(QString(), 0);
     updateButtons();
     updateHeight();
+}
+
+bool ChatInputField::giveBack(const QString &message)
+{
+    const auto found = std::find_if(m_sent.crbegin(), m_sent.crend(),
+                                    [&](const Sent &sent) { return sent.message == message; });
+    if (found == m_sent.crend())
+        return false;
+    const Sent sent = *found;
+    m_sent.erase(std::next(found).base());
+
+    QString text = sent.text;
+    QList<MentionData> mentions = sent.mentions;
+    const QString typed = m_text->toPlainText();
+    if (!typed.trimmed().isEmpty()) {
+        // Mentions do not move with the text: those typed since are placed again behind the question.
+        const qsizetype shift = text.size() + 1;
+        text += u'\n' + typed;
+        for (MentionData mention : std::as_const(m_mentions)) {
+            mention.start += shift;
+            mention.end += shift;
+            mentions << mention;
+        }
+    }
+    m_paused = true;
+    m_text->setPlainText(text);
+    m_controller.clear();
+    m_controller.setText(text);
+    m_mentions = mentions;
+    reapplyMentionStyling();
+    auto cursor = m_text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_text->setTextCursor(cursor);
+    m_paused = false;
+    paintMentions();
+    hideSuggestions();
+    report(text, cursor.position());
+    updateButtons();
+    updateHeight();
+    return true;
 }
 
 bool ChatInputField::eventFilter(QObject *watched, QEvent *event)

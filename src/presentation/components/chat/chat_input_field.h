@@ -58,6 +58,10 @@ public:
     bool enabledSendMessage() const;
     // Picks row `row` of the open list, as a click does.
     void pickSuggestion(int row);
+    // Puts a question sent from this input back into it, as it was typed (mentions included), when the
+    // owner learns that it was refused before it went anywhere: `message` is the text `onSend` was given.
+    // What was typed since stays, after it. False when this input sent no such question lately.
+    bool giveBack(const QString &message);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,6 +104,13 @@ private:
     QString m_reportedText;
     qsizetype m_reportedCursor = -1;
     Initial m_initial;
+    // The last questions sent, as typed, until the owner may give one back.
+    struct Sent {
+        QString message;
+        QString text;
+        QList<MentionData> mentions;
+    };
+    QList<Sent> m_sent;
     bool m_firstShown = false;
     std::function<void(const UserMessage &)> m_onSend;
     std::function<void()> m_onStop;

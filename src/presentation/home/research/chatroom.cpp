@@ -350,6 +350,9 @@ void Chatroom::sync()
 {
     const auto &state = m_context.conversations->state();
     if (const auto *error = std::get_if<ConversationErrorState>(&state)) {
+        // A question refused before it was sent goes back to the input it was asked from.
+        if (error->unsentQuestion && !m_input->giveBack(*error->unsentQuestion))
+            m_newChat->input()->giveBack(*error->unsentQuestion);
         if (m_context.handleError)
             m_context.handleError(error->error);
         return;

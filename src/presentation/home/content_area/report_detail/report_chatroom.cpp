@@ -342,6 +342,10 @@ bool ReportChatroom::eventFilter(QObject *watched, QEvent *event)
 
 void ReportChatroom::onState()
 {
+    // A question refused before it was sent goes back to the input.
+    if (const auto *error = std::get_if<ReportDetailErrorState>(&m_bloc->state());
+        error && error->unsentQuestion)
+        m_input->giveBack(*error->unsentQuestion);
     const auto *s = loaded();
     if (!s) {
         setEnabled(false);
