@@ -1,6 +1,7 @@
 #include "presentation/app/app_start.h"
 
 #include "bloc/simple_bloc_observer.h"
+#include "core/single_instance.h"
 #include "data/services/error_handling_service.h"
 #include "di/app_services.h"
 #include "di/locator_set_up.h"
@@ -9,6 +10,8 @@
 #include "presentation/app/vesparo_application.h"
 #include "presentation/components/source_file_viewer/page_image_cache.h"
 #include "presentation/overlay/overlay_dialogs.h"
+
+#include <QPointer>
 
 namespace vesparo {
 
@@ -30,7 +33,8 @@ void observeHolders(const AppServices &services)
 }
 } // namespace
 
-QCoro::Task<std::unique_ptr<MyApp>> startApplication(std::shared_ptr<SecureStore> secureStore)
+QCoro::Task<std::unique_ptr<MyApp>> startApplication(std::shared_ptr<SecureStore> secureStore,
+                                                     QString startLink)
 {
     co_await locatorSetUp(std::move(secureStore));
     // Start-up is the one place that reads the registry; everything below receives its services.
@@ -42,9 +46,19 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication(std::shared_ptr<SecureStore
     // The application-wide holders exist before the window, which only reads them.
     auto scope = std::make_shared<AppScope>(services);
     auto window = std::make_unique<MyApp>(std::move(scope));
+    // Before the first event reaches the window, so that the router starts there.
+    window->openLink(startLink);
     static const auto presenter = std::make_shared<NoticeErrorPresenter>();
     services.errorHandlingService->setPresenter(presenter);
     co_return window;
+}
+
+void openHandedOverLinks(SingleInstance &instance, MyApp &window)
+{
+    instance.setReceiver([target = QPointer<MyApp>(&window)](const QString &link) {
+        if (target)
+            target->openLink(link);
+    });
 }
 
 } // namespace vesparo

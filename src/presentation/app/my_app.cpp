@@ -1,12 +1,16 @@
 #include "presentation/app/my_app.h"
 
 #include "bloc/auth/auth_bloc.h"
+#include "core/app_config.h"
+#include "core/app_link.h"
 #include "presentation/app/app_pages.h"
 #include "presentation/app/app_route_context.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
 #include "presentation/maintenance/maintenance_overlay.h"
+#include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
+#include "route/app_router.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
 
@@ -54,7 +58,43 @@ void MyApp::startRouting()
     m_routerView = new RouterView(*m_router, makeRouteWidgets(*m_scope, *m_router));
     setPage(m_routerView);
     new MaintenanceOverlay(m_scope->notificationBloc(), m_overlay);
-    m_router->go(u"/"_s);
+    const QString link = std::exchange(m_startLink, QString());
+    const AppLink start = AppLink::parse(link, AppConfig::instance().webAppUrl());
+    if (link.isEmpty() || !start.opens() || !m_router->go(start.location))
+        m_router->go(u"/"_s);
+    if (!link.isEmpty() && !start.opens())
+        followLink(link);
+}
+
+void MyApp::openLink(const QString &text)
+{
+    if (!m_router) {
+        m_startLink = text;
+        return;
+    }
+    bringForward();
+    followLink(text);
+}
+
+void MyApp::followLink(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const AppLink link = AppLink::parse(text, AppConfig::instance().webAppUrl());
+    if (link.opens())
+        m_router->go(link.location);
+    else
+        showNotice(this, u"Link Not Opened"_s, AppLink::problemText(*link.problem));
+}
+
+void MyApp::bringForward()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 MyApp::~MyApp()

@@ -37,6 +37,12 @@ public:
     // Dialogs, sheets, the drawer, veils and snack bars of this window.
     OverlayHost *overlay() const { return m_overlay; }
 
+    // Opens a link from outside (the program's argument, or one a later start handed over) with the same
+    // guards as any navigation; a link the program does not open is told and changes nothing. Before
+    // the sign-in state is known, the link is where the router starts. An empty text only brings the
+    // window forward.
+    void openLink(const QString &text);
+
     // Below 870 logical pixels wide the views use their narrow layout.
     bool isNarrow() const { return m_narrow; }
 
@@ -50,6 +56,8 @@ protected:
 
 private:
     void startRouting();
+    void followLink(const QString &text);
+    void bringForward();
 
     std::shared_ptr<AppScope> m_scope;
     std::unique_ptr<AppRouteContext> m_routeContext;
@@ -57,6 +65,7 @@ private:
     RouterView *m_routerView = nullptr;
     QStackedWidget *m_stack;
     OverlayHost *m_overlay;
+    QString m_startLink;
     bool m_narrow = false;
     bool m_initialized = false;
 };

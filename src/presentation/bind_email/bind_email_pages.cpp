@@ -38,7 +38,8 @@ void addBindEmailPages(PageRegistry &pages)
         .onEntry = &PageEntries::logged,
         .build = [](const PageContext &c, const RouteMatch &match) -> QWidget * {
             return new BindEmailEntryScreen(c.scope, c.router,
-                                            match.location.queryValue(u"token"_s).value_or(QString()));
+                                            match.location.queryValue(u"token"_s).value_or(QString()),
+                                            BindEmailEntryScreen::carriedQuery(match.location.query));
         },
         // A second link builds the page for its own token.
         .arguments = [](const RouteMatch &match) -> QStringList {

@@ -154,7 +154,8 @@ TEST_P(BindEmailScreensTest, AnUnknownLinkIsReportedBeforeTheStartPageAndNoLinkI
     NoticeDialog *notice = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (notice = app->findChild<NoticeDialog *>()) != nullptr; }));
     EXPECT_EQ(notice->title(), u"Error"_s);
-    EXPECT_EQ(notice->message(), u"404 Not Found"_s);
+    // The service's "not found" told as what it means for a link.
+    EXPECT_EQ(notice->message(), u"Unable to get email from this token"_s);
     EXPECT_TRUE(location().startsWith(u"/bind_email"_s)) << "the start page waits for the dialog";
     notice->okButton()->click();
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
