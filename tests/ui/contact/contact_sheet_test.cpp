@@ -581,7 +581,8 @@ TEST_F(ContactUnsavedTest, LeavingTheCaseWithUnsavedChangesAsksFirst)
         EXPECT_EQ(question()->message(), CaseLeaveGuard::kLeaveQuestion);
         EXPECT_EQ(location(), stay);
         QTest::mouseClick(question()->noButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return question() == nullptr; }));
+        auto *guard = shell()->findChild<CaseLeaveGuard *>();
+        ASSERT_TRUE(test::waitUntil([&] { return question() == nullptr && !guard->isAsking(); }));
         EXPECT_EQ(location(), stay);
         if (!fromAnotherTab) {
             EXPECT_EQ(client()->middleName()->text(), u"Lee"_s);
@@ -615,7 +616,7 @@ TEST_F(ContactUnsavedTest, ASaveRefusedForLoweredAccessKeepsTheTextToCopy)
     start(local::secondAccount(), carterContact);
     ASSERT_TRUE(waitForEditor());
     typeInto(client()->middleName(), u"Lee"_s);
-    typeInto(address()->city(), u"Springfield"_s);
+    typeInto(address()->city(), u"Shelbyville"_s);
 
     for (auto &grant : service.store().data().caseGrants) {
         if (grant.caseId == u"case-carter"_s && grant.userId == local::secondAccount().userId)
@@ -648,11 +649,11 @@ TEST_F(ContactUnsavedTest, ASaveRefusedForLoweredAccessKeepsTheTextToCopy)
     EXPECT_EQ(editor()->unsavedMessage()->text(), ContactManagement::kUnsavedForCopy);
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_TRUE(text->toPlainText().contains(u"Contact Information, Middle Name: Lee"_s));
-    EXPECT_TRUE(text->toPlainText().contains(u"Current Address, City: Springfield"_s));
+    EXPECT_TRUE(text->toPlainText().contains(u"Current Address, City: Shelbyville"_s));
     text->setFocus();
     text->selectAll();
     text->copy();
-    EXPECT_TRUE(QApplication::clipboard()->text().contains(u"Springfield"_s));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(u"Shelbyville"_s));
     EXPECT_NE(storedCase(u"case-carter"_s).contact.value(u"middle_name"_s).toString(), u"Lee"_s);
 }
 

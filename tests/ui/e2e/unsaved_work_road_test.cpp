@@ -456,7 +456,6 @@ TEST_F(UnsavedWorkRoadTest, ContactTextLeftByARefusedSessionComesBackForTheSameU
     // Refused again; this time somebody else signs in next: no question, and the sheet as stored.
     typeIntoTheSheetAsTheSessionIsRefused(u"Not For Sam"_s);
     signInAgain(local::secondAccount());
-    closeHomeWindows();
     ASSERT_TRUE(window->router()->go(kContactPage));
     ASSERT_TRUE(test::waitUntil([&] { return contactShown(); }));
     EXPECT_EQ(middleName()->text(), stored);

@@ -106,7 +106,10 @@ ContactManagement::~ContactManagement()
 
 bool ContactManagement::hasUnsavedChanges() const
 {
-    return !m_discarded && (m_restored || (m_filledFor && !m_editor->edits().isEmpty()));
+    // Changes on their way to the service are being saved, not left behind.
+    if (m_discarded || m_seen == Seen::saving || m_seen == Seen::saved)
+        return false;
+    return m_restored || (m_filledFor && !m_editor->edits().isEmpty());
 }
 
 void ContactManagement::discardChanges()
