@@ -16,11 +16,10 @@ QPointer<OverlayHost> &primaryHost()
     return host;
 }
 
-// The lowest veil that makes every window opened after it wait beneath it.
-OverlayRoute *lowestHoldingVeil(const QList<OverlayRoute *> &routes)
+OverlayRoute *lowestVeil(const QList<OverlayRoute *> &routes)
 {
     for (auto *route : routes) {
-        if (route->holdsWindows())
+        if (route->kind() == OverlayKind::Veil)
             return route;
     }
     return nullptr;
@@ -72,20 +71,18 @@ OverlayRoute *OverlayHost::showDrawer(QWidget *drawer, OverlayOptions options)
     return push(OverlayKind::Drawer, drawer, std::move(options));
 }
 
-OverlayRoute *OverlayHost::showVeil(QWidget *content, QColor color, bool holdsWindows)
+OverlayRoute *OverlayHost::showVeil(QWidget *content, QColor color)
 {
-    return push(OverlayKind::Veil, content,
-                OverlayOptions{.dismissible = false, .barrier = color, .holdsWindows = holdsWindows});
+    return push(OverlayKind::Veil, content, OverlayOptions{.dismissible = false, .barrier = color});
 }
 
 OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptions options)
 {
     auto *route = new OverlayRoute(kind, content, std::move(options), m_window);
     route->setAnimated(m_animated);
-    // A veil holds the whole window until it lifts (a new route is the topmost one unless such a veil is
-    // up): what opens meanwhile waits beneath the lowest one, and gets the keyboard when they are gone. A
-    // veil over the pages alone is no exception: it too waits beneath one that holds the window.
-    OverlayRoute *veil = route->holdsWindows() ? nullptr : lowestHoldingVeil(routes());
+    // A veil holds the whole window until it lifts (a new route is the topmost one unless a veil is up):
+    // what opens meanwhile waits beneath the lowest veil, and gets the keyboard when the veils are gone.
+    OverlayRoute *veil = kind == OverlayKind::Veil ? nullptr : lowestVeil(routes());
     if (veil)
         m_routes.insert(m_routes.indexOf(veil), route);
     else
@@ -93,7 +90,7 @@ OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptio
     connect(route, &OverlayRoute::finished, this, [this, route] {
         m_routes.removeAll(route);
         m_routes.removeAll(nullptr);
-        if (route->holdsWindows() && !lowestHoldingVeil(routes()))
+        if (route->kind() == OverlayKind::Veil && !lowestVeil(routes()))
             showWaiting();
         // A window that waited beneath the veil takes the keyboard it could not have.
         auto *top = topRoute();

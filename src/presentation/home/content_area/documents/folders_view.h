@@ -86,7 +86,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int footnoteTop() const;
     void applyProgress(double progress);
 
     std::function<void()> m_onChoose;
