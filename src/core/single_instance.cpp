@@ -43,26 +43,14 @@ SingleInstance::Start SingleInstance::start(const QString &message, std::chrono:
 {
     // Asking first holds on every platform: where a second server on the same name would be let in (named
     // pipes), listening first would hide the running client.
-    switch (deliver(message, timeout)) {
-    case Delivery::Delivered:
-        return Start::HandedOver;
-    case Delivery::NoAnswer:
-        return Start::NoAnswer;
-    case Delivery::NoInstance:
-        break;
-    }
+    if (const Delivery first = deliver(message, timeout); first != Delivery::NoInstance)
+        return first == Delivery::Delivered ? Start::HandedOver : Start::NoAnswer;
     if (m_server->listen(m_name))
         return Start::Listening;
     if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
         // Either a client that started at the same moment, or a socket left by one that crashed.
-        switch (deliver(message, timeout)) {
-        case Delivery::Delivered:
-            return Start::HandedOver;
-        case Delivery::NoAnswer:
-            return Start::NoAnswer;
-        case Delivery::NoInstance:
-            break;
-        }
+        if (const Delivery again = deliver(message, timeout); again != Delivery::NoInstance)
+            return again == Delivery::Delivered ? Start::HandedOver : Start::NoAnswer;
         QLocalServer::removeServer(m_name);
         if (m_server->listen(m_name))
             return Start::Listening;
