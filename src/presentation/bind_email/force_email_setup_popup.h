@@ -1,46 +1,53 @@
 #pragma once
 
-#include <QWidget>
+#include <QObject>
+#include <QPointer>
 
 class QPushButton;
+class QWidget;
 
 namespace vesparo {
 
 class AppRouter;
 class AppScope;
-class WarningDialog;
+class OverlayRoute;
 
-// Keeps a signed-in user without an e-mail address out of the pages it covers: a dimmed veil over the
-// whole of its parent that takes every pointer input, with a dialog that leads to setting one up (or to
-// logging out). It shows only while the loaded account record holds no e-mail address (never when the
-// record could not be loaded) and goes away by itself once it does.
-class ForceEmailSetupPopup final : public QWidget {
+// Keeps a signed-in user without an e-mail address out of the pages of `home`: while the loaded account
+// record holds no e-mail address (never when the record could not be loaded) and `home` is shown, a
+// dimmed veil over the window takes every click and key, with a window that leads to setting one up (or
+// to logging out); the keyboard stays on its two buttons. The veil holds only what lies beneath it: the
+// settings window that "Set Up Email" opens, and any window after it, opens above. It goes away by
+// itself once the account has an address, and with `home`.
+class ForceEmailSetupPopup final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ForceEmailSetupPopup)
 public:
     static inline const QString kMessage =
         QStringLiteral("To continue using the app, please set up your email first.");
 
-    ForceEmailSetupPopup(AppScope &scope, AppRouter &router, QWidget *parent);
+    ForceEmailSetupPopup(AppScope &scope, AppRouter &router, QWidget *home);
     ~ForceEmailSetupPopup() override;
 
+    bool isShown() const;
+    OverlayRoute *route() const { return m_route; }
+    // The shown window and its buttons; none while it is not shown.
+    QWidget *window() const;
     QPushButton *logoutButton() const { return m_logout; }
     QPushButton *setUpEmailButton() const { return m_setUp; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void onState();
-    void cover();
+    void follow();
+    void showVeil();
 
     AppScope &m_scope;
     AppRouter &m_router;
-    QWidget *m_dialog;
-    QPushButton *m_logout;
-    QPushButton *m_setUp;
+    QPointer<QWidget> m_home;
+    QPointer<OverlayRoute> m_route;
+    QPointer<QPushButton> m_logout;
+    QPointer<QPushButton> m_setUp;
 };
 
 } // namespace vesparo

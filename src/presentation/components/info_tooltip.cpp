@@ -45,7 +45,9 @@ InfoTooltip::InfoTooltip(const QString &title, const QString &message, QWidget *
     setForeground(titleLabel, t.color(t.primary));
     row->addWidget(titleLabel);
     m_header->installEventFilter(this);
-    column->addWidget(m_header, 0, Qt::AlignLeft); // only the visible part reacts
+    // Only the visible part reacts. It keeps to the right end; the inline box below takes the whole width
+    // the tooltip is given, so an opener lays the tooltip across its column.
+    column->addWidget(m_header, 0, Qt::AlignRight);
 
     m_box = new QFrame(this);
     m_box->setProperty("variant", u"infoBox"_s);

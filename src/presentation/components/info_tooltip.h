@@ -10,8 +10,9 @@ class QVariantAnimation;
 
 namespace vesparo {
 
-// A titled hint: a light bulb and the title. Hovering shows the message in a dark box above it; on a
-// narrow window a tap also opens it inline below the title, and a second tap closes it.
+// A titled hint: a light bulb and the title, at the right end of the tooltip's width. Hovering shows the
+// message in a dark box above it; on a narrow window a tap also opens it inline below the title, across
+// the tooltip's whole width, and a second tap closes it. Lay it across the column it belongs to.
 class InfoTooltip final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InfoTooltip)

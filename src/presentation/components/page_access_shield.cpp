@@ -28,7 +28,11 @@ QWidget *makeNotice(QWidget *parent)
     text->setFont(kMyLightTheme.bodyMedium());
     setForeground(text, kMyLightTheme.color(kMyLightTheme.secondaryText));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(text, 0, Qt::AlignCenter);
+    // Across the page, centred by its own alignment: a label placed at its own size hint takes a width
+    // of Qt's choosing and broke the line in two in a page wide enough for it.
+    layout->addStretch(1);
+    layout->addWidget(text);
+    layout->addStretch(1);
     return area;
 }
 

@@ -108,9 +108,6 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
         [this] { return m_router.hasLocation() ? m_router.current().location.path : QString(); }, this);
     downloadWindow->setNeighbour(uploadWindow);
 
-    // The forced e-mail set-up covers the whole shell, app bar included: it is installed here with
-    // setCover().
-
     connect(m_menuButton, &QToolButton::clicked, this, &HomeBase::openDrawer);
     connect(scope.caseListBloc().get(), &BlocBase::stateChanged, this, &HomeBase::onCaseListState);
     connect(scope.notificationBloc().get(), &BlocBase::stateChanged, this, &HomeBase::onNotificationState);
@@ -145,13 +142,6 @@ OverlayRoute *HomeBase::invitationWindow() const
 
 QVBoxLayout *HomeBase::contentLayout() { return static_cast<QVBoxLayout *>(m_pageArea->layout()); }
 
-void HomeBase::resizeEvent(QResizeEvent *event)
-{
-    RouteShell::resizeEvent(event);
-    if (m_cover)
-        m_cover->setGeometry(rect());
-}
-
 void HomeBase::updateLayoutMode()
 {
     m_narrow = isNarrowWidth(window()->width());
@@ -167,24 +157,6 @@ void HomeBase::openDrawer()
         return;
     if (auto *host = OverlayHost::of(this))
         m_drawer = host->showDrawer(new NavigationAreaMobile(m_scope, m_router, this));
-}
-
-void HomeBase::setCover(QWidget *cover)
-{
-    if (m_cover == cover)
-        return;
-    delete m_cover;
-    m_cover = cover;
-    if (!cover)
-        return;
-    // The cover decides when it shows (the e-mail pop-up only for an account without an address); a change
-    // of parent would hide it, so keep what it chose.
-    const bool shown = !cover->isHidden();
-    if (cover->parentWidget() != this)
-        cover->setParent(this);
-    cover->setGeometry(rect());
-    cover->raise();
-    cover->setVisible(shown);
 }
 
 void HomeBase::mousePressEvent(QMouseEvent *event)

@@ -37,14 +37,8 @@ public:
     OverlayRoute *drawer() const { return m_drawer; }
     void openDrawer();
 
-    // Lays `cover` over the whole shell, app bar included, and keeps it there as the shell resizes. The
-    // cover shows and hides itself.
-    void setCover(QWidget *cover);
-    QWidget *cover() const { return m_cover; }
-
 protected:
     QVBoxLayout *contentLayout() override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -64,7 +58,6 @@ private:
     QWidget *m_pageArea;
     QPointer<OverlayRoute> m_drawer;
     QPointer<OverlayRoute> m_invitationWindow;
-    QPointer<QWidget> m_cover;
     bool m_narrow = false;
     // The referral pop-up waits for the shell's first paint: the page shows before the window over it.
     bool m_referralPending = true;

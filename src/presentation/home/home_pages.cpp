@@ -19,7 +19,8 @@ void addHomePages(PageRegistry &pages)
     });
     pages.setShell(ShellKind::home, [](const PageContext &c) -> RouteShell * {
         auto *shell = new HomeBase(c.scope, c.router);
-        shell->setCover(new ForceEmailSetupPopup(c.scope, c.router, shell));
+        // Keeps an account without an e-mail address out of the shell's pages until one is set up.
+        new ForceEmailSetupPopup(c.scope, c.router, shell);
         return shell;
     });
 }

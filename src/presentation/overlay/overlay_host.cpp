@@ -16,10 +16,11 @@ QPointer<OverlayHost> &primaryHost()
     return host;
 }
 
-OverlayRoute *lowestVeil(const QList<OverlayRoute *> &routes)
+// The lowest veil that makes every window opened after it wait beneath it.
+OverlayRoute *lowestHoldingVeil(const QList<OverlayRoute *> &routes)
 {
     for (auto *route : routes) {
-        if (route->kind() == OverlayKind::Veil)
+        if (route->holdsWindows())
             return route;
     }
     return nullptr;
@@ -71,18 +72,20 @@ OverlayRoute *OverlayHost::showDrawer(QWidget *drawer, OverlayOptions options)
     return push(OverlayKind::Drawer, drawer, std::move(options));
 }
 
-OverlayRoute *OverlayHost::showVeil(QWidget *content, QColor color)
+OverlayRoute *OverlayHost::showVeil(QWidget *content, QColor color, bool holdsWindows)
 {
-    return push(OverlayKind::Veil, content, OverlayOptions{.dismissible = false, .barrier = color});
+    return push(OverlayKind::Veil, content,
+                OverlayOptions{.dismissible = false, .barrier = color, .holdsWindows = holdsWindows});
 }
 
 OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptions options)
 {
     auto *route = new OverlayRoute(kind, content, std::move(options), m_window);
     route->setAnimated(m_animated);
-    // A veil holds the whole window until it lifts (a new route is the topmost one unless a veil is up):
-    // what opens meanwhile waits beneath the lowest veil, and gets the keyboard when the veils are gone.
-    OverlayRoute *veil = kind == OverlayKind::Veil ? nullptr : lowestVeil(routes());
+    // A veil holds the whole window until it lifts (a new route is the topmost one unless such a veil is
+    // up): what opens meanwhile waits beneath the lowest one, and gets the keyboard when they are gone. A
+    // veil over the pages alone is no exception: it too waits beneath one that holds the window.
+    OverlayRoute *veil = route->holdsWindows() ? nullptr : lowestHoldingVeil(routes());
     if (veil)
         m_routes.insert(m_routes.indexOf(veil), route);
     else
@@ -90,7 +93,7 @@ OverlayRoute *OverlayHost::push(OverlayKind kind, QWidget *content, OverlayOptio
     connect(route, &OverlayRoute::finished, this, [this, route] {
         m_routes.removeAll(route);
         m_routes.removeAll(nullptr);
-        if (route->kind() == OverlayKind::Veil && !lowestVeil(routes()))
+        if (route->holdsWindows() && !lowestHoldingVeil(routes()))
             showWaiting();
         // A window that waited beneath the veil takes the keyboard it could not have.
         auto *top = topRoute();

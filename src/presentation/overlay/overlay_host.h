@@ -38,8 +38,11 @@ public:
     OverlayRoute *showDialog(QWidget *dialog, OverlayOptions options = {});
     OverlayRoute *showBottomSheet(QWidget *sheet, OverlayOptions options = {});
     OverlayRoute *showDrawer(QWidget *drawer, OverlayOptions options = {});
-    // Takes every mouse and keyboard input until popped. Not dismissible by the user.
-    OverlayRoute *showVeil(QWidget *content = nullptr, QColor color = Qt::transparent);
+    // Takes every mouse and keyboard input until popped. Not dismissible by the user. A veil that holds
+    // windows keeps every window opened after it waiting beneath it; one that does not holds only what
+    // lies beneath it (see `OverlayOptions::holdsWindows`).
+    OverlayRoute *showVeil(QWidget *content = nullptr, QColor color = Qt::transparent,
+                           bool holdsWindows = true);
 
     QList<OverlayRoute *> routes() const; // open routes, bottom to top
     OverlayRoute *topRoute() const;

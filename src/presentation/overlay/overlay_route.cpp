@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyleHints>
 #include <QVariantAnimation>
 
@@ -163,7 +164,24 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
             m_kind == OverlayKind::Veil ? QColor(Qt::transparent) : kMyLightTheme.color(kMyLightTheme.scrim);
     }
     if (m_content) {
-        m_content->setParent(this);
+        if (m_kind == OverlayKind::Dialog || m_kind == OverlayKind::Veil) {
+            // A window taller than the room there is scrolls rather than being squeezed over its own
+            // controls.
+            m_frame = new QScrollArea(this);
+            m_frame->setObjectName(QStringLiteral("OverlayFrame"));
+            m_frame->setFrameShape(QFrame::NoFrame);
+            m_frame->setFocusPolicy(Qt::NoFocus);
+            m_frame->setWidgetResizable(true);
+            m_frame->viewport()->setAutoFillBackground(false);
+            // The scroll area fills its widget's background, which would square off a window's corners
+            // (docs/qt-traps.md).
+            const bool fills = m_content->autoFillBackground();
+            m_frame->setWidget(m_content);
+            m_content->setAutoFillBackground(fills);
+            m_frame->viewport()->installEventFilter(this);
+        } else {
+            m_content->setParent(this);
+        }
         m_content->installEventFilter(this);
         m_content->show();
     }
@@ -173,7 +191,7 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
     auto *holder = qobject_cast<OverlayRoute *>(m_previousFocus.data());
     if (!holder)
         holder = OverlayRoute::of(m_previousFocus);
-    if (holder && holder->m_kind == OverlayKind::Veil && m_kind != OverlayKind::Veil && !holder->isFinished())
+    if (holder && holder->holdsWindows() && m_kind != OverlayKind::Veil && !holder->isFinished())
         m_previousFocus = holder->m_previousFocus;
     // Return presses a focused button only when the key reaches that button: a control that takes Return
     // and then moves the focus on (the calendar's year box) must not press the button the focus lands on.
@@ -204,7 +222,11 @@ void OverlayRoute::pop(const QVariant &result)
         const auto *owner = m_previousFocus ? OverlayRoute::of(m_previousFocus) : nullptr;
         if (m_previousFocus && m_previousFocus->isVisible() && !isInside(m_previousFocus, this) &&
             (!owner || !owner->isFinished())) {
-            m_previousFocus->setFocus(Qt::OtherFocusReason);
+            // A route that held the keyboard itself hands it on to its content's first control.
+            if (auto *route = qobject_cast<OverlayRoute *>(m_previousFocus.data()))
+                route->focusContent();
+            else
+                m_previousFocus->setFocus(Qt::OtherFocusReason);
         } else if (auto *below = routeBelow()) {
             below->focusContent();
         } else {
@@ -239,6 +261,13 @@ OverlayRoute *OverlayRoute::of(const QWidget *widget)
             return route;
     }
     return nullptr;
+}
+
+QWidget *OverlayRoute::box() const
+{
+    if (m_frame)
+        return m_frame;
+    return m_content;
 }
 
 QRect OverlayRoute::contentRect() const
@@ -287,8 +316,8 @@ void OverlayRoute::relayout()
 {
     if (auto *w = parentWidget())
         setGeometry(w->rect());
-    if (m_content)
-        m_content->setGeometry(contentRect());
+    if (auto *placed = box())
+        placed->setGeometry(contentRect());
     update();
 }
 
@@ -303,14 +332,14 @@ void OverlayRoute::slideIn()
 {
     if (!m_content || !m_animated || (m_kind != OverlayKind::BottomSheet && m_kind != OverlayKind::Drawer))
         return;
-    const int distance = m_kind == OverlayKind::BottomSheet ? m_content->height() : m_content->width();
+    const int distance = m_kind == OverlayKind::BottomSheet ? box()->height() : box()->width();
     if (!m_slide) {
         m_slide = new QVariantAnimation(this);
         m_slide->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
             m_slideOffset = v.toInt();
-            if (m_content)
-                m_content->setGeometry(contentRect());
+            if (auto *placed = box())
+                placed->setGeometry(contentRect());
         });
     }
     m_slide->stop();
@@ -323,13 +352,13 @@ void OverlayRoute::slideIn()
 void OverlayRoute::settleDrag(int dragged)
 {
     // A sheet dragged down by more than a third of its height closes; otherwise it springs back.
-    if (m_content && dragged > m_content->height() / 3) {
+    if (m_content && dragged > box()->height() / 3) {
         pop();
         return;
     }
     m_slideOffset = 0;
-    if (m_content)
-        m_content->setGeometry(contentRect());
+    if (auto *placed = box())
+        placed->setGeometry(contentRect());
 }
 
 void OverlayRoute::focusContent()
@@ -350,16 +379,16 @@ void OverlayRoute::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), *m_options.barrier);
     if (m_content && m_kind == OverlayKind::Dialog)
-        paintElevation(p, m_content->geometry(), 8, 16);
+        paintElevation(p, box()->geometry(), 8, 16);
     else if (m_content && m_kind == OverlayKind::Drawer)
-        paintElevation(p, m_content->geometry(), 0, 12);
+        paintElevation(p, box()->geometry(), 0, 12);
 }
 
 void OverlayRoute::mousePressEvent(QMouseEvent *event)
 {
     // Presses on the content that no child took end here too; only the barrier dismisses.
     event->accept();
-    const bool onContent = m_content && m_content->geometry().contains(event->position().toPoint());
+    const bool onContent = m_content && box()->geometry().contains(event->position().toPoint());
     if (!onContent && m_options.dismissible && m_kind != OverlayKind::Veil)
         pop();
 }
@@ -374,6 +403,10 @@ void OverlayRoute::keyPressEvent(QKeyEvent *event)
 bool OverlayRoute::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // A content without a layout of its own tells the route of its new wishes.
+        relayout();
+        return QWidget::event(event);
     case QEvent::ShortcutOverride:
         // The page's shortcuts must not fire under a modal layer: take the key as a plain key press,
         // which ends here unless a widget inside the route wants it.
@@ -406,6 +439,11 @@ bool OverlayRoute::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A window whose content grows or shrinks while it is open (a message that appears, chips that wrap
+    // onto another row) is placed again as its layout asks, rather than squeezed into its first size.
+    if (event->type() == QEvent::LayoutRequest && m_content &&
+        (watched == m_content || (m_frame && watched == m_frame->viewport())))
+        relayout();
     if (watched != m_content || m_kind != OverlayKind::BottomSheet || !m_options.dismissible)
         return QWidget::eventFilter(watched, event);
     // Presses that no child took reach the sheet itself: they start a drag.
@@ -424,7 +462,7 @@ bool OverlayRoute::eventFilter(QObject *watched, QEvent *event)
         if (m_dragStartY) {
             auto *e = static_cast<QMouseEvent *>(event);
             m_slideOffset = std::max(0, qRound(e->globalPosition().y()) - *m_dragStartY);
-            m_content->setGeometry(contentRect());
+            box()->setGeometry(contentRect());
             return true;
         }
         break;
@@ -448,7 +486,9 @@ bool OverlayRoute::focusNextPrevChild(bool next)
     // Tab cycles inside the route and never reaches the page beneath.
     QList<QWidget *> chain;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        // The content's controls only: not the frame's scroll bars.
+        if (m_content && m_content->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
             chain << w;
     }
     if (chain.isEmpty())

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QScrollArea;
 class QVariantAnimation;
 
 namespace vesparo {
@@ -29,6 +30,10 @@ struct OverlayOptions {
     bool scrollControlled = false;
     // Dialogs only: on a window narrower than this the dialog fills the window, without margins.
     std::optional<int> fillBelowWidth = {};
+    // Veils only: a window that opens while the veil is up waits beneath it, unseen, until it lifts (the
+    // maintenance window). A veil that holds only the pages lets windows open above it (the e-mail
+    // set-up, whose own button opens the settings window).
+    bool holdsWindows = true;
 };
 
 namespace detail {
@@ -46,6 +51,10 @@ public:
 
     OverlayKind kind() const { return m_kind; }
     QWidget *content() const { return m_content; }
+    // What the route places: the content itself, or for dialogs and veils the scrolling frame around it,
+    // which scrolls the content when the window is too small for it.
+    QWidget *box() const;
+    bool holdsWindows() const { return m_kind == OverlayKind::Veil && m_options.holdsWindows; }
     const OverlayOptions &options() const { return m_options; }
     bool isFinished() const;
 
@@ -59,7 +68,8 @@ public:
     // The route that holds `widget`, if any.
     static OverlayRoute *of(const QWidget *widget);
 
-    // Puts the content where its kind belongs; the host calls it when the window changes size.
+    // Puts the content where its kind belongs, as large as it asks to be within the window: the host calls
+    // it when the window changes size, and the route when the content's wishes change while it is open.
     void relayout();
     void setAnimated(bool animated) { m_animated = animated; }
     void focusContent();
@@ -84,6 +94,7 @@ private:
 
     OverlayKind m_kind;
     QPointer<QWidget> m_content;
+    QScrollArea *m_frame = nullptr;
     OverlayOptions m_options;
     std::shared_ptr<detail::OverlayResultState> m_state;
     QPointer<QWidget> m_previousFocus;

@@ -188,6 +188,30 @@ TEST_F(CaseShieldsTest, CaseActionShieldsFollowTheSelectedCase)
     EXPECT_FALSE(shields[2]->shield()->isInert());
 }
 
+TEST(PageAccessShield, TheNoticeKeepsToOneLineWhereThePageHasRoomAndWrapsOnlyWhereItHasNot)
+{
+    for (const auto &[width, oneLine] :
+         {std::pair{1280, true}, std::pair{800, true}, std::pair{300, false}}) {
+        SCOPED_TRACE(width);
+        test::UiTestWindow ui({width, 500});
+        ui.pageLayout->setContentsMargins(0, 0, 0, 0);
+        auto *shield = new PageAccessShield(true, AccessType::none, new QLabel(u"The page"_s));
+        ui.pageLayout->addWidget(shield);
+        auto *text = shield->notice()->findChild<QLabel *>();
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(test::waitUntil([&] { return text->isVisible(); }));
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(text->font());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "no line is cut";
+        EXPECT_TRUE(shield->rect().contains(QRect(text->mapTo(shield, QPoint(0, 0)), text->size())));
+        if (oneLine) {
+            EXPECT_LT(text->height(), 2 * metrics.lineSpacing()) << "one line in a page wide enough for it";
+        } else {
+            EXPECT_GE(text->height(), 2 * metrics.lineSpacing()) << "wrapped in a page too narrow for it";
+        }
+    }
+}
+
 TEST_F(CaseShieldsTest, APageShowsNothingWhileNotReadyAndTheNoticeWithoutAccess)
 {
     signInAs(local::demoAccount());

@@ -11,8 +11,10 @@
 #include "presentation/home/content_area/documents/folders_view.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/my_light_theme.h"
+#include "utils/theme_styles.h"
 
 #include "ui/documents/documents_views_fixture.h"
+#include "ui/sort_arrows.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -80,6 +82,37 @@ TEST(FileListTitleArea, HiddenBelow600AndArrowFollowsTheActiveKey)
             if (other != step.arrowAt) {
                 EXPECT_TRUE(title->arrowOf(other).isEmpty());
             }
+    }
+}
+
+TEST(FileListTitleArea, EachSortArrowStandsRightAfterItsColumnsName)
+{
+    for (const int width : {1280, 800}) {
+        SCOPED_TRACE(width);
+        UiTestWindow w({width, 700});
+        FakeTree tree(Kind::caseTree);
+        auto state = fields({file(u"f1"_s, u"a.pdf"_s, u"ready"_s, {u"MRI"_s}), file(u"f2"_s, u"b.pdf"_s)});
+        tree.setState(state);
+        auto *title = new FileListTitleArea(&tree);
+        w.pageLayout->addWidget(title);
+        ASSERT_TRUE(waitUntil([&] { return title->nameButton()->isVisible(); }));
+        const struct {
+            QPushButton *header;
+            FileListSortingType type;
+        } columns[] = {{title->dateButton(), FileListSortingType::date},
+                       {title->nameButton(), FileListSortingType::name},
+                       {title->labelButton(), FileListSortingType::label}};
+        for (const auto &column : columns) {
+            SCOPED_TRACE(column.header->text().toStdString());
+            state.fileListSorting.select(column.type);
+            tree.setState(state);
+            ASSERT_FALSE(column.header->icon().isNull());
+            QCoreApplication::processEvents(); // the row takes its new widths
+            const int gap = arrowGap(column.header, kMyLightTheme.color(kMyLightTheme.strongText),
+                                     kMyLightTheme.color(kThemeColours.sortArrow));
+            EXPECT_GT(gap, 0) << "name and arrow both drawn, the arrow after the name";
+            EXPECT_LE(gap, 12);
+        }
     }
 }
 
@@ -631,6 +664,42 @@ TEST(FoldersView, DragLooksChangeOverAMomentNotAtOnce)
     EXPECT_GT(placeholder.dragProgress(), 0.0);
     ASSERT_TRUE(waitUntil([&] { return placeholder.dragProgress() == 0.0; }));
     EXPECT_EQ(placeholder.chooseButton()->width(), fullWidth);
+}
+
+TEST(FoldersView, ThePlaceholdersFootnoteStaysWholeAndInPlaceWhileFilesAreDragged)
+{
+    UiTestWindow w;
+    FileUploadPlaceholder placeholder({});
+    placeholder.show();
+    ASSERT_TRUE(waitUntil([&] { return placeholder.isVisible(); }));
+    const auto render = [&] {
+        QImage shot(placeholder.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        placeholder.render(&shot);
+        return shot;
+    };
+    const QImage normal = render();
+    const int normalButtonBottom = placeholder.chooseButton()->geometry().bottom();
+    placeholder.setDragging(true);
+    ASSERT_TRUE(waitUntil([&] { return placeholder.dragProgress() == 1.0; }));
+    const QImage dragging = render();
+    const int draggingButtonBottom = placeholder.chooseButton()->geometry().bottom();
+
+    // Below the button in either look only the footnote is drawn: the same pixels in both looks, with
+    // white under its last line.
+    const int from = std::max(normalButtonBottom, draggingButtonBottom) + 1;
+    int lastInk = -1;
+    for (int y = from; y < normal.height(); ++y) {
+        for (int x = 0; x < normal.width(); ++x) {
+            if (normal.pixel(x, y) != qRgb(255, 255, 255))
+                lastInk = y;
+        }
+    }
+    ASSERT_GT(lastInk, from) << "the footnote is drawn below the button";
+    EXPECT_LT(lastInk, normal.height() - 1) << "its last line is not cut by the placeholder's edge";
+    EXPECT_EQ(normal.copy(0, from, normal.width(), normal.height() - from),
+              dragging.copy(0, from, dragging.width(), dragging.height() - from))
+        << "the footnote does not move or change while files are dragged";
 }
 
 TEST(FoldersView, DropOnATileVersusBetweenTiles)

@@ -73,7 +73,7 @@ TEST_F(MainRoadTest, SignInByPhoneAndCodeThenSignOutThenAStoredSessionSignsInWit
     EXPECT_TRUE(navigation()->entry(u"Cases"_s)->isVisible());
     auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
     ASSERT_TRUE(emailPopup);
-    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isVisible(); }, std::chrono::milliseconds(500)))
+    EXPECT_TRUE(test::waitUntil([&] { return !emailPopup->isShown(); }, std::chrono::milliseconds(500)))
         << "the demo user has an e-mail address: no set-up pop-up";
 
     // Each holder handles its clear from its own queue: with all of them idle, they start in the order
@@ -223,7 +223,7 @@ TEST_F(MainRoadTest, ASessionTheRestartedServiceRefusesStartsOnTheSignInPageWith
     EXPECT_EQ(start->title()->text(), u"Welcome to Vesparo"_s);
     EXPECT_TRUE(start->signInButton()->isVisible());
     auto *emailPopup = window->findChild<ForceEmailSetupPopup *>();
-    EXPECT_FALSE(emailPopup && emailPopup->isVisible());
+    EXPECT_FALSE(emailPopup && emailPopup->isShown());
     EXPECT_FALSE(store->entries.contains(u"AuthInfo"_s));
 
     QTest::mouseClick(notice->okButton(), Qt::LeftButton);

@@ -122,7 +122,7 @@ TEST(OverlayHost, TapOutsideAWarningDialogRunsNeitherCallback)
     QPointer<OverlayRoute> route = w.host->showDialog(new WarningDialog(
         u"Leave this case?"_s, [&] { ++no; }, [&] { ++yes; }));
     // A tap on the dialog itself is not a tap outside.
-    clickAt(w.window.get(), route->content()->geometry().topLeft() + QPoint(10, 10));
+    clickAt(w.window.get(), route->content()->mapTo(w.window.get(), QPoint(10, 10)));
     EXPECT_FALSE(closed(route));
 
     clickAt(w.window.get(), {5, 5});
@@ -329,6 +329,86 @@ TEST(OverlayHost, AWindowOpenedUnderAVeilWaitsBeneathItUntilItLifts)
     EXPECT_EQ(yes, 1);
     window->pop();
     EXPECT_TRUE(pageField->hasFocus()); // the keyboard goes back where it was before the veil
+}
+
+TEST(OverlayHost, AVeilOverThePagesAloneLetsWindowsOpenAboveItButWaitsBeneathOneThatHoldsThem)
+{
+    test::UiTestWindow w;
+    auto *pageButton = new QPushButton(u"A page"_s);
+    w.pageLayout->addWidget(pageButton);
+    int pageClicks = 0;
+    QObject::connect(pageButton, &QPushButton::clicked, [&] { ++pageClicks; });
+    auto *own = new QPushButton(u"Set Up Email"_s);
+    auto *card = new QFrame;
+    (new QVBoxLayout(card))->addWidget(own);
+    QPointer<OverlayRoute> pages = w.host->showVeil(card, QColor(0, 0, 0, 97), /*holdsWindows=*/false);
+    EXPECT_TRUE(own->hasFocus());
+    clickOn(w.window.get(), pageButton);
+    EXPECT_EQ(pageClicks, 0);
+
+    // A window opened from it (or by anyone) shows above it and takes the keyboard; closed, it gives the
+    // keyboard back to the veil's button.
+    auto *notice = new NoticeDialog(u"Error"_s, u"Failed to send the code"_s);
+    QPointer<OverlayRoute> window = w.host->showDialog(notice);
+    EXPECT_EQ(w.host->topRoute(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(notice->isAncestorOf(QApplication::focusWidget()));
+    window->pop();
+    EXPECT_TRUE(test::waitUntil([&] { return own->hasFocus(); }));
+
+    // The maintenance veil holds everything, this veil included: a window opened under it waits, and
+    // a veil over the pages raised meanwhile waits too.
+    QPointer<OverlayRoute> maintenance = w.host->showVeil(new QLabel(u"System Maintenance"_s));
+    QPointer<OverlayRoute> waiting = w.host->showDialog(new NoticeDialog(u"Error"_s, u"Later"_s));
+    QPointer<OverlayRoute> second = w.host->showVeil(new QLabel(u"Second"_s), Qt::transparent, false);
+    EXPECT_EQ(w.host->topRoute(), maintenance);
+    EXPECT_FALSE(waiting->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(own->hasFocus());
+    maintenance->pop();
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(w.host->topRoute(), second);
+    second->pop();
+    waiting->pop();
+    EXPECT_TRUE(test::waitUntil([&] { return own->hasFocus(); }));
+    pages->pop();
+    clickOn(w.window.get(), pageButton);
+    EXPECT_EQ(pageClicks, 1);
+}
+
+TEST(OverlayHost, AWindowTallerThanTheRoomScrollsInsteadOfBeingSqueezed)
+{
+    test::UiTestWindow w({470, 500});
+    auto *dialog = new QFrame;
+    dialog->setProperty("variant", u"dialog"_s);
+    auto *column = new QVBoxLayout(dialog);
+    QList<QLineEdit *> fields;
+    for (int i = 0; i < 12; ++i) {
+        fields << new QLineEdit;
+        fields.last()->setMinimumHeight(40);
+        column->addWidget(fields.last());
+    }
+    auto *last = new QPushButton(u"Save"_s);
+    column->addWidget(last);
+    QPointer<OverlayRoute> route = w.host->showDialog(dialog);
+    QCoreApplication::processEvents();
+    // Within the window, as tall as the room, the content at its full height inside it.
+    EXPECT_TRUE(w.window->rect().contains(route->box()->geometry()));
+    EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+    for (auto *field : fields)
+        EXPECT_EQ(field->height(), 40);
+    // The keyboard brings what it reaches into view.
+    last->setFocus(Qt::TabFocusReason);
+    fields.first()->setFocus(Qt::TabFocusReason);
+    keyInto(w.window.get(), Qt::Key_Backtab);
+    EXPECT_TRUE(last->hasFocus());
+    const QRect seen(route->box()->mapTo(w.window.get(), QPoint(0, 0)), route->box()->size());
+    EXPECT_TRUE(seen.contains(QRect(last->mapTo(w.window.get(), QPoint(0, 0)), last->size())));
+
+    // The window grows back to fit when the room does.
+    w.window->resize(470, 1200);
+    EXPECT_TRUE(test::waitUntil([&] { return route->box()->height() == dialog->height(); }));
 }
 
 TEST(OverlayHost, TabStaysInsideTheTopDialog)

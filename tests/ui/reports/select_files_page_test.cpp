@@ -10,6 +10,8 @@
 #include "presentation/home/content_area/reports/build_report/source_files_browser.h"
 #include "utils/my_light_theme.h"
 
+#include "ui/sort_arrows.h"
+
 #include <QCheckBox>
 #include <QListView>
 #include <QPushButton>
@@ -137,30 +139,10 @@ TEST_F(SelectFilesPageTest, ButtonsFollowTheSelectionWhichSpansFolders)
     EXPECT_EQ(backs, 1) << "clearing is not going back";
 }
 
-// How far a header's arrow stands from the end of its name, as drawn over the page's white: the name's
-// last pixel near its own colour to the arrow's first (both are antialiased, so no pixel need match).
 int arrowGap(QPushButton *header)
 {
-    QImage shot(header->size(), QImage::Format_RGB32);
-    shot.fill(Qt::white);
-    header->render(&shot);
-    const QColor name = kMyLightTheme.color(kMyLightTheme.strongText);
-    const QColor arrow = kMyLightTheme.color(kMyLightTheme.primary);
-    const auto near = [](const QColor &a, const QColor &b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <
-               60;
-    };
-    int nameEnd = -1, arrowStart = shot.width();
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c(shot.pixel(x, y));
-            if (near(c, name))
-                nameEnd = std::max(nameEnd, x);
-            else if (near(c, arrow))
-                arrowStart = std::min(arrowStart, x);
-        }
-    }
-    return nameEnd < 0 || arrowStart == shot.width() ? -1 : arrowStart - nameEnd;
+    return test::arrowGap(header, kMyLightTheme.color(kMyLightTheme.strongText),
+                          kMyLightTheme.color(kMyLightTheme.primary));
 }
 
 TEST_F(SelectFilesPageTest, EachSortArrowStandsRightAfterItsColumnsName)

@@ -115,7 +115,7 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
         u"even "
         u"by people you share it with.\nAccess is not automatic: only shared users or groups can view the case."_s,
         this);
-    column->addWidget(hint, 0, Qt::AlignRight);
+    column->addWidget(hint);
 
     m_cancel->setProperty("variant", u"outlined"_s);
     m_create->setObjectName(u"CreateCaseButton"_s);

@@ -143,7 +143,7 @@ ShareCaseWindow::ShareCaseWindow(QString caseId, QString caseName, std::shared_p
                         u"organization.\nWhen anyone builds a report in this case, credits from your "
                         u"organization will be used."_s,
                         this);
-    column->addWidget(hint, 0, Qt::AlignRight);
+    column->addWidget(hint);
 
     connect(m_kindChooser, &QComboBox::activated, this,
             [this](int index) { setKind(PermissionType(m_kindChooser->itemData(index).toInt())); });

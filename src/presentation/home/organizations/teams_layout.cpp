@@ -173,7 +173,7 @@ QWidget *TeamsLayout::buildListPanel()
     m_cards->setProperty("variant", u"clear"_s);
     m_listStack->addWidget(m_cards);
     column->addWidget(m_listStack, 1);
-    column->addWidget(new InfoTooltip(texts.infoQuestion, texts.infoText, m_listPanel), 0, Qt::AlignRight);
+    column->addWidget(new InfoTooltip(texts.infoQuestion, texts.infoText, m_listPanel));
     return m_listPanel;
 }
 

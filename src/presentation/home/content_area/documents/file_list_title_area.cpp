@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/documents/file_list_title_area.h"
 
+#include "presentation/components/column_sort_button.h"
 #include "presentation/components/flow_layout.h"
 #include "presentation/components/general_bottom_sheet.h"
 #include "presentation/components/row_check_box.h"
@@ -29,16 +30,14 @@ namespace {
 
 const char *const kArrow = "sortArrow";
 
+// The arrow stands right after the name, also in the name column, which spans its share of the row.
 QPushButton *sortButton(const QString &text)
 {
-    auto *b = new QPushButton(text);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(textFont(text_styles::kBodyBold));
-    b->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
+    auto *b = new ColumnSortButton(text);
     b->setProperty("variant", u"text"_s);
-    b->setStyleSheet(u"QPushButton { color: %1; padding: 4px 8px; text-align: left; }"_s.arg(
-        kMyLightTheme.color(kMyLightTheme.strongText).name()));
+    b->setStyleSheet(u"QPushButton { color: %1; padding: 4px %2px; text-align: left; }"_s
+                         .arg(kMyLightTheme.color(kMyLightTheme.strongText).name())
+                         .arg(ColumnSortButton::kPadding));
     return b;
 }
 
@@ -119,8 +118,7 @@ FileListTitleArea::FileListTitleArea(DocumentsTree *tree, QWidget *parent)
     auto *dateLayout = new QHBoxLayout(dateSlot);
     dateLayout->setContentsMargins(0, 0, 0, 0);
     m_date = sortButton(u"Date"_s);
-    // Absolute: the button runs right to left (its arrow after the text), which would mirror a plain left.
-    dateLayout->addWidget(m_date, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+    dateLayout->addWidget(m_date, 0, Qt::AlignLeft);
     row->addWidget(dateSlot);
     m_name = sortButton(u"Files (0)"_s);
     row->addWidget(m_name, 1);

@@ -156,12 +156,23 @@ void FileUploadPlaceholder::setDragging(bool dragging)
     m_animation->start();
 }
 
+namespace {
+// Where the column puts the button: under the icon, headline and "or".
+int buttonTop(int iconSize) { return 20 + iconSize + 24 + 24 + 10 + 18 + 10; }
+} // namespace
+
+int FileUploadPlaceholder::footnoteTop() const
+{
+    // Where the normal look puts it, also while files are dragged over: the larger icon moves the button
+    // down into the space above the footnote, never the footnote out of the placeholder.
+    return buttonTop(56) + m_choose->sizeHint().height() + 24;
+}
+
 void FileUploadPlaceholder::applyProgress(double progress)
 {
     m_progress = progress;
-    // The button sits where the column puts it: under the icon, headline and "or".
     const int iconSize = qRound(between(56, 64, progress));
-    const int y = 20 + iconSize + 24 + 24 + 10 + 18 + 10;
+    const int y = buttonTop(iconSize);
     const QSize size = m_choose->sizeHint();
     const QSize shown = size * between(1.0, 0.95, progress);
     m_choose->setGeometry((width() - shown.width()) / 2, y, shown.width(), shown.height());
@@ -195,10 +206,10 @@ void FileUploadPlaceholder::paintEvent(QPaintEvent *)
     grey.setAlphaF(float(between(1.0, 0.5, m_progress)));
     p.setPen(grey);
     p.drawText(QRect(0, y, width(), 18), Qt::AlignCenter, u"or"_s);
-    y = m_choose->geometry().bottom() + 24;
+    y = footnoteTop();
     p.setFont(textFont(text_styles::kCaption));
     p.setPen(t.color(t.secondaryText));
-    p.drawText(QRect(0, y, width(), 36), Qt::AlignHCenter | Qt::AlignTop,
+    p.drawText(QRect(0, y, width(), height() - y), Qt::AlignHCenter | Qt::AlignTop,
                u"Supported formats: PDF, DOC, DOCX, TXT, TIF, TIFF, ZIP\nMax file size: 2GB"_s);
 }
 

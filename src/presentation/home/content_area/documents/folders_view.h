@@ -86,6 +86,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int footnoteTop() const;
     void applyProgress(double progress);
 
     std::function<void()> m_onChoose;

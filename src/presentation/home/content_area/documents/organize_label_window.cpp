@@ -30,7 +30,9 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
     const auto &t = kMyLightTheme;
     setObjectName(u"OrganizeLabelWindow"_s);
     setStyleSheet(u"#OrganizeLabelWindow { background: white; border-radius: 12px; }"_s);
-    setFixedWidth(600);
+    // At most 600 px wide; the overlay makes it narrower on a narrow window and follows its height as the
+    // chips fill in or wrap onto more rows.
+    setMaximumWidth(kMaxWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
@@ -116,13 +118,14 @@ OrganizeLabelWindow::OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, Q
 
 OrganizeLabelWindow::~OrganizeLabelWindow() = default;
 
+QSize OrganizeLabelWindow::sizeHint() const { return {kMaxWidth, QFrame::sizeHint().height()}; }
+
 OrganizeLabelWindow *OrganizeLabelWindow::open(QWidget *context, FileEntity file, DocumentsTree *tree)
 {
     auto *host = OverlayHost::of(context);
     if (!host)
         return nullptr;
     auto *window = new OrganizeLabelWindow(std::move(file), tree);
-    window->setFixedWidth(std::min(600, host->window()->width() - 32));
     window->rebuildChips();
     host->showDialog(window);
     return window;

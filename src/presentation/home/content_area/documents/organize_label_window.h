@@ -23,8 +23,12 @@ class OrganizeLabelWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OrganizeLabelWindow)
 public:
+    static constexpr int kMaxWidth = 600;
+
     OrganizeLabelWindow(FileEntity file, DocumentsTree *tree, QWidget *parent = nullptr);
     ~OrganizeLabelWindow() override;
+
+    QSize sizeHint() const override;
 
     static OrganizeLabelWindow *open(QWidget *context, FileEntity file, DocumentsTree *tree);
 

@@ -37,8 +37,9 @@ AddMarkdownSectionWindow::AddMarkdownSectionWindow(QSet<QString> existingHeaders
     column->addWidget(title);
     m_field->setPlaceholderText(u"Section Header"_s);
     column->addWidget(m_field);
+    // The window grows to hold the whole message (the overlay follows its size), so the field keeps its
+    // height and the message its words.
     m_error->setWordWrap(true);
-    m_error->setMaximumHeight(m_error->fontMetrics().lineSpacing() * 2 + 2);
     setForeground(m_error, kMyLightTheme.color(kMyLightTheme.error));
     m_error->hide();
     column->addWidget(m_error);

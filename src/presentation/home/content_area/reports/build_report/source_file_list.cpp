@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/reports/build_report/source_file_list.h"
 
 #include "bloc/directory/directory_bloc.h"
+#include "presentation/components/column_sort_button.h"
 #include "presentation/components/flow_layout.h"
 #include "presentation/components/general_bottom_sheet.h"
 #include "presentation/components/row_check_box.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOptionButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -61,52 +61,16 @@ void paintChips(QPainter &painter, const QList<QString> &labels, int left, int r
     }
 }
 
-// A column's header: its name with the sort arrow right after it. A right-to-left button put the arrow at
-// the column's far edge, away from a short name.
-class SortHeader final : public QPushButton {
-public:
-    static constexpr int kPadding = 8;
-    static constexpr int kArrowGap = 4;
-
-    SortHeader(const QString &text, QWidget *parent)
-        : QPushButton(text, parent)
-    {
-        setFlat(true);
-        setCursor(Qt::PointingHandCursor);
-        setFont(textFont(text_styles::kBodyBold));
-        setStyleSheet(u"QPushButton { color: %1; background: transparent; padding: 4px %3px; text-align: "
-                      u"left; border: none; }"
-                      u"QPushButton:hover { background: %2; border-radius: 6px; }"_s
-                          .arg(cssColour(kMyLightTheme.strongText), cssColour(kMyLightTheme.surfaceTint))
-                          .arg(kPadding));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QIcon arrow = option.icon;
-        option.text.clear();
-        option.icon = QIcon();
-        style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
-        const QRect room = rect().adjusted(kPadding, 0, -kPadding, 0);
-        const int arrowRoom = arrow.isNull() ? 0 : iconSize().width() + kArrowGap;
-        const QString shown =
-            fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room.width() - arrowRoom));
-        p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        if (arrow.isNull())
-            return;
-        const int left =
-            room.left() + fontMetrics().horizontalAdvance(shown) + (shown.isEmpty() ? 0 : kArrowGap);
-        const QRect at(left, (height() - iconSize().height()) / 2, iconSize().width(), iconSize().height());
-        arrow.paint(&p, at);
-    }
-};
-
-QPushButton *sortHeader(const QString &text, QWidget *parent) { return new SortHeader(text, parent); }
+QPushButton *sortHeader(const QString &text, QWidget *parent)
+{
+    auto *button = new ColumnSortButton(text, parent);
+    button->setStyleSheet(u"QPushButton { color: %1; background: transparent; padding: 4px %3px; text-align: "
+                          u"left; border: none; }"
+                          u"QPushButton:hover { background: %2; border-radius: 6px; }"_s
+                              .arg(cssColour(kMyLightTheme.strongText), cssColour(kMyLightTheme.surfaceTint))
+                              .arg(ColumnSortButton::kPadding));
+    return button;
+}
 
 // The label filter's chips, following the selection's holder while the sheet is open.
 class LabelFilterContent final : public QWidget {
