@@ -158,7 +158,9 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
 {
     setObjectName(QStringLiteral("OverlayRoute"));
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // Not by a click: a press on the barrier or on a window's empty space would take the keyboard from the
+    // control that holds it (a veil's own buttons) and leave it on the barrier (docs/qt-traps.md).
+    setFocusPolicy(Qt::TabFocus);
     if (!m_options.barrier) {
         m_options.barrier =
             m_kind == OverlayKind::Veil ? QColor(Qt::transparent) : kMyLightTheme.color(kMyLightTheme.scrim);

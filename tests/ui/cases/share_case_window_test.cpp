@@ -83,9 +83,16 @@ TEST_F(ShareCaseWindowTest, ACaseSharedWithNobodySaysSo)
     EXPECT_EQ(window->granteeArea(), window->emptyText());
     EXPECT_EQ(window->emptyText()->text(), u"This case is not shared with anyone"_s);
 
-    // A tap inside the card keeps the window; one on the backdrop closes it.
-    QTest::mouseClick(ui->host->topRoute(), Qt::LeftButton, {}, window->geometry().center());
-    EXPECT_EQ(top<ShareCaseWindow>(), window);
+    // A tap inside the card keeps the window, at its middle as in its margin (both go to the widget under
+    // the pointer and on up its parents); one on the backdrop closes it.
+    auto *route = ui->host->topRoute();
+    for (const QPoint at : {window->rect().center(), QPoint(4, window->height() - 4)}) {
+        const QPoint inRoute = window->mapTo(route, at);
+        QWidget *under = route->childAt(inRoute);
+        ASSERT_TRUE(under && (under == window || window->isAncestorOf(under)));
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(route, inRoute));
+        ASSERT_EQ(top<ShareCaseWindow>(), window) << at.x() << "," << at.y();
+    }
     QTest::mouseClick(ui->host->topRoute(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
 }

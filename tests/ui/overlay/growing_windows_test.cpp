@@ -166,7 +166,13 @@ TEST_P(GrowingWindowsTest, AWindowFollowsItsContentAsItGrows)
             if (qobject_cast<QLineEdit *>(part) || qobject_cast<QComboBox *>(part))
                 fieldHeights[part] = part->height();
         }
-        EXPECT_EQ(faults(c.parts(window), window, ui.window.get()), QString()) << "as it opened";
+        // What the user has yet to bring up (the hint's box, the message) is not there as it opens.
+        QList<QWidget *> openedParts;
+        for (auto *part : c.parts(window)) {
+            if (part->isVisible())
+                openedParts << part;
+        }
+        EXPECT_EQ(faults(openedParts, window, ui.window.get()), QString()) << "as it opened";
         const int openedHeight = window->height();
 
         c.grow(window);
