@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,41 @@ namespace {
 constexpr int kShadow = 8; // room around the card for its shadow
 constexpr int kMinMenuWidth = 112;
 
+constexpr int kWindowMargin = 16; // between a menu's card and the window's sides
+
+// An entry's text on one line: whole where the menu has room for it, else cut at a character with "…"
+// (a QLabel clips it wherever its edge falls, mid-word and mid-glyph). The whole text stays the tooltip.
+class ElidingLabel final : public QLabel {
+public:
+    ElidingLabel(const QString &text, QWidget *parent)
+        : QLabel(parent)
+        , m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        return {fontMetrics().horizontalAdvance(m_full) + m.left() + m.right(), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_full ? QString() : m_full);
+    }
+
+private:
+    QString m_full;
+};
+
 // One entry: its content inside the item's padding, a wash under the pointer, a click when enabled.
 class MenuItemButton final : public QAbstractButton {
 public:
@@ -34,6 +70,9 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setEnabled(item.enabled);
         setFixedHeight(kMenuItemHeight);
+        // A button keeps its text's width by default, which would widen the menu past the window
+        // (docs/qt-traps.md).
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setAttribute(Qt::WA_Hover);
         if (item.enabled)
             setCursor(Qt::PointingHandCursor);
@@ -50,11 +89,11 @@ public:
                                         item.iconColor.isValid() ? item.iconColor : t.color(t.secondaryText),
                                         this));
         }
-        auto *label = new QLabel(item.text, this);
-        label->setTextFormat(Qt::PlainText);
+        auto *label = new ElidingLabel(item.text, this);
         label->setForegroundRole(QPalette::WindowText); // not the button's text colour
         row->addWidget(label, 1);
         setText(item.text);
+        setAccessibleName(item.text);
     }
 
     QSize sizeHint() const override { return {layout()->sizeHint().width(), kMenuItemHeight}; }
@@ -184,7 +223,8 @@ void SafePopupMenuButton::showMenu()
     scroll->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     cardLayout->addWidget(scroll);
-    panel->card->setFixedWidth(std::min(kMenuWidth, widest));
+    // The card's outline takes its width from the entries inside it.
+    m_widest = widest + 2 * panel->card->frameWidth();
 
     m_menu = panel;
     placeMenu();
@@ -201,9 +241,19 @@ void SafePopupMenuButton::placeMenu()
         return;
     auto *panel = static_cast<MenuPanel *>(m_menu.data());
     const QRect button(mapTo(m_window, QPoint(0, 0)), size());
-    const MenuPlacement at = vesparo::placeMenu(button, m_window->size(), QMargins(), m_itemCount);
+    // As wide as its widest entry where the window has room; narrower, the entries elide.
+    auto *scroll = panel->card->findChild<QScrollArea *>();
+    const auto widthFor = [&](bool scrolls) {
+        const int bar = scrolls && scroll ? scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        return std::max(kMinMenuWidth, std::min(m_widest + bar, m_window->width() - 2 * kWindowMargin));
+    };
+    MenuPlacement at = vesparo::placeMenu(button, m_window->size(), QMargins(), m_itemCount, widthFor(false));
+    const int width = widthFor(at.scrolls);
+    if (at.scrolls)
+        at = vesparo::placeMenu(button, m_window->size(), QMargins(), m_itemCount, width);
+    panel->card->setFixedWidth(width);
     // A menu that fits shows no scroll bar; only one cut by the window's height scrolls.
-    if (auto *scroll = panel->card->findChild<QScrollArea *>())
+    if (scroll)
         scroll->setVerticalScrollBarPolicy(at.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int cardHeight = at.height;
     panel->card->setFixedHeight(cardHeight);

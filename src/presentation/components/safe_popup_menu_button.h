@@ -65,6 +65,7 @@ private:
     QPointer<QWidget> m_menu;
     QPointer<QWidget> m_window;
     int m_itemCount = 0;
+    int m_widest = 0; // the widest entry's wish
 };
 
 } // namespace vesparo

@@ -4,7 +4,8 @@
 
 namespace vesparo {
 
-MenuPlacement placeMenu(const QRect &button, const QSize &window, const QMargins &insets, int itemCount)
+MenuPlacement placeMenu(const QRect &button, const QSize &window, const QMargins &insets, int itemCount,
+                        int width)
 {
     MenuPlacement p;
     p.heightLimit = window.height() / 2;
@@ -13,8 +14,8 @@ MenuPlacement placeMenu(const QRect &button, const QSize &window, const QMargins
     p.scrolls = wanted > p.heightLimit;
 
     const int right = window.width() - insets.right();
-    if (button.left() + kMenuWidth > right)
-        p.shift = right - button.left() - kMenuWidth - 16;
+    if (button.left() + width > right)
+        p.shift = right - button.left() - width - 16;
     if (button.left() + p.shift < insets.left())
         p.shift = insets.left() - button.left() + 16;
 

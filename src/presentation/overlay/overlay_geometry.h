@@ -18,12 +18,13 @@ struct MenuPlacement {
     bool operator==(const MenuPlacement &) const = default;
 };
 
-inline constexpr int kMenuWidth = 200;
+inline constexpr int kMenuWidth = 200; // a menu's width when its items do not ask for another
 inline constexpr int kMenuItemHeight = 48;
 inline constexpr int kMenuPadding = 8; // above the first and below the last item
 
-// `button` in window coordinates; `insets` are the window's edge insets.
-MenuPlacement placeMenu(const QRect &button, const QSize &window, const QMargins &insets, int itemCount);
+// `button` in window coordinates; `insets` are the window's edge insets; `width` the menu's card.
+MenuPlacement placeMenu(const QRect &button, const QSize &window, const QMargins &insets, int itemCount,
+                        int width = kMenuWidth);
 
 // A hint box of `size` near `anchor` (window coordinates): above when it fits, else below; centred on
 // the anchor and kept `margin` inside the window's sides.

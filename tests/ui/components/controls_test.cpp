@@ -4,7 +4,6 @@
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/components/safe_popup_menu_button.h"
-#include "presentation/overlay/overlay_geometry.h"
 #include "utils/material_icons.h"
 
 #include "ui/accessible_names.h"
@@ -95,7 +94,7 @@ TEST_F(MenuFixture, OpensOnceStaysInsideTheWindowAndKeepsOnlyItems)
     // The button sits at the right edge: the menu's card ends 16 inside the window.
     auto *card = menus[0]->findChild<QFrame *>();
     const QRect cardRect(card->mapTo(w.window.get(), QPoint(0, 0)), card->size());
-    EXPECT_EQ(cardRect.left(), 1280 - 16 - kMenuWidth);
+    EXPECT_EQ(cardRect.right() + 1, 1280 - 16);
     EXPECT_EQ(cardRect.height(), 3 * 48 + 16);
     EXPECT_EQ(cardRect.top(), button->mapTo(w.window.get(), QPoint(0, button->height() + 4)).y());
     // Sized to its items: no scroll bar, and every item shows whole inside the card.

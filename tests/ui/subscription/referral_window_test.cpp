@@ -102,6 +102,45 @@ TEST_F(ReferralWindowTest, SeveralCodesOpenAMenuOfOrganizations)
     EXPECT_EQ(opened[0].path(), u"/sharing/share-offsite/"_s);
 }
 
+// At a wide window the menu of organizations shows each whole name; at a narrow one a name too long for
+// the window ends in "…" rather than being cut at the menu's edge.
+class ReferralMenuTest : public test::ReferralWindowFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReferralMenuTest, ShowsWholeNamesWhereThereIsRoomAndElidesWhereThereIsNot)
+{
+    const QString longName =
+        u"Northwest Medical Record Review Partners of the Pacific Coast and Mountain States LLP"_s;
+    repo->codes = {{u"o1"_s, longName, u"A1"_s}, {u"o2"_s, u"Beta"_s, u"B2"_s}};
+    auto *w = open(GetParam());
+    QTest::mouseClick(w->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return w->menuAnchor()->isOpen(); }));
+    auto *entry = menuEntry(w, longName);
+    ASSERT_TRUE(entry);
+    auto *label = entry->findChild<QLabel *>();
+    ASSERT_TRUE(label);
+    auto *menu = w->menuAnchor()->menu();
+    ASSERT_TRUE(test::waitUntil([&] { return menu->isVisible() && label->isVisible(); }));
+    QCoreApplication::processEvents();
+    const QRect inWindow(menu->mapTo(ui->window.get(), QPoint(0, 0)), menu->size());
+    EXPECT_TRUE(ui->window->rect().contains(inWindow)) << "the menu stays inside the window";
+    const int room = label->contentsRect().width();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room) << "nothing of it is clipped";
+    if (GetParam() == 1280) {
+        EXPECT_EQ(label->text(), longName) << "a wide window has room for the whole name";
+    } else {
+        const QString shown = label->text();
+        ASSERT_TRUE(shown.endsWith(u"…"_s)) << shown.toStdString();
+        EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_GT(shown.size(), 20) << "it uses the room there is";
+        EXPECT_EQ(label->toolTip(), longName);
+    }
+    // The short name beside it is whole either way.
+    EXPECT_EQ(menuEntry(w, u"Beta"_s)->findChild<QLabel *>()->text(), u"Beta"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ReferralMenuTest, ::testing::Values(1280, 470),
+                         [](const auto &instance) { return std::to_string(instance.param); });
+
 TEST_F(ReferralWindowTest, HistoryGroupsByOrganization)
 {
     repo->codes = {{u"o1"_s, u"Alpha"_s, u"A1"_s}};

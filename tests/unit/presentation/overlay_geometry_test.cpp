@@ -14,6 +14,7 @@ TEST(OverlayGeometry, PlaceMenu)
         QMargins insets;
         int items;
         MenuPlacement expected;
+        int width = kMenuWidth;
     };
     // Buttons are 40 high; three items make a menu of 3 * 48 + 16 = 160.
     // clang-format off
@@ -31,11 +32,13 @@ TEST(OverlayGeometry, PlaceMenu)
         {"more items than half the window: scrolls within it", {100, 100, 40, 40}, {1280, 800}, {}, 20,
          {0, 44, 400, 400, true}},
         {"no items: just the padding", {100, 100, 40, 40}, {1280, 800}, {}, 0, {0, 44, 16, 400, false}},
+        {"a wider menu near the right edge: its own width ends 16 inside", {1000, 100, 40, 40}, {1280, 800}, {}, 3,
+         {-136, 44, 160, 400, false}, 400},
     };
     // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto p = placeMenu(c.button, c.window, c.insets, c.items);
+        const auto p = placeMenu(c.button, c.window, c.insets, c.items, c.width);
         EXPECT_EQ(p.shift, c.expected.shift);
         EXPECT_EQ(p.offset, c.expected.offset);
         EXPECT_EQ(p.height, c.expected.height);
