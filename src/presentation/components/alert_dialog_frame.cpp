@@ -79,7 +79,8 @@ QLabel *AlertDialogFrame::wrappingLabel(const QString &text, int maxWidth, const
     auto *label = new WrappingLabel(text, parent);
     label->setFont(font);
     setForeground(label, color);
-    label->setFixedWidth(width);
+    // At most this wide; in a window narrower than the dialog the text wraps within the room there is.
+    label->setMaximumWidth(width);
     return label;
 }
 

@@ -117,6 +117,50 @@ TEST(Dialogs, AWordTooWideForTheDialogWrapsAnywhereAndIsShownWhole)
     }
 }
 
+TEST(Dialogs, InANarrowWindowTheTextWrapsWithinItsWidth)
+{
+    const QString question = u"Are you sure you want to remove this member from the organization? They will "
+                             u"lose access to every case shared with the organization."_s;
+    struct Case {
+        const char *name;
+        std::function<QWidget *(OverlayHost *)> show;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a warning's question",
+         [&](OverlayHost *host) { return host->showDialog(new WarningDialog(question, {}, {}))->content(); },
+         question},
+        {"a notice's message",
+         [&](OverlayHost *host) {
+             return host->showDialog(new NoticeDialog(u"Error"_s, question))->content();
+         },
+         question},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiTestWindow w({470, 800});
+        QWidget *shown = c.show(w.host);
+        QLabel *label = nullptr;
+        for (auto *l : shown->findChildren<QLabel *>()) {
+            if (l->text() == c.text)
+                label = l;
+        }
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(test::waitUntil([&] { return label->isVisible(); }));
+        QCoreApplication::processEvents();
+        // What of the label the window shows: clipped by every container it lies in.
+        QRect visible(label->mapTo(w.window.get(), QPoint()), label->size());
+        for (auto *p = label->parentWidget(); p && p != w.window.get(); p = p->parentWidget())
+            visible &= QRect(p->mapTo(w.window.get(), QPoint()), p->size());
+        visible &= w.window->rect();
+        EXPECT_EQ(visible.size(), label->size())
+            << "the text is cut: " << label->width() << " wide, " << visible.width() << " shown";
+        const QRect dialog(shown->mapTo(w.window.get(), QPoint()), shown->size());
+        EXPECT_LE(dialog.right(), w.window->width() - 1) << "the dialog fits the window";
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line shows";
+    }
+}
+
 TEST(WarningDialog, TheIconStandsBesideTheQuestion)
 {
     test::UiTestWindow w;
