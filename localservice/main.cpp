@@ -81,5 +81,16 @@ int main(int argc, char **argv)
     for (auto it = numbers.begin(); it != numbers.end(); ++it)
         out << "Test number " << it.key() << " signs in with the SMS code " << it.value() << Qt::endl;
     out << "Codes sent to any other number are printed here." << Qt::endl;
+    if (!parser.isSet(u"seed"_s)) {
+        // As a person receives them: the link the client opens (its own scheme; `scripts/run
+        // --install-desktop-entry` makes it open in the client) and the web app's form of it.
+        const auto &tokens = vesparo::local::demoInvitationTokens();
+        for (const auto &[what, token] : {std::pair{"the group \"Litigation Team\"", tokens.group},
+                                          std::pair{"the case \"Alex Kim\"", tokens.caseShare}}) {
+            out << "Invitation of paralegal@demo.vesparo.test into " << what
+                << ": vesparo:/bind_email?token=" << token << " (on the web: " << service.rootUrl()
+                << "/web/bind_email?token=" << token << ")" << Qt::endl;
+        }
+    }
     return QCoreApplication::exec();
 }
