@@ -318,8 +318,21 @@ void OverlayRoute::relayout()
 {
     if (auto *w = parentWidget())
         setGeometry(w->rect());
-    if (auto *placed = box())
-        placed->setGeometry(contentRect());
+    const QRect placed = contentRect();
+    if (m_frame && m_content) {
+        // The frame scrolls only a content that does not fit it at its full width. Left to the frame, a bar
+        // shown for a moment (a first layout before the fonts) narrowed the content, whose text then
+        // wrapped onto another line and kept the bar for good.
+        const int least = m_content->minimumSizeHint().width();
+        const bool across = std::max(least, m_content->minimumWidth()) > placed.width();
+        const int tall = m_content->hasHeightForWidth() ? m_content->heightForWidth(placed.width())
+                                                        : m_content->sizeHint().height();
+        const bool down = std::max(tall, m_content->minimumHeight()) > placed.height();
+        m_frame->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_frame->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+    if (auto *b = box())
+        b->setGeometry(placed);
     update();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/ui_test_window.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -158,6 +159,23 @@ TEST(Dialogs, InANarrowWindowTheTextWrapsWithinItsWidth)
         const QRect dialog(shown->mapTo(w.window.get(), QPoint()), shown->size());
         EXPECT_LE(dialog.right(), w.window->width() - 1) << "the dialog fits the window";
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line shows";
+    }
+}
+
+TEST(Dialogs, AShortErrorShowsWholeWithoutAScrollBar)
+{
+    for (const int width : {1280, 800}) {
+        SCOPED_TRACE(width);
+        test::UiTestWindow w({width, 900});
+        auto *route =
+            w.host->showDialog(new NoticeDialog(u"Error"_s, u"Unable to get email from this token"_s));
+        ASSERT_TRUE(test::waitUntil([&] { return route->content()->isVisible(); }));
+        QCoreApplication::processEvents();
+        auto *frame = qobject_cast<QAbstractScrollArea *>(route->box());
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(frame->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(frame->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(route->content()->size(), frame->viewport()->size());
     }
 }
 
