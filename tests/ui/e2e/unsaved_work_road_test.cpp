@@ -3,6 +3,7 @@
 // saving the same section or contact sheet in between.
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
+#include "bloc/notification/notification_bloc.h"
 #include "local_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/my_app.h"
@@ -18,6 +19,7 @@
 #include "presentation/home/content_area/report_detail/report_section_list.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 #include "presentation/home/drafts/unsaved_drafts.h"
+#include "presentation/home/home_base.h"
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
 #include "presentation/home/navigation_area/user_settings_button.h"
@@ -35,10 +37,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +162,16 @@ protected:
     }
 
     void shoot(const QString &name) { test::saveScreenshot(window.get(), name); }
+
+    HomeBase *home() const { return qobject_cast<HomeBase *>(window->routerView()->homeShell()); }
+    // The demo user's pending invitations open their window after each sign-in: closed as the user
+    // closes it, with a click beside it.
+    void closeInvitations()
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return home() && home()->invitationWindow(); }));
+        QTest::mouseClick(home()->invitationWindow(), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(test::waitUntil([&] { return !home()->invitationWindow(); }));
+    }
 
     // The question of the overlay asking `message`, wherever it stands among the open windows.
     WarningDialog *question(const QString &message) const
@@ -442,6 +456,7 @@ TEST_F(UnsavedWorkRoadTest, ContactTextLeftByARefusedSessionComesBackForTheSameU
         << "nothing reached the service";
 
     signInAgain(local::demoAccount());
+    closeInvitations();
     ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kKeptQuestion) != nullptr; }));
     shoot(u"unsaved_work_kept_question_1280"_s);
     QTest::mouseClick(question(UnsavedDrafts::kKeptQuestion)->yesButton(), Qt::LeftButton);
@@ -451,7 +466,6 @@ TEST_F(UnsavedWorkRoadTest, ContactTextLeftByARefusedSessionComesBackForTheSameU
         auto *snack = window->overlay()->currentSnackBar();
         return snack && snack->text() == ContactManagement::kDraftRestored;
     }));
-    closeHomeWindows();
 
     // Refused again; this time somebody else signs in next: no question, and the sheet as stored.
     typeIntoTheSheetAsTheSessionIsRefused(u"Not For Sam"_s);
@@ -472,6 +486,51 @@ TEST_F(UnsavedWorkRoadTest, ContactTextLeftByARefusedSessionComesBackForTheSameU
     EXPECT_EQ(question(UnsavedDrafts::kKeptQuestion), nullptr);
 }
 
+// The user's pending invitations open their window on the return too: the question about the kept changes
+// never stands beneath it, unseen, and comes once the user has closed it.
+TEST_F(UnsavedWorkRoadTest, TheKeptChangesQuestionIsNeverHiddenBeneathTheInvitations)
+{
+    startApp();
+    signInAgain(local::demoAccount());
+    closeHomeWindows();
+    typeIntoTheSheetAsTheSessionIsRefused(u"Typed Before"_s);
+
+    // Checked once each change of the overlay has settled: whatever opens over the question takes it
+    // down within the same step.
+    bool beneath = false;
+    QPointer<OverlayHost> overlay = window->overlay();
+    QObject::connect(overlay, &OverlayHost::routesChanged, overlay, [&beneath, overlay] {
+        QTimer::singleShot(0, overlay, [&beneath, overlay] {
+            const auto open = overlay->routes();
+            for (qsizetype i = 0; i < open.size(); ++i) {
+                auto *asked = qobject_cast<WarningDialog *>(open.at(i)->content());
+                if (asked && asked->message() == UnsavedDrafts::kKeptQuestion && i != open.size() - 1)
+                    beneath = true;
+            }
+        });
+    });
+    signInAgain(local::demoAccount());
+    closeInvitations();
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *asked = dialog<WarningDialog>();
+        return asked && asked->message() == UnsavedDrafts::kKeptQuestion;
+    }));
+    // The invitations come again while the question is up, as a load of them answered late does.
+    scope().notificationBloc()->add(LoadInvitationNotificationsEvent{.force = true});
+    ASSERT_TRUE(test::waitUntil([&] { return home() && home()->invitationWindow(); }));
+    shoot(u"unsaved_work_invitations_over_the_kept_question_1280"_s);
+    closeInvitations();
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *asked = dialog<WarningDialog>();
+        return asked && asked->message() == UnsavedDrafts::kKeptQuestion;
+    }));
+    EXPECT_FALSE(beneath);
+    QTest::mouseClick(dialog<WarningDialog>()->yesButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return location() == kContactPage && contactShown(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return middleName()->text() == u"Typed Before"_s; }));
+    EXPECT_FALSE(beneath);
+}
+
 // A section's text kept from a refused session is announced when the same user signs in again, and "Yes"
 // opens that report with the section's editor, holding the text.
 TEST_F(UnsavedWorkRoadTest, AKeptSectionDraftIsAnnouncedAndOpensItsEditor)
@@ -488,6 +547,7 @@ TEST_F(UnsavedWorkRoadTest, AKeptSectionDraftIsAnnouncedAndOpensItsEditor)
     expectSessionExpired();
 
     signInAgain(local::demoAccount());
+    closeInvitations();
     ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kKeptQuestion) != nullptr; }));
     QTest::mouseClick(question(UnsavedDrafts::kKeptQuestion)->yesButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
@@ -516,9 +576,9 @@ TEST_F(UnsavedWorkRoadTest, SigningOutWithAKeptDraftAsksFirst)
     expectSessionExpired();
 
     signInAgain(local::demoAccount());
+    closeInvitations();
     ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kKeptQuestion) != nullptr; }));
     QTest::mouseClick(question(UnsavedDrafts::kKeptQuestion)->noButton(), Qt::LeftButton);
-    closeHomeWindows();
 
     pressLogOut();
     ASSERT_TRUE(test::waitUntil([&] { return question(UnsavedDrafts::kSignOutQuestion) != nullptr; }));

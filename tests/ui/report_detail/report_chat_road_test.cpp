@@ -20,6 +20,7 @@
 #include "support/screenshots.h"
 #include "ui/accessible_names.h"
 #include "ui/contact/contact_page_fixture.h"
+#include "ui/text_area_lines.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -342,6 +343,67 @@ TEST_F(ReportChatRoadTest, AFailureOfTheChatKeepsTheReportAndTheOpenEditorsText)
     QTest::mouseClick(dialogOf<SectionEditSheet>()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !dialogOf<SectionEditSheet>(); }));
     EXPECT_EQ(location(), kReportPage);
+}
+
+// A question whose connection dropped before any answer came is marked in the chat; asked again and
+// answered, the first keeps its mark when the history is read from the service again (another report
+// and back).
+TEST_F(ReportChatRoadTest, AQuestionLeftUnansweredKeepsItsMarkWhenTheHistoryIsReadAgain)
+{
+    openReport(local::demoAccount());
+    ReportChatroom *chat = view()->dockedChat();
+    service.chat().queueScript({ChatStep::hold()});
+    ask(chat, u"What did the MRI show?"_s);
+    // Dropped once the service has the question (and stored it), before any answer.
+    ASSERT_TRUE(test::waitUntil([&] { return service.chat().activeStreams() == 1; }));
+    service.chat().closeAll();
+    EXPECT_FALSE(closeErrorNotice().isEmpty());
+    ask(chat, u"Who read the MRI?"_s);
+    const auto answeredLast = [&] {
+        const auto &rows = chat->messageList()->rows();
+        return rows.size() >= 3 && rows.last().kind == ChatRowData::Kind::Answer && rows.last().showActions &&
+               !chat->input()->isReadOnly();
+    };
+    ASSERT_TRUE(test::waitUntil(answeredLast, 10s)) << rowTexts(chat).join(u" | "_s).toStdString();
+    const QString mark = QString::fromLatin1(chat::kUnansweredNote);
+    const QStringList before = rowTexts(chat);
+    ASSERT_EQ(before.mid(0, 3), (QStringList{u"What did the MRI show?"_s, mark, u"Who read the MRI?"_s}));
+
+    go(u"/home/cases/case-stone/reports/report-stone-summary"_s);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return shown() && view()->titleLabel()->text().contains(u"Personal Injury Summary"_s); }));
+    go(kReportPage);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return shown() && view()->titleLabel()->text().contains(u"Medical Chronology"_s); }));
+    // The chat opened again as the user opens it.
+    if (!view()->dockedChat())
+        QTest::mouseClick(view()->chatToggle(), Qt::LeftButton);
+    const bool back = test::waitUntil([&] {
+        chat = view() ? view()->dockedChat() : nullptr;
+        return shown() && chat && chat->messageList()->rows().size() >= 3 && !chat->input()->isReadOnly();
+    });
+    ASSERT_TRUE(back) << (chat ? rowTexts(chat).join(u" | "_s).toStdString() : "no chat");
+    EXPECT_EQ(rowTexts(chat), before);
+}
+
+// Pasted text sizes the docked chat's input at once, as typed text does: one line per line it takes,
+// up to six.
+TEST_F(ReportChatRoadTest, PastedTextGivesTheInputItsHeightAtOnce)
+{
+    openReport(local::demoAccount());
+    ReportChatroom *chat = view()->dockedChat();
+    ASSERT_TRUE(test::waitUntil([&] { return !chat->input()->isReadOnly(); }));
+    const QString paragraph = QString(u"What did the MRI of the lower back show? "_s).repeated(4);
+    const QString texts[] = {paragraph + u"\nShort line."_s, paragraph + u"\n"_s + paragraph};
+    for (const QString &text : texts) {
+        chat->input()->clear();
+        paste(chat, text);
+        EXPECT_TRUE(test::waitUntil([&] {
+            return test::shownLines(chat->input()) == std::min(test::wrappedLines(chat->input()), 6);
+        })) << test::wrappedLines(chat->input())
+            << " lines, shown " << test::shownLines(chat->input());
+        EXPECT_GT(test::wrappedLines(chat->input()), 2);
+    }
 }
 
 // A question refused before it was sent stays in the input: one too large to send, pasted, and, with

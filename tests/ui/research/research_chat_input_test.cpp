@@ -6,6 +6,7 @@
 #include "presentation/home/research/chatroom.h"
 
 #include "ui/research/research_fixture.h"
+#include "ui/text_area_lines.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -141,6 +142,46 @@ TEST_F(ResearchChatInputTest, AStoredQuestionWithoutAnAnswerIsMarked)
     ASSERT_TRUE(test::waitUntil([&] { return !rowTexts().isEmpty(); }));
     EXPECT_EQ(rowTexts(), (QStringList{u"First?"_s, mark, u"Second?"_s, u"Two."_s, u"Third?"_s, QString()}));
     EXPECT_EQ(screen()->chatroom()->messageList()->rows().last().kind, ChatRowData::Kind::Replying);
+}
+
+// Pasted text sizes the input as typed text does: one line per line it takes, up to six, whether the
+// long paragraph comes first or last and whatever the width the page gives the input.
+TEST_F(ResearchChatInputTest, PastedTextGivesTheInputItsHeightAtOnce)
+{
+    const QString paragraph =
+        QString(u"The patient was seen again for pain in the lower back. "_s).repeated(4);
+    const QString texts[] = {paragraph + u"\nShort line."_s, u"Short line.\n"_s + paragraph, paragraph,
+                             QString(u"One line of many.\n"_s).repeated(9).chopped(1)};
+    const QString id = seedConversation(u"Fees"_s, {}, {stored(u"answer"_s, u"Two."_s)});
+    openPage();
+    open(id);
+    QPlainTextEdit *area = screen()->chatroom()->input()->textArea();
+    for (const int width : {1280, 800}) {
+        resize(width);
+        for (const QString &text : texts) {
+            area->clear();
+            ASSERT_TRUE(test::waitUntil([&] { return test::shownLines(area) == 1; }));
+            paste(screen()->chatroom()->input(), text);
+            EXPECT_TRUE(test::waitUntil([&] {
+                return test::shownLines(area) == std::min(test::wrappedLines(area), 6);
+            })) << width
+                << " px, " << test::wrappedLines(area) << " lines, shown " << test::shownLines(area) << ": "
+                << text.left(40).toStdString();
+            EXPECT_GT(test::wrappedLines(area), 2);
+        }
+    }
+    // Laid out again when the page narrows under the pasted text.
+    area->clear();
+    paste(screen()->chatroom()->input(), paragraph);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return test::shownLines(area) == std::min(test::wrappedLines(area), 6); }));
+    const int before = test::shownLines(area);
+    resize(470);
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::shownLines(area) == std::min(test::wrappedLines(area), 6);
+    })) << test::wrappedLines(area)
+        << " lines, shown " << test::shownLines(area);
+    EXPECT_GT(test::shownLines(area), before);
 }
 
 } // namespace

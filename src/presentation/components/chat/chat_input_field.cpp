@@ -107,6 +107,11 @@ ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, &ChatInputField::onTextChanged);
     m_text->installEventFilter(this);
     m_text->viewport()->installEventFilter(this);
+    // The height follows the text's layout, which changes after the text did: a paste is laid out when
+    // it is first drawn, and all of it again when the area's width changes. Queued: the layout tells it
+    // while it draws.
+    connect(m_text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &ChatInputField::updateHeight, Qt::QueuedConnection);
     updateButtons();
     updateHeight();
 }
@@ -162,11 +167,30 @@ void ChatInputField::updateButtons()
     m_stop->setEnabled(bool(m_onStop));
 }
 
+int ChatInputField::laidOutLines() const
+{
+    // The plain-text layout lays a changed block out only when it is drawn or measured (docs/qt-traps.md);
+    // until then the block counts one line however long it is, and a paste is drawn after this count was
+    // taken. The blocks that decide the height are measured here, which lays them out at the area's width.
+    QAbstractTextDocumentLayout *layout = m_text->document()->documentLayout();
+    int lines = 0;
+    QTextBlock block = m_text->document()->begin();
+    for (; block.isValid() && lines <= kMaxLines; block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        layout->blockBoundingRect(block);
+        lines += std::max(1, block.lineCount());
+    }
+    return lines;
+}
+
 void ChatInputField::updateHeight()
 {
-    // The plain-text layout measures its document in lines, wrapped ones included. An empty input shows
-    // its hint instead, which may wrap too and must not be cut.
-    int lines = std::max(1, m_text->document()->lineCount());
+    // Measuring lays blocks out, which tells the layout's size again.
+    if (std::exchange(m_sizing, true))
+        return;
+    // An empty input shows its hint instead, which may wrap too and must not be cut.
+    int lines = std::max(1, laidOutLines());
     if (m_text->document()->isEmpty() && !m_text->placeholderText().isEmpty()) {
         const int room = m_text->contentsRect().width() - 2 * int(m_text->document()->documentMargin());
         if (room > 0) {
@@ -183,6 +207,7 @@ void ChatInputField::updateHeight()
                        2 * m_text->frameWidth() + 6;
     if (m_text->height() != height)
         m_text->setFixedHeight(height);
+    m_sizing = false;
 }
 
 void ChatInputField::setTextQuietly(const QString &text, std::optional<qsizetype> cursor)
@@ -477,10 +502,11 @@ bool ChatInputField::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    // A wrapped hint needs more lines as the text area narrows.
+    // Text and a wrapped hint need more lines as the text area narrows. Measured once the area has laid
+    // its text out at the new width, which it does after this filter.
     if (watched == m_text && event->type() == QEvent::Resize &&
         static_cast<QResizeEvent *>(event)->oldSize().width() != m_text->width())
-        updateHeight();
+        QMetaObject::invokeMethod(this, &ChatInputField::updateHeight, Qt::QueuedConnection);
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (chat_input::isSendKey(*key) && enabledSendMessage())

@@ -82,6 +82,8 @@ private:
     void setTextQuietly(const QString &text, std::optional<qsizetype> cursor);
     void updateButtons();
     void updateHeight();
+    // Lines of the text as wrapped at the area's width, counted up to one more than the input shows.
+    int laidOutLines() const;
     void report();
     void report(const QString &text, qsizetype cursor);
 
@@ -99,6 +101,7 @@ private:
     bool m_canSend = false;
     bool m_answering = false;
     bool m_paused = false;
+    bool m_sizing = false;
     // What the owner was last told: one edit fires both the text and the cursor signal, and the
     // second one must not report the same edit again.
     QString m_reportedText;

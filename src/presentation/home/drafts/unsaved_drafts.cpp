@@ -1,9 +1,13 @@
 #include "presentation/home/drafts/unsaved_drafts.h"
 
 #include "bloc/auth/auth_bloc.h"
+#include "presentation/components/warning_dialog.h"
 #include "presentation/overlay/overlay_dialogs.h"
+#include "presentation/overlay/overlay_host.h"
+#include "presentation/overlay/overlay_route.h"
 #include "route/app_router.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -13,6 +17,21 @@ namespace vesparo {
 namespace {
 
 const QString kKeeperName = u"unsavedDraftsHolder"_s;
+
+// The highest window open above `below` (above nothing: the highest one), veils aside: they lift by
+// themselves, and what opens meanwhile waits beneath them.
+OverlayRoute *coveringRoute(const OverlayHost &host, const OverlayRoute *below)
+{
+    const auto open = host.routes();
+    const qsizetype from = below ? open.indexOf(below) + 1 : 0;
+    if (below && from == 0)
+        return nullptr;
+    for (qsizetype i = open.size() - 1; i >= from; --i) {
+        if (open.at(i)->kind() != OverlayKind::Veil)
+            return open.at(i);
+    }
+    return nullptr;
+}
 
 // Holds the shared keeper as a child of the router, which lives as long as the window.
 class UnsavedDraftsHolder final : public QObject {
@@ -208,18 +227,54 @@ QCoro::Task<> UnsavedDrafts::signOut(QWidget *context)
     auth->add(LogoutEvent{});
 }
 
+QCoro::Task<std::optional<bool>> UnsavedDrafts::askOnTop()
+{
+    QPointer<UnsavedDrafts> self(this);
+    QPointer<OverlayHost> host = OverlayHost::primary();
+    // The windows the home pages raise by themselves (pending invitations, notices) come first: a
+    // question beneath them is one the user never sees.
+    for (OverlayRoute *over = host ? coveringRoute(*host, nullptr) : nullptr; over;
+         over = host ? coveringRoute(*host, nullptr) : nullptr) {
+        [[maybe_unused]] const QVariant closed = co_await over->result();
+        if (!self)
+            co_return false;
+    }
+    // Whatever was kept may have been opened (or the user gone) meanwhile.
+    if (!host || self->m_places.isEmpty() || !self->ownedBySignedInUser())
+        co_return false;
+    auto *dialog = new WarningDialog(kKeptQuestion, {}, {});
+    QPointer<OverlayRoute> route = host->showDialog(dialog);
+    connect(dialog->noButton(), &QPushButton::clicked, route, [route] { route->pop(false); });
+    connect(dialog->yesButton(), &QPushButton::clicked, route, [route] { route->pop(true); });
+    // One that opens over it later takes it down; it is asked again once that one has closed.
+    auto covered = std::make_shared<bool>(false);
+    connect(host, &OverlayHost::routesChanged, route, [host, route, covered] {
+        if (host && route && !route->isFinished() && coveringRoute(*host, route)) {
+            *covered = true;
+            route->pop();
+        }
+    });
+    const QVariant answer = co_await route->result();
+    if (*covered)
+        co_return std::nullopt;
+    co_return answer.isValid() && answer.toBool();
+}
+
 QCoro::Task<> UnsavedDrafts::announceReturn()
 {
     if (m_announcing || !m_router || m_places.isEmpty() || !ownedBySignedInUser())
         co_return;
     QPointer<UnsavedDrafts> self(this);
     m_announcing = true;
-    const bool open = co_await confirm(nullptr, kKeptQuestion);
-    if (!self)
-        co_return;
+    std::optional<bool> open;
+    while (!open) {
+        open = co_await askOnTop();
+        if (!self)
+            co_return;
+    }
     self->m_announcing = false;
     // Whatever was kept may have been opened (or the user gone) while the question was up.
-    if (!open || !self->m_router || self->m_places.isEmpty() || !self->ownedBySignedInUser())
+    if (!*open || !self->m_router || self->m_places.isEmpty() || !self->ownedBySignedInUser())
         co_return;
     const Place place = self->m_places.last();
     if (place.reportId.isEmpty()) {

@@ -26,8 +26,8 @@ class AuthBloc;
 // asks for, and the sign-in of anybody else, drop everything.
 //
 // When the same user signs in again after a refused session, the keeper says that changes were kept and
-// offers to open them. A sign-out the user asks for goes through `signOut`, which asks first when
-// something unsaved would be lost.
+// offers to open them, above every other window of the overlay (after them when they were there first). A
+// sign-out the user asks for goes through `signOut`, which asks first when something unsaved would be lost.
 class UnsavedDrafts final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UnsavedDrafts)
@@ -113,6 +113,9 @@ private:
     void remember(const Place &place);
     void forget(const Place &place);
     QCoro::Task<> announceReturn();
+    // The return question, asked once no other window of the overlay stands over it (no when nothing
+    // kept is left by then); empty when one opened over it before the answer.
+    QCoro::Task<std::optional<bool>> askOnTop();
 
     std::shared_ptr<AuthBloc> m_auth;
     QPointer<AppRouter> m_router;
