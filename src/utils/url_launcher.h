@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -8,12 +9,23 @@ namespace vesparo {
 
 // Opens an address in the external browser or mail program, if `isSafeExternalUrl` allows it.
 // Returns whether it was handed on. Every "open in browser" place goes through here.
-bool openExternalUrl(const QUrl &url);
+//
+// Where the desktop's opener can only fail after it was handed the address (xdg-open without a browser),
+// that late failure goes to the handler set with `setExternalUrlFailureHandler`, with `failureMessage`
+// (empty: the handler's own words).
+bool openExternalUrl(const QUrl &url, const QString &failureMessage = {});
 
 // Opens a link clicked in the service's text (sections, chat answers), if `isServiceTextLink` allows it.
 bool openServiceTextLink(const QUrl &url);
 
 // Replaces the platform opener, for tests; an empty function restores it.
 void setExternalUrlOpener(std::function<bool(const QUrl &)> opener);
+
+// Told when an address that was handed on did not open after all. Set once by the app.
+using ExternalUrlFailureHandler = std::function<void(const QUrl &url, const QString &message)>;
+void setExternalUrlFailureHandler(ExternalUrlFailureHandler handler);
+
+// How many handed-on addresses are still being watched for a late failure.
+int externalUrlOpensWatched();
 
 } // namespace vesparo

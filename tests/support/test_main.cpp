@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 
 #include <gmock/gmock.h>
@@ -19,6 +20,16 @@ int main(int argc, char **argv)
     const QByteArray configHome =
         QByteArray("/tmp/vesparo-test-config-") + QByteArray::number(qint64(::getpid()));
     qputenv("XDG_CONFIG_HOME", configHome);
+    // The launcher runs xdg-open itself: first on PATH is one that takes every address and opens nothing,
+    // so that no test starts the machine's browser (a test that needs a failing one puts its own first).
+    const QByteArray binDir = QByteArray("/tmp/vesparo-test-bin-") + QByteArray::number(qint64(::getpid()));
+    QDir().mkpath(QString::fromLocal8Bit(binDir));
+    if (QFile stub(QString::fromLocal8Bit(binDir + "/xdg-open")); stub.open(QIODevice::WriteOnly)) {
+        stub.write("#!/bin/sh\nexit 0\n");
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", binDir + ':' + qgetenv("PATH"));
     ::testing::InitGoogleMock(&argc, argv);
     vesparo::VesparoApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VesparoTest"));
@@ -38,5 +49,6 @@ int main(int argc, char **argv)
             QThread::msleep(10);
     }
     QDir(QString::fromLocal8Bit(configHome)).removeRecursively();
+    QDir(QString::fromLocal8Bit(binDir)).removeRecursively();
     return result;
 }

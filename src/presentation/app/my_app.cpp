@@ -7,12 +7,14 @@
 #include "presentation/app/app_route_context.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
+#include "presentation/components/address_not_opened_dialog.h"
 #include "presentation/maintenance/maintenance_overlay.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "route/app_router.h"
 #include "utils/breakpoints.h"
 #include "utils/my_light_theme.h"
+#include "utils/url_launcher.h"
 
 #include <QResizeEvent>
 #include <QScreen>
@@ -30,6 +32,15 @@ MyApp::MyApp(std::shared_ptr<AppScope> scope, QWidget *parent)
 {
     kMyLightTheme.apply();
     m_overlay->makePrimary();
+    // An address the desktop's opener took but then could not open: the user still gets it to copy.
+    setExternalUrlFailureHandler([](const QUrl &url, const QString &message) {
+        showAddressNotOpened(nullptr,
+                             message.isEmpty()
+                                 ? u"The page could not be opened in a browser. Copy its address "
+                                   "into a browser to open it."_s
+                                 : message,
+                             url);
+    });
     setWindowTitle(u"Vesparo"_s);
     setObjectName(u"MyApp"_s);
     setMinimumSize(360, 480);

@@ -28,6 +28,7 @@
 #include "ui/contact/contact_page_fixture.h"
 #include "ui/drag_events.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,6 +36,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -589,6 +591,76 @@ TEST_F(DocumentsPagesTest, DownloadsWithoutABrowserGiveTheAddressAndKeepTheSelec
     ASSERT_TRUE(notOpened()->addressField());
     EXPECT_EQ(QUrl(notOpened()->addressField()->text()), opened[2]);
     setExternalUrlOpener({});
+}
+
+// Where the desktop opens addresses with xdg-open, xdg-open can take the address and then find no browser:
+// that failure comes after the hand-over, and the user is still told, with the address to copy. A stub
+// xdg-open first on PATH stands for it; one that succeeds shows nothing.
+TEST_F(DocumentsPagesTest, AnXdgOpenThatFailsLateStillGivesTheAddress)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString argsFile = bin.filePath(u"args"_s);
+    const QString codeFile = bin.filePath(u"code"_s);
+    {
+        QFile script(bin.filePath(u"xdg-open"_s));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + argsFile.toUtf8() +
+                      "'\nexit \"$(cat '" + codeFile.toUtf8() + "')\"\n"));
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    const auto setExitCode = [&](int code) {
+        QFile::remove(argsFile);
+        QFile f(codeFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::number(code));
+    };
+    const auto handedOver = [&] {
+        QFile f(argsFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
+
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    const auto state = [&] { return tree()->loaded(); };
+    const auto notOpened = [&] { return topDialog<AddressNotOpenedDialog>(); };
+    openFile(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(waitUntil([&] { return controlButton(u"Download File"_s) && state() && !state()->loading; }));
+    const QString address = state()->selectedSourceFile->sourceFile;
+
+    struct Case {
+        const char *name;
+        int exitCode;
+        bool told;
+    };
+    for (const Case &c :
+         {Case{"no browser", 3, true}, Case{"no method", 4, true}, Case{"opened", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        setExitCode(c.exitCode);
+        QTest::mouseClick(controlButton(u"Download File"_s), Qt::LeftButton);
+        // xdg-open got the address as its one argument, and has ended.
+        ASSERT_TRUE(waitUntil([&] { return handedOver().size() == 2; }));
+        EXPECT_EQ(handedOver(), (QStringList{u"1"_s, address}));
+        ASSERT_TRUE(waitUntil([&] { return externalUrlOpensWatched() == 0; }));
+        if (!c.told) {
+            settle(); // asserting that nothing is shown late
+            EXPECT_EQ(notOpened(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return notOpened() != nullptr; }));
+        EXPECT_EQ(
+            notOpened()->message(),
+            u"The file could not be opened in a browser. Copy its address into a browser to download it."_s);
+        ASSERT_TRUE(notOpened()->addressField());
+        EXPECT_EQ(notOpened()->addressField()->text(), address);
+        QTest::mouseClick(notOpened()->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return notOpened() == nullptr; }));
+    }
 }
 
 } // namespace

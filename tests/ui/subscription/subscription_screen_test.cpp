@@ -30,10 +30,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +187,47 @@ TEST_F(SubscriptionScreenTest, NarrowWindowUsesTheMobileLayout)
     ui->window->resize(1000, 800);
     ASSERT_TRUE(test::waitUntil([&] { return page->view() && !page->isMobile(); }));
     EXPECT_EQ(page->view()->tabs()->tabText(0), u"Subscription Details"_s);
+}
+
+// The plan button stands beside the plan when there is room and below it in a narrow window, always
+// inside the card and the page's width (no sideways scrolling that hides half of it).
+TEST_F(SubscriptionScreenTest, PlanButtonFitsTheCardAtEveryWidth)
+{
+    const struct {
+        int width;
+        bool beside;
+    } cases[] = {{1280, true}, {800, true}, {470, false}, {1280, true}};
+    openPage(demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-demo"_s); }));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        ui->window->resize(c.width, 800);
+        QScrollArea *scroll = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *button = page->view() ? details()->planButton() : nullptr;
+            scroll =
+                button ? qobject_cast<QScrollArea *>(details()->parentWidget()->parentWidget()) : nullptr;
+            return scroll && button->isVisible() && button->text() == u"UPGRADE"_s &&
+                   ui->window->width() == c.width;
+        }));
+        // The layouts settle after the resize: wait for the button's place, then say what is wrong.
+        const auto placed = [&] {
+            const QRect shown = scroll->viewport()->rect();
+            QPushButton *button = details()->planButton();
+            QLabel *plan = details()->planLabel();
+            const QRect buttonRect(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            const QRect planRect(plan->mapTo(scroll->viewport(), QPoint(0, 0)), plan->size());
+            const bool beside = buttonRect.left() > planRect.right() && buttonRect.top() < planRect.bottom();
+            const bool below = buttonRect.top() > planRect.bottom();
+            return std::tuple(shown.contains(buttonRect), scroll->horizontalScrollBar()->isVisible(),
+                              c.beside ? beside : below);
+        };
+        static_cast<void>(test::waitUntil([&] { return placed() == std::tuple(true, false, true); }));
+        const auto [inside, sideways, where] = placed();
+        EXPECT_TRUE(inside);
+        EXPECT_FALSE(sideways);
+        EXPECT_TRUE(where) << (c.beside ? "beside the plan" : "below the plan");
+    }
 }
 
 // A checkout with a fake browser and the poll on the fake clock: "complete" brings "Success" once.

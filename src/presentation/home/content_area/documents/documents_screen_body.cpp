@@ -164,7 +164,7 @@ std::optional<QString> documentsSnackBarText(const DocumentsTreeFields &state)
 
 bool openDownloadAddress(QWidget *context, const QString &address, const QString &what)
 {
-    if (openServiceAddress(address))
+    if (openServiceAddress(address, what))
         return true;
     showAddressNotOpened(context, what, QUrl(address, QUrl::StrictMode));
     return false;

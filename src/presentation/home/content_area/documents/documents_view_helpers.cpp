@@ -33,10 +33,10 @@ void askToConfirm(QWidget *context, const QString &message, std::function<void()
     host->showDialog(dialog);
 }
 
-bool openServiceAddress(const QString &address)
+bool openServiceAddress(const QString &address, const QString &failureMessage)
 {
     const auto url = QUrl(address, QUrl::StrictMode);
-    return isWebUrl(url) && openExternalUrl(url);
+    return isWebUrl(url) && openExternalUrl(url, failureMessage);
 }
 
 void makeReadOnly(QWidget *widget)

@@ -22,8 +22,9 @@ inline const QString kReadAccessOnly = QStringLiteral("Read Access Only");
 // tap outside only close it.
 void askToConfirm(QWidget *context, const QString &message, std::function<void()> onYes);
 
-// Opens an address from the service in the browser, over http or https only.
-bool openServiceAddress(const QString &address);
+// Opens an address from the service in the browser, over http or https only. `failureMessage`: what the
+// user is told if the browser fails it after it was handed on.
+bool openServiceAddress(const QString &address, const QString &failureMessage = {});
 
 // Makes `widget` and its children deaf to the pointer and the keyboard, under the read-only hint.
 void makeReadOnly(QWidget *widget);

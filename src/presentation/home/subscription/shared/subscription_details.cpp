@@ -1,6 +1,7 @@
 #include "presentation/home/subscription/shared/subscription_details.h"
 
 #include "bloc/usage/usage_bloc.h"
+#include "presentation/components/flow_layout.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/home/subscription/shared/billing_link.h"
 #include "utils/material_icons.h"
@@ -99,12 +100,17 @@ SubscriptionDetails::SubscriptionDetails(std::shared_ptr<UsageBloc> usage, std::
     grid->setContentsMargins(24, 20, 24, 20);
     grid->setSpacing(18);
 
-    auto *planRow = new QHBoxLayout;
-    planRow->setSpacing(8);
-    planRow->addWidget(caption(u"Current Subscription:"_s, card));
-    m_plan->setParent(card);
-    planRow->addWidget(m_plan);
-    planRow->addSpacing(16);
+    // The button wraps below the plan when the card is too narrow for both: a plain row would widen the
+    // card past a narrow window and hide the button off to the side.
+    auto *planRow = new FlowLayout(nullptr, 16);
+    auto *planLine = new QWidget(card);
+    auto *planLineLayout = new QHBoxLayout(planLine);
+    planLineLayout->setContentsMargins(0, 0, 0, 0);
+    planLineLayout->setSpacing(8);
+    planLineLayout->addWidget(caption(u"Current Subscription:"_s, planLine));
+    m_plan->setParent(planLine);
+    planLineLayout->addWidget(m_plan);
+    planRow->addWidget(planLine);
     if (m_owner) {
         m_planButton = actionButton(u"SUBSCRIBE"_s, card);
         connect(m_planButton, &QPushButton::clicked, this, [this] {
@@ -113,7 +119,6 @@ SubscriptionDetails::SubscriptionDetails(std::shared_ptr<UsageBloc> usage, std::
         });
         planRow->addWidget(m_planButton);
     }
-    planRow->addStretch(1);
     grid->addLayout(planRow);
 
     const auto row = [&](const QString &text, QLabel *value, QLabel *trailing = nullptr) {
