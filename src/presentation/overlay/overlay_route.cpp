@@ -322,7 +322,7 @@ void OverlayRoute::relayout()
     if (m_frame && m_content) {
         // The frame scrolls only a content that does not fit it at its full width. Left to the frame, a bar
         // shown for a moment (a first layout before the fonts) narrowed the content, whose text then
-        // wrapped onto another line and kept the bar for good.
+        // wrapped onto another line and kept the bar for good (docs/qt-traps.md).
         const int least = m_content->minimumSizeHint().width();
         const bool across = std::max(least, m_content->minimumWidth()) > placed.width();
         const int tall = m_content->hasHeightForWidth() ? m_content->heightForWidth(placed.width())
