@@ -452,9 +452,9 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
         // FUZZ_TRACE=1 shows the document after each step, to see which step made a finding's shape.
         static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
         if (trace)
-            std::fprintf(stderr, "== step %d (op %d), cursor at %d\n%s\n", ops, op % 32,
-                         editor->textCursor().position(),
-                         qPrintable(markdown::describe(*editor->document())));
+            std::fprintf(stderr, "== step %d (op %d), cursor at %d\n%s\n-- depths\n%s\n", ops, op % 32,
+                         editor->textCursor().position(), qPrintable(markdown::describe(*editor->document())),
+                         qPrintable(markdown::describeDepths(*editor->document(), true)));
     }
 }
 

@@ -359,6 +359,35 @@ void MarkdownEditCommands::pasteMarkdown(QTextCursor &cursor, const QString &mar
     }
 }
 
+void MarkdownEditCommands::continueList(const QTextBlock &head)
+{
+    // Past the empty lines between, which show nothing and end no list.
+    const auto empty = [](const QTextBlock &b) {
+        const QTextBlockFormat f = b.blockFormat();
+        return b.isValid() && !b.textList() && b.length() == 1 && !Normaliser::isRule(b) &&
+               !f.hasProperty(QTextFormat::BlockCodeFence) && !QTextCursor(b).currentTable();
+    };
+    QTextBlock first = head;
+    while (empty(first))
+        first = first.next();
+    QTextBlock before = first.isValid() ? first.previous() : QTextBlock();
+    while (empty(before))
+        before = before.previous();
+    QTextList *part = first.isValid() ? first.textList() : nullptr;
+    QTextList *list = before.isValid() ? before.textList() : nullptr;
+    if (!part || !list || part == list || part->item(0) != first ||
+        part->format().style() != list->format().style() ||
+        part->format().indent() != list->format().indent() ||
+        first.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) !=
+            before.blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
+        return;
+    QList<QTextBlock> items;
+    for (int i = 0; i < part->count(); ++i)
+        items << part->item(i);
+    for (const QTextBlock &item : std::as_const(items))
+        list->add(item);
+}
+
 bool MarkdownEditCommands::enterOnRule(QTextCursor &cursor)
 {
     const QTextBlock block = cursor.block();

@@ -45,6 +45,11 @@ public:
     static bool enterOnRule(QTextCursor &cursor);
     static bool backspaceUnderRule(QTextCursor &cursor);
 
+    // Makes the list that `head` begins go on with the list of the line before it, when both are of one kind,
+    // depth and quote: a part of a long text cut at a line inside a list, read alone, begins a list of its
+    // own.
+    static void continueList(const QTextBlock &head);
+
     // What kind of line a block is, to give it back to the cursor's block after an edit merged it away: a
     // list goes away with its last item (a format naming it would then name nothing), so it is made again.
     struct BlockKind {

@@ -216,6 +216,16 @@ void Pass::noEmphasisInCode(const QTextBlock &b)
     }
 }
 
+// Where the last item of `list` that shows something stands (-1: none does): an empty item is written as
+// nothing, so the list ends before it.
+int lastShownItem(QTextList *list)
+{
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (showsSomething(list->item(i)))
+            return list->item(i).position();
+    return -1;
+}
+
 // How deep the list that `first` begins nests as markdown writes it: one level under the item it nests in,
 // which is the nearest item before it in a less indented list; past a line that shows something, only in a
 // list that goes on after it, where the writer keeps that line in the item. A table ends every list.
@@ -234,7 +244,7 @@ int nestedIndent(const QTextBlock &first)
         const int indent = list->format().indent();
         if (indent >= bound)
             continue;
-        if (!past || list->item(list->count() - 1).position() > first.position())
+        if (!past || lastShownItem(list) > first.position())
             return indent + 1;
         // That list ends before this one begins: the line goes after it, and so does this list.
         bound = indent;
@@ -254,12 +264,12 @@ int continuationIndent(const QTextBlock &block)
     for (QTextBlock b = block.previous(); b.isValid() && bound > 1; b = b.previous()) {
         if (QTextCursor(b).currentTable())
             return 0;
-        QTextList *list = MarkdownNormaliser::isRule(b) ? nullptr : b.textList();
+        // An empty item is written as nothing: a line after it is in no item of its.
+        QTextList *list = MarkdownNormaliser::isRule(b) || !showsSomething(b) ? nullptr : b.textList();
         if (!list || list->format().indent() >= bound)
             continue;
         bound = list->format().indent();
-        if (list->item(list->count() - 1).position() > block.position() &&
-            quoteOf(b.blockFormat()) <= quoteOf(format))
+        if (lastShownItem(list) > block.position() && quoteOf(b.blockFormat()) <= quoteOf(format))
             return bound;
     }
     return 0;
@@ -568,6 +578,29 @@ QTextCharFormat MarkdownNormaliser::textFormat(const QTextCharFormat &format)
     text.clearProperty(QTextFormat::ObjectType);
     text.clearProperty(QTextFormat::ObjectIndex);
     return text;
+}
+
+QTextCharFormat MarkdownNormaliser::typingFormat(const QTextCharFormat &before,
+                                                 const QTextCharFormat &current)
+{
+    QTextCharFormat typing = before.isImageFormat() ? textFormat(before) : current;
+    if (MarkdownWriter::isCodeFormat(typing)) {
+        if (isBold(typing))
+            typing.clearProperty(QTextFormat::FontWeight);
+        typing.clearProperty(QTextFormat::FontItalic);
+        typing.clearProperty(QTextFormat::FontStrikeOut);
+    }
+    return typing;
+}
+
+bool MarkdownNormaliser::isPlainText(const QTextBlock &block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (const QTextCharFormat c = it.fragment().charFormat();
+            c.isImageFormat() || c.isAnchor() || c.fontItalic() || c.fontStrikeOut() ||
+            MarkdownWriter::isCodeFormat(c) || isBold(c))
+            return false;
+    return true;
 }
 
 QTextCharFormat MarkdownNormaliser::headingCharFormat(int level)

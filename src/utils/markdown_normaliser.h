@@ -37,6 +37,14 @@ public:
     // `format` for text: without what makes it an image's (right after an image the caret's format is the
     // image's, and text inserted with it would save as copies of the image), its emphasis kept.
     static QTextCharFormat textFormat(const QTextCharFormat &format);
+    // The format to type with, given the format of the character before the caret and the editor's: right
+    // after an image that is the image's, and text typed with it would save as copies of the image; code
+    // holds no emphasis in markdown, and cleaned up after a typed character that would be an undo step of
+    // its own, which an undo takes back alone.
+    static QTextCharFormat typingFormat(const QTextCharFormat &before, const QTextCharFormat &current);
+    // Whether a block holds plain text only: no image, link, code or emphasis (bold without a heading's size
+    // is bold written in a heading, "# Top**a**").
+    static bool isPlainText(const QTextBlock &block);
     // The characters of a heading of `level` as Qt's reader gives them (0: of plain text).
     static QTextCharFormat headingCharFormat(int level);
     // A plain paragraph at the quote level of `format`.

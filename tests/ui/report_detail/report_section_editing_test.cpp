@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -207,6 +208,27 @@ TEST(ReportSectionEditing, ChunksLoadOnScrollAndUndoCannotDropThem)
     EXPECT_FALSE(saved.startsWith(u"# "_s));
 }
 
+// A list holding a line longer than a part is cut at a line inside it: loaded, the rest of the list goes on
+// with it rather than starting a list of its own, and a first part that holds the title alone shows the next.
+TEST(ReportSectionEditing, AListCutByALongLineLoadsAsOneList)
+{
+    const QString longLine = QString(u"Visit of the patient. "_s).repeated(2000).trimmed();
+    const QString body = u"# Findings\n\n- [ ] Intro\n- [ ] "_s + longLine + u"\n- [ ] Last."_s;
+    EditorFixture f(body);
+    QTextEdit *editor = f.editing->editor();
+    EXPECT_TRUE(editor->toPlainText().contains(u"Intro"_s));
+    // Select all loads whatever is left.
+    editor->selectAll();
+    ASSERT_FALSE(f.editing->hasMoreChunks());
+    QList<QTextList *> lists;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        if (b.textList() && !lists.contains(b.textList()))
+            lists << b.textList();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists.first()->count(), 3);
+    EXPECT_EQ(f.editing->assembledMarkdown(), body);
+}
+
 // Loading the next part is no step of the user's: undo and redo go on across it as if it had always been
 // there, and never take it away.
 TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)
@@ -288,6 +310,27 @@ TEST(ReportSectionEditing, HeadingOnlySectionKeepsItsHeading)
     EditorFixture f(u"# Only a title"_s);
     EXPECT_EQ(f.editing->editor()->toPlainText(), QString());
     EXPECT_EQ(f.editing->assembledMarkdown(), u"# Only a title"_s);
+}
+
+// The first heading is taken out of the text as the section's title only when it is plain text: one holding
+// marks of its own stays a line of the section, so that saving keeps them.
+TEST(ReportSectionEditing, AFirstHeadingSavesAsItOpenedWithOrWithoutMarks)
+{
+    const struct {
+        QString markdown;
+        QString title; // taken out of the text, or none
+    } cases[] = {
+        {u"# Plain title\n\nbody"_s, u"Plain title"_s},
+        {u"# Top**a**\n\nbody"_s, QString()},
+        {u"# Top **bold** end\n\nbody"_s, QString()},
+        {u"# Top *it*\n\nbody"_s, QString()},
+    };
+    for (const auto &[markdown, title] : cases) {
+        SCOPED_TRACE(markdown.toStdString());
+        EditorFixture f(markdown);
+        EXPECT_EQ(f.editing->heading(), title);
+        EXPECT_EQ(f.editing->assembledMarkdown(), markdown);
+    }
 }
 
 TEST(ReportSectionEditing, EditsSaveAsMarkdownAndCancelRestoresTheSection)

@@ -265,6 +265,35 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Return);
          },
          "[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d2 L1#0 marker 0 h0 q0] {b|}"},
+        // The empty items these leave are written as nothing: the line after them is under no item.
+        {"a rule pasted at the start of a numbered item",
+         [](Editor &e) {
+             e.paste(u"1. one\n2. two"_s);
+             e.key(Qt::Key_Home, Qt::ControlModifier);
+             e.paste(u"---"_s);
+         },
+         "[h0 q0 rule] \n[h0 q0] {one|}\n[list -4 d1 L0#0 marker 0 h0 q0] {two|}"},
+        {"a paragraph pasted into the last item, then a table after it",
+         [](Editor &e) {
+             e.click(u"Check list"_s);
+             e.type(u"tango"_s);
+             e.key(Qt::Key_Return);
+             e.key(Qt::Key_Up);
+             e.key(Qt::Key_End);
+             e.paste(u"# Heading one\n\ntext under"_s);
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+         },
+         "[list -1 d1 L0#0 marker 1 h0 q0] {tangoHeading one|}\n[h0 q0] {text under|}\ntable 2x2 LL\n"
+         "  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2|}"},
+        // Typed emphasised and cleaned up in a step of its own, undo took back only the clean-up.
+        {"a character typed into code after Italic, then undone",
+         [](Editor &e) {
+             e.paste(u"`oscar`"_s);
+             e.click(u"Italic"_s);
+             e.type(u"~"_s);
+             e.key(Qt::Key_Z, Qt::ControlModifier);
+         },
+         "[h0 q0] {oscar|c}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,6 +306,10 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
         Editor reopened(QString::fromStdString(saved));
         EXPECT_EQ(reopened.shape(), shape) << saved;
         EXPECT_EQ(reopened.saved(), saved);
+        // Every line stands as deep, and as far in, as it does once the saved text opens again.
+        EXPECT_EQ(markdown::describeDepths(*reopened.editing->documentToSave(), true).toStdString(),
+                  markdown::describeDepths(*first.editing->documentToSave(), true).toStdString())
+            << saved;
     }
 }
 

@@ -96,11 +96,13 @@ protected:
     }
 
 private:
-    // Right after an image the caret's format is the image's: what is typed there is text.
+    // What is typed goes in as text, never as an image or emphasised code (`typingFormat`).
     void typeAsText()
     {
-        if (QTextCursor cursor = textCursor(); !cursor.hasSelection() && cursor.charFormat().isImageFormat())
-            setCurrentCharFormat(Normaliser::textFormat(cursor.charFormat()));
+        const QTextCursor cursor = textCursor();
+        if (const QTextCharFormat typing = Normaliser::typingFormat(cursor.charFormat(), currentCharFormat());
+            !cursor.hasSelection() && typing != currentCharFormat())
+            setCurrentCharFormat(typing);
     }
 
     // Qt's Backspace with the caret at the start of an indented line lowers the indent, even when a
@@ -346,16 +348,8 @@ void ReportSectionEditing::setEditorContent()
     // The section's own title stays out of the editable text and goes back on save, as text: a title with
     // code, emphasis or a link stays a line of the section.
     const QTextBlock first = doc->begin();
-    const auto plainText = [](const QTextBlock &b) {
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (const QTextCharFormat c = it.fragment().charFormat(); c.isImageFormat() || c.isAnchor() ||
-                                                                      c.fontItalic() || c.fontStrikeOut() ||
-                                                                      MarkdownWriter::isCodeFormat(c))
-                return false;
-        return true;
-    };
     if (first.isValid() && first.blockFormat().headingLevel() == 1 && !first.text().trimmed().isEmpty() &&
-        plainText(first)) {
+        Normaliser::isPlainText(first)) {
         m_heading = first.text().trimmed();
         // The steps between take the line after the heading out of its list for a moment: cleaned up then,
         // the lists after it would be taken for lists that nest in nothing.
@@ -379,6 +373,9 @@ void ReportSectionEditing::setEditorContent()
     }
     // Undo must never reach back past what was loaded: an undone load would vanish on save.
     doc->setUndoRedoEnabled(true);
+    // A first part of the title alone leaves nothing to scroll, which is what loads the next part.
+    while (m_hasMore && doc->isEmpty())
+        appendChunks(1);
     // What was read is markdown's own shape: nothing to normalise.
     m_dirtyFrom = 0;
     m_dirtyTo = -1;
@@ -475,6 +472,9 @@ void ReportSectionEditing::appendChunks(int count)
             readMarkdown(part, m_chunks.at(k));
             end.insertFragment(QTextDocumentFragment(&part));
             ranges->append({from, end.position()});
+            // A part cut at a line inside a list goes on with that list, not a list of its own.
+            if (m_joins.value(k - 1) == u"\n"_s)
+                Commands::continueList(doc->findBlock(from));
             // The part's first line lands on the fresh block and takes its kind: a heading, a quote or code
             // there would show and save as text. Lists and tables bring their own.
             if (const QTextBlock head = part.begin(); !head.textList() && !QTextCursor(head).currentTable()) {
