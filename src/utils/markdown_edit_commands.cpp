@@ -388,6 +388,20 @@ void MarkdownEditCommands::continueList(const QTextBlock &head)
         list->add(item);
 }
 
+void MarkdownEditCommands::deleteSelection(QTextCursor &cursor)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (cursor.document()->isEmpty()) {
+        if (QTextList *list = cursor.currentList())
+            list->remove(cursor.block());
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(QTextCharFormat());
+        cursor.setCharFormat(QTextCharFormat());
+    }
+    cursor.endEditBlock();
+}
+
 bool MarkdownEditCommands::enterOnRule(QTextCursor &cursor)
 {
     const QTextBlock block = cursor.block();

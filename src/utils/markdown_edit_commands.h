@@ -39,6 +39,11 @@ public:
     // went in. Into code it goes as text; into a table's cell, blocks go in as the cell's one line.
     static void pasteMarkdown(QTextCursor &cursor, const QString &markdown);
 
+    // Deletes the selection as one edit. When nothing is left, the one line left is a plain one, as an empty
+    // section opens: Qt would leave it the kind of the selection's last line (an item, a quote), which shows
+    // but saves as nothing.
+    static void deleteSelection(QTextCursor &cursor);
+
     // Enter on a rule's line opens a paragraph below rather than a second rule; Backspace at the start of the
     // line below an empty rule takes the rule away rather than pulling the line into it. Each returns whether
     // it did so.

@@ -829,6 +829,19 @@ TEST(SectionEditorTyping, SelectAllThenBackspaceOrDeleteTakesEverything)
             e.key(Qt::Key_A, Qt::ControlModifier);
             e.key(key);
             EXPECT_EQ(e.text()->toPlainText(), QString());
+            // Nothing is left of the item or its quote either: the line shows as an empty section opens,
+            // which is what the save gives back.
+            const QTextBlock left = e.text()->document()->firstBlock();
+            EXPECT_EQ(left.textList(), nullptr);
+            EXPECT_EQ(left.blockFormat().indent(), 0);
+            EXPECT_EQ(quoteLevel(left), 0);
+            EXPECT_EQ(left.blockFormat().leftMargin(), 0);
+
+            // One undo gives it all back.
+            e.key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(e.text()->toPlainText(), u"Some text here.\n"_s);
+            ASSERT_NE(e.text()->document()->lastBlock().textList(), nullptr);
+            EXPECT_EQ(quoteLevel(e.text()->document()->lastBlock()), 1);
         }
         {
             // A paragraph under an item stands indented as deep as the item.

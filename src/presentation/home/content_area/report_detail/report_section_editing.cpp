@@ -116,7 +116,7 @@ private:
         const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier;
         if (!cursor.hasSelection() || !(backspace || del))
             return false;
-        cursor.removeSelectedText();
+        Commands::deleteSelection(cursor);
         setTextCursor(cursor);
         ensureCursorVisible();
         return true;
