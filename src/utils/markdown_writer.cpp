@@ -1283,8 +1283,11 @@ private:
     };
     Placement placement(const QTextBlock &b) const
     {
-        const int level = quoteLevel(b.blockFormat());
+        int level = quoteLevel(b.blockFormat());
         const size_t lists = openListsGoingOn(b);
+        // Qt's reader takes a rule out of its quote: one in a list begun in a quote is written in that quote.
+        if (lists > 0 && isRule(b.blockFormat()))
+            level = std::max(level, m_lists[lists - 1].quoteLevel);
         return {prefixIn(lists, level), lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0,
                 lists};
     }
@@ -1310,9 +1313,10 @@ private:
     // the depth of one it closed would read as part of that one.
     size_t openListsGoingOn(const QTextBlock &b) const
     {
-        // Nor can it go in a list begun in a quote it is not in.
+        // Nor can it go in a list begun in a quote it is not in, but for a rule, which no quote keeps.
         size_t quoted = 0;
-        while (quoted < m_lists.size() && m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()))
+        while (quoted < m_lists.size() &&
+               (m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()) || isRule(b.blockFormat())))
             ++quoted;
         return std::min(quoted, listsGoingOn(b));
     }

@@ -275,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item",
                   "- a\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
-        Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
+        Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
+        // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
+        Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
