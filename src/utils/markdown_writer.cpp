@@ -1345,6 +1345,9 @@ private:
                     std::none_of(m_lists.begin() + qsizetype(n), m_lists.end(),
                                  [this](const OpenList &open) { return holdsCode(open.list); })) {
                     m_placedDeep = true;
+                    // A rule holding text right after it goes in the next item's list, tight, as below.
+                    if (leadsToRuleWithText(b))
+                        m_ruleGoesUpTo = n;
                     return m_lists.size();
                 }
                 // A list that ends before the next item need not hold it: the block is better outside,

@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "- a\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
+        Construct{"text_after_a_rule_after_a_nested_paragraph_in_a_list_with_another_such_rule",
+                  "- a\n  - c\n\n    p\n  ***\n  2\n- p\n  ***\n  2\n- d"},
         // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
         Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
