@@ -1214,6 +1214,21 @@ private:
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
     }
 
+    // Whether `b` leads to a rule holding text past paragraphs, which go under the same item as it.
+    static bool leadsToRuleWithTextPastParagraphs(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && !isRule(next.blockFormat()) && !next.textList() &&
+               !isCode(next.blockFormat()) && next.blockFormat().headingLevel() == 0 &&
+               b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        for (; next.isValid() && isRule(next.blockFormat()); next = next.next())
+            if (!next.text().trimmed().isEmpty())
+                return true;
+        return false;
+    }
+
     // Whether the rule `b` was read in an item, where Qt's reader gives a rule the text after it: it stands
     // in a list itself (the reader hands a list it left pending to the rule), or after a line of an item or
     // one indented under an item. Text typed on a rule elsewhere is not its text in markdown.
@@ -1373,7 +1388,7 @@ private:
     // list loose), and the rule in the list around it, before any item that follows.
     bool placedForRuleWithText(const QTextBlock &b) const
     {
-        if (m_lists.size() < 2 || isCode(b.blockFormat()) || !leadsToRuleWithText(b) ||
+        if (m_lists.size() < 2 || isCode(b.blockFormat()) || !leadsToRuleWithTextPastParagraphs(b) ||
             std::any_of(m_lists.begin(), m_lists.end(),
                         [this](const OpenList &open) { return holdsCode(open.list); }))
             return false;

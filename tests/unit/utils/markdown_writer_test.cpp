@@ -278,6 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
         Construct{"text_after_a_rule_after_a_nested_paragraph_in_a_list_with_another_such_rule",
                   "- a\n  - c\n\n    p\n  ***\n  2\n- p\n  ***\n  2\n- d"},
+        Construct{"text_after_a_rule_after_nested_paragraphs_before_more_blocks",
+                  "- a\n  - c\n\n    p c\n\n    p\n  ***\n  2\n- ***\n  2\n-\xff d"},
         // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
         Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
