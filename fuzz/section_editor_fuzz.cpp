@@ -166,8 +166,20 @@ QStringList wordsOf(const QString &text)
 // after it lost its place) it is no longer required.
 struct Inserted {
     QString word;
-    QTextCursor range;
+    // Its ends, each a cursor of its own: a selection from one cell of a table into another is clamped by
+    // Qt to the cells' edges, and would lose the word's place.
+    QTextCursor start;
+    QTextCursor end;
     bool located = true;
+
+    QString text() const
+    {
+        QString text;
+        const QTextDocument *document = start.document();
+        for (int p = start.position(); p < end.position(); ++p)
+            text += document->characterAt(p);
+        return text;
+    }
 };
 
 // What one step may remove: the selection it replaces, or the character beside the caret.
@@ -176,6 +188,8 @@ struct Step {
     int to = -1;
     bool history = false; // an undo or redo, which can take out anything
     bool deletes = false;
+    // The step replaced the selection: over cells of a table, Qt empties each selected cell whole.
+    bool onSelection = false;
 };
 
 class KeptWords {
@@ -183,20 +197,31 @@ public:
     void add(QTextDocument *document, int from, int to, const QString &text)
     {
         for (const QString &word : wordsOf(text)) {
-            QTextCursor range(document);
-            range.setPosition(std::clamp(from, 0, document->characterCount() - 1));
-            range.setPosition(std::clamp(to, 0, document->characterCount() - 1), QTextCursor::KeepAnchor);
-            const bool located = range.selectedText().contains(word, Qt::CaseInsensitive);
-            m_words.push_back({word, range, located});
+            QTextCursor start(document);
+            start.setPosition(std::clamp(from, 0, document->characterCount() - 1));
+            QTextCursor end(document);
+            end.setPosition(std::clamp(to, 0, document->characterCount() - 1));
+            Inserted w{word, start, end};
+            w.located = w.text().contains(word, Qt::CaseInsensitive);
+            m_words.push_back(w);
         }
     }
 
-    // Before a step: where each word stood.
-    void before()
+    // Before a step: where each word stood, and whether it stood in a cell of the selection.
+    void before(const QTextCursor &selection)
     {
         m_spans.clear();
-        for (const Inserted &w : m_words)
-            m_spans.emplace_back(w.range.selectionStart(), w.range.selectionEnd());
+        m_inSelectedCells.clear();
+        QTextTable *table = selection.hasComplexSelection() ? selection.currentTable() : nullptr;
+        int row = 0, rows = 0, column = 0, columns = 0;
+        if (table)
+            selection.selectedTableCells(&row, &rows, &column, &columns);
+        for (const Inserted &w : m_words) {
+            m_spans.emplace_back(w.start.position(), w.end.position());
+            const QTextTableCell cell = table ? table->cellAt(w.start.position()) : QTextTableCell();
+            m_inSelectedCells.push_back(cell.isValid() && cell.row() >= row && cell.row() < row + rows &&
+                                        cell.column() >= column && cell.column() < column + columns);
+        }
     }
 
     void after(QTextDocument *document, const Step &step)
@@ -210,13 +235,14 @@ public:
                     kept.push_back(w);
                 continue;
             }
-            const bool there = w.range.document() == document &&
-                               w.range.selectedText().contains(w.word, Qt::CaseInsensitive);
+            const bool there =
+                w.start.document() == document && w.text().contains(w.word, Qt::CaseInsensitive);
             if (there) {
                 kept.push_back(w);
                 continue;
             }
-            const bool touched = step.from >= 0 && step.from <= end && step.to >= start;
+            const bool touched = (step.from >= 0 && step.from <= end && step.to >= start) ||
+                                 (step.onSelection && m_inSelectedCells[i]);
             if (step.history || touched)
                 continue;
             // Moved by the editor, or lost: it must still be somewhere.
@@ -238,6 +264,7 @@ public:
 private:
     std::vector<Inserted> m_words;
     std::vector<std::pair<int, int>> m_spans;
+    std::vector<bool> m_inSelectedCells;
 };
 
 void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size_t &i, KeptWords &kept,
@@ -267,7 +294,7 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
         Step step;
         // Text that goes in at the caret, in place of the selection.
         QString inserted;
-        kept.before();
+        kept.before(editor->textCursor());
         switch (op % 32) {
         case 0:
         case 1: {
@@ -444,9 +471,11 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
         if (!inserted.isEmpty()) {
             // Typing or pasting goes in at the caret, in place of the selection: a word it lands in is split.
             step = {at.first, at.second, false, at.first != at.second};
+            step.onSelection = selected && at == std::pair{from, to};
             kept.after(editor->document(), step);
             kept.add(editor->document(), at.first, editor->textCursor().position(), inserted);
         } else {
+            step.onSelection = selected && step.deletes && step.from == from && step.to == to;
             kept.after(editor->document(), step);
         }
         // FUZZ_TRACE=1 shows the document after each step, to see which step made a finding's shape.

@@ -29,7 +29,8 @@ int quoteOfParentItem(const QTextBlock &first)
     if (indent <= 1)
         return 0;
     for (QTextBlock b = first.previous(); b.isValid(); b = b.previous()) {
-        if (QTextList *list = b.textList()) {
+        // An empty item is written as nothing: the list nests in the item before it.
+        if (QTextList *list = b.textList(); list && !b.text().trimmed().isEmpty()) {
             if (list->format().indent() < indent)
                 return quoteOf(b.blockFormat());
             continue;
@@ -48,6 +49,22 @@ bool showsSomething(const QTextBlock &b)
     const QTextBlockFormat f = b.blockFormat();
     return !b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) ||
            f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || QTextCursor(b).currentTable();
+}
+
+// Whether `b`, a line of code, opens its fence: the writer puts lines of code one after another in one fence
+// while their quote, fence and language stay the same.
+bool opensFence(const QTextBlock &b)
+{
+    const QTextBlock before = b.previous();
+    if (!before.isValid() || !MarkdownNormaliser::isCode(before))
+        return true;
+    const QTextBlockFormat f = b.blockFormat();
+    const QTextBlockFormat p = before.blockFormat();
+    return quoteOf(f) != quoteOf(p) ||
+           f.stringProperty(QTextFormat::BlockCodeFence).left(1) !=
+               p.stringProperty(QTextFormat::BlockCodeFence).left(1) ||
+           f.stringProperty(QTextFormat::BlockCodeLanguage) !=
+               p.stringProperty(QTextFormat::BlockCodeLanguage);
 }
 
 bool isBold(const QTextCharFormat &c)
@@ -236,7 +253,8 @@ int nestedIndent(const QTextBlock &first)
     for (QTextBlock b = first.previous(); b.isValid() && bound > 1; b = b.previous()) {
         if (QTextCursor(b).currentTable())
             return 1;
-        QTextList *list = MarkdownNormaliser::isRule(b) ? nullptr : b.textList();
+        // An empty item is written as nothing: a list under it nests in the item before it, if any.
+        QTextList *list = MarkdownNormaliser::isRule(b) || !showsSomething(b) ? nullptr : b.textList();
         if (!list) {
             past = past || showsSomething(b);
             continue;
@@ -333,6 +351,25 @@ bool Pass::run(int from, int to)
             --n;
             continue;
         }
+        const bool emptyBeforeCode = b.length() == 1 && b.next().isValid() &&
+                                     MarkdownNormaliser::isCode(b.next()) && !opensFence(b.next());
+        if (code && opensFence(b) && (emptyBeforeCode || b.text().startsWith(QChar::LineSeparator))) {
+            // Markdown's reader drops the empty lines that open a fence: an empty line before the code
+            // stands outside it, as a line that shows nothing.
+            begin();
+            m_edit.setPosition(b.position());
+            if (b.length() > 1) {
+                // A break that opens the code parts its line: the empty part is looked at again.
+                m_edit.deleteChar();
+                m_edit.insertBlock(f, b.begin().fragment().charFormat());
+                ++lastBlock;
+                --n;
+                continue;
+            }
+            m_edit.setBlockFormat(MarkdownNormaliser::paragraphLike(f));
+            m_edit.setBlockCharFormat(QTextCharFormat());
+            continue;
+        }
         QTextTable *table = QTextCursor(b).currentTable();
         if (table && table->cellAt(b.position()).firstPosition() < b.position()) {
             // A cell is one line in markdown: a second line in it goes on after a space, but not
@@ -388,6 +425,12 @@ bool Pass::run(int from, int to)
     }
     fixLists(lists, firstBlock);
     indentsFollowNesting(firstBlock, lastBlock);
+    // A list the nesting moved (out of an item a table ended) may now stand between the items of a list as
+    // deep: that list is split there, and what follows placed again.
+    if (m_editing) {
+        fixLists(lists, firstBlock);
+        indentsFollowNesting(firstBlock, lastBlock);
+    }
     if (m_editing)
         m_edit.endEditBlock();
     return m_editing;
@@ -540,6 +583,12 @@ void MarkdownNormaliser::prepareForWriting(QTextDocument &document)
 bool MarkdownNormaliser::isRule(const QTextBlock &block)
 {
     return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+bool MarkdownNormaliser::showsNothing(const QTextDocument &document)
+{
+    const QTextBlock only = document.begin();
+    return document.blockCount() == 1 && only.length() == 1 && !isRule(only) && !isCode(only);
 }
 
 bool MarkdownNormaliser::isCode(const QTextBlock &block)

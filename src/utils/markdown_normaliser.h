@@ -29,6 +29,8 @@ public:
 
     // The pieces the editor's own commands share with the clean-up.
     static bool isRule(const QTextBlock &block);
+    // Whether `document` shows nothing: one empty line, and not a rule's or code's, which show without text.
+    static bool showsNothing(const QTextDocument &document);
     static bool isCode(const QTextBlock &block);
     // A block quoted `level` deep (0: not quoted), indented as Qt's reader indents each level of quote.
     static void setQuoteLevel(QTextBlockFormat &format, int level);

@@ -1138,8 +1138,42 @@ private:
                 return;
             }
             m_keepQuotes = place.quotesAround;
+            // Qt's reader gives a rule text only in an item of a tight list, from the paragraph right after
+            // it. With no item before it, the rule goes in an item of its own that opens with an empty
+            // heading, which shows nothing and, unlike a paragraph, leaves the rule to take the text. The
+            // reader leaves that item's list pending and hands it to the next block it makes: this is kept
+            // to a rule that a new list follows, written as the next item of the rule's, tightly, and to one
+            // read in an item that nothing after it shows. In an item, a ")" keeps it out of a list open at
+            // its depth, which the writer numbers with ".".
+            const QTextBlock listAfter = place.inItem ? QTextBlock() : firstItemAfter(b);
+            if (!b.text().trimmed().isEmpty() && (listAfter.isValid() || (readInItem(b) && !showsAfter(b)))) {
+                const bool parenOpen = m_lists.size() > place.lists && m_lists[place.lists].delimiter == u')';
+                // The list that follows, or the rule's own where nothing is open around it, gives the kind.
+                QTextList *kind = listAfter.isValid() ? listAfter.textList()
+                                  : place.inItem      ? nullptr
+                                                      : b.textList();
+                QString marker;
+                if (!kind)
+                    marker = u"1"_s + (parenOpen ? u'.' : u')');
+                else if (isNumbered(kind->format().style()))
+                    marker = u"1."_s;
+                else
+                    marker = delimiterOf(kind);
+                marker += u' ';
+                const QString hang = place.prefix + QString(marker.size(), u' ');
+                QStringList lines{place.prefix + marker + u'#', hang + u"***"_s};
+                lines += prefixed(
+                    inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked)
+                        .split(u'\n'),
+                    hang, hang);
+                if (listAfter.isValid())
+                    emitRuleInItem(lines); // the item follows with no blank line, in the same list
+                else
+                    emitBlock(Kind::Other, lines);
+                return;
+            }
             emitBlock(Kind::Other, {place.prefix + u"---"_s});
-            // Outside a list a rule holds no text: what was typed on it follows it as a paragraph.
+            // Elsewhere the text follows the rule as a paragraph, as the editor puts text typed on a rule.
             const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
                                             m_form.escapeAll, m_form.checked);
             if (!text.isEmpty()) {
@@ -1180,6 +1214,70 @@ private:
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
     }
 
+    // Whether `b` leads to a rule holding text past paragraphs, which go under the same item as it.
+    static bool leadsToRuleWithTextPastParagraphs(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && !isRule(next.blockFormat()) && !next.textList() &&
+               !isCode(next.blockFormat()) && next.blockFormat().headingLevel() == 0 &&
+               b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        for (; next.isValid() && isRule(next.blockFormat()); next = next.next())
+            if (!next.text().trimmed().isEmpty())
+                return true;
+        return false;
+    }
+
+    // Whether the rule `b` was read in an item, where Qt's reader gives a rule the text after it: it stands
+    // in a list itself (the reader hands a list it left pending to the rule), or after a line of an item or
+    // one indented under an item. Text typed on a rule elsewhere is not its text in markdown.
+    static bool readInItem(const QTextBlock &b)
+    {
+        const QTextBlock before = b.previous();
+        return b.textList() || (before.isValid() && (before.textList() || before.blockFormat().indent() > 0));
+    }
+
+    // The block after `b` that shows, when it is the first item of an unquoted list at the top, written
+    // as it stands.
+    static QTextBlock firstItemAfter(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            const QTextBlockFormat f = next.blockFormat();
+            if (next.text().trimmed().isEmpty() && !isCode(f) && !isRule(f) &&
+                b.document()->frameAt(next.position()) == root)
+                continue;
+            QTextList *list = next.textList();
+            if (list && !isRule(f) && !isCode(f) && list->itemNumber(next) == 0 &&
+                list->format().indent() == 1 && f.intProperty(QTextFormat::BlockQuoteLevel) == 0 &&
+                b.document()->frameAt(next.position()) == root)
+                return next;
+            return {};
+        }
+        return {};
+    }
+
+    // The last item of `list` before `b`.
+    static QTextBlock lastItemBefore(QTextList *list, const QTextBlock &b)
+    {
+        QTextBlock last;
+        for (int i = 0; i < list->count() && list->item(i).position() < b.position(); ++i)
+            last = list->item(i);
+        return last;
+    }
+
+    // Whether a block after `b` shows anything: text, code, a rule or a table.
+    static bool showsAfter(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next())
+            if (!next.text().trimmed().isEmpty() || isCode(next.blockFormat()) ||
+                isRule(next.blockFormat()) || b.document()->frameAt(next.position()) != root)
+                return true;
+        return false;
+    }
+
     static bool leadsToRuleWithText(const QTextBlock &b)
     {
         for (QTextBlock next = b.next(); next.isValid() && isRule(next.blockFormat()); next = next.next())
@@ -1196,12 +1294,17 @@ private:
         QString prefix;
         bool inItem;
         int quotesAround = 0; // the quotes the lists it is in began inside
+        size_t lists = 0;     // the open lists it goes in
     };
     Placement placement(const QTextBlock &b) const
     {
-        const int level = quoteLevel(b.blockFormat());
+        int level = quoteLevel(b.blockFormat());
         const size_t lists = openListsGoingOn(b);
-        return {prefixIn(lists, level), lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0};
+        // Qt's reader takes a rule out of its quote: one in a list begun in a quote is written in that quote.
+        if (lists > 0 && isRule(b.blockFormat()))
+            level = std::max(level, m_lists[lists - 1].quoteLevel);
+        return {prefixIn(lists, level), lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0,
+                lists};
     }
 
     // The lines' opening for a block in the first `lists` open lists, at quote level `level`.
@@ -1225,9 +1328,10 @@ private:
     // the depth of one it closed would read as part of that one.
     size_t openListsGoingOn(const QTextBlock &b) const
     {
-        // Nor can it go in a list begun in a quote it is not in.
+        // Nor can it go in a list begun in a quote it is not in, but for a rule, which no quote keeps.
         size_t quoted = 0;
-        while (quoted < m_lists.size() && m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()))
+        while (quoted < m_lists.size() &&
+               (m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()) || isRule(b.blockFormat())))
             ++quoted;
         return std::min(quoted, listsGoingOn(b));
     }
@@ -1256,6 +1360,9 @@ private:
                     std::none_of(m_lists.begin() + qsizetype(n), m_lists.end(),
                                  [this](const OpenList &open) { return holdsCode(open.list); })) {
                     m_placedDeep = true;
+                    // A rule holding text right after it goes in the next item's list, tight, as below.
+                    if (leadsToRuleWithText(b))
+                        m_ruleGoesUpTo = n;
                     return m_lists.size();
                 }
                 // A list that ends before the next item need not hold it: the block is better outside,
@@ -1281,7 +1388,7 @@ private:
     // list loose), and the rule in the list around it, before any item that follows.
     bool placedForRuleWithText(const QTextBlock &b) const
     {
-        if (m_lists.size() < 2 || isCode(b.blockFormat()) || !leadsToRuleWithText(b) ||
+        if (m_lists.size() < 2 || isCode(b.blockFormat()) || !leadsToRuleWithTextPastParagraphs(b) ||
             std::any_of(m_lists.begin(), m_lists.end(),
                         [this](const OpenList &open) { return holdsCode(open.list); }))
             return false;
@@ -1450,7 +1557,7 @@ private:
         // (a paragraph turns into an item), and a lone "-" under a paragraph makes that a heading.
         // An empty item that holds a list goes on its first item's line ("- - c"), as it was read.
         const QString first = quoteFirst ? lead + inner + marker : lead + marker + inner;
-        if (text.isEmpty() && !task) {
+        if (text.isEmpty() && !task && !code) {
             m_emptyItem = EmptyItem{m_lists.size(), m_out.size(), quote, first};
             return;
         }
@@ -1506,6 +1613,31 @@ private:
             lines = text.split(u'\n');
         }
         m_keepQuotes = quotesAround;
+        // An item that opens a list nested in an item of a list of code has the code's format only from
+        // the same hand-over one level up: it is written as the next item of the list of code, and an empty
+        // item of its own list under it (a blank line between, as an empty item cannot break into text)
+        // gives it that list. The reader leaves that list pending for the next block it makes, so this is
+        // kept to an item that nothing after it shows.
+        const size_t n = m_lists.size();
+        if (!code && !table && !task && !borrowed && !numbered && level == 0 && inner.isEmpty() &&
+            opening == first && n >= 2 && m_lists[n - 1].list == list && list->count() == 1 &&
+            isCode(b.blockFormat()) && m_last == Kind::ListItem && m_lastItemPath.size() == n - 1 &&
+            m_lastItemPath.back().list == m_lists[n - 2].list &&
+            lastItemBefore(m_lists[n - 2].list, b).isValid() &&
+            isCode(lastItemBefore(m_lists[n - 2].list, b).blockFormat()) && !showsAfter(b)) {
+            const OpenList &parent = m_lists[n - 2];
+            const QString parentLead = lead.left(lead.size() - parent.width);
+            QString parentMarker = isNumbered(parent.list->format().style()) ? u"1"_s : QString();
+            parentMarker += parent.delimiter + u' ';
+            const QString under = parentLead + QString(parentMarker.size(), u' ');
+            QStringList itemLines = prefixed(lines, parentLead + parentMarker, under);
+            itemLines << QString() << under + m_lists.back().delimiter;
+            emitBlock(Kind::ListItem, itemLines);
+            m_handOverAt = -1;
+            m_lastItemQuoted = false;
+            m_lastItemPath = m_lists;
+            return;
+        }
         QStringList itemLines = prefixed(lines, opening, hung);
         if (borrowed)
             itemLines << first.left(delimiterAt + 1);

@@ -66,10 +66,12 @@ void ForceEmailSetupPopup::follow()
     const bool wanted = loaded && settings->settings.email.isEmpty() && m_home && m_home->isVisible();
     if (wanted == isShown())
         return;
-    if (wanted)
+    if (wanted) {
         showVeil();
-    else
-        m_route->pop();
+        return;
+    }
+    m_route->pop();
+    Q_EMIT lifted();
 }
 
 void ForceEmailSetupPopup::showVeil()

@@ -17,7 +17,8 @@ class OverlayRoute;
 // dimmed veil over the window takes every click and key, with a window that leads to setting one up (or
 // to logging out); the keyboard stays on its two buttons. The veil holds only what lies beneath it: the
 // settings window that "Set Up Email" opens, and any window after it, opens above. It goes away by
-// itself once the account has an address, and with `home`.
+// itself once the account has an address, and with `home`. Nothing else is to open over it: the windows
+// that open by themselves (the invitations, the referral pop-up) wait for `lifted`.
 class ForceEmailSetupPopup final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ForceEmailSetupPopup)
@@ -34,6 +35,10 @@ public:
     QWidget *window() const;
     QPushButton *logoutButton() const { return m_logout; }
     QPushButton *setUpEmailButton() const { return m_setUp; }
+
+Q_SIGNALS:
+    // The account has an address now, or `home` went away: what waited for the veil may open.
+    void lifted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -77,9 +77,8 @@ ProtectedFilesWarningDialog::ProtectedFilesWarningDialog(const QStringList &file
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
-    auto *text = wrappingLabel(m_text, kContentWidth, t.bodyMedium(), t.color(t.text), content);
-    text->setFixedWidth(kContentWidth);
-    column->addWidget(text);
+    // At most the content's width: in a narrow window the text wraps within the room.
+    column->addWidget(wrappingLabel(m_text, kContentWidth, t.bodyMedium(), t.color(t.text), content));
 
     auto *box = new QFrame(content);
     box->setProperty("variant", u"listBox"_s);

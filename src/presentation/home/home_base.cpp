@@ -8,6 +8,7 @@
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/bind_email/force_email_setup_popup.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/file_upload/file_upload_window.h"
 #include "presentation/home/navigation_area/navigation_area_desktop.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -185,8 +188,35 @@ void HomeBase::showReferralDialog()
 {
     const auto *flags = std::get_if<ui::UIUpdatedState>(&m_scope.uiBloc()->state());
     const auto *settings = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
-    if (flags && flags->shouldPopupReferral && settings && settings->modules.referral)
-        NavigationDialogService::showReferralDialog(this, m_scope);
+    if (!flags || !flags->shouldPopupReferral || !settings || !settings->modules.referral)
+        return;
+    if (heldByEmailSetup()) {
+        m_referralWaiting = true;
+        return;
+    }
+    NavigationDialogService::showReferralDialog(this, m_scope);
+}
+
+bool HomeBase::heldByEmailSetup()
+{
+    auto *popup = findChild<ForceEmailSetupPopup *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!popup || !popup->isShown())
+        return false;
+    connect(popup, &ForceEmailSetupPopup::lifted, this, &HomeBase::openWaitingWindows, Qt::UniqueConnection);
+    return true;
+}
+
+void HomeBase::openWaitingWindows()
+{
+    const bool referral = std::exchange(m_referralWaiting, false);
+    const bool invitations = std::exchange(m_invitationsWaiting, false);
+    // Lifted because the shell went away (a sign-out): they are not for this session any more.
+    if (!isVisible())
+        return;
+    if (referral)
+        showReferralDialog();
+    if (invitations)
+        openInvitationWindow();
 }
 
 void HomeBase::trackUsage(QStringView eventName)
@@ -227,6 +257,17 @@ void HomeBase::onNotificationState()
     const auto *loaded = std::get_if<NotificationLoadedState>(&m_scope.notificationBloc()->state());
     // One window at a time: the open one follows the state, so another request only keeps it open.
     if (!loaded || !loaded->shouldPopInvitationWindow || invitationWindow())
+        return;
+    if (heldByEmailSetup()) {
+        m_invitationsWaiting = true;
+        return;
+    }
+    openInvitationWindow();
+}
+
+void HomeBase::openInvitationWindow()
+{
+    if (invitationWindow())
         return;
     m_invitationWindow = InvitationWindow::open(this, m_scope.notificationBloc(), m_scope.caseListBloc(),
                                                 m_scope.userSettingsBloc(), m_scope.errorHandlingService());

@@ -47,6 +47,11 @@ private:
     void showReferralDialog();
     void onCaseListState();
     void onNotificationState();
+    void openInvitationWindow();
+    // True while the forced e-mail set-up keeps the user out of the pages: the windows that open by
+    // themselves then wait until it lifts.
+    bool heldByEmailSetup();
+    void openWaitingWindows();
     void trackUsage(QStringView eventName);
 
     AppScope &m_scope;
@@ -61,6 +66,8 @@ private:
     bool m_narrow = false;
     // The referral pop-up waits for the shell's first paint: the page shows before the window over it.
     bool m_referralPending = true;
+    bool m_referralWaiting = false;
+    bool m_invitationsWaiting = false;
 };
 
 } // namespace vesparo

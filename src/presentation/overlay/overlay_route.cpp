@@ -294,7 +294,7 @@ QRect OverlayRoute::contentRect() const
         const QSize room = m_kind == OverlayKind::Dialog
                                ? area.size() - QSize(2 * kDialogInsetH, 2 * kDialogInsetV)
                                : area.size();
-        const int w = fit(hint.width(), m_content->minimumWidth(), m_content->maximumWidth(), room.width());
+        const int w = fit(hint.width(), ownMinimumWidth(), m_content->maximumWidth(), room.width());
         const int h =
             fit(heightFor(w), m_content->minimumHeight(), m_content->maximumHeight(), room.height());
         return QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
@@ -314,12 +314,35 @@ QRect OverlayRoute::contentRect() const
     return {};
 }
 
+int OverlayRoute::ownMinimumWidth() const
+{
+    if (m_narrowed && m_content->minimumWidth() == m_narrowed->to)
+        return m_narrowed->own;
+    return m_content->minimumWidth();
+}
+
+void OverlayRoute::narrowContentTo(int width)
+{
+    // A window's own width (a fixed or least one) gives way to a narrower room, as a preferred width
+    // would: its controls and text then share the room rather than scroll sideways out of view. The
+    // room only lowers it, and the window's own comes back when there is room for it again.
+    const int own = ownMinimumWidth();
+    if (own > width) {
+        m_narrowed = Narrowed{own, width};
+        m_content->setMinimumWidth(width);
+    } else if (m_narrowed) {
+        m_narrowed.reset();
+        m_content->setMinimumWidth(own);
+    }
+}
+
 void OverlayRoute::relayout()
 {
     if (auto *w = parentWidget())
         setGeometry(w->rect());
     const QRect placed = contentRect();
     if (m_frame && m_content) {
+        narrowContentTo(placed.width());
         // The frame scrolls only a content that does not fit it at its full width. Left to the frame, a bar
         // shown for a moment (a first layout before the fonts) narrowed the content, whose text then
         // wrapped onto another line and kept the bar for good (docs/qt-traps.md).

@@ -88,6 +88,8 @@ protected:
 
 private:
     QRect contentRect() const;
+    int ownMinimumWidth() const;
+    void narrowContentTo(int width);
     OverlayRoute *routeBelow() const;
     void slideIn();
     void settleDrag(int dragged);
@@ -101,6 +103,12 @@ private:
     QVariantAnimation *m_slide = nullptr;
     int m_slideOffset = 0; // how far the content is pushed out (down for sheets, left for drawers)
     std::optional<int> m_dragStartY;
+    // The content's own least width while the route holds it narrower, and the width it holds it at.
+    struct Narrowed {
+        int own;
+        int to;
+    };
+    std::optional<Narrowed> m_narrowed;
     bool m_animated = true;
 };
 

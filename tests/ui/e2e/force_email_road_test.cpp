@@ -2,13 +2,19 @@
 // real start-up against the local service; the keyboard cannot get past the pop-up to the pages beneath.
 #include "presentation/bind_email/force_email_setup_popup.h"
 #include "presentation/home/cases/create_case_window.h"
+#include "presentation/home/home_menu/referral/referral_window.h"
+#include "presentation/home/home_menu/settings/change_email_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
+#include "presentation/notification/invitation_window.h"
 #include "store/service_store.h"
 
 #include "support/screenshots.h"
 #include "ui/road_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +91,66 @@ TEST_P(ForceEmailRoadTest, TheKeyboardStaysOnThePopUpsButtonsAndNeverReachesTheP
     EXPECT_EQ(window->findChild<CreateCaseWindow *>(), nullptr);
     EXPECT_TRUE(popup()->isShown());
     EXPECT_EQ(window->overlay()->topRoute(), popup()->route());
+}
+
+// The demo user, whose pending invitations and referral pop-up open by themselves after sign-in, without an
+// address.
+class ForceEmailWaitingWindowsRoadTest : public test::RoadFixture {
+protected:
+    void seed() override
+    {
+        service.store().user(local::demoAccount().userId).email.clear();
+        QSettings().remove(u"NextReferralPopupTime"_s); // the referral pop-up is due
+    }
+    void TearDown() override
+    {
+        RoadFixture::TearDown();
+        QSettings().remove(u"NextReferralPopupTime"_s);
+    }
+
+    ForceEmailSetupPopup *popup() const { return window->findChild<ForceEmailSetupPopup *>(); }
+    template <typename T> bool opened() const
+    {
+        for (auto *route : window->overlay()->routes()) {
+            if (qobject_cast<T *>(route->content()) && !route->isFinished())
+                return true;
+        }
+        return false;
+    }
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+};
+
+TEST_F(ForceEmailWaitingWindowsRoadTest, TheWindowsThatOpenAfterSignInWaitUntilAnAddressIsSet)
+{
+    startApp({800, 800});
+    signIn(local::demoAccount());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(test::waitUntil([&] { return popup() && popup()->isShown(); }));
+    // Settled: the invitations and the modules that the two windows wait for have come in.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !service.journal().matching(u"users/{uid}/invitations"_s).isEmpty() &&
+               !service.journal().matching(u"users/{uid}/modules"_s).isEmpty();
+    }));
+    test::processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(window->overlay()->topRoute(), popup()->route()) << "nothing opened over the pop-up";
+    EXPECT_FALSE(opened<ReferralWindow>());
+    EXPECT_FALSE(opened<InvitationWindow>());
+
+    // The user sets up an address through the pop-up: then the windows open.
+    click(popup()->setUpEmailButton());
+    ASSERT_TRUE(test::waitUntil([&] { return dialog<SettingsWindow>() != nullptr; }));
+    ChangeEmailContentArea *change = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (change = dialog<SettingsWindow>()->changeEmailContent()); }));
+    const QString email = u"dana.again@demo.vesparo.test"_s;
+    QTest::keyClicks(change->newEmailField(), email);
+    click(change->sendCodeButton());
+    ASSERT_TRUE(test::waitUntil([&] { return service.store().emailCode(email).has_value(); }));
+    QTest::keyClicks(change->codeField(), *service.store().emailCode(email));
+    ASSERT_TRUE(test::waitUntil([&] { return change->verifyButton()->isEnabled(); }));
+    click(change->verifyButton());
+    ASSERT_TRUE(test::waitUntil([&] { return !popup()->isShown(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return opened<ReferralWindow>() && opened<InvitationWindow>(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ForceEmailRoadTest, ::testing::Values(1280, 800, 470),

@@ -36,7 +36,9 @@ QRect shown(const QWidget *part, const QWidget *window)
 // smaller than it asks to be. Empty when all is well.
 QString faults(const QList<QWidget *> &parts, QWidget *dialog, QWidget *window)
 {
-    const QRect box = shown(dialog, window).intersected(window->rect());
+    // What the user sees of the window: the part of it inside its frame's view, within the main window.
+    const QWidget *view = dialog->parentWidget() ? dialog->parentWidget() : dialog;
+    const QRect box = shown(dialog, window).intersected(shown(view, window)).intersected(window->rect());
     for (qsizetype i = 0; i < parts.size(); ++i) {
         auto *a = parts[i];
         const QString name =
@@ -44,7 +46,7 @@ QString faults(const QList<QWidget *> &parts, QWidget *dialog, QWidget *window)
         if (!a->isVisible())
             return name + u" is hidden"_s;
         if (!box.contains(shown(a, window)))
-            return name + u" is cut by the window's edge"_s;
+            return name + u" is cut off"_s;
         const int wanted =
             a->hasHeightForWidth() ? a->heightForWidth(a->width()) : a->minimumSizeHint().height();
         if (a->height() < wanted)

@@ -283,6 +283,21 @@ TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)
     }
 }
 
+// A first part that shows a line without text (a rule, an empty line of code) keeps it when the next part
+// loads after it.
+TEST(ReportSectionEditing, APartLoadedAfterALineWithoutTextKeepsThatLine)
+{
+    const QString longLine = QString(u"Visit of the patient. "_s).repeated(2000).trimmed();
+    for (const QString &first : {u"---"_s, u"```\n\n```"_s}) {
+        SCOPED_TRACE(first.toStdString());
+        const QString body = u"# Findings\n\n"_s + first + u"\n\n"_s + longLine + u"\n\nLast."_s;
+        EditorFixture f(body);
+        QTest::keyClick(f.editing->editor(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_FALSE(f.editing->hasMoreChunks());
+        EXPECT_EQ(f.editing->assembledMarkdown(), body);
+    }
+}
+
 // A part loaded later goes in on a fresh line, whose kind Qt's paste would give its first block.
 TEST(ReportSectionEditing, APartLoadedLaterKeepsTheKindOfItsFirstLine)
 {

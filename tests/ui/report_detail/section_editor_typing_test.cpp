@@ -265,6 +265,44 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Return);
          },
          "[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[list -1 d2 L1#0 marker 0 h0 q0] {b|}"},
+        // An empty item is written as nothing: the list under it nests in no item.
+        {"an item emptied above its nested list",
+         [](Editor &e) {
+             e.paste(u"- a\n  - b"_s);
+             e.key(Qt::Key_Up);
+             e.key(Qt::Key_End);
+             e.key(Qt::Key_Backspace);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {b|}"},
+        // The table ends the nested list, which then stands between the numbered items as deep as they.
+        {"a table pasted under an item a list nests in",
+         [](Editor &e) {
+             e.paste(u"1. one\n2. two"_s);
+             e.key(Qt::Key_Up);
+             e.paste(u"- a\n  - b"_s);
+             e.key(Qt::Key_Up);
+             e.paste(u"plain\n\nsecond"_s);
+             e.paste(u"| a | b |\n|---|---|\n| 1 | 2 |"_s);
+         },
+         "[list -4 d1 L0#0 marker 0 h0 q0] {oneaplain|}\n[h0 q0] {second|}\ntable 2x2 LL\n  cell {a|}\n"
+         "  cell {b|}\n  cell {1|}\n  cell {2|}\n[list -1 d1 L1#0 marker 0 h0 q0] {b|}\n"
+         "[list -4 d1 L2#0 marker 0 h0 q0] {two|}"},
+        // Markdown's reader drops the empty lines that open a fence: they stand before it, showing nothing.
+        {"Return at the start of a block of code",
+         [](Editor &e) {
+             e.paste(u"```\ncode\n```"_s);
+             e.key(Qt::Key_Home, Qt::ControlModifier);
+             e.key(Qt::Key_Return);
+             e.key(Qt::Key_Return);
+         },
+         "[h0 q0 code:] {code|c}"},
+        {"a break at the start of a block of code",
+         [](Editor &e) {
+             e.paste(u"```\ncode\n```"_s);
+             e.key(Qt::Key_Home, Qt::ControlModifier);
+             e.key(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "[h0 q0 code:] {code|c}"},
         // The empty items these leave are written as nothing: the line after them is under no item.
         {"a rule pasted at the start of a numbered item",
          [](Editor &e) {

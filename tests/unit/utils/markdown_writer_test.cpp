@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"code_opening_list_items", "- ```\n  a\n  b\n  ```\n- c"},
         Construct{"code_between_items_of_one_list", "- x\n\n  ```\n  a\n  ```\n- c"},
         Construct{"items_after_an_empty_item_of_code", "- ```\n\n- c\n- *d*"},
+        // An empty line that ends an item's code is an item of its own, which shows.
+        Construct{"empty_line_of_code_ending_an_item_before_a_table", "- ```\n  x\n\n| a |\n|---|"},
         // Qt hands an empty item's list to the item before it, and with it that item keeps the code's
         // block format in a list of its own; a paragraph right after such an empty item becomes an item.
         Construct{"item_given_its_list_by_an_empty_item_after_code", "- ```\n  c\n- x\n+"},
@@ -273,7 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item",
                   "- a\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
-        Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"}),
+        Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
+        Construct{"text_after_a_rule_after_a_nested_paragraph_in_a_list_with_another_such_rule",
+                  "- a\n  - c\n\n    p\n  ***\n  2\n- p\n  ***\n  2\n- d"},
+        Construct{"text_after_a_rule_after_nested_paragraphs_before_more_blocks",
+                  "- a\n  - c\n\n    p c\n\n    p\n  ***\n  2\n- ***\n  2\n-\xff d"},
+        // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
+        Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -349,6 +357,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Construct{"www_address_with_replacement_character", "www.a.b\xef\xbf\xbd&>`"},
                     Construct{"address_inside_a_links_text", "[x http\\://a.b and www\\.c.d](http://q)"},
                     Construct{"escaped_address_stays_text", "http\\://a.b and www\\.c.d and e\\@f.g"}),
+    [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
+
+// Where Qt's reader hands a list to a block that shows none (a rule), only what a reader shows must come
+// back: the description the writer itself is held to, and the text written again the same.
+class MarkdownShownRoundTrip : public testing::TestWithParam<Construct> {};
+
+TEST_P(MarkdownShownRoundTrip, ReadsBackShowingTheSame)
+{
+    QTextDocument first;
+    first.setMarkdown(QString::fromUtf8(GetParam().markdown), kMarkdownFeatures);
+    const QString written = MarkdownWriter::write(first);
+    QTextDocument second;
+    second.setMarkdown(written, kMarkdownFeatures);
+    EXPECT_EQ(vesparo::markdown::describe(second).toStdString(),
+              vesparo::markdown::describe(first).toStdString())
+        << "written:\n"
+        << written.toStdString();
+    EXPECT_EQ(MarkdownWriter::write(second).toStdString(), written.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, MarkdownShownRoundTrip,
+    testing::Values(
+        // Qt gives a rule the text after it only in an item of a tight list: one with no item before it is
+        // written in an item of its own.
+        Construct{"text_after_a_rule_after_a_paragraph_of_a_quoted_item", "- >p\n  ***\n  &\n  ***\n  &"},
+        Construct{"text_after_a_rule_under_an_empty_heading_in_an_item", "- #\n  ***\n  z"},
+        Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
+        // Qt hands the format of code on to an item nested under the next item of a list of code.
+        Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.

@@ -464,8 +464,8 @@ void ReportSectionEditing::appendChunks(int count)
             QTextCursor end(doc);
             end.movePosition(QTextCursor::End);
             // Markdown inserted at the end would merge its first block into the last one: start a fresh
-            // block.
-            if (!doc->toPlainText().isEmpty())
+            // block, unless nothing shows.
+            if (!Normaliser::showsNothing(*doc))
                 end.insertBlock(QTextBlockFormat(), QTextCharFormat());
             const int from = end.position();
             QTextDocument part;
