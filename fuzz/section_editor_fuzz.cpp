@@ -289,6 +289,8 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
         const uint8_t op = next();
         const auto [from, to] = selection();
         const bool selected = from != to;
+        // Over cells of a table Qt's selection start is the cells' edge, not where typing goes in.
+        const bool overCells = editor->textCursor().hasComplexSelection();
         // Where what is inserted goes: the selection, unless the step moves the caret first.
         std::pair<int, int> at{from, to};
         Step step;
@@ -473,7 +475,12 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
             step = {at.first, at.second, false, at.first != at.second};
             step.onSelection = selected && at == std::pair{from, to};
             kept.after(editor->document(), step);
-            kept.add(editor->document(), at.first, editor->textCursor().position(), inserted);
+            // Typed over cells, the text goes into the emptied cell the caret stands in.
+            int start = at.first;
+            if (QTextTable *table = editor->textCursor().currentTable();
+                overCells && step.onSelection && table)
+                start = table->cellAt(editor->textCursor().position()).firstPosition();
+            kept.add(editor->document(), start, editor->textCursor().position(), inserted);
         } else {
             step.onSelection = selected && step.deletes && step.from == from && step.to == to;
             kept.after(editor->document(), step);

@@ -377,10 +377,18 @@ bool Pass::run(int from, int to)
             // cell would open with a blank that its markdown does not keep.
             begin();
             const bool between = b.previous().length() > 1;
+            const Qt::Alignment alignment = b.previous().blockFormat().alignment();
             m_edit.setPosition(b.position() - 1);
             m_edit.deleteChar();
             if (between)
                 m_edit.insertText(u" "_s);
+            // The cell's alignment is its first line's: Qt's reader gives the text it puts on a second line
+            // none, and the joined line would take that.
+            if (m_edit.blockFormat().alignment() != alignment) {
+                QTextBlockFormat aligned;
+                aligned.setAlignment(alignment);
+                m_edit.mergeBlockFormat(aligned);
+            }
             --lastBlock;
             --n;
             continue;

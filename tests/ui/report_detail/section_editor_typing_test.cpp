@@ -611,6 +611,10 @@ TEST(SectionEditorTyping, TablesKeepTheirAlignmentsAndQuotes)
         {"a header alone", u"| A | B |\n|:-:|--:|"_s, "| A | B |\n| :-: | --: |"},
         {"a quoted table", u"> | A | B |\n> |---|--:|\n> | x | y |"_s,
          "> | A | B |\n> | --- | --: |\n> | x | y |"},
+        // After a quote Qt's reader puts the text of the first cell holding any on a second line of the
+        // cell, which has no alignment.
+        {"a first cell with text after a quote", u"> quoted\n\n|  |  |\n|--:|---|\n| x | y |"_s,
+         "|  |  |\n| --: | --- |\n| x | y |"},
     };
     const auto opened = [](const QString &table) {
         return std::make_unique<Editor>(u"# Findings\n\n"_s + table);
