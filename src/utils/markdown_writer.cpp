@@ -1589,13 +1589,30 @@ private:
         if (borrowed)
             opening[delimiterAt] = m_lastItemPath.back().delimiter;
         // Right after that empty item Qt reads a paragraph as the one item of a bulleted list, where an item
-        // written as one would nest under a list that shows nothing.
+        // written as one would nest under a list that shows nothing. That list stays pending after it, so a
+        // list nested under the item reads as nested when written after the paragraph.
         QString hung = rest;
-        if (m_handOverAt == m_out.size() && !code && !table && !task && !numbered && lead.isEmpty() &&
-            inner.isEmpty() && m_lists.size() == 1 && list->count() == 1 && !isCode(b.blockFormat()) &&
-            !(b.next().isValid() && b.next().textList())) {
+        const bool handedOn = m_handOverAt == m_out.size() && !code && !table && !task && !numbered &&
+                              inner.isEmpty() && level == 0 && list->count() == 1 && !isCode(b.blockFormat());
+        if (handedOn && lead.isEmpty() && m_lists.size() == 1 &&
+            !(b.next().isValid() && b.next().textList() &&
+              b.next().textList()->format().indent() <= indent)) {
             opening.clear();
             hung.clear();
+        }
+        // An item alone in a list nested under the item given its list, with nothing after it that shows:
+        // written as one it would make that empty item hold a list, and lose the hand-over. Written as that
+        // paragraph, an empty item of its own list after it gives it that list, one level down for the list
+        // Qt leaves pending.
+        if (handedOn && m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
+            m_lastItemPath.size() == 1 && !showsAfter(b)) {
+            QStringList itemLines = text.split(u'\n');
+            itemLines << QString() << QString(m_lists.back().delimiter);
+            emitBlock(Kind::ListItem, itemLines);
+            m_handOverAt = -1;
+            m_lastItemQuoted = false;
+            m_lastItemPath = m_lists;
+            return;
         }
         QStringList lines;
         if (code) {

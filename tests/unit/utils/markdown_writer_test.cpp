@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"item_given_its_list_by_an_empty_item_after_code", "- ```\n  c\n- x\n+"},
         Construct{"paragraph_after_an_item_given_its_list_after_code_and_a_rule",
                   "- ```\n  c\n- n\n- ***\n- x\n+\nz"},
+        // Qt keeps the empty item's list pending after it: a list after it reads one level deeper.
+        Construct{"list_after_a_paragraph_after_an_item_given_its_list_after_code",
+                  "- ```\n  c\n- x\n+\nz\n\n- y"},
+        Construct{"item_alone_under_an_item_given_its_list_after_code", "- ```\n  c\n- x\n+\nz\n\n-"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
