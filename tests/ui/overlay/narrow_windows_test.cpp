@@ -5,8 +5,8 @@
 #include "presentation/components/warning_dialog.h"
 #include "presentation/home/content_area/documents/organize_label_window.h"
 #include "presentation/home/home_base.h"
-#include "presentation/notification/invitation_window.h"
 #include "presentation/notification/invitation_item.h"
+#include "presentation/notification/invitation_window.h"
 #include "presentation/overlay/overlay_route.h"
 #include "teams/team_store.h"
 
@@ -50,8 +50,9 @@ QString faults(OverlayRoute *route, const QList<QRect> &controls, QWidget *windo
         return u"the window is %1 px wide in a room of %2"_s.arg(content.width()).arg(seen.width());
     for (qsizetype i = 0; i < controls.size(); ++i) {
         if (!seen.contains(controls[i]))
-            return u"control %1 at %2..%3 is out of view"_s.arg(i).arg(controls[i].left()).arg(
-                controls[i].right());
+            return u"control %1 at %2..%3 is out of view"_s.arg(i)
+                .arg(controls[i].left())
+                .arg(controls[i].right());
     }
     return {};
 }
@@ -133,7 +134,9 @@ TEST_P(NarrowWindowsTest, AWindowFitsTheRoomAndItsButtonsLieInView)
              QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, decline.center());
          },
          [&]() -> bool { return top<WarningDialog>() != nullptr; },
-         [&] { return QList<QRect>{of(top<WarningDialog>()->noButton()), of(top<WarningDialog>()->yesButton())}; },
+         [&] {
+             return QList<QRect>{of(top<WarningDialog>()->noButton()), of(top<WarningDialog>()->yesButton())};
+         },
          [&] {
              QTest::mouseClick(top<WarningDialog>()->noButton(), Qt::LeftButton);
              (void)test::waitUntil([&] { return top<InvitationWindow>() != nullptr; });
