@@ -3,6 +3,7 @@
 #include "utils/markdown_features.h"
 #include "utils/markdown_normaliser.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -58,6 +59,23 @@ void pasteIntoCell(QTextCursor &cursor, const QTextDocument &probe)
             cursor.insertText(text, merged);
         }
     }
+}
+
+// The delimiter of a numbered item ("." or ")"; nothing for a bullet): of the first item of `part`, and of
+// the last item of `before` behind the same indent and quote marks, which markdown reads as the same list
+// when the two delimiters are the same.
+bool sameDelimiter(const QString &before, const QString &part)
+{
+    static const QRegularExpression item(u"^((?:[ \\t]*>)*[ \\t]*)(?:[-*+]|\\d{1,9}([.)]))(?:[ \\t]|$)"_s,
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch head = item.match(part);
+    if (!head.hasMatch())
+        return true;
+    QString last;
+    for (QRegularExpressionMatchIterator it = item.globalMatch(before); it.hasNext();)
+        if (const QRegularExpressionMatch m = it.next(); m.captured(1) == head.captured(1))
+            last = m.captured(2);
+    return last == head.captured(2);
 }
 
 } // namespace
@@ -359,7 +377,7 @@ void MarkdownEditCommands::pasteMarkdown(QTextCursor &cursor, const QString &mar
     }
 }
 
-void MarkdownEditCommands::continueList(const QTextBlock &head)
+void MarkdownEditCommands::continueList(const QTextBlock &head, const QString &before, const QString &part)
 {
     // Past the empty lines between, which show nothing and end no list.
     const auto empty = [](const QTextBlock &b) {
@@ -370,20 +388,34 @@ void MarkdownEditCommands::continueList(const QTextBlock &head)
     QTextBlock first = head;
     while (empty(first))
         first = first.next();
-    QTextBlock before = first.isValid() ? first.previous() : QTextBlock();
-    while (empty(before))
-        before = before.previous();
-    QTextList *part = first.isValid() ? first.textList() : nullptr;
-    QTextList *list = before.isValid() ? before.textList() : nullptr;
-    if (!part || !list || part == list || part->item(0) != first ||
-        part->format().style() != list->format().style() ||
-        part->format().indent() != list->format().indent() ||
+    QTextList *own = first.isValid() ? first.textList() : nullptr;
+    if (!own || own->item(0) != first)
+        return;
+    const int depth = own->format().indent();
+    // Back past the lines of the items before: their text, code and quotes (which Qt's reader indents by the
+    // item's depth), their tables and the lists nested in them.
+    QTextBlock previous = first.previous();
+    while (previous.isValid()) {
+        QTextList *list = Normaliser::isRule(previous) ? nullptr : previous.textList();
+        const bool inItem = list ? list->format().indent() > depth
+                                 : empty(previous) || previous.blockFormat().indent() > 0 ||
+                                       QTextCursor(previous).currentTable();
+        if (!inItem)
+            break;
+        previous = previous.previous();
+    }
+    QTextList *list = previous.isValid() && !Normaliser::isRule(previous) ? previous.textList() : nullptr;
+    if (!list || list == own || list->format().style() != own->format().style() ||
+        list->format().indent() != depth ||
         first.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) !=
-            before.blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
+            previous.blockFormat().intProperty(QTextFormat::BlockQuoteLevel))
+        return;
+    // Numbers after "." and after ")" are two lists to markdown's reader, which Qt gives one style.
+    if (!sameDelimiter(before, part))
         return;
     QList<QTextBlock> items;
-    for (int i = 0; i < part->count(); ++i)
-        items << part->item(i);
+    for (int i = 0; i < own->count(); ++i)
+        items << own->item(i);
     for (const QTextBlock &item : std::as_const(items))
         list->add(item);
 }

@@ -50,10 +50,12 @@ public:
     static bool enterOnRule(QTextCursor &cursor);
     static bool backspaceUnderRule(QTextCursor &cursor);
 
-    // Makes the list that `head` begins go on with the list of the line before it, when both are of one kind,
-    // depth and quote: a part of a long text cut at a line inside a list, read alone, begins a list of its
-    // own.
-    static void continueList(const QTextBlock &head);
+    // Makes the list that `head` begins go on with the list it stands in when the part of a long text it
+    // came from (`part`) is read after the part before (`before`): read alone, a part cut inside a list
+    // (at a line, or at a blank line between its items) begins a list of its own. The list goes on where
+    // markdown's reader would read one: of one kind, depth, quote and delimiter, with nothing between but
+    // the lines of its items.
+    static void continueList(const QTextBlock &head, const QString &before, const QString &part);
 
     // What kind of line a block is, to give it back to the cursor's block after an edit merged it away: a
     // list goes away with its last item (a format naming it would then name nothing), so it is made again.

@@ -146,11 +146,15 @@ private:
     void sizesFollowHeading(const QTextBlock &b);
     void noEmphasisInCode(const QTextBlock &b);
     void fixLists(QList<QTextList *> &lists, int firstBlock);
-    void indentsFollowNesting(int firstBlock, int lastBlock);
+    void indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *> &lists);
 
     QTextDocument &m_doc;
     QTextCursor m_edit;
     bool m_editing = false;
+    // The blocks of the lists split here: a line between their items that stood in an item of the list
+    // before the split may stand in none now.
+    int m_splitFrom = std::numeric_limits<int>::max();
+    int m_splitTo = -1;
 };
 
 void Pass::plainCode(const QTextBlock &b)
@@ -244,15 +248,17 @@ int lastShownItem(QTextList *list)
 }
 
 // How deep the list that `first` begins nests as markdown writes it: one level under the item it nests in,
-// which is the nearest item before it in a less indented list; past a line that shows something, only in a
-// list that goes on after it, where the writer keeps that line in the item. A table ends every list.
+// which is the nearest item before it in a less indented list; past a line that shows something (a table
+// too), only in a list that goes on after it, where the writer keeps that line in the item.
 int nestedIndent(const QTextBlock &first)
 {
     int bound = first.textList()->format().indent();
     bool past = false; // past a line that shows something
     for (QTextBlock b = first.previous(); b.isValid() && bound > 1; b = b.previous()) {
-        if (QTextCursor(b).currentTable())
-            return 1;
+        if (QTextCursor(b).currentTable()) {
+            past = true;
+            continue;
+        }
         // An empty item is written as nothing: a list under it nests in the item before it, if any.
         QTextList *list = MarkdownNormaliser::isRule(b) || !showsSomething(b) ? nullptr : b.textList();
         if (!list) {
@@ -280,8 +286,9 @@ int continuationIndent(const QTextBlock &block)
         return 0;
     int bound = std::numeric_limits<int>::max();
     for (QTextBlock b = block.previous(); b.isValid() && bound > 1; b = b.previous()) {
+        // A table between items of a list is written in the item before it, and so is a line after it.
         if (QTextCursor(b).currentTable())
-            return 0;
+            continue;
         // An empty item is written as nothing: a line after it is in no item of its.
         QTextList *list = MarkdownNormaliser::isRule(b) || !showsSomething(b) ? nullptr : b.textList();
         if (!list || list->format().indent() >= bound)
@@ -297,7 +304,8 @@ int continuationIndent(const QTextBlock &block)
 // otherwise, and shows deeper than it reads back); an item has no indent of its own, which Qt adds to its
 // list's; a line that is no item stands as deep as the item it is written in. Parents come first, so that
 // a list nested in one moved goes with it.
-void Pass::indentsFollowNesting(int firstBlock, int lastBlock)
+// The lists it places join `lists`: one that now nests under another item goes in that item's quote.
+void Pass::indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *> &lists)
 {
     const auto inRun = [](const QTextBlock &b) {
         return (b.textList() && !MarkdownNormaliser::isRule(b)) || !showsSomething(b) ||
@@ -318,6 +326,8 @@ void Pass::indentsFollowNesting(int firstBlock, int lastBlock)
         }
         if (!list || list->item(0) != b)
             continue;
+        if (!lists.contains(list))
+            lists << list;
         if (const int indent = nestedIndent(b); indent != list->format().indent()) {
             begin();
             QTextListFormat f = list->format();
@@ -432,12 +442,13 @@ bool Pass::run(int from, int to)
             lists << list;
     }
     fixLists(lists, firstBlock);
-    indentsFollowNesting(firstBlock, lastBlock);
-    // A list the nesting moved (out of an item a table ended) may now stand between the items of a list as
-    // deep: that list is split there, and what follows placed again.
+    indentsFollowNesting(std::min(firstBlock, m_splitFrom), std::max(lastBlock, m_splitTo), lists);
+    // A list the nesting moved (out of an item a table ended, under an item a rule no longer ends) may now
+    // stand between the items of a list as deep, or under an item of another quote: that list is split
+    // there, or quoted, and what follows placed again.
     if (m_editing) {
         fixLists(lists, firstBlock);
-        indentsFollowNesting(firstBlock, lastBlock);
+        indentsFollowNesting(std::min(firstBlock, m_splitFrom), std::max(lastBlock, m_splitTo), lists);
     }
     if (m_editing)
         m_edit.endEditBlock();
@@ -509,6 +520,8 @@ void Pass::fixLists(QList<QTextList *> &lists, int firstBlock)
         // Qt's lists here have no first number: a numbered list split this way counts from 1 again, as the
         // markdown written for it reads back.
         const QTextListFormat format = list->format();
+        m_splitFrom = std::min(m_splitFrom, list->item(0).blockNumber());
+        m_splitTo = std::max(m_splitTo, rest.last().blockNumber());
         for (const QTextBlock &item : rest)
             leaveList(item);
         QTextCursor head(rest.first());

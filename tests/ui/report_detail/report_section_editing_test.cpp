@@ -1,4 +1,5 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
+#include "utils/markdown_features.h"
 #include "utils/markdown_section_text.h"
 #include "utils/markdown_writer.h"
 
@@ -208,25 +209,53 @@ TEST(ReportSectionEditing, ChunksLoadOnScrollAndUndoCannotDropThem)
     EXPECT_FALSE(saved.startsWith(u"# "_s));
 }
 
-// A list holding a line longer than a part is cut at a line inside it: loaded, the rest of the list goes on
-// with it rather than starting a list of its own, and a first part that holds the title alone shows the next.
-TEST(ReportSectionEditing, AListCutByALongLineLoadsAsOneList)
+// A list holding a line longer than a part is cut inside it, at a line or at a blank line between its
+// items: loaded, the rest of the list goes on with it rather than starting a list of its own (a numbered one
+// would count from 1 again), as it reads once saved. A first part that holds the title alone shows the next.
+TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
 {
     const QString longLine = QString(u"Visit of the patient. "_s).repeated(2000).trimmed();
-    const QString body = u"# Findings\n\n- [ ] Intro\n- [ ] "_s + longLine + u"\n- [ ] Last."_s;
-    EditorFixture f(body);
-    QTextEdit *editor = f.editing->editor();
-    EXPECT_TRUE(editor->toPlainText().contains(u"Intro"_s));
-    // Select all loads whatever is left.
-    editor->selectAll();
-    ASSERT_FALSE(f.editing->hasMoreChunks());
-    QList<QTextList *> lists;
-    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
-        if (b.textList() && !lists.contains(b.textList()))
-            lists << b.textList();
-    ASSERT_EQ(lists.size(), 1);
-    EXPECT_EQ(lists.first()->count(), 3);
-    EXPECT_EQ(f.editing->assembledMarkdown(), body);
+    const struct {
+        const char *name;
+        QString body;
+        QList<int> items; // of each list, in order
+    } cases[] = {
+        {"at a line", u"# Findings\n\n- [ ] Intro\n- [ ] "_s + longLine + u"\n- [ ] Last."_s, {3}},
+        {"at a blank line between numbered items",
+         u"# Findings\n\n1. Intro\n\n2. "_s + longLine + u"\n\n3. Last."_s,
+         {3}},
+        {"where another list begins",
+         u"# Findings\n\n1. Intro\n2. "_s + longLine + u"\n\n1) Last."_s,
+         {2, 1}},
+        {"after a paragraph that ends the list",
+         u"# Findings\n\n- Intro\n\n"_s + longLine + u"\n\n- Last."_s,
+         {1, 1}},
+    };
+    // The items of each list, in order.
+    const auto items = [](const QTextDocument &doc) {
+        QList<QTextList *> lists;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.textList() && !lists.contains(b.textList()))
+                lists << b.textList();
+        QList<int> counts;
+        for (QTextList *list : std::as_const(lists))
+            counts << list->count();
+        return counts;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f(c.body);
+        QTextEdit *editor = f.editing->editor();
+        EXPECT_TRUE(editor->toPlainText().contains(u"Intro"_s));
+        // Select all loads whatever is left.
+        editor->selectAll();
+        ASSERT_FALSE(f.editing->hasMoreChunks());
+        EXPECT_EQ(items(*editor->document()), c.items);
+        // Saved and read whole, the lists are those the editor showed.
+        QTextDocument saved;
+        readMarkdown(saved, f.editing->assembledMarkdown());
+        EXPECT_EQ(items(saved), c.items);
+    }
 }
 
 // Loading the next part is no step of the user's: undo and redo go on across it as if it had always been

@@ -73,6 +73,13 @@ QTextBlock blockWith(const QTextDocument &doc, const QString &text)
     return {};
 }
 
+void caretAtEndOf(Editor &e, const QString &text)
+{
+    QTextCursor end(blockWith(*e.text()->document(), text));
+    end.movePosition(QTextCursor::EndOfBlock);
+    e.text()->setTextCursor(end);
+}
+
 int quoteLevel(const QTextBlock &b) { return b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel); }
 
 // Each edit leaves the document in a shape markdown can write, and the saved section opens again as the
@@ -274,7 +281,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Backspace);
          },
          "[list -1 d1 L0#0 marker 0 h0 q0] {b|}"},
-        // The table ends the nested list, which then stands between the numbered items as deep as they.
+        // Markdown keeps the table, and the list after it, in the numbered item: the numbered list goes on.
         {"a table pasted under an item a list nests in",
          [](Editor &e) {
              e.paste(u"1. one\n2. two"_s);
@@ -286,7 +293,7 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
          },
          "[list -4 d1 L0#0 marker 0 h0 q0] {oneaplain|}\n[h0 q0] {second|}\ntable 2x2 LL\n  cell {a|}\n"
          "  cell {b|}\n  cell {1|}\n  cell {2|}\n[list -1 d1 L1#0 marker 0 h0 q0] {b|}\n"
-         "[list -4 d1 L2#0 marker 0 h0 q0] {two|}"},
+         "[list -4 d1 L0#1 marker 0 h0 q0] {two|}"},
         // Markdown's reader drops the empty lines that open a fence: they stand before it, showing nothing.
         {"Return at the start of a block of code",
          [](Editor &e) {
@@ -323,6 +330,33 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
          },
          "[list -1 d1 L0#0 marker 1 h0 q0] {tangoHeading one|}\n[h0 q0] {text under|}\ntable 2x2 LL\n"
          "  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2|}"},
+        // Markdown keeps a table between items of a list in the item before it, and the lines after it too.
+        {"text after a table pasted into a numbered item",
+         [](Editor &e) {
+             e.paste(u"1. one\n   - n\n\n   | a | b |\n   |---|---|\n   | 1 | 2 |\n\n   after\n2. two"_s);
+             caretAtEndOf(e, u"after"_s);
+             e.type(u" it"_s);
+         },
+         "[list -4 d1 L0#0 marker 0 h0 q0] {one|}\n[list -1 d2 L1#0 marker 0 h0 q0] {n|}\ntable 2x2 LL\n"
+         "  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2|}\n[h0 q0] {after it|}\n[list -4 d1 L0#1 marker 0 "
+         "h0 q0] {two|}"},
+        // The rule ends the list above: the quoted list below nests nowhere, and the list nested in its
+        // item goes in the item's quote.
+        {"a rule pasted before a quoted list nested in an item",
+         [](Editor &e) {
+             e.paste(u"- a\n\n  > - b\n\n  - c"_s);
+             caretAtEndOf(e, u"a"_s);
+             e.paste(u"---"_s);
+         },
+         "[list -1 d1 L0#0 marker 0 h0 q0] {a|}\n[h0 q0 rule] \n[list -1 d1 L1#0 marker 0 h0 q1] {b|}\n"
+         "[list -1 d2 L2#0 marker 0 h0 q1] {c|}"},
+        {"a character typed on a rule's line, then undone",
+         [](Editor &e) {
+             e.paste(u"---"_s);
+             e.type(u"]"_s);
+             e.key(Qt::Key_Z, Qt::ControlModifier);
+         },
+         "[h0 q0 rule] "},
         // Typed emphasised and cleaned up in a step of its own, undo took back only the clean-up.
         {"a character typed into code after Italic, then undone",
          [](Editor &e) {

@@ -70,13 +70,14 @@ protected:
         }
         if (deleteSelection(event) || handleAroundRule(event))
             return;
-        typeAsText();
+        typeAsText(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) ? QString()
+                                                                                  : event->text());
         QTextEdit::keyPressEvent(event);
     }
 
     void inputMethodEvent(QInputMethodEvent *event) override
     {
-        typeAsText();
+        typeAsText(event->commitString());
         QTextEdit::inputMethodEvent(event);
     }
 
@@ -96,10 +97,14 @@ protected:
     }
 
 private:
-    // What is typed goes in as text, never as an image or emphasised code (`typingFormat`).
-    void typeAsText()
+    // What is typed goes in as text, never as an image or emphasised code (`typingFormat`), nor on a rule's
+    // line: on a line opened after it in a step of its own (an undo would take back only the clean-up's
+    // move).
+    void typeAsText(const QString &text)
     {
-        const QTextCursor cursor = textCursor();
+        QTextCursor cursor = textCursor();
+        if (!text.isEmpty() && text.at(0).isPrint() && Commands::enterOnRule(cursor))
+            setTextCursor(cursor);
         if (const QTextCharFormat typing = Normaliser::typingFormat(cursor.charFormat(), currentCharFormat());
             !cursor.hasSelection() && typing != currentCharFormat())
             setCurrentCharFormat(typing);
@@ -241,13 +246,9 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     connect(doc, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         if (m_normalising)
             return;
-        if (m_dirtyFrom > m_dirtyTo) {
-            m_dirtyFrom = from;
-            m_dirtyTo = from + added;
-        } else {
-            m_dirtyFrom = std::min(m_dirtyFrom, from);
-            m_dirtyTo = std::max(m_dirtyTo, from + added);
-        }
+        const bool clean = m_dirtyFrom > m_dirtyTo;
+        m_dirtyFrom = clean ? from : std::min(m_dirtyFrom, from);
+        m_dirtyTo = clean ? from + added : std::max(m_dirtyTo, from + added);
     });
     // Told once an edit is complete, whatever made it (keys, the toolbar, a paste, a drop, an input method).
     connect(doc, &QTextDocument::contentsChanged, this, &ReportSectionEditing::normaliseEdit);
@@ -472,9 +473,8 @@ void ReportSectionEditing::appendChunks(int count)
             readMarkdown(part, m_chunks.at(k));
             end.insertFragment(QTextDocumentFragment(&part));
             ranges->append({from, end.position()});
-            // A part cut at a line inside a list goes on with that list, not a list of its own.
-            if (m_joins.value(k - 1) == u"\n"_s)
-                Commands::continueList(doc->findBlock(from));
+            // A part cut inside a list goes on with that list, not a list of its own.
+            Commands::continueList(doc->findBlock(from), m_chunks.at(k - 1), m_chunks.at(k));
             // The part's first line lands on the fresh block and takes its kind: a heading, a quote or code
             // there would show and save as text. Lists and tables bring their own.
             if (const QTextBlock head = part.begin(); !head.textList() && !QTextCursor(head).currentTable()) {
