@@ -393,13 +393,13 @@ void MarkdownEditCommands::continueList(const QTextBlock &head, const QString &b
         return;
     const int depth = own->format().indent();
     // Back past the lines of the items before: their text, code and quotes (which Qt's reader indents by the
-    // item's depth), their tables and the lists nested in them.
+    // item's depth) and the lists nested in them. A table, in an item or not, shows no sign of which: the
+    // list stops there.
     QTextBlock previous = first.previous();
     while (previous.isValid()) {
         QTextList *list = Normaliser::isRule(previous) ? nullptr : previous.textList();
-        const bool inItem = list ? list->format().indent() > depth
-                                 : empty(previous) || previous.blockFormat().indent() > 0 ||
-                                       QTextCursor(previous).currentTable();
+        const bool inItem =
+            list ? list->format().indent() > depth : empty(previous) || previous.blockFormat().indent() > 0;
         if (!inItem)
             break;
         previous = previous.previous();
