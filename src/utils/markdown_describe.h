@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 #include <vector>
 
@@ -198,7 +199,17 @@ private:
         const bool shown = hasText || code || rule;
         QTextList *const textList = b.textList();
         QTextList *list = rule ? nullptr : textList;
+        // The line is built in place, numbers too: a section has a line for every block, on every save.
         QString out;
+        if (shown) {
+            out.reserve(64);
+            out += u'[';
+        }
+        const auto number = [&out](qint64 n) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            out += QLatin1String(digits, end);
+        };
         if (list) {
             const QTextListFormat listFormat = list->format();
             const int indent = listFormat.indent();
@@ -224,30 +235,41 @@ private:
                 const auto depth = std::count_if(m_lists.begin(), m_lists.end(), [this](const auto &open) {
                     return m_ids.contains(open.first);
                 });
-                const QString style =
-                    m_anyBullet.contains(list) ? u"bullet"_s : QString::number(listFormat.style());
-                out = u"[list "_s + style + u" d"_s + QString::number(depth) + u" L"_s +
-                      QString::number(m_ids.value(list)) + u'#' + QString::number(list->itemNumber(b)) +
-                      u" marker "_s + QString::number(int(f.marker())) + u' ';
+                out += u"list "_s;
+                if (m_anyBullet.contains(list))
+                    out += u"bullet"_s;
+                else
+                    number(listFormat.style());
+                out += u" d"_s;
+                number(depth);
+                out += u" L"_s;
+                number(m_ids.value(list));
+                out += u'#';
+                number(list->itemNumber(b));
+                out += u" marker "_s;
+                number(int(f.marker()));
+                out += u' ';
             }
         } else if (shown) {
             // A block that shows nothing (an empty line between items) ends no list.
             m_lists.clear();
         }
         if (shown) {
-            if (out.isEmpty())
-                out = u"["_s;
             // Qt can read a heading inside a list item (a lazy line under a dash) but reads no heading
             // written inside one: "- ## x" is a heading outside the list. Such a heading is written as the
             // item's text.
-            out += u"h"_s + QString::number(textList ? 0 : f.headingLevel()) + u" q"_s +
-                   QString::number(f.intProperty(QTextFormat::BlockQuoteLevel));
+            out += u'h';
+            number(textList ? 0 : f.headingLevel());
+            out += u" q"_s;
+            number(f.intProperty(QTextFormat::BlockQuoteLevel));
             if (code)
                 out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
             if (rule)
                 out += u" rule"_s;
+            out += u"] "_s;
             // Written as the item's text, such a heading shows the bold written inside it.
-            m_out << out + u"] "_s + describeRuns(b, f.headingLevel() > 0 && !textList, m_formats);
+            out += describeRuns(b, f.headingLevel() > 0 && !textList, m_formats);
+            m_out << out;
         }
         const bool item = textList && !rule;
         if (shown || item)
