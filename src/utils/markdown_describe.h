@@ -12,99 +12,149 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
+#include <unordered_map>
 #include <vector>
 
 namespace vesparo::markdown {
 
+// How the runs of one character format read, told once per format of a document: a document holds few
+// formats, shared by its fragments. Keyed by the format's index in the document, and whether in a heading.
+struct RunFormat {
+    bool image = false;
+    QString key;    // an image's address and title
+    QString alt;    // an image's alt text, once
+    QString format; // text's markers
+    QString bare;   // blanks' markers
+};
+using RunFormats = std::unordered_map<qint64, RunFormat>;
+
+inline RunFormat runFormat(const QTextCharFormat &c, bool inHeading)
+{
+    using namespace Qt::StringLiterals;
+    RunFormat out;
+    if (c.isImageFormat()) {
+        const QTextImageFormat image = c.toImageFormat();
+        out.image = true;
+        out.key = image.name() + u" \""_s + image.stringProperty(QTextFormat::ImageTitle) + u'"';
+        out.alt = image.stringProperty(QTextFormat::ImageAltText);
+        return out;
+    }
+    // A heading's runs are bold with its size, and bold written inside it shows no more; outside a
+    // heading (a heading's format in a cell or an item, which markdown cannot hold) that bold shows,
+    // but on code, which the reader gives no emphasis, as the editor leaves it.
+    const bool code = c.fontFixedPitch() || (c.hasProperty(QTextFormat::FontFamilies) &&
+                                             c.fontFamilies().toStringList().contains(u"monospace"_s));
+    if (c.fontWeight() >= QFont::DemiBold && !inHeading &&
+        !(code && c.hasProperty(QTextFormat::FontSizeAdjustment)))
+        out.format += u'b';
+    if (c.fontItalic())
+        out.format += u'i';
+    if (c.fontStrikeOut())
+        out.format += u's';
+    // A blank is no emphasis, and where a link begins or ends around blanks does not show.
+    out.bare = code ? u"c"_s : QString();
+    if (code)
+        out.format += u'c';
+    if (c.isAnchor())
+        out.format += u" a="_s + c.anchorHref();
+    return out;
+}
+
 // The runs of a block, character by character, merged where they read alike. Markdown cannot say that a
 // blank is bold or struck ("**a **" is no emphasis), nor start or end a block with blanks or line breaks:
 // blanks carry only code, and the block's own leading and trailing blanks and breaks do not count.
-inline QString describeRuns(const QTextBlock &b, bool inHeading)
+inline QString describeRuns(const QTextBlock &b, bool inHeading, RunFormats &formats)
 {
     using namespace Qt::StringLiterals;
     struct Run {
         QString text;
         QString format;
     };
-    QList<Run> runs;
-    auto add = [&](QChar ch, const QString &format) {
-        if (!runs.isEmpty() && runs.back().format == format)
-            runs.back().text += ch;
+    std::vector<Run> runs;
+    // Text is added a stretch of one format at a time: a section describes on every save.
+    auto add = [&](QStringView text, const QString &format) {
+        if (!runs.empty() && runs.back().format == format)
+            runs.back().text += text;
         else
-            runs.append({QString(ch), format});
+            runs.push_back({text.toString(), format});
     };
     QString pendingImage; // one image whose alt text Qt split into runs
     QString pendingKey;
     auto flushImage = [&] {
         if (!pendingImage.isEmpty())
-            runs.append({pendingImage, u"img"_s});
+            runs.push_back({pendingImage, u"img"_s});
         pendingImage.clear();
         pendingKey.clear();
     };
+    const auto blank = [](QChar ch) { return ch == u' ' || ch == u'\t'; };
     for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat c = it.fragment().charFormat();
-        if (c.isImageFormat()) {
+        const QTextFragment fragment = it.fragment();
+        const qint64 index = qint64(fragment.charFormatIndex()) * 2 + (inHeading ? 1 : 0);
+        auto known = formats.find(index);
+        if (known == formats.end())
+            known = formats.emplace(index, runFormat(fragment.charFormat(), inHeading)).first;
+        const RunFormat &f = known->second;
+        if (f.image) {
             // Runs of one address and title side by side are one image whose alt text Qt split.
-            const QTextImageFormat image = c.toImageFormat();
-            const QString key =
-                image.name() + u" \""_s + image.stringProperty(QTextFormat::ImageTitle) + u'"';
-            QString alt;
-            for (int i = 0; i < it.fragment().length(); ++i)
-                alt += image.stringProperty(QTextFormat::ImageAltText);
-            if (key != pendingKey) {
+            if (f.key != pendingKey) {
                 flushImage();
-                pendingKey = key;
-                pendingImage = key + u' ';
+                pendingKey = f.key;
+                pendingImage = f.key + u' ';
             }
-            pendingImage += alt;
+            pendingImage += f.alt.repeated(fragment.length());
             continue;
         }
         flushImage();
-        QString format;
-        // A heading's runs are bold with its size, and bold written inside it shows no more; outside a
-        // heading (a heading's format in a cell or an item, which markdown cannot hold) that bold shows,
-        // but on code, which the reader gives no emphasis, as the editor leaves it.
-        const bool code = c.fontFixedPitch() || c.fontFamilies().toStringList().contains(u"monospace"_s);
-        if (c.fontWeight() >= QFont::DemiBold && !inHeading &&
-            !(code && c.hasProperty(QTextFormat::FontSizeAdjustment)))
-            format += u'b';
-        if (c.fontItalic())
-            format += u'i';
-        if (c.fontStrikeOut())
-            format += u's';
-        // A blank is no emphasis, and where a link begins or ends around blanks does not show.
-        const QString bare = code ? u"c"_s : QString();
-        if (code)
-            format += u'c';
-        if (c.isAnchor())
-            format += u" a="_s + c.anchorHref();
-        for (const QChar ch : it.fragment().text())
-            add(ch, ch == u' ' || ch == u'\t' ? bare : format);
+        const QString &format = f.format;
+        const QString &bare = f.bare;
+        const QString text = fragment.text();
+        // Plain text and its blanks read alike: the fragment is one stretch.
+        if (format == bare) {
+            add(text, format);
+            continue;
+        }
+        for (qsizetype i = 0; i < text.size();) {
+            const bool blanks = blank(text.at(i));
+            qsizetype end = i + 1;
+            while (end < text.size() && blank(text.at(end)) == blanks)
+                ++end;
+            add(QStringView(text).sliced(i, end - i), blanks ? bare : format);
+            i = end;
+        }
     }
     flushImage();
     // Blanks and line breaks that open or close the block, outside code.
     const auto edge = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == QChar(0x2028); };
-    while (!runs.isEmpty() && runs.front().format != u"img"_s && !runs.front().format.startsWith(u'c')) {
-        Run &r = runs.front();
+    size_t first = 0;
+    while (first < runs.size() && runs[first].format != u"img"_s && !runs[first].format.startsWith(u'c')) {
+        Run &r = runs[first];
         qsizetype begin = 0;
         while (begin < r.text.size() && edge(r.text.at(begin)))
             ++begin;
         r.text.remove(0, begin);
         if (!r.text.isEmpty())
             break;
-        runs.removeFirst();
+        ++first;
     }
-    while (!runs.isEmpty() && runs.back().format != u"img"_s && !runs.back().format.startsWith(u'c')) {
-        Run &r = runs.back();
-        while (!r.text.isEmpty() && edge(r.text.back()))
-            r.text.chop(1);
+    size_t last = runs.size();
+    while (last > first && runs[last - 1].format != u"img"_s && !runs[last - 1].format.startsWith(u'c')) {
+        Run &r = runs[last - 1];
+        qsizetype end = r.text.size();
+        while (end > 0 && edge(r.text.at(end - 1)))
+            --end;
+        r.text.truncate(end);
         if (!r.text.isEmpty())
             break;
-        runs.removeLast();
+        --last;
     }
+    qsizetype size = 0;
+    for (size_t i = first; i < last; ++i)
+        size += runs[i].text.size() + runs[i].format.size() + 3;
     QString out;
-    for (const Run &r : runs)
-        out += u'{' + r.text + u'|' + r.format + u'}';
+    out.reserve(size);
+    for (size_t i = first; i < last; ++i)
+        out += u'{' + runs[i].text + u'|' + runs[i].format + u'}';
     return out;
 }
 
@@ -135,16 +185,34 @@ public:
     }
 
 private:
-    QString block(const QTextBlock &b)
+    // Blocks that show nothing (empty lines, an empty item) are not told, but still end or keep lists.
+    void block(const QTextBlock &b)
     {
         using namespace Qt::StringLiterals;
         const QTextBlockFormat f = b.blockFormat();
-        QString out = u"["_s;
+        const QString blockText = b.text();
+        const bool hasText =
+            !std::all_of(blockText.begin(), blockText.end(), [](QChar c) { return c.isSpace(); });
         // A rule is never an item, though Qt hands an empty item's list to a rule before it.
         const bool rule = f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
-        QTextList *list = rule ? nullptr : b.textList();
+        const bool code = f.hasProperty(QTextFormat::BlockCodeFence);
+        const bool shown = hasText || code || rule;
+        QTextList *const textList = b.textList();
+        QTextList *list = rule ? nullptr : textList;
+        // The line is built in place, numbers too: a section has a line for every block, on every save.
+        QString out;
+        if (shown) {
+            out.reserve(64);
+            out += u'[';
+        }
+        const auto number = [&out](qint64 n) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            out += QLatin1String(digits, end);
+        };
         if (list) {
-            const int indent = list->format().indent();
+            const QTextListFormat listFormat = list->format();
+            const int indent = listFormat.indent();
             while (!m_lists.empty() && m_lists.back().first != list && m_lists.back().second >= indent)
                 m_lists.pop_back();
             if (m_lists.empty() || m_lists.back().first != list) {
@@ -152,37 +220,60 @@ private:
                 // the second one's bullet, and with it its style, may change.
                 const size_t depth = m_lists.size();
                 if (m_lastWasItem && depth < m_lastItemPath.size() && m_lastItemPath[depth].first != list &&
-                    list->format().style() > QTextListFormat::ListDecimal)
+                    listFormat.style() > QTextListFormat::ListDecimal)
                     m_anyBullet.insert(list);
                 m_lists.push_back({list, indent});
             }
             // Lists are numbered as they show: an empty item Qt keeps (or drops) names no list.
-            if (!m_ids.contains(list) && !b.text().trimmed().isEmpty())
-                m_ids.insert(list, int(m_ids.size()));
-            if (!b.text().trimmed().isEmpty())
+            if (hasText) {
+                if (!m_ids.contains(list))
+                    m_ids.insert(list, int(m_ids.size()));
                 m_lastItemPath = m_lists;
-            // Nesting counts the lists that show: the list of an empty item Qt dropped holds nothing.
-            const auto depth = std::count_if(m_lists.begin(), m_lists.end(),
-                                             [this](const auto &open) { return m_ids.contains(open.first); });
-            const QString style =
-                m_anyBullet.contains(list) ? u"bullet"_s : QString::number(list->format().style());
-            out += u"list "_s + style + u" d"_s + QString::number(depth) + u" L"_s +
-                   QString::number(m_ids.value(list)) + u'#' + QString::number(list->itemNumber(b)) +
-                   u" marker "_s + QString::number(int(f.marker())) + u' ';
-        } else if (!b.text().trimmed().isEmpty() || f.hasProperty(QTextFormat::BlockCodeFence) || rule) {
+            }
+            if (shown) {
+                // Nesting counts the lists that show: the list of an empty item Qt dropped holds nothing.
+                const auto depth = std::count_if(m_lists.begin(), m_lists.end(), [this](const auto &open) {
+                    return m_ids.contains(open.first);
+                });
+                out += u"list "_s;
+                if (m_anyBullet.contains(list))
+                    out += u"bullet"_s;
+                else
+                    number(listFormat.style());
+                out += u" d"_s;
+                number(depth);
+                out += u" L"_s;
+                number(m_ids.value(list));
+                out += u'#';
+                number(list->itemNumber(b));
+                out += u" marker "_s;
+                number(int(f.marker()));
+                out += u' ';
+            }
+        } else if (shown) {
             // A block that shows nothing (an empty line between items) ends no list.
             m_lists.clear();
         }
-        // Qt can read a heading inside a list item (a lazy line under a dash) but reads no heading written
-        // inside one: "- ## x" is a heading outside the list. Such a heading is written as the item's text.
-        out += u"h"_s + QString::number(b.textList() ? 0 : f.headingLevel()) + u" q"_s +
-               QString::number(f.intProperty(QTextFormat::BlockQuoteLevel));
-        if (f.hasProperty(QTextFormat::BlockCodeFence))
-            out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
-        if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-            out += u" rule"_s;
-        // Written as the item's text, such a heading shows the bold written inside it.
-        return out + u"] "_s + describeRuns(b, f.headingLevel() > 0 && !b.textList());
+        if (shown) {
+            // Qt can read a heading inside a list item (a lazy line under a dash) but reads no heading
+            // written inside one: "- ## x" is a heading outside the list. Such a heading is written as the
+            // item's text.
+            out += u'h';
+            number(textList ? 0 : f.headingLevel());
+            out += u" q"_s;
+            number(f.intProperty(QTextFormat::BlockQuoteLevel));
+            if (code)
+                out += u" code:"_s + f.stringProperty(QTextFormat::BlockCodeLanguage);
+            if (rule)
+                out += u" rule"_s;
+            out += u"] "_s;
+            // Written as the item's text, such a heading shows the bold written inside it.
+            out += describeRuns(b, f.headingLevel() > 0 && !textList, m_formats);
+            m_out << out;
+        }
+        const bool item = textList && !rule;
+        if (shown || item)
+            m_lastWasItem = item;
     }
 
     void frame(QTextFrame *frame)
@@ -206,24 +297,13 @@ private:
                         // its bold says nothing, as a heading's does not.
                         for (auto ci = cell.begin(); !ci.atEnd(); ++ci)
                             if (ci.currentBlock().isValid())
-                                text += describeRuns(ci.currentBlock(), r == 0);
+                                text += describeRuns(ci.currentBlock(), r == 0, m_formats);
                         m_out << u"  cell "_s + text;
                     }
             } else if (QTextFrame *child = it.currentFrame()) {
                 this->frame(child);
             } else {
-                const QTextBlock b = it.currentBlock();
-                const QString text = block(b);
-                const bool shown =
-                    !b.text().trimmed().isEmpty() ||
-                    b.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
-                    b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
-                if (shown)
-                    m_out << text;
-                const bool item = b.textList() && !b.blockFormat().hasProperty(
-                                                      QTextFormat::BlockTrailingHorizontalRulerWidth);
-                if (shown || item)
-                    m_lastWasItem = item;
+                block(it.currentBlock());
             }
         }
     }
@@ -234,6 +314,7 @@ private:
     bool m_lastWasItem = false;
     QSet<QTextList *> m_anyBullet;
     QHash<QTextList *, int> m_ids;
+    RunFormats m_formats;
 };
 
 inline QString describe(const QTextDocument &doc) { return Describer().describe(doc); }

@@ -385,6 +385,12 @@ private:
     // Markers still wanted stay open in their order; the others close, and what is new opens inside.
     void transitionWithBlanks(const std::vector<Marker> &wanted, const QString &leading)
     {
+        // Nothing opens or closes between fragments of the same markers, as between most plain text.
+        if (!m_marks.splitLinks && wanted == m_open) {
+            blanks(m_pendingBlanks + leading);
+            m_pendingBlanks.clear();
+            return;
+        }
         std::vector<Marker> ordered;
         for (const Marker &m : m_open)
             if (std::find(wanted.begin(), wanted.end(), m) != wanted.end())
@@ -660,7 +666,41 @@ private:
     void plain(QStringView text)
     {
         QString out;
+        out.reserve(text.size() + text.size() / 8 + 8);
+        // Characters that no rule below touches, written as they stand.
+        const auto ordinary = [this](QChar c) {
+            switch (c.unicode()) {
+            case u'\\':
+            case u'*':
+            case u'`':
+            case u'[':
+            case u']':
+            case u'~':
+            case u'_':
+            case u'<':
+            case u'&':
+            case u'|':
+            case u'.':
+            case u':':
+            case u'@':
+            case kLineSeparator.unicode():
+                return false;
+            default:
+                return !(m_marks.escapeAll && isAsciiPunctuation(c));
+            }
+        };
         for (qsizetype i = 0; i < text.size(); ++i) {
+            // A stretch of them goes in at once: a section's text is mostly words.
+            if (!(m_lineStart && out.isEmpty() && !isCell())) {
+                qsizetype end = i;
+                while (end < text.size() && ordinary(text.at(end)))
+                    ++end;
+                if (end > i) {
+                    out += text.sliced(i, end - i);
+                    i = end - 1;
+                    continue;
+                }
+            }
             const QChar c = text.at(i);
             const QChar prev = i > 0 ? text.at(i - 1) : (m_out.isEmpty() ? QChar(u' ') : m_out.back());
             const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar(u' ');
@@ -991,13 +1031,17 @@ QString inlineText(const QTextBlock &block, InlineWriter::Context context, bool 
                    bool escapeAll = false, bool checked = true)
 {
     QString first;
-    bool links = false;
-    for (auto it = block.begin(); !it.atEnd() && !links; ++it)
-        links = it.fragment().charFormat().isAnchor();
+    // Asked only when it comes to cutting links: most blocks read back in the first form.
+    const auto hasLinks = [&block] {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                return true;
+        return false;
+    };
     for (const int round : {0, 1, 2}) {
         const bool separators = round > 0;
         const bool splitLinks = round == 2;
-        if (splitLinks && !links)
+        if (splitLinks && !hasLinks())
             break;
         for (int kind = 0; kind < 15; ++kind) {
             const int marks5 = kind % 5;
@@ -1914,25 +1958,29 @@ private:
 
 // How far Qt indents each block's list, which the description leaves out: a list read back less indented
 // shows, though it nests alike.
-QString listIndents(const QTextDocument &document)
+std::vector<int> listIndents(const QTextDocument &document)
 {
-    QString out;
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-        out += QString::number(b.textList() ? b.textList()->format().indent() : 0) + u' ';
+    std::vector<int> out;
+    out.reserve(size_t(document.blockCount()));
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextList *list = b.textList();
+        out.push_back(list ? list->format().indent() : 0);
+    }
     return out;
 }
 
 // The first form of `document` that reads back into what it shows (`shown`), with its lists as far
 // indented if any form keeps them so, read into `back`; the plain form when none reads back. Each block's
 // text is already the first of its forms that reads back alone, but where the blocks stand to each other
-// can still be read otherwise.
-QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back)
+// can still be read otherwise. `same`: whether `back` shows what `document` does, as told when it was read.
+QString written(const QTextDocument &document, const QString &shown, std::unique_ptr<QTextDocument> &back,
+                bool &same)
 {
     // Each way to place blocks, and then each again with every punctuation character escaped.
     static constexpr DocumentWriter::Form forms[] = {{true, false, false}, {false, false, false},
                                                      {true, true, false},  {true, false, true},
                                                      {false, false, true}, {true, true, true}};
-    const QString indents = listIndents(document);
+    const std::vector<int> indents = listIndents(document);
     struct Tried {
         QString text;
         std::unique_ptr<QTextDocument> read;
@@ -1956,17 +2004,19 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
             continue;
         auto read = std::make_unique<QTextDocument>();
         readMarkdown(*read, text);
-        const bool same = markdown::describe(*read) == shown;
-        if (same && listIndents(*read) == indents) {
+        const bool shows = markdown::describe(*read) == shown;
+        if (shows && listIndents(*read) == indents) {
             back = std::move(read);
+            same = true;
             return text;
         }
-        tried.push_back({std::move(text), std::move(read), same});
+        tried.push_back({std::move(text), std::move(read), shows});
     }
     auto chosen = std::find_if(tried.begin(), tried.end(), [](const Tried &t) { return t.same; });
     if (chosen == tried.end())
         chosen = tried.begin();
     back = std::move(chosen->read);
+    same = chosen->same;
     return std::move(chosen->text);
 }
 
@@ -1997,14 +2047,16 @@ QString MarkdownWriter::write(const QTextDocument &document)
             DocumentWriter(plain).write(read) == text)
             return text;
     }
+    // Each text is described once, when it is read back: `same` tells what that showed.
     std::unique_ptr<QTextDocument> back;
-    text = written(document, shown, back);
-    if (markdown::describe(*back) != shown)
+    bool same = false;
+    text = written(document, shown, back, same);
+    if (!same)
         return text;
     for (int round = 0; round < 4; ++round) {
         std::unique_ptr<QTextDocument> next;
-        QString again = written(*back, shown, next);
-        if (again == text || markdown::describe(*next) != shown)
+        QString again = written(*back, shown, next, same);
+        if (again == text || !same)
             break;
         text = std::move(again);
         back = std::move(next);
@@ -2014,7 +2066,9 @@ QString MarkdownWriter::write(const QTextDocument &document)
 
 bool MarkdownWriter::isCodeFormat(const QTextCharFormat &format)
 {
-    return format.fontFixedPitch() || format.fontFamilies().toStringList().contains(u"monospace"_s);
+    // Asked of every fragment several times over: the families' list is built only where a format has one.
+    return format.fontFixedPitch() || (format.hasProperty(QTextFormat::FontFamilies) &&
+                                       format.fontFamilies().toStringList().contains(u"monospace"_s));
 }
 
 } // namespace vesparo
