@@ -1267,6 +1267,31 @@ private:
         return last;
     }
 
+    // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
+    // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
+    // (written as the paragraph that takes the list) with nothing after it, or one level deeper (handing
+    // on in turn) with nothing after it or one that takes part again.
+    static bool handOverGoesOn(const QTextBlock &b, int indent)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && next.text().trimmed().isEmpty() && !isCode(next.blockFormat()) &&
+               !isRule(next.blockFormat()) && b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        if (!next.isValid() || b.document()->frameAt(next.position()) != root)
+            return false;
+        const QTextBlockFormat f = next.blockFormat();
+        QTextList *list = next.textList();
+        if (!list || isRule(f) || isCode(f) || quoteLevel(f) > 0 ||
+            f.marker() != QTextBlockFormat::MarkerType::NoMarker || list->count() != 1 ||
+            isNumbered(list->format().style()))
+            return false;
+        const int deeper = list->format().indent();
+        if (deeper == indent)
+            return !showsAfter(next);
+        return deeper == indent + 1 && (!showsAfter(next) || handOverGoesOn(next, deeper));
+    }
+
     // Whether a block after `b` shows anything: text, code, a rule or a table.
     static bool showsAfter(const QTextBlock &b)
     {
@@ -1603,13 +1628,27 @@ private:
         // An item alone in a list nested under the item given its list, with nothing after it that shows:
         // written as one it would make that empty item hold a list, and lose the hand-over. Written as that
         // paragraph, an empty item of its own list after it gives it that list, one level down for the list
-        // Qt leaves pending.
-        if (handedOn && m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
-            m_lastItemPath.size() == 1 && !showsAfter(b)) {
+        // Qt leaves pending. That empty item hands its list on in turn: the items after it that take part
+        // in the hand-overs are all written so, each list left open making the next one level deeper.
+        if (handedOn &&
+            ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
+              m_lastItemPath.size() == 1) ||
+             (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
+            (!showsAfter(b) || handOverGoesOn(b, indent))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);
+            m_handOverAt = m_out.size();
+            m_handOverIndent = indent;
+            m_lastItemQuoted = false;
+            m_lastItemPath = m_lists;
+            return;
+        }
+        // The one item of a list as deep as the one such an empty item handed on is that paragraph itself.
+        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent && !showsAfter(b)) {
+            emitBlock(Kind::ListItem, text.split(u'\n'));
             m_handOverAt = -1;
+            m_handOverIndent = 0;
             m_lastItemQuoted = false;
             m_lastItemPath = m_lists;
             return;
@@ -1651,6 +1690,7 @@ private:
             itemLines << QString() << under + m_lists.back().delimiter;
             emitBlock(Kind::ListItem, itemLines);
             m_handOverAt = -1;
+            m_handOverIndent = 0;
             m_lastItemQuoted = false;
             m_lastItemPath = m_lists;
             return;
@@ -1660,6 +1700,7 @@ private:
             itemLines << first.left(delimiterAt + 1);
         emitBlock(Kind::ListItem, itemLines, code, apart);
         m_handOverAt = borrowed ? m_out.size() : -1;
+        m_handOverIndent = 0;
         m_lastItemQuoted = opening.contains(u'>');
         m_lastItemPath = m_lists;
     }
@@ -1909,6 +1950,7 @@ private:
     };
     std::optional<EmptyItem> m_emptyItem;
     qsizetype m_handOverAt = -1; // the length of the text after an item given its list by an empty item
+    int m_handOverIndent = 0;    // the depth, in Qt's indents, of the list the last such empty item handed on
     CodeRun m_code;
 };
 
