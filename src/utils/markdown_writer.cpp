@@ -1269,7 +1269,7 @@ private:
 
     // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
     // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
-    // (written as the paragraph that takes the list) with nothing after it, or one level deeper (handing
+    // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
     // on in turn) with nothing after it or one that takes part again.
     static bool handOverGoesOn(const QTextBlock &b, int indent)
     {
@@ -1288,8 +1288,18 @@ private:
             return false;
         const int deeper = list->format().indent();
         if (deeper == indent)
-            return !showsAfter(next);
+            return !listOrRuleAfter(next);
         return deeper == indent + 1 && (!showsAfter(next) || handOverGoesOn(next, deeper));
+    }
+
+    // Whether a list item or a rule follows `b`: the lists Qt leaves open make lists after them deeper, and
+    // nothing else.
+    static bool listOrRuleAfter(const QTextBlock &b)
+    {
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next())
+            if (next.textList() || isRule(next.blockFormat()))
+                return true;
+        return false;
     }
 
     // Whether a block after `b` shows anything: text, code, a rule or a table.
@@ -1644,8 +1654,9 @@ private:
             m_lastItemPath = m_lists;
             return;
         }
-        // The one item of a list as deep as the one such an empty item handed on is that paragraph itself.
-        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent && !showsAfter(b)) {
+        // The one item of a list as deep as the one such an empty item handed on is that paragraph itself,
+        // where no list after it reads deeper for the lists left open.
+        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent && !listOrRuleAfter(b)) {
             emitBlock(Kind::ListItem, text.split(u'\n'));
             m_handOverAt = -1;
             m_handOverIndent = 0;

@@ -241,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Each such empty item leaves one more list open, so every list after it reads one level deeper.
         Construct{"items_alone_under_items_given_their_lists_one_after_another",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz"},
+        Construct{"paragraph_after_items_given_their_lists_one_after_another",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\ny\n\nq\n\n# h"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
