@@ -1629,11 +1629,16 @@ private:
         QString hung = rest;
         const bool handedOn = m_handOverAt == m_out.size() && !code && !table && !task && !numbered &&
                               inner.isEmpty() && level == 0 && list->count() == 1 && !isCode(b.blockFormat());
-        if (handedOn && lead.isEmpty() && m_lists.size() == 1 &&
+        // Under items around both, the paragraph goes under them, as deep as the item given its list.
+        const bool besideHanded =
+            m_lists.size() == m_lastItemPath.size() && indent == m_lastItemPath.back().indent &&
+            std::equal(m_lists.begin(), m_lists.end() - 1, m_lastItemPath.begin(),
+                       [](const OpenList &mine, const OpenList &before) { return mine.list == before.list; });
+        if (handedOn && besideHanded &&
             !(b.next().isValid() && b.next().textList() &&
               b.next().textList()->format().indent() <= indent)) {
-            opening.clear();
-            hung.clear();
+            opening = lead;
+            hung = lead;
         }
         // An item alone in a list nested under the item given its list, with nothing after it that shows:
         // written as one it would make that empty item hold a list, and lose the hand-over. Written as that
