@@ -1616,8 +1616,8 @@ private:
         }
         // Further on, a list of its own takes that format only by the same hand-over: the item is written in
         // the list of code before it, and an empty item of its own list after it gives it that list.
-        const bool borrowed = !code && !table && inner.isEmpty() && opening == first &&
-                              m_last == Kind::ListItem && m_lastItemPath.size() == m_lists.size() &&
+        const bool borrowed = !code && !table && opening == first && m_last == Kind::ListItem &&
+                              m_lastItemPath.size() == m_lists.size() &&
                               takesCodeFrom(b, m_lastItemPath.back().list) &&
                               m_lastItemPath.back().delimiter != m_lists.back().delimiter;
         const qsizetype delimiterAt = lead.size() + marker.indexOf(m_lists.back().delimiter);

@@ -244,6 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty item opening the text leaves its list open too: all after it reads one level deeper.
         Construct{"paragraph_after_an_item_given_its_list_after_code_all_nested",
                   "-\na\n- ```\n  -\n- e\n+\nz"},
+        // A quote opening the list's first item goes in each item, and the hand-over with it.
+        Construct{"item_given_its_list_after_code_in_a_list_opened_by_a_quote",
+                  "- >a\n\n  b\n- ```\n  -\n- x\n+"},
         Construct{"paragraph_after_items_given_their_lists_one_after_another",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\ny\n\nq\n\n# h"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
