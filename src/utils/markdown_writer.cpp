@@ -1143,10 +1143,11 @@ private:
             // heading, which shows nothing and, unlike a paragraph, leaves the rule to take the text. The
             // reader leaves that item's list pending and hands it to the next block it makes: this is kept
             // to a rule that a new list follows, written as the next item of the rule's, tightly, and to one
-            // read in an item that nothing after it shows. In an item, a ")" keeps it out of a list open at
-            // its depth, which the writer numbers with ".".
+            // read in an item that nothing but headings follow. In an item, a ")" keeps it out of a list open
+            // at its depth, which the writer numbers with ".".
             const QTextBlock listAfter = place.inItem ? QTextBlock() : firstItemAfter(b);
-            if (!b.text().trimmed().isEmpty() && (listAfter.isValid() || (readInItem(b) && !showsAfter(b)))) {
+            if (!b.text().trimmed().isEmpty() &&
+                (listAfter.isValid() || (readInItem(b) && !showsPastHeadings(b)))) {
                 const bool parenOpen = m_lists.size() > place.lists && m_lists[place.lists].delimiter == u')';
                 // The list that follows, or the rule's own where nothing is open around it, gives the kind.
                 QTextList *kind = listAfter.isValid() ? listAfter.textList()
@@ -1311,6 +1312,20 @@ private:
                 isRule(next.blockFormat()) || b.document()->frameAt(next.position()) != root)
                 return true;
         return false;
+    }
+
+    // Whether a block after `b` shows anything but headings (of text, outside every list and quote), which
+    // leave a list the reader holds pending to the block after them.
+    static bool showsPastHeadings(const QTextBlock &b)
+    {
+        QTextBlock next = b.next();
+        for (; next.isValid(); next = next.next()) {
+            const QTextBlockFormat f = next.blockFormat();
+            if (f.headingLevel() == 0 || next.textList() || isCode(f) || isRule(f) || quoteLevel(f) > 0 ||
+                b.document()->frameAt(next.position()) != b.document()->rootFrame())
+                break;
+        }
+        return next.isValid() && showsAfter(next.previous());
     }
 
     static bool leadsToRuleWithText(const QTextBlock &b)

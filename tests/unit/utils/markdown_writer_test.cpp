@@ -400,6 +400,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_after_a_paragraph_of_a_quoted_item", "- >p\n  ***\n  &\n  ***\n  &"},
         Construct{"text_after_a_rule_under_an_empty_heading_in_an_item", "- #\n  ***\n  z"},
         Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_a_heading", "- #\n  ***\n  z\n\nc\n-"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_a_paragraph", "- #\n  ***\n  z\n\nc"},
         // Qt hands the format of code on to an item nested under the next item of a list of code.
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
