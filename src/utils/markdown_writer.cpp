@@ -1402,11 +1402,11 @@ private:
                     --n;
                 // Written under an item of the next item's list, the block would make that list loose (a
                 // blank line parts them), and in a loose list Qt no longer reads the paragraph after a rule
-                // into the rule's block. Where the list still has such a rule to come, the block goes under
-                // the deepest item open, which the next item closes anyway, and that item follows it with no
-                // blank line between.
+                // into the rule's block. Where the list holds such a rule, before or to come, the block goes
+                // under the deepest item open, which the next item closes anyway, and that item follows it
+                // with no blank line between.
                 if (n > 0 && n < m_lists.size() && m_lists[n - 1].list == list && !isCode(b.blockFormat()) &&
-                    ruleWithTextAfter(list) > b.position() &&
+                    ruleWithTextAfter(list) >= 0 &&
                     std::none_of(m_lists.begin() + qsizetype(n), m_lists.end(),
                                  [this](const OpenList &open) { return holdsCode(open.list); })) {
                     m_placedDeep = true;

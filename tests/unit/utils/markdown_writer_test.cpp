@@ -282,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_in_a_list_begun_in_a_quote", "- > c\n- x\n  ***\n  2"},
         Construct{"text_after_a_rule_in_a_numbered_item_after_a_nested_paragraph",
                   "1. na\n   1. c\n\n      p\n\n      q\n2. x\n   ***\n   z"},
+        Construct{"text_after_a_rule_before_a_nested_paragraph", "- a\n  ***\n  a\n  - c\n\n    p\n- b"},
         Construct{"text_after_a_rule_after_the_last_nested_paragraph", "- a\n  - c\n\n    p\n  ***\n  2"},
         Construct{"text_after_a_rule_after_a_nested_paragraph_before_the_next_item",
                   "- a\n  - c\n\n    p\n  ***\n  2\n- d"},
