@@ -1187,10 +1187,11 @@ private:
             // heading, which shows nothing and, unlike a paragraph, leaves the rule to take the text. The
             // reader leaves that item's list pending and hands it to the next block it makes: this is kept
             // to a rule that a new list follows, written as the next item of the rule's, tightly, and to one
-            // read in an item that nothing after it shows. In an item, a ")" keeps it out of a list open at
-            // its depth, which the writer numbers with ".".
+            // read in an item that nothing but headings follow. In an item, a ")" keeps it out of a list open
+            // at its depth, which the writer numbers with ".".
             const QTextBlock listAfter = place.inItem ? QTextBlock() : firstItemAfter(b);
-            if (!b.text().trimmed().isEmpty() && (listAfter.isValid() || (readInItem(b) && !showsAfter(b)))) {
+            if (!b.text().trimmed().isEmpty() &&
+                (listAfter.isValid() || (readInItem(b) && !showsPastHeadings(b)))) {
                 const bool parenOpen = m_lists.size() > place.lists && m_lists[place.lists].delimiter == u')';
                 // The list that follows, or the rule's own where nothing is open around it, gives the kind.
                 QTextList *kind = listAfter.isValid() ? listAfter.textList()
@@ -1311,6 +1312,41 @@ private:
         return last;
     }
 
+    // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
+    // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
+    // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
+    // on in turn) with nothing after it or one that takes part again.
+    static bool handOverGoesOn(const QTextBlock &b, int indent)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && next.text().trimmed().isEmpty() && !isCode(next.blockFormat()) &&
+               !isRule(next.blockFormat()) && b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        if (!next.isValid() || b.document()->frameAt(next.position()) != root)
+            return false;
+        const QTextBlockFormat f = next.blockFormat();
+        QTextList *list = next.textList();
+        if (!list || isRule(f) || isCode(f) || quoteLevel(f) > 0 ||
+            f.marker() != QTextBlockFormat::MarkerType::NoMarker || list->count() != 1 ||
+            isNumbered(list->format().style()))
+            return false;
+        const int deeper = list->format().indent();
+        if (deeper == indent)
+            return !listOrRuleAfter(next);
+        return deeper == indent + 1 && (!showsAfter(next) || handOverGoesOn(next, deeper));
+    }
+
+    // Whether a list item or a rule follows `b`: the lists Qt leaves open make lists after them deeper, and
+    // nothing else.
+    static bool listOrRuleAfter(const QTextBlock &b)
+    {
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next())
+            if (next.textList() || isRule(next.blockFormat()))
+                return true;
+        return false;
+    }
+
     // Whether a block after `b` shows anything: text, code, a rule or a table.
     static bool showsAfter(const QTextBlock &b)
     {
@@ -1320,6 +1356,20 @@ private:
                 isRule(next.blockFormat()) || b.document()->frameAt(next.position()) != root)
                 return true;
         return false;
+    }
+
+    // Whether a block after `b` shows anything but headings (of text, outside every list and quote), which
+    // leave a list the reader holds pending to the block after them.
+    static bool showsPastHeadings(const QTextBlock &b)
+    {
+        QTextBlock next = b.next();
+        for (; next.isValid(); next = next.next()) {
+            const QTextBlockFormat f = next.blockFormat();
+            if (f.headingLevel() == 0 || next.textList() || isCode(f) || isRule(f) || quoteLevel(f) > 0 ||
+                b.document()->frameAt(next.position()) != b.document()->rootFrame())
+                break;
+        }
+        return next.isValid() && showsAfter(next.previous());
     }
 
     static bool leadsToRuleWithText(const QTextBlock &b)
@@ -1396,11 +1446,11 @@ private:
                     --n;
                 // Written under an item of the next item's list, the block would make that list loose (a
                 // blank line parts them), and in a loose list Qt no longer reads the paragraph after a rule
-                // into the rule's block. Where the list still has such a rule to come, the block goes under
-                // the deepest item open, which the next item closes anyway, and that item follows it with no
-                // blank line between.
+                // into the rule's block. Where the list holds such a rule, before or to come, the block goes
+                // under the deepest item open, which the next item closes anyway, and that item follows it
+                // with no blank line between.
                 if (n > 0 && n < m_lists.size() && m_lists[n - 1].list == list && !isCode(b.blockFormat()) &&
-                    ruleWithTextAfter(list) > b.position() &&
+                    ruleWithTextAfter(list) >= 0 &&
                     std::none_of(m_lists.begin() + qsizetype(n), m_lists.end(),
                                  [this](const OpenList &open) { return holdsCode(open.list); })) {
                     m_placedDeep = true;
@@ -1625,8 +1675,8 @@ private:
         }
         // Further on, a list of its own takes that format only by the same hand-over: the item is written in
         // the list of code before it, and an empty item of its own list after it gives it that list.
-        const bool borrowed = !code && !table && inner.isEmpty() && opening == first &&
-                              m_last == Kind::ListItem && m_lastItemPath.size() == m_lists.size() &&
+        const bool borrowed = !code && !table && opening == first && m_last == Kind::ListItem &&
+                              m_lastItemPath.size() == m_lists.size() &&
                               takesCodeFrom(b, m_lastItemPath.back().list) &&
                               m_lastItemPath.back().delimiter != m_lists.back().delimiter;
         const qsizetype delimiterAt = lead.size() + marker.indexOf(m_lists.back().delimiter);
@@ -1638,22 +1688,42 @@ private:
         QString hung = rest;
         const bool handedOn = m_handOverAt == m_out.size() && !code && !table && !task && !numbered &&
                               inner.isEmpty() && level == 0 && list->count() == 1 && !isCode(b.blockFormat());
-        if (handedOn && lead.isEmpty() && m_lists.size() == 1 &&
+        // Under items around both, the paragraph goes under them, as deep as the item given its list.
+        const bool besideHanded =
+            m_lists.size() == m_lastItemPath.size() && indent == m_lastItemPath.back().indent &&
+            std::equal(m_lists.begin(), m_lists.end() - 1, m_lastItemPath.begin(),
+                       [](const OpenList &mine, const OpenList &before) { return mine.list == before.list; });
+        if (handedOn && besideHanded &&
             !(b.next().isValid() && b.next().textList() &&
               b.next().textList()->format().indent() <= indent)) {
-            opening.clear();
-            hung.clear();
+            opening = lead;
+            hung = lead;
         }
         // An item alone in a list nested under the item given its list, with nothing after it that shows:
         // written as one it would make that empty item hold a list, and lose the hand-over. Written as that
         // paragraph, an empty item of its own list after it gives it that list, one level down for the list
-        // Qt leaves pending.
-        if (handedOn && m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
-            m_lastItemPath.size() == 1 && !showsAfter(b)) {
+        // Qt leaves pending. That empty item hands its list on in turn: the items after it that take part
+        // in the hand-overs are all written so, each list left open making the next one level deeper.
+        if (handedOn &&
+            ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
+              m_lastItemPath.size() == 1) ||
+             (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
+            (!showsAfter(b) || handOverGoesOn(b, indent))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);
+            m_handOverAt = m_out.size();
+            m_handOverIndent = indent;
+            m_lastItemQuoted = false;
+            m_lastItemPath = m_lists;
+            return;
+        }
+        // The one item of a list as deep as the one such an empty item handed on is that paragraph itself,
+        // where no list after it reads deeper for the lists left open.
+        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent && !listOrRuleAfter(b)) {
+            emitBlock(Kind::ListItem, text.split(u'\n'));
             m_handOverAt = -1;
+            m_handOverIndent = 0;
             m_lastItemQuoted = false;
             m_lastItemPath = m_lists;
             return;
@@ -1695,6 +1765,7 @@ private:
             itemLines << QString() << under + m_lists.back().delimiter;
             emitBlock(Kind::ListItem, itemLines);
             m_handOverAt = -1;
+            m_handOverIndent = 0;
             m_lastItemQuoted = false;
             m_lastItemPath = m_lists;
             return;
@@ -1704,6 +1775,7 @@ private:
             itemLines << first.left(delimiterAt + 1);
         emitBlock(Kind::ListItem, itemLines, code, apart);
         m_handOverAt = borrowed ? m_out.size() : -1;
+        m_handOverIndent = 0;
         m_lastItemQuoted = opening.contains(u'>');
         m_lastItemPath = m_lists;
     }
@@ -1953,6 +2025,7 @@ private:
     };
     std::optional<EmptyItem> m_emptyItem;
     qsizetype m_handOverAt = -1; // the length of the text after an item given its list by an empty item
+    int m_handOverIndent = 0;    // the depth, in Qt's indents, of the list the last such empty item handed on
     CodeRun m_code;
 };
 

@@ -238,6 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"list_after_a_paragraph_after_an_item_given_its_list_after_code",
                   "- ```\n  c\n- x\n+\nz\n\n- y"},
         Construct{"item_alone_under_an_item_given_its_list_after_code", "- ```\n  c\n- x\n+\nz\n\n-"},
+        // Each such empty item leaves one more list open, so every list after it reads one level deeper.
+        Construct{"items_alone_under_items_given_their_lists_one_after_another",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz"},
+        // An empty item opening the text leaves its list open too: all after it reads one level deeper.
+        Construct{"paragraph_after_an_item_given_its_list_after_code_all_nested",
+                  "-\na\n- ```\n  -\n- e\n+\nz"},
+        // A quote opening the list's first item goes in each item, and the hand-over with it.
+        Construct{"item_given_its_list_after_code_in_a_list_opened_by_a_quote",
+                  "- >a\n\n  b\n- ```\n  -\n- x\n+"},
+        Construct{"paragraph_after_items_given_their_lists_one_after_another",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\ny\n\nq\n\n# h"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
@@ -271,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_in_a_list_begun_in_a_quote", "- > c\n- x\n  ***\n  2"},
         Construct{"text_after_a_rule_in_a_numbered_item_after_a_nested_paragraph",
                   "1. na\n   1. c\n\n      p\n\n      q\n2. x\n   ***\n   z"},
+        Construct{"text_after_a_rule_before_a_nested_paragraph", "- a\n  ***\n  a\n  - c\n\n    p\n- b"},
         Construct{"text_after_a_rule_after_the_last_nested_paragraph", "- a\n  - c\n\n    p\n  ***\n  2"},
         Construct{"text_after_a_rule_after_a_nested_paragraph_before_the_next_item",
                   "- a\n  - c\n\n    p\n  ***\n  2\n- d"},
@@ -389,6 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_after_a_paragraph_of_a_quoted_item", "- >p\n  ***\n  &\n  ***\n  &"},
         Construct{"text_after_a_rule_under_an_empty_heading_in_an_item", "- #\n  ***\n  z"},
         Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_a_heading", "- #\n  ***\n  z\n\nc\n-"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_a_paragraph", "- #\n  ***\n  z\n\nc"},
         // Qt hands the format of code on to an item nested under the next item of a list of code.
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
