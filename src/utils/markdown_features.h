@@ -114,6 +114,49 @@ inline void markTables(QTextDocument &document, const QString &markdown, int fro
     }
 }
 
+// Joins the lines of each cell of the tables in `document` that begin between `from` and `to` into one, as
+// markdown writes a cell. After a quote Qt's reader puts the text of a table's first cell holding any on a
+// second line of that cell, and indents it as deep as the lists the table stands in: read so, the cell would
+// open with an empty line and its text shown deeper than the table. The joined line keeps the first line's
+// format (its alignment and quote, put there by `markTables`) but no indent, as every cell; lines go on after
+// a space, but not after an empty first line, which markdown does not keep.
+inline void joinCellLines(QTextDocument &document, int from = 0, int to = std::numeric_limits<int>::max())
+{
+    using namespace Qt::StringLiterals;
+    std::vector<QTextTable *> tables;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+            table && table->firstPosition() >= from && table->firstPosition() <= to)
+            tables.push_back(table);
+    for (QTextTable *table : tables) {
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextBlock line = document.findBlock(cell.firstPosition());
+                // The reader indents the first cell of a table in an item, and the lines it makes there,
+                // which no other cell has: markdown gives a cell no depth of its own.
+                QTextBlockFormat format = line.blockFormat();
+                format.setIndent(0);
+                // A hostile text cannot make this run long: each pass takes one block away.
+                while (line.isValid() && line.next().isValid() &&
+                       line.next().position() <= cell.lastPosition()) {
+                    QTextCursor join(&document);
+                    join.setPosition(line.next().position() - 1);
+                    const bool between = line.length() > 1 && line.next().length() > 1;
+                    join.deleteChar();
+                    if (between)
+                        join.insertText(u" "_s);
+                    line = document.findBlock(cell.firstPosition());
+                }
+                if (line.isValid() && line.blockFormat() != format)
+                    QTextCursor(line).setBlockFormat(format);
+            }
+        }
+    }
+}
+
 // Reads `markdown` into `document` as setMarkdown does, inside one edit block: outside one, Qt's reader
 // lays out the whole block again for every piece of text it adds, so that a long line with many escapes
 // or marks takes time growing with its square (seconds for 40 KB).
@@ -131,6 +174,7 @@ inline void readMarkdown(QTextDocument &document, const QString &markdown)
     // Tables show among the document's frames only once the edit block that made them has ended.
     cursor.joinPreviousEditBlock();
     markTables(document, markdown);
+    joinCellLines(document);
     cursor.endEditBlock();
 }
 

@@ -1,5 +1,9 @@
 #include "utils/markdown_section_text.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -23,6 +27,28 @@ std::pair<QChar, qsizetype> fenceOf(QStringView line)
     return n >= 3 ? std::pair{c, n} : std::pair{QChar(), qsizetype(0)};
 }
 
+// Whether a chunk may begin at `line`, read alone as its first line. A line indented goes on with an item of
+// the list before it (its text, a rule, a heading, a nested list), which a chunk read alone would take out of
+// the item and end the list there. An item goes on with the list before it when loaded (the lines between
+// that Qt's reader indents show they stood in an item), but not after a rule, a heading or a table in an
+// item, which it reads without an indent: `afterUnindented` tells that the last line with text was one.
+bool canBeginChunk(QStringView line, bool afterUnindented)
+{
+    if (isBlank(line) || line.at(0) == u' ' || line.at(0) == u'\t')
+        return false;
+    static const QRegularExpression item(uR"(^([-+*]|[0-9]{1,9}[.)])([ \t]|$))"_s);
+    return !afterUnindented || !item.match(line).hasMatch();
+}
+
+// Whether `line` stands in an item as a rule, a heading or a table's row: what Qt's reader does not indent.
+bool unindentedInItem(QStringView line)
+{
+    if (isBlank(line) || (line.at(0) != u' ' && line.at(0) != u'\t'))
+        return false;
+    static const QRegularExpression kind(uR"(^[ \t]*(#{1,6}([ \t]|$)|\||([-*_])([ \t]*\3){2,}[ \t]*$))"_s);
+    return kind.match(line).hasMatch();
+}
+
 } // namespace
 
 QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizetype limit, QStringList *joins)
@@ -33,11 +59,15 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
         return {markdown};
     const QStringList lines = markdown.split(u'\n');
     QStringList chunks;
-    qsizetype start = 0;      // first line of the current chunk
-    qsizetype size = 0;       // characters of the current chunk, a line break after each line
-    qsizetype lastBlank = -1; // the current chunk's last blank line outside a fence
+    qsizetype start = 0;   // first line of the current chunk
+    qsizetype size = 0;    // characters of the current chunk, a line break after each line
+    qsizetype longest = 0; // the current chunk's longest line
+    qsizetype lastBlank =
+        -1; // the current chunk's last blank line outside a fence that a chunk may begin after
     QChar fence;
     qsizetype fenceLength = 0;
+    bool afterUnindented = false; // the last line with text before this one is `unindentedInItem`
+    qsizetype closed = 0;         // chunks closed so far
     auto close = [&](qsizetype end, qsizetype next, const QString &join) {
         chunks << lines.mid(start, end - start).join(u'\n');
         if (joins)
@@ -46,27 +76,40 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
+        const bool canBegin = canBeginChunk(line, afterUnindented);
         if (size + line.size() > limit && i > start) {
             if (lastBlank > start) {
                 // The blank line goes into the join, so that the two chunks meet as they stood.
                 close(lastBlank, lastBlank + 1, u"\n\n"_s);
-            } else {
+            } else if ((fence.isNull() && canBegin) ||
+                       size + line.size() - std::max(longest, line.size()) > limit) {
+                // Where no chunk can begin, the chunk grows, but by no more than the limit beside its longest
+                // line: a text made of nothing but a list's inner lines still loads in parts.
                 close(i, i, u"\n"_s);
             }
-            size = 0;
-            for (qsizetype k = start; k < i; ++k)
-                size += lines.at(k).size() + 1;
-            lastBlank = -1;
+            if (chunks.size() != closed) {
+                closed = chunks.size();
+                size = 0;
+                longest = 0;
+                for (qsizetype k = start; k < i; ++k) {
+                    size += lines.at(k).size() + 1;
+                    longest = std::max(longest, lines.at(k).size());
+                }
+                lastBlank = -1;
+            }
         }
+        if (fence.isNull() && canBegin && i - 1 > start && isBlank(lines.at(i - 1)))
+            lastBlank = i - 1;
         size += line.size() + 1;
+        longest = std::max(longest, line.size());
+        if (!isBlank(line))
+            afterUnindented = unindentedInItem(line);
         const auto [c, n] = fenceOf(line);
         if (fence.isNull() && n > 0) {
             fence = c;
             fenceLength = n;
         } else if (!fence.isNull() && c == fence && n >= fenceLength && line.trimmed().size() == n) {
             fence = QChar();
-        } else if (fence.isNull() && isBlank(line) && i > start) {
-            lastBlank = i;
         }
     }
     if (start < lines.size())

@@ -11,7 +11,9 @@ class MarkdownSectionText {
 public:
     // Cuts a long markdown into chunks of at most `limit` characters, each at the last blank line outside a
     // code fence that fits (a cut inside a fence, a table or a list would read differently), otherwise at a
-    // line; a line longer than the limit is a chunk of its own. `joins` receives, for each chunk after the
+    // line; a line longer than the limit is a chunk of its own. A chunk never begins with the lines of an
+    // item (indented), nor with an item after a rule, heading or table in one: it grows past them instead,
+    // by up to `limit` characters beside its longest line. `joins` receives, for each chunk after the
     // first, the text that stood between it and the one before.
     static QStringList splitIntoChunks(const QString &markdown, qsizetype limit,
                                        QStringList *joins = nullptr);

@@ -233,6 +233,13 @@ TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
         {"after a paragraph that ends the list",
          u"# Findings\n\n- Intro\n\n"_s + longLine + u"\n\n- Last."_s,
          {1, 1}},
+        // A part that would open with lines of an item: a heading, a nested list.
+        {"at a heading in an item",
+         u"# Findings\n\n- [ ] Intro\n- [ ] Next\n\n  ### "_s + longLine + u"\n\n- [ ] Last."_s,
+         {3}},
+        {"before a nested list",
+         u"# Findings\n\nIntro.\n\n- "_s + longLine + u"\n  - nested\n\n---\n\nLast."_s,
+         {1, 1}},
     };
     // The items of each list, in order.
     const auto items = [](const QTextDocument &doc) {

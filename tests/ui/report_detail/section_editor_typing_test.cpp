@@ -649,6 +649,10 @@ TEST(SectionEditorTyping, TablesKeepTheirAlignmentsAndQuotes)
         // cell, which has no alignment.
         {"a first cell with text after a quote", u"> quoted\n\n|  |  |\n|--:|---|\n| x | y |"_s,
          "|  |  |\n| --: | --- |\n| x | y |"},
+        // There it also indents that second line as deep as the lists the table stands in.
+        {"a table after a quote in a nested item",
+         u"- t\n  - c\n  > * b\n\n  | a | b |\n  | --- | --- |\n  | 1 | 2 |\n\n  after"_s,
+         "| a | b |\n| --- | --- |\n| 1 | 2 |"},
     };
     const auto opened = [](const QString &table) {
         return std::make_unique<Editor>(u"# Findings\n\n"_s + table);
@@ -683,6 +687,21 @@ TEST(SectionEditorTyping, TablesKeepTheirAlignmentsAndQuotes)
             EXPECT_NE(saved.find(t.written), std::string::npos) << saved;
             Editor reopened(QString::fromStdString(saved));
             EXPECT_EQ(reopened.saved(), saved);
+            // Each cell opens as markdown writes it: one line, no deeper than the table.
+            for (const Editor *shown : {e.get(), &reopened}) {
+                if (shown == e.get() && std::string(way.name) == "pasted")
+                    continue;
+                const QTextDocument &doc = *shown->text()->document();
+                for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+                    const auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+                    for (int c = 0; table && c < table->rows() * table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(c / table->columns(), c % table->columns());
+                        const QTextBlock line = doc.findBlock(cell.firstPosition());
+                        EXPECT_EQ(doc.findBlock(cell.lastPosition()), line) << "cell " << c;
+                        EXPECT_EQ(line.blockFormat().indent(), 0) << "cell " << c;
+                    }
+                }
+            }
         }
     }
 }

@@ -110,8 +110,10 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
              c.insertText(u"2"_s);
          },
          "table 2x1 L\n  cell {a|}\n  cell {1 2|}"},
-        {"a header's text the reader puts after an empty line opens its cell",
-         u"> quote\n\n| `Date` | b |\n|---|---|\n| 1 | 2 |"_s, [](QTextDocument &) {},
+        // As Qt's reader puts it after a quote, where markdown is read without the clean-up (a paste).
+        {"a header's text after an empty line opens its cell",
+         u"> quote\n\n| `Date` | b |\n|---|---|\n| 1 | 2 |"_s,
+         [](QTextDocument &d) { QTextCursor(blockWith(d, u"Date"_s)).insertBlock(); },
          "[h0 q1] {quote|}\ntable 2x2 LL\n  cell {Date|c}\n  cell {b|}\n  cell {1|}\n  cell {2|}"},
         {"a heading in a cell is the cell's text", u"| a |\n|---|\n| 1 |"_s,
          [](QTextDocument &d) {
