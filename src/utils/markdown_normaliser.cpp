@@ -300,6 +300,17 @@ int continuationIndent(const QTextBlock &block)
     return 0;
 }
 
+// Where `list` begins as written: an empty item is written as nothing, a rule as a rule, an item in a table
+// cell in the cell. A list of nothing else begins where Qt has it.
+QTextBlock firstWrittenItem(QTextList *list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (const QTextBlock item = list->item(i);
+            showsSomething(item) && !MarkdownNormaliser::isRule(item) && !QTextCursor(item).currentTable())
+            return item;
+    return list->item(0);
+}
+
 // A list stands as deep as it nests (a list split off after a paragraph keeps Qt's indent of where it began
 // otherwise, and shows deeper than it reads back); an item has no indent of its own, which Qt adds to its
 // list's; a line that is no item stands as deep as the item it is written in. Parents come first, so that
@@ -324,7 +335,7 @@ void Pass::indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *
             f.setIndent(own);
             setBlockFormat(b, f);
         }
-        if (!list || list->item(0) != b)
+        if (!list || b != firstWrittenItem(list))
             continue;
         if (!lists.contains(list))
             lists << list;

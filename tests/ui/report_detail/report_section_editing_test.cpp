@@ -1,4 +1,5 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
+#include "utils/markdown_describe.h"
 #include "utils/markdown_features.h"
 #include "utils/markdown_section_text.h"
 #include "utils/markdown_writer.h"
@@ -384,6 +385,33 @@ TEST(ReportSectionEditing, AFirstHeadingSavesAsItOpenedWithOrWithoutMarks)
         EditorFixture f(markdown);
         EXPECT_EQ(f.editing->heading(), title);
         EXPECT_EQ(f.editing->assembledMarkdown(), markdown);
+    }
+}
+
+// Opening a section is no edit: saved untouched, it opens again as it first showed, and as its text reads.
+TEST(ReportSectionEditing, OpeningAndSavingUntouchedKeepsEveryBlocksShapeAndDepth)
+{
+    const QString cases[] = {
+        u"- a\n\n  b\n\n  - c"_s,
+        u"- a\n  ***\n\n  b\n\n  - c"_s,
+        u"> - a\n> - [ ] b\n\n| a |\n| --- |\n| 1 |"_s,
+    };
+    for (const QString &markdown : cases) {
+        SCOPED_TRACE(markdown.toStdString());
+        EditorFixture f(markdown);
+        QTextDocument read;
+        readMarkdown(read, markdown);
+        const std::unique_ptr<QTextDocument> shown = f.editing->documentToSave();
+        EXPECT_EQ(markdown::describe(*shown), markdown::describe(read));
+        EXPECT_EQ(markdown::describeDepths(*shown, true), markdown::describeDepths(read, true));
+
+        const QString saved = f.editing->assembledMarkdown();
+        EditorFixture again(saved);
+        const std::unique_ptr<QTextDocument> back = again.editing->documentToSave();
+        EXPECT_EQ(markdown::describe(*back), markdown::describe(*shown)) << saved.toStdString();
+        EXPECT_EQ(markdown::describeDepths(*back, true), markdown::describeDepths(*shown, true))
+            << saved.toStdString();
+        EXPECT_EQ(again.editing->assembledMarkdown(), saved);
     }
 }
 

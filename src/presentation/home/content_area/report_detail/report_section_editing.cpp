@@ -344,6 +344,8 @@ void ReportSectionEditing::setEditorContent()
     m_hasMore = m_chunks.size() >= 2;
     QTextDocument *doc = m_editor->document();
     doc->setUndoRedoEnabled(false);
+    // What is read is markdown's own shape: cleaned up, it would change a section the user never edited.
+    const QScopedValueRollback quiet(m_normalising, true);
     readMarkdown(*doc, m_chunks.value(0));
     m_heading.clear();
     // The section's own title stays out of the editable text and goes back on save, as text: a title with
@@ -354,7 +356,6 @@ void ReportSectionEditing::setEditorContent()
         m_heading = first.text().trimmed();
         // The steps between take the line after the heading out of its list for a moment: cleaned up then,
         // the lists after it would be taken for lists that nest in nothing.
-        const QScopedValueRollback quiet(m_normalising, true);
         QTextCursor cursor(first);
         cursor.select(QTextCursor::BlockUnderCursor);
         // Before a table the heading's line stays, empty: a table always has a line before it.
@@ -377,7 +378,6 @@ void ReportSectionEditing::setEditorContent()
     // A first part of the title alone leaves nothing to scroll, which is what loads the next part.
     while (m_hasMore && doc->isEmpty())
         appendChunks(1);
-    // What was read is markdown's own shape: nothing to normalise.
     m_dirtyFrom = 0;
     m_dirtyTo = -1;
     QTextCursor start(doc);
