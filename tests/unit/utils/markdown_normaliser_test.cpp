@@ -180,6 +180,23 @@ TEST(MarkdownNormaliser, AListNestedInAnEmptiedItemIsWrittenWhereItReadsBack)
         << written.toStdString();
 }
 
+// A list whose first item is written as nothing (empty, here) begins, as written, at its next item: past a
+// paragraph after the item it nested in, it nests in nothing and stands at the top.
+TEST(MarkdownNormaliser, AListBeginningWithAnEmptyItemNestsWhereItsFirstWrittenItemDoes)
+{
+    QTextDocument doc;
+    vesparo::readMarkdown(doc, u"- a\n  - x\n  - c"_s);
+    QTextCursor cursor(blockWith(doc, u"x"_s));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertBlock();
+    MarkdownNormaliser::takeOutOfList(cursor.block());
+    cursor.insertText(u"b"_s);
+    const QTextBlock c = blockWith(doc, u"c"_s);
+    MarkdownNormaliser::normalise(doc, cursor.block().position(), c.position() + c.length() - 1);
+    EXPECT_EQ(vesparo::markdown::describeDepths(doc, true).toStdString(), "a: 1 m0\nb: 0 m0\nc: 1 m0");
+}
+
 // A document as Qt's reader gives it is in shape: the clean-up changes nothing and adds nothing to the undo
 // history, so that it can run after any edit without dropping what is left to redo.
 TEST(MarkdownNormaliser, LeavesADocumentInShapeUntouched)
