@@ -62,8 +62,8 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     qsizetype start = 0;   // first line of the current chunk
     qsizetype size = 0;    // characters of the current chunk, a line break after each line
     qsizetype longest = 0; // the current chunk's longest line
-    qsizetype lastBlank =
-        -1; // the current chunk's last blank line outside a fence that a chunk may begin after
+    // The current chunk's last blank line outside a fence that a chunk may begin after.
+    qsizetype lastBlank = -1;
     QChar fence;
     qsizetype fenceLength = 0;
     bool afterUnindented = false; // the last line with text before this one is `unindentedInItem`
