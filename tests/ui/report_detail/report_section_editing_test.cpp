@@ -269,6 +269,34 @@ TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
     }
 }
 
+// A part that goes on with a long list joins it in one change of the document, laid out once: item by item,
+// each joined item laid the document out again, and a part of a few hundred items held the window for
+// seconds. Both ways a part loads: with no history yet, and as a step of the history after an edit.
+TEST(ReportSectionEditing, APartGoingOnWithALongListLoadsInOneChange)
+{
+    QString body;
+    for (int i = 0; i < 600; ++i)
+        body +=
+            u"- item "_s + QString::number(i) + u" "_s + QString(u"word "_s).repeated(40).trimmed() + u"\n"_s;
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "after an edit" : "untouched");
+        EditorFixture f(body);
+        QTextEdit *editor = f.editing->editor();
+        ASSERT_TRUE(f.editing->hasMoreChunks());
+        if (edited)
+            editor->textCursor().insertText(u"typed "_s);
+        int changes = 0;
+        QObject::connect(editor->document(), &QTextDocument::contentsChange, editor, [&] { ++changes; });
+        editor->selectAll();
+        ASSERT_FALSE(f.editing->hasMoreChunks());
+        EXPECT_LE(changes, 4 * f.editing->loadedChunks());
+        EXPECT_TRUE(editor->toPlainText().contains(u"item 599 word"_s));
+        QTextDocument saved;
+        readMarkdown(saved, f.editing->assembledMarkdown());
+        EXPECT_EQ(saved.begin().textList()->count(), 600);
+    }
+}
+
 // Loading the next part is no step of the user's: undo and redo go on across it as if it had always been
 // there, and never take it away.
 TEST(ReportSectionEditing, UndoAndRedoGoOnAcrossALoadedPart)

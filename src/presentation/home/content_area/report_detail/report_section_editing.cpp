@@ -98,8 +98,7 @@ protected:
 
 private:
     // What is typed goes in as text, never as an image or emphasised code (`typingFormat`), nor on a rule's
-    // line: on a line opened after it in a step of its own (an undo would take back only the clean-up's
-    // move).
+    // line: on a line opened after it in a step of its own (undo would take back only the clean-up's move).
     void typeAsText(const QString &text)
     {
         QTextCursor cursor = textCursor();
@@ -147,9 +146,8 @@ private:
 
 namespace {
 
-// Section text may name images anywhere (local files, devices): none is ever loaded. Given nothing for an
-// image, Qt reads the file by its name itself, so every image gets a blank stand-in; the image stays in the
-// text and is saved back as it came.
+// Section text may name images anywhere (local files, devices): none is ever loaded. Given nothing, Qt reads
+// an image's file by its name itself, so each gets a blank stand-in; the image stays in the text as it came.
 class SectionDocument final : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -185,9 +183,8 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     m_editor = new SectionTextEdit(this);
     m_editor->setDocument(new SectionDocument(m_editor));
     m_editor->setObjectName(u"sectionEditor"_s);
-    // A click on anything here that takes no focus itself (the toolbar's buttons, the frame) must
-    // leave the keys with the text: without this the click hands focus to the nearest ancestor that
-    // takes it, such as the overlay layer, and the next keys go nowhere.
+    // A click on anything here that takes no focus itself (the toolbar, the frame) leaves the keys with the
+    // text; otherwise it hands focus to the nearest ancestor that takes it (the overlay layer), keys and all.
     setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(m_editor);
 
@@ -461,6 +458,9 @@ void ReportSectionEditing::appendChunks(int count)
     auto ranges = std::make_shared<QList<std::pair<int, int>>>();
     const int first = m_index + 1;
     auto load = [this, doc, ranges, first, count] {
+        // One change, laid out once: a long list joined item by item was laid out again at every item.
+        QTextCursor change(doc);
+        change.beginEditBlock();
         for (int k = first; k < first + count; ++k) {
             QTextCursor end(doc);
             end.movePosition(QTextCursor::End);
@@ -483,6 +483,7 @@ void ReportSectionEditing::appendChunks(int count)
                 QTextCursor(doc->findBlock(from)).setBlockFormat(kind);
             }
         }
+        change.endEditBlock();
     };
     auto mark = [this, doc, ranges, first] {
         for (qsizetype k = 0; k < ranges->size(); ++k)
@@ -499,9 +500,8 @@ void ReportSectionEditing::appendChunks(int count)
         // Undo must never reach back past what was loaded: an undone load would vanish on save.
         doc->setUndoRedoEnabled(true);
     } else {
-        // A part is no step of the user's, and the history goes on across it (Qt's own way, turning the
-        // history off, drops it). A step added drops what is left to redo: that is redone first and undone
-        // again after.
+        // A part is no step of the user's; the history goes on across it (Qt's own way, turning it off, drops
+        // it). A step added drops what is left to redo: that is redone first and undone again after.
         int redone = 0;
         for (; doc->isRedoAvailable(); ++redone)
             doc->redo();
