@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -418,6 +419,40 @@ void MarkdownEditCommands::continueList(const QTextBlock &head, const QString &b
         items << own->item(i);
     for (const QTextBlock &item : std::as_const(items))
         list->add(item);
+}
+
+std::pair<int, int> MarkdownEditCommands::appendPart(QTextDocument &doc, const QString &before,
+                                                     const QString &part)
+{
+    QTextCursor end(&doc);
+    end.movePosition(QTextCursor::End);
+    // Markdown inserted at the end would merge its first block into the last one: start a fresh block,
+    // unless nothing shows.
+    const bool fresh = !Normaliser::showsNothing(doc);
+    if (fresh)
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int from = end.position();
+    QTextDocument read;
+    readMarkdown(read, part);
+    end.insertFragment(QTextDocumentFragment(&read));
+    const QTextBlock head = read.begin();
+    // A part opening with an item goes in after the fresh block, which would show as a blank line.
+    if (fresh && head.textList() && doc.findBlock(from).length() == 1) {
+        QTextCursor blank(doc.findBlock(from));
+        blank.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        blank.removeSelectedText();
+    }
+    const std::pair<int, int> range{from, end.position()};
+    // A part cut inside a list goes on with that list, not a list of its own.
+    continueList(doc.findBlock(from), before, part);
+    // The part's first line lands on the fresh block and takes its kind: a heading, a quote or code there
+    // would show and save as text. Lists and tables bring their own.
+    if (!head.textList() && !QTextCursor(head).currentTable()) {
+        QTextBlockFormat kind = head.blockFormat();
+        kind.clearProperty(QTextFormat::ObjectIndex);
+        QTextCursor(doc.findBlock(from)).setBlockFormat(kind);
+    }
+    return range;
 }
 
 void MarkdownEditCommands::deleteSelection(QTextCursor &cursor)

@@ -57,6 +57,10 @@ public:
     // the lines of its items.
     static void continueList(const QTextBlock &head, const QString &before, const QString &part);
 
+    // Puts `part`, a part of a long text read after the part before (`before`), at the end of `doc` in
+    // blocks of its own, going on with the list it was cut from; answers where it begins and ends.
+    static std::pair<int, int> appendPart(QTextDocument &doc, const QString &before, const QString &part);
+
     // What kind of line a block is, to give it back to the cursor's block after an edit merged it away: a
     // list goes away with its last item (a format naming it would then name nothing), so it is made again.
     struct BlockKind {

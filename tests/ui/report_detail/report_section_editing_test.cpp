@@ -271,7 +271,8 @@ TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
 
 // A part that goes on with a long list joins it in one change of the document, laid out once: item by item,
 // each joined item laid the document out again, and a part of a few hundred items held the window for
-// seconds. Both ways a part loads: with no history yet, and as a step of the history after an edit.
+// seconds. It joins with no blank line between. Both ways a part loads: with no history yet, and as a step
+// of the history after an edit.
 TEST(ReportSectionEditing, APartGoingOnWithALongListLoadsInOneChange)
 {
     QString body;
@@ -291,6 +292,10 @@ TEST(ReportSectionEditing, APartGoingOnWithALongListLoadsInOneChange)
         ASSERT_FALSE(f.editing->hasMoreChunks());
         EXPECT_LE(changes, 4 * f.editing->loadedChunks());
         EXPECT_TRUE(editor->toPlainText().contains(u"item 599 word"_s));
+        // Every line is an item: no blank line shows where one part meets the next.
+        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+            ASSERT_TRUE(b.textList())
+                << "line " << b.blockNumber() << " after " << b.previous().text().left(9).toStdString();
         QTextDocument saved;
         readMarkdown(saved, f.editing->assembledMarkdown());
         EXPECT_EQ(saved.begin().textList()->count(), 600);

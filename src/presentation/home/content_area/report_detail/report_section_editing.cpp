@@ -26,7 +26,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QTimer>
@@ -461,28 +460,8 @@ void ReportSectionEditing::appendChunks(int count)
         // One change, laid out once: a long list joined item by item was laid out again at every item.
         QTextCursor change(doc);
         change.beginEditBlock();
-        for (int k = first; k < first + count; ++k) {
-            QTextCursor end(doc);
-            end.movePosition(QTextCursor::End);
-            // Markdown inserted at the end would merge its first block into the last one: start a fresh
-            // block, unless nothing shows.
-            if (!Normaliser::showsNothing(*doc))
-                end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-            const int from = end.position();
-            QTextDocument part;
-            readMarkdown(part, m_chunks.at(k));
-            end.insertFragment(QTextDocumentFragment(&part));
-            ranges->append({from, end.position()});
-            // A part cut inside a list goes on with that list, not a list of its own.
-            Commands::continueList(doc->findBlock(from), m_chunks.at(k - 1), m_chunks.at(k));
-            // The part's first line lands on the fresh block and takes its kind: a heading, a quote or code
-            // there would show and save as text. Lists and tables bring their own.
-            if (const QTextBlock head = part.begin(); !head.textList() && !QTextCursor(head).currentTable()) {
-                QTextBlockFormat kind = head.blockFormat();
-                kind.clearProperty(QTextFormat::ObjectIndex);
-                QTextCursor(doc->findBlock(from)).setBlockFormat(kind);
-            }
-        }
+        for (int k = first; k < first + count; ++k)
+            ranges->append(Commands::appendPart(*doc, m_chunks.at(k - 1), m_chunks.at(k)));
         change.endEditBlock();
     };
     auto mark = [this, doc, ranges, first] {
