@@ -1535,20 +1535,39 @@ private:
                holdsCode(before);
     }
 
-    // Where the last rule holding text that follows an item of `list` is (-1 where none does).
+    // Where the last rule holding text that follows an item of `list` is (-1 where none does): right after
+    // it, or past the paragraphs and deeper lists under it, after which the writer puts the rule in the list.
+    // Found for every list in one pass over the document, the lists open where each rule stands kept as Qt
+    // nests them: a walk from each item would go over the deeper lists under it again for every level.
     int ruleWithTextAfter(QTextList *list) const
     {
+        if (!m_rulesWithTextFound) {
+            m_rulesWithTextFound = true;
+            const QTextFrame *root = list->document()->rootFrame();
+            std::vector<std::pair<QTextList *, int>> open;
+            for (QTextBlock b = list->document()->begin(); b.isValid(); b = b.next()) {
+                const QTextBlockFormat f = b.blockFormat();
+                if (isRule(f)) {
+                    if (!b.text().trimmed().isEmpty())
+                        for (const auto &[around, indent] : open)
+                            m_ruleWithTextAfter[around] = b.position();
+                    continue;
+                }
+                if (isCode(f) || list->document()->frameAt(b.position()) != root)
+                    open.clear();
+                QTextList *item = b.textList();
+                if (!item || list->document()->frameAt(b.position()) != root)
+                    continue;
+                const int indent = item->format().indent();
+                while (!open.empty() && (open.back().second > indent ||
+                                         (open.back().second == indent && open.back().first != item)))
+                    open.pop_back();
+                if (open.empty() || open.back().first != item)
+                    open.emplace_back(item, indent);
+            }
+        }
         const auto known = m_ruleWithTextAfter.find(list);
-        if (known != m_ruleWithTextAfter.end())
-            return known->second;
-        int at = -1;
-        for (int i = 0; i < list->count(); ++i)
-            for (QTextBlock next = list->item(i).next(); next.isValid() && isRule(next.blockFormat());
-                 next = next.next())
-                if (!next.text().trimmed().isEmpty())
-                    at = next.position();
-        m_ruleWithTextAfter.emplace(list, at);
-        return at;
+        return known == m_ruleWithTextAfter.end() ? -1 : known->second;
     }
 
     bool holdsCode(QTextList *list) const
@@ -2023,6 +2042,7 @@ private:
     mutable int m_nextItemFrom = -1; // where the search for `m_nextItem` began
     mutable std::unordered_map<QTextList *, bool> m_holdsCode;
     mutable std::unordered_map<QTextList *, int> m_ruleWithTextAfter;
+    mutable bool m_rulesWithTextFound = false;
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item

@@ -290,6 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "- a\n  - c\n\n    p\n  ***\n    2\n  ***\n    - d"},
         Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item",
                   "- a\n  - > c\n\n    p\n  ***\n  2"},
+        // A paragraph under a nested item before an empty rule stays there too where a later item's rule
+        // holds text: under the outer item, its blank line would make that list loose.
+        Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item_after_an_empty_rule",
+                  "- a\n  - > c\n\n    p\n  ***\n- b\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
         Construct{"text_after_a_rule_after_a_nested_paragraph_in_a_list_with_another_such_rule",
