@@ -1167,7 +1167,8 @@ private:
             // Rules right after an item that lead to a rule holding text stay in the item, tight, as that
             // one must.
             if (m_last == Kind::ListItem && !m_lists.empty() && leadsToRuleWithText(b)) {
-                emitRuleInItem({prefixIn(m_lists.size(), quoteLevel(format)) + u"***"_s});
+                const QString prefix = prefixIn(m_lists.size(), quoteLevel(format));
+                emitRuleInItem({prefix + u"***"_s}, textApartAfter(prefix));
                 return;
             }
             // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
@@ -1178,7 +1179,7 @@ private:
             // Right after an item, it keeps the list tight, where Qt reads a paragraph after a rule into the
             // rule's block: "***", as "---" under the item's text would make that a heading.
             if (place.inItem && m_last == Kind::ListItem) {
-                emitRuleInItem({place.prefix + u"***"_s});
+                emitRuleInItem({place.prefix + u"***"_s}, textApartAfter(place.prefix));
                 return;
             }
             m_keepQuotes = place.quotesAround;
@@ -1256,7 +1257,24 @@ private:
             m_placedDeep = false;
             return;
         }
+        // Where the reader keeps it apart from the rule before it anyway, a paragraph leading to a rule
+        // holding text follows that rule tightly: a blank line would make the list loose, and the rule
+        // would lose its text. Placed under a deeper item, the rule goes in a list the blank line leaves
+        // tight.
+        if (place.inItem && m_ruleLast && m_textApart && !m_placedDeep && leadsToRuleWithText(b)) {
+            emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+            m_lastItemQuotes = 0;
+            return;
+        }
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+    }
+
+    // Whether Qt's reader puts the text after a rule written in an item with `prefix` in a block of its
+    // own rather than in the rule's: a quote of the item ended right before the rule (or before the rules
+    // written since), and the reader, once a quote ends, makes a new block for the next text it meets.
+    bool textApartAfter(const QString &prefix) const
+    {
+        return m_ruleLast ? m_textApart : m_lastItemQuotes > prefix.count(u'>');
     }
 
     // Whether `b` leads to a rule holding text past paragraphs, which go under the same item as it.
@@ -1517,20 +1535,39 @@ private:
                holdsCode(before);
     }
 
-    // Where the last rule holding text that follows an item of `list` is (-1 where none does).
+    // Where the last rule holding text that follows an item of `list` is (-1 where none does): right after
+    // it, or past the paragraphs and deeper lists under it, after which the writer puts the rule in the list.
+    // Found for every list in one pass over the document, the lists open where each rule stands kept as Qt
+    // nests them: a walk from each item would go over the deeper lists under it again for every level.
     int ruleWithTextAfter(QTextList *list) const
     {
+        if (!m_rulesWithTextFound) {
+            m_rulesWithTextFound = true;
+            const QTextFrame *root = list->document()->rootFrame();
+            std::vector<std::pair<QTextList *, int>> open;
+            for (QTextBlock b = list->document()->begin(); b.isValid(); b = b.next()) {
+                const QTextBlockFormat f = b.blockFormat();
+                if (isRule(f)) {
+                    if (!b.text().trimmed().isEmpty())
+                        for (const auto &[around, indent] : open)
+                            m_ruleWithTextAfter[around] = b.position();
+                    continue;
+                }
+                if (isCode(f) || list->document()->frameAt(b.position()) != root)
+                    open.clear();
+                QTextList *item = b.textList();
+                if (!item || list->document()->frameAt(b.position()) != root)
+                    continue;
+                const int indent = item->format().indent();
+                while (!open.empty() && (open.back().second > indent ||
+                                         (open.back().second == indent && open.back().first != item)))
+                    open.pop_back();
+                if (open.empty() || open.back().first != item)
+                    open.emplace_back(item, indent);
+            }
+        }
         const auto known = m_ruleWithTextAfter.find(list);
-        if (known != m_ruleWithTextAfter.end())
-            return known->second;
-        int at = -1;
-        for (int i = 0; i < list->count(); ++i)
-            for (QTextBlock next = list->item(i).next(); next.isValid() && isRule(next.blockFormat());
-                 next = next.next())
-                if (!next.text().trimmed().isEmpty())
-                    at = next.position();
-        m_ruleWithTextAfter.emplace(list, at);
-        return at;
+        return known == m_ruleWithTextAfter.end() ? -1 : known->second;
     }
 
     bool holdsCode(QTextList *list) const
@@ -1613,7 +1650,7 @@ private:
             const int at = list->itemNumber(b);
             if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level) {
                 innerLevel = 0;
-                apart = m_last == Kind::ListItem && m_lastItemQuoted;
+                apart = m_last == Kind::ListItem && m_lastItemQuotes > 0;
             }
         }
         const QString inner = QString(u"> "_s).repeated(innerLevel);
@@ -1714,7 +1751,7 @@ private:
             emitBlock(Kind::ListItem, itemLines);
             m_handOverAt = m_out.size();
             m_handOverIndent = indent;
-            m_lastItemQuoted = false;
+            m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
         }
@@ -1724,7 +1761,7 @@ private:
             emitBlock(Kind::ListItem, text.split(u'\n'));
             m_handOverAt = -1;
             m_handOverIndent = 0;
-            m_lastItemQuoted = false;
+            m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
         }
@@ -1766,7 +1803,7 @@ private:
             emitBlock(Kind::ListItem, itemLines);
             m_handOverAt = -1;
             m_handOverIndent = 0;
-            m_lastItemQuoted = false;
+            m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
         }
@@ -1776,7 +1813,7 @@ private:
         emitBlock(Kind::ListItem, itemLines, code, apart);
         m_handOverAt = borrowed ? m_out.size() : -1;
         m_handOverIndent = 0;
-        m_lastItemQuoted = opening.contains(u'>');
+        m_lastItemQuotes = int(opening.count(u'>'));
         m_lastItemPath = m_lists;
     }
 
@@ -1953,10 +1990,12 @@ private:
     }
 
     // A rule in an item follows it tightly, as an item would, but parts the lists around it.
-    void emitRuleInItem(const QStringList &lines)
+    // `textApart`: the reader puts the text after it in a block of its own.
+    void emitRuleInItem(const QStringList &lines, bool textApart = false)
     {
         emitBlock(Kind::ListItem, lines);
         m_ruleLast = true;
+        m_textApart = textApart;
     }
 
     // `verbatim`: lines of code, whose blanks at the end are text. `apart`: a blank line even between items.
@@ -2003,9 +2042,11 @@ private:
     mutable int m_nextItemFrom = -1; // where the search for `m_nextItem` began
     mutable std::unordered_map<QTextList *, bool> m_holdsCode;
     mutable std::unordered_map<QTextList *, int> m_ruleWithTextAfter;
+    mutable bool m_rulesWithTextFound = false;
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
+    bool m_textApart = false;          // and the reader puts the text after it in a block of its own
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
     mutable size_t m_ruleGoesUpTo = 0;
     bool m_flattened = false;
@@ -2016,7 +2057,7 @@ private:
     Kind m_last = Kind::None;
     std::vector<OpenList> m_lists;
     std::vector<OpenList> m_lastItemPath; // the lists around the item written last
-    bool m_lastItemQuoted = false;        // its line opens with a quote
+    int m_lastItemQuotes = 0;             // the quotes its line opens with
     struct EmptyItem {
         size_t depth;
         qsizetype at; // the length of the text when it was met: it counts only for the very next block

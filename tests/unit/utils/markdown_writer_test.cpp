@@ -290,6 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "- a\n  - c\n\n    p\n  ***\n    2\n  ***\n    - d"},
         Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item",
                   "- a\n  - > c\n\n    p\n  ***\n  2"},
+        // A paragraph under a nested item before an empty rule stays there too where a later item's rule
+        // holds text: under the outer item, its blank line would make that list loose.
+        Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item_after_an_empty_rule",
+                  "- a\n  - > c\n\n    p\n  ***\n- b\n  - > c\n\n    p\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
         Construct{"text_after_a_rule_after_a_nested_paragraph_in_a_list_with_another_such_rule",
@@ -297,7 +301,11 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_after_nested_paragraphs_before_more_blocks",
                   "- a\n  - c\n\n    p c\n\n    p\n  ***\n  2\n- ***\n  2\n-\xff d"},
         // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
-        Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"}),
+        Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"},
+        // After a quote ends in an item, Qt puts the next text in a block of its own even past a rule: the
+        // paragraph follows that rule tightly, so the list stays tight for the rule holding text after it.
+        Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_a_quoted_item",
+                  "- >p\n  ***\n  &\n  ***\n  q\n- e"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
