@@ -333,7 +333,9 @@ void MarkdownEditCommands::pasteMarkdown(QTextCursor &cursor, const QString &mar
         cursor.endEditBlock();
         if (inserted) {
             cursor.joinPreviousEditBlock();
+            // Read as an opened section is: each cell on one line, none deeper than the table.
             markTables(*doc, markdown, inserted->first, inserted->second);
+            joinCellLines(*doc, inserted->first, inserted->second);
             cursor.endEditBlock();
         }
     });

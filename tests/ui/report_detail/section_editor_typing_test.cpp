@@ -366,6 +366,21 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Z, Qt::ControlModifier);
          },
          "[h0 q0] {oscar|c}"},
+        // Enter replaces the selection, also one that ends on an empty quoted line (where Qt's own Enter
+        // would clear the formats of all it covers, a table's merged cells included, and keep it).
+        {"Enter over a selection that ends on an empty line",
+         [](Editor &e) {
+             e.paste(u"intro **one**\n\n| a | b | c |\n|---|---|---|\n| 1 |  |  |"_s);
+             e.key(Qt::Key_End, Qt::ControlModifier);
+             e.click(u"Quote"_s);
+             QTextCursor c(e.text()->document());
+             c.setPosition(int(e.text()->toPlainText().indexOf(u"ne"_s)));
+             c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+             e.text()->setTextCursor(c);
+             e.key(Qt::Key_Return);
+             e.type(u"x"_s);
+         },
+         "[h0 q0] {intro |}{o|b}\n[h0 q0] {x|b}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,6 +496,19 @@ TEST(SectionEditorTyping, ToolbarButtonsOverASelectionOfSeveralKinds)
          },
          "[h0 q0] {bold |}{a.png \"\" i|img}{ |}{l| a=https://e.x}\ntable 2x1 L\n  cell {x|}\n  cell {1|}\n"
          "[h0 q0] {end|}"},
+        // Qt's reader makes the empty cells that end a row one cell spanning them: the span is the cell's own
+        // format, which the text's plain one must not take over.
+        {"Clear formatting over a row whose empty cells are one",
+         u"| a | b | c |\n|---|---|---|\n| **1** |  |  |"_s,
+         [](Editor &e) {
+             e.key(Qt::Key_A, Qt::ControlModifier);
+             e.click(u"Clear formatting"_s);
+             // As the editor lays it out, too.
+             const QTextTable *table = QTextCursor(blockWith(*e.text()->document(), u"1"_s)).currentTable();
+             ASSERT_TRUE(table);
+             EXPECT_EQ(table->cellAt(1, 0).columnSpan(), 3);
+         },
+         "table 2x3 LLL\n  cell {a|}\n  cell {b|}\n  cell {c|}\n  cell {1|}\n  cell {1|}\n  cell {1|}"},
         {"a heading picked on an item takes it out of its list", headingListTable,
          [](Editor &e) {
              caretIn(e, u"b"_s);
@@ -689,8 +717,6 @@ TEST(SectionEditorTyping, TablesKeepTheirAlignmentsAndQuotes)
             EXPECT_EQ(reopened.saved(), saved);
             // Each cell opens as markdown writes it: one line, no deeper than the table.
             for (const Editor *shown : {e.get(), &reopened}) {
-                if (shown == e.get() && std::string(way.name) == "pasted")
-                    continue;
                 const QTextDocument &doc = *shown->text()->document();
                 for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
                     const auto *table = qobject_cast<QTextTable *>(it.currentFrame());

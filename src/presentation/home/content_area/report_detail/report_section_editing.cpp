@@ -71,7 +71,21 @@ protected:
             return;
         typeAsText(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) ? QString()
                                                                                   : event->text());
+        // Qt's Enter over a selection that ends on an empty line keeps the selection and clears the formats
+        // of all it covers instead (a cell's span, headings, emphasis): the selection goes first, in the same
+        // step.
+        QTextCursor step = textCursor();
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || !step.hasSelection()) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        step.beginEditBlock();
+        QTextCursor cursor = step;
+        Commands::deleteSelection(cursor);
+        setTextCursor(cursor);
         QTextEdit::keyPressEvent(event);
+        step.endEditBlock();
     }
 
     void inputMethodEvent(QInputMethodEvent *event) override
