@@ -241,6 +241,11 @@ TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
         {"before a nested list",
          u"# Findings\n\nIntro.\n\n- "_s + longLine + u"\n  - nested\n\n---\n\nLast."_s,
          {1, 1}},
+        // A rule in an item reads without an indent, the paragraph after it with one: the item after both
+        // still goes on with the list.
+        {"after a rule and a paragraph in an item",
+         u"# Findings\n\n- Intro\n- "_s + longLine + u"\n  ***\n\n  care.\n\n- Last."_s,
+         {3}},
     };
     // The items of each list, in order.
     const auto items = [](const QTextDocument &doc) {
