@@ -110,21 +110,21 @@ private:
             setCurrentCharFormat(typing);
     }
 
-    // Qt's Backspace with the caret at the start of an indented line lowers the indent, even when a
-    // selection ends there: a selection goes with the first Backspace or Delete.
+    // A selection goes first: Qt's Backspace at an indented line's start lowers the indent, its Return on an
+    // empty line resets the formats of the whole selection (a merged cell's span too) instead.
     bool deleteSelection(QKeyEvent *event)
     {
         QTextCursor cursor = textCursor();
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        // Shift+Delete is Cut.
         const bool backspace = event->key() == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier);
-        const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier;
-        if (!cursor.hasSelection() || !(backspace || del))
+        const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier; // Shift+Delete: Cut
+        const bool enter = event->matches(QKeySequence::InsertParagraphSeparator);
+        if (!cursor.hasSelection() || !(backspace || del || enter))
             return false;
         Commands::deleteSelection(cursor);
         setTextCursor(cursor);
         ensureCursorVisible();
-        return true;
+        return !enter;
     }
 
     // A rule's line holds no text: the keys around it do what markdown can keep.
