@@ -78,6 +78,10 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const bool canBegin = canBeginChunk(line, afterUnindented);
+        // The line that goes past the limit may begin the next chunk itself: the text before it stays in
+        // this one, as it would in the chunk of a text saved with more before it.
+        if (fence.isNull() && canBegin && i - 1 > start && isBlank(lines.at(i - 1)))
+            lastBlank = i - 1;
         if (size + line.size() > limit && i > start) {
             if (lastBlank > start) {
                 // The blank line goes into the join, so that the two chunks meet as they stood.

@@ -57,6 +57,8 @@ TEST(SectionChunks, CutsOnlyPastTheLimitAndNeverInsideAFenceOrATable)
         {"paragraphs", paragraphs(100, 1000), 3},
         {"fence", paragraphs(15, 1000) + u"\n\n"_s + fence + u"\n\nafter"_s, 2},
         {"table", paragraphs(15, 1000) + u"\n\n"_s + table + u"\nafter"_s, 2},
+        {"paragraphs before a long line stay together", u"# Findings\n\nIntro\n\n"_s + QString(50000, u'a'),
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
