@@ -143,6 +143,7 @@ private:
     }
 
     void plainCode(const QTextBlock &b);
+    void spacedIndent(const QTextBlock &b);
     void sizesFollowHeading(const QTextBlock &b);
     void noEmphasisInCode(const QTextBlock &b);
     void fixLists(QList<QTextList *> &lists, int firstBlock);
@@ -180,6 +181,25 @@ void Pass::plainCode(const QTextBlock &b)
         else
             m_edit.insertText(run->text, codeCharFormat());
     }
+}
+
+// Markdown's reader gives the blanks that open a line of code as spaces, a tab to the next column of four:
+// a tab there shows as one and reopens as spaces. Any count of spaces reads back as written.
+void Pass::spacedIndent(const QTextBlock &b)
+{
+    const QString text = b.text();
+    qsizetype blanks = 0;
+    while (blanks < text.size() && (text.at(blanks) == u' ' || text.at(blanks) == u'\t'))
+        ++blanks;
+    if (!text.left(blanks).contains(u'\t'))
+        return;
+    int column = 0;
+    for (qsizetype i = 0; i < blanks; ++i)
+        column = text.at(i) == u'\t' ? (column / 4 + 1) * 4 : column + 1;
+    begin();
+    m_edit.setPosition(b.position());
+    m_edit.setPosition(b.position() + int(blanks), QTextCursor::KeepAnchor);
+    m_edit.insertText(QString(column, u' '), codeCharFormat());
 }
 
 // A heading's size is the heading's: text that shows a heading's size in a line that is not one (a heading
@@ -437,9 +457,10 @@ bool Pass::run(int from, int to)
             setBlockFormat(b, unquoted);
             f = b.blockFormat();
         }
-        if (code)
+        if (code) {
             plainCode(b);
-        else
+            spacedIndent(b);
+        } else
             noEmphasisInCode(b);
         sizesFollowHeading(b);
         if (list && (code || rule || table)) {

@@ -31,7 +31,8 @@ std::pair<QChar, qsizetype> fenceOf(QStringView line)
 // the list before it (its text, a rule, a heading, a nested list), which a chunk read alone would take out of
 // the item and end the list there. An item goes on with the list before it when loaded (the lines between
 // that Qt's reader indents show they stood in an item), but not after a rule, a heading or a table in an
-// item, which it reads without an indent: `afterUnindented` tells that the last line with text was one.
+// item, which it reads without an indent: `afterUnindented` tells that one stood among the indented lines
+// with text since the last line that is not indented (a paragraph after a rule in an item keeps it so).
 bool canBeginChunk(QStringView line, bool afterUnindented)
 {
     if (isBlank(line) || line.at(0) == u' ' || line.at(0) == u'\t')
@@ -66,7 +67,7 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     qsizetype lastBlank = -1;
     QChar fence;
     qsizetype fenceLength = 0;
-    bool afterUnindented = false; // the last line with text before this one is `unindentedInItem`
+    bool afterUnindented = false; // an `unindentedInItem` line since the last line with text at the margin
     qsizetype closed = 0;         // chunks closed so far
     auto close = [&](qsizetype end, qsizetype next, const QString &join) {
         chunks << lines.mid(start, end - start).join(u'\n');
@@ -77,6 +78,10 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const bool canBegin = canBeginChunk(line, afterUnindented);
+        // The line that goes past the limit may begin the next chunk itself: the text before it stays in
+        // this one, as it would in the chunk of a text saved with more before it.
+        if (fence.isNull() && canBegin && i - 1 > start && isBlank(lines.at(i - 1)))
+            lastBlank = i - 1;
         if (size + line.size() > limit && i > start) {
             if (lastBlank > start) {
                 // The blank line goes into the join, so that the two chunks meet as they stood.
@@ -103,7 +108,8 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
         size += line.size() + 1;
         longest = std::max(longest, line.size());
         if (!isBlank(line))
-            afterUnindented = unindentedInItem(line);
+            afterUnindented =
+                unindentedInItem(line) || (afterUnindented && (line.at(0) == u' ' || line.at(0) == u'\t'));
         const auto [c, n] = fenceOf(line);
         if (fence.isNull() && n > 0) {
             fence = c;

@@ -57,6 +57,8 @@ TEST(SectionChunks, CutsOnlyPastTheLimitAndNeverInsideAFenceOrATable)
         {"paragraphs", paragraphs(100, 1000), 3},
         {"fence", paragraphs(15, 1000) + u"\n\n"_s + fence + u"\n\nafter"_s, 2},
         {"table", paragraphs(15, 1000) + u"\n\n"_s + table + u"\nafter"_s, 2},
+        {"paragraphs before a long line stay together", u"# Findings\n\nIntro\n\n"_s + QString(50000, u'a'),
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +243,11 @@ TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
         {"before a nested list",
          u"# Findings\n\nIntro.\n\n- "_s + longLine + u"\n  - nested\n\n---\n\nLast."_s,
          {1, 1}},
+        // A rule in an item reads without an indent, the paragraph after it with one: the item after both
+        // still goes on with the list.
+        {"after a rule and a paragraph in an item",
+         u"# Findings\n\n- Intro\n- "_s + longLine + u"\n  ***\n\n  care.\n\n- Last."_s,
+         {3}},
     };
     // The items of each list, in order.
     const auto items = [](const QTextDocument &doc) {

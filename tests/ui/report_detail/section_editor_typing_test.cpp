@@ -381,6 +381,20 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.type(u"x"_s);
          },
          "[h0 q0] {intro |}{o|b}\n[h0 q0] {x|b}"},
+        {"Return over a selection that ends on an empty line after a merged cell",
+         [](Editor &e) {
+             e.paste(u"Before\n\n| a | b | c |\n|---|---|---|\n| 2025 |  |  |"_s);
+             // The empty line after the table an item: Qt's Return there resets the line's formats.
+             e.text()->moveCursor(QTextCursor::End);
+             e.click(u"Bulleted list"_s);
+             QTextCursor c(e.text()->document());
+             c.setPosition(1);
+             c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+             e.text()->setTextCursor(c);
+             e.key(Qt::Key_Return);
+             e.type(u"x"_s);
+         },
+         "[h0 q0] {B|}\n[h0 q0] {x|}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

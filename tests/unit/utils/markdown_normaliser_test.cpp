@@ -141,6 +141,14 @@ TEST(MarkdownNormaliser, BringsEachShapeToOneMarkdownCanHold)
              c.insertText(u"between"_s);
          },
          "[list -1 d1 L0#0 marker 0 h0 q1] {a|}\n[h0 q0] {between|}\n[list -1 d1 L1#0 marker 0 h0 q1] {b|}"},
+        {"a tab that opens a line of code goes to its column in spaces", u"```\naspirin  \t81\tmg\n```"_s,
+         [](QTextDocument &d) {
+             // Return before the blanks: the new line opens with them.
+             QTextCursor c(d.begin());
+             c.setPosition(d.begin().position() + 7);
+             c.insertBlock();
+         },
+         "[h0 q0 code:] {aspirin|c}\n[h0 q0 code:] {    81\tmg|c}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

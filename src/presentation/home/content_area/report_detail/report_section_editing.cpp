@@ -71,9 +71,8 @@ protected:
             return;
         typeAsText(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) ? QString()
                                                                                   : event->text());
-        // Qt's Enter over a selection that ends on an empty line keeps the selection and clears the formats
-        // of all it covers instead (a cell's span, headings, emphasis): the selection goes first, in the same
-        // step.
+        // Qt's Enter over a selection that ends on an empty line keeps it and clears the formats of all it
+        // covers (a merged cell's span too): the selection goes first, in the same step.
         QTextCursor step = textCursor();
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (!enter || !step.hasSelection()) {
@@ -128,9 +127,8 @@ private:
     {
         QTextCursor cursor = textCursor();
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        // Shift+Delete is Cut.
         const bool backspace = event->key() == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier);
-        const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier;
+        const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier; // Shift+Delete: Cut
         if (!cursor.hasSelection() || !(backspace || del))
             return false;
         Commands::deleteSelection(cursor);
