@@ -5,8 +5,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -157,6 +159,28 @@ inline void joinCellLines(QTextDocument &document, int from = 0, int to = std::n
     }
 }
 
+// Gives each item between `from` and `to` whose text is images alone the depth of the item before it. Qt's
+// reader gives such an item, past its list's first, a block indent as deep as the list: it would show one
+// level deeper than its list and the items around it, where markdown puts it with them.
+inline void alignImageItems(QTextDocument &document, int from = 0, int to = std::numeric_limits<int>::max())
+{
+    for (QTextBlock b = document.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        QTextList *list = b.textList();
+        const QString text = b.text();
+        if (!list || text.isEmpty() || std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+                return c != QChar::ObjectReplacementCharacter;
+            }))
+            continue;
+        const int index = list->itemNumber(b);
+        const int depth = index > 0 ? list->item(index - 1).blockFormat().indent() : b.blockFormat().indent();
+        if (b.blockFormat().indent() != depth) {
+            QTextBlockFormat format = b.blockFormat();
+            format.setIndent(depth);
+            QTextCursor(b).setBlockFormat(format);
+        }
+    }
+}
+
 // Reads `markdown` into `document` as setMarkdown does, inside one edit block: outside one, Qt's reader
 // lays out the whole block again for every piece of text it adds, so that a long line with many escapes
 // or marks takes time growing with its square (seconds for 40 KB).
@@ -175,6 +199,7 @@ inline void readMarkdown(QTextDocument &document, const QString &markdown)
     cursor.joinPreviousEditBlock();
     markTables(document, markdown);
     joinCellLines(document);
+    alignImageItems(document);
     cursor.endEditBlock();
 }
 

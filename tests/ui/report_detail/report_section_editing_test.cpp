@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -452,6 +453,34 @@ TEST(ReportSectionEditing, OpeningAndSavingUntouchedKeepsEveryBlocksShapeAndDept
         EXPECT_EQ(markdown::describeDepths(*back, true), markdown::describeDepths(*shown, true))
             << saved.toStdString();
         EXPECT_EQ(again.editing->assembledMarkdown(), saved);
+    }
+}
+
+// An item holding an image alone stands with the items around it, opened or pasted: Qt's reader puts it, past
+// a list's first item, one level deeper.
+TEST(ReportSectionEditing, AnItemHoldingAnImageAloneShowsAsDeepAsItsList)
+{
+    const QString cases[] = {
+        u"> - [ ] open\n> - [x] ![scan](scan.png)\n> - [ ] *elta*"_s,
+        u"- a\n  - b\n  - ![s](s.png) ![t](t.png)\n- c"_s,
+    };
+    // Each line's depth, as the editor shows it.
+    const auto depths = [](const QTextDocument &doc) {
+        QList<int> out;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            out << b.blockFormat().indent() + (b.textList() ? b.textList()->format().indent() : 0);
+        return out;
+    };
+    for (const QString &markdown : cases) {
+        SCOPED_TRACE(markdown.toStdString());
+        QTextDocument plain;
+        plain.setMarkdown(
+            QString(markdown).replace(QRegularExpression(u"!\\[\\w+\\]\\(\\w+.png\\)"_s), u"i"_s));
+        EditorFixture opened(markdown);
+        EXPECT_EQ(depths(*opened.editing->editor()->document()), depths(plain));
+        EditorFixture pasted(QString{});
+        pasted.editing->pasteMarkdown(markdown);
+        EXPECT_EQ(depths(*pasted.editing->editor()->document()), depths(plain));
     }
 }
 
