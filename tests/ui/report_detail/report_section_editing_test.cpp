@@ -6,6 +6,7 @@
 
 #include "ui/ui_test_window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QRegularExpression>
@@ -456,8 +457,8 @@ TEST(ReportSectionEditing, OpeningAndSavingUntouchedKeepsEveryBlocksShapeAndDept
     }
 }
 
-// An item holding an image alone stands with the items around it, opened or pasted: Qt's reader puts it, past
-// a list's first item, one level deeper.
+// An item holding an image alone shows, and stands with the items around it, opened or pasted: Qt's reader
+// puts it, past a list's first item, one level deeper.
 TEST(ReportSectionEditing, AnItemHoldingAnImageAloneShowsAsDeepAsItsList)
 {
     const QString cases[] = {
@@ -477,7 +478,13 @@ TEST(ReportSectionEditing, AnItemHoldingAnImageAloneShowsAsDeepAsItsList)
         plain.setMarkdown(
             QString(markdown).replace(QRegularExpression(u"!\\[\\w+\\]\\(\\w+.png\\)"_s), u"i"_s));
         EditorFixture opened(markdown);
-        EXPECT_EQ(depths(*opened.editing->editor()->document()), depths(plain));
+        QTextDocument *doc = opened.editing->editor()->document();
+        EXPECT_EQ(depths(*doc), depths(plain));
+        // The image's line shows, as high as a line of text.
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            EXPECT_GE(doc->documentLayout()->blockBoundingRect(b).height(),
+                      doc->documentLayout()->blockBoundingRect(doc->begin()).height())
+                << b.blockNumber();
         EditorFixture pasted(QString{});
         pasted.editing->pasteMarkdown(markdown);
         EXPECT_EQ(depths(*pasted.editing->editor()->document()), depths(plain));

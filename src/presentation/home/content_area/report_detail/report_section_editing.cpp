@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,7 +160,7 @@ private:
 namespace {
 
 // Section text may name images anywhere (local files, devices): none is ever loaded. Given nothing, Qt reads
-// an image's file by its name itself, so each gets a blank stand-in; the image stays in the text as it came.
+// an image's file by its name itself, so each gets a stand-in; the image stays in the text as it came.
 class SectionDocument final : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -168,12 +170,9 @@ protected:
     {
         if (type != QTextDocument::ImageResource)
             return {};
-        static const QImage blank = [] {
-            QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            return image;
-        }();
-        return blank;
+        // An image's sign, a line high: a line holding images alone must show, not shrink to nothing.
+        const int line = QFontMetrics(defaultFont()).height();
+        return icon(u"image"_s, kMyLightTheme.color(kMyLightTheme.disabledGrey)).pixmap(line, line).toImage();
     }
 };
 
