@@ -1492,7 +1492,40 @@ private:
                 return n < m_lists.size() && placedForRuleWithText(b) ? m_lists.size() : n;
             }
         }
-        return placedForRuleWithText(b) ? m_lists.size() : 0;
+        return placedForRuleWithText(b) || keptApartForRuleWithText(b) ? m_lists.size() : 0;
+    }
+
+    // Whether `b`, after the last item of the lists open, is a rule or paragraph that the reader keeps in
+    // that item, each block apart, once a quote of the item ended: rules and one paragraph that lead to a
+    // rule holding text, which takes its text only in an item. Written outside, the rule would lose it,
+    // but where it can go in an item of its own.
+    bool keptApartForRuleWithText(const QTextBlock &b) const
+    {
+        if (m_lists.empty() || m_placedDeep || m_last != Kind::ListItem)
+            return false;
+        QTextBlock paragraph = b;
+        if (isRule(b.blockFormat())) {
+            const int level = std::max(quoteLevel(b.blockFormat()), m_lists.back().quoteLevel);
+            if (!(m_ruleLast ? m_textApart : m_lastItemQuotes > level))
+                return false;
+            paragraph = b.next();
+            while (paragraph.isValid() && isRule(paragraph.blockFormat()) &&
+                   paragraph.text().trimmed().isEmpty())
+                paragraph = paragraph.next();
+            const QTextBlockFormat f = paragraph.blockFormat();
+            if (!paragraph.isValid() || isRule(f) || paragraph.textList() || isCode(f) ||
+                f.headingLevel() > 0 || quoteLevel(f) > 0 ||
+                b.document()->frameAt(paragraph.position()) != b.document()->rootFrame() ||
+                paragraph.text().trimmed().isEmpty())
+                return false;
+        } else if (!m_ruleLast || !m_textApart) {
+            return false;
+        }
+        QTextBlock rule = paragraph.next();
+        while (rule.isValid() && isRule(rule.blockFormat()) && rule.text().trimmed().isEmpty())
+            rule = rule.next();
+        return rule.isValid() && isRule(rule.blockFormat()) && !firstItemAfter(rule).isValid() &&
+               !(readInItem(rule) && !showsPastHeadings(rule));
     }
 
     // Whether `b`, not kept in every list open, leads to a rule holding text, which takes its text only in an

@@ -305,7 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
         // After a quote ends in an item, Qt puts the next text in a block of its own even past a rule: the
         // paragraph follows that rule tightly, so the list stays tight for the rule holding text after it.
         Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_a_quoted_item",
-                  "- >p\n  ***\n  &\n  ***\n  q\n- e"}),
+                  "- >p\n  ***\n  &\n  ***\n  q\n- e"},
+        // The same in the last item of its list, with text after the list: no later item holds the blocks.
+        Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_the_last_quoted_item",
+                  "- > p\n  ***\n  &\n  ***\n  q\n\nz"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
