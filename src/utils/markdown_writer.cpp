@@ -1153,6 +1153,11 @@ private:
             // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
             // that is the one way to give a rule text. In a list begun in a quote the rule is written in
             // that quote too, or it would end the list (the reader takes a rule out of its quote anyway).
+            // Where the next item begins a list of its own as deep as one open, the rule goes in the lists
+            // around that one only, which it ends: under its item, the next item would read as that list's.
+            const size_t lists = listsBeforeNewList(b);
+            if (lists < m_lists.size())
+                m_lists.erase(m_lists.begin() + qsizetype(lists), m_lists.end());
             const QString prefix =
                 prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel));
             QStringList lines{prefix + u"***"_s};
@@ -1493,6 +1498,22 @@ private:
             }
         }
         return placedForRuleWithText(b) || keptApartForRuleWithText(b) ? m_lists.size() : 0;
+    }
+
+    // The open lists shallower than the list the first item after `b` begins, where that list is none of
+    // them but one as deep is open (all of them otherwise, or where none is shallower).
+    size_t listsBeforeNewList(const QTextBlock &b) const
+    {
+        const QTextBlock next = nextItem(b);
+        QTextList *list = next.isValid() ? next.textList() : nullptr;
+        if (!list || std::any_of(m_lists.begin(), m_lists.end(),
+                                 [list](const OpenList &open) { return open.list == list; }))
+            return m_lists.size();
+        const int indent = list->format().indent();
+        size_t n = 0;
+        while (n < m_lists.size() && m_lists[n].indent < indent)
+            ++n;
+        return n > 0 ? n : m_lists.size();
     }
 
     // Whether `b`, after the last item of the lists open, is a rule or paragraph that the reader keeps in

@@ -308,7 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "- >p\n  ***\n  &\n  ***\n  q\n- e"},
         // The same in the last item of its list, with text after the list: no later item holds the blocks.
         Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_the_last_quoted_item",
-                  "- > p\n  ***\n  &\n  ***\n  q\n\nz"}),
+                  "- > p\n  ***\n  &\n  ***\n  q\n\nz"},
+        // A list begun in an item right after a rule holding text there is a list of its own, as deep as the
+        // nested list the rule ended: the rule is written where it ends that list.
+        Construct{"new_list_after_a_rule_with_text_that_ends_a_nested_list",
+                  "- a\n  - c\n  ***\n  t\n  - p\n- q"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
