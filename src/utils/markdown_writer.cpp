@@ -1338,7 +1338,7 @@ private:
     // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
     // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
     // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
-    // on in turn) with nothing after it or one that takes part again.
+    // on in turn) with nothing but headings after it or one that takes part again.
     static bool handOverGoesOn(const QTextBlock &b, int indent)
     {
         const QTextFrame *root = b.document()->rootFrame();
@@ -1357,7 +1357,7 @@ private:
         const int deeper = list->format().indent();
         if (deeper == indent)
             return !listOrRuleAfter(next);
-        return deeper == indent + 1 && (!showsAfter(next) || handOverGoesOn(next, deeper));
+        return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper));
     }
 
     // Whether a list item or a rule follows `b`: the lists Qt leaves open make lists after them deeper, and
@@ -1790,16 +1790,17 @@ private:
             opening = lead;
             hung = lead;
         }
-        // An item alone in a list nested under the item given its list, with nothing after it that shows:
-        // written as one it would make that empty item hold a list, and lose the hand-over. Written as that
-        // paragraph, an empty item of its own list after it gives it that list, one level down for the list
-        // Qt leaves pending. That empty item hands its list on in turn: the items after it that take part
-        // in the hand-overs are all written so, each list left open making the next one level deeper.
+        // An item alone in a list nested under the item given its list, with nothing but headings (which
+        // take no list) after it that shows: written as one it would make that empty item hold a list, and
+        // lose the hand-over. Written as that paragraph, an empty item of its own list after it gives it
+        // that list, one level down for the list Qt leaves pending. That empty item hands its list on in
+        // turn: the items after it that take part in the hand-overs are all written so, each list left open
+        // making the next one level deeper.
         if (handedOn &&
             ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
               m_lastItemPath.size() == 1) ||
              (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
-            (!showsAfter(b) || handOverGoesOn(b, indent))) {
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);

@@ -241,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Each such empty item leaves one more list open, so every list after it reads one level deeper.
         Construct{"items_alone_under_items_given_their_lists_one_after_another",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz"},
+        // Headings after the last empty item of such a run take no list: the run is written as it is.
+        Construct{"items_given_their_lists_one_after_another_before_a_heading",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\n# h"},
         // An empty item opening the text leaves its list open too: all after it reads one level deeper.
         Construct{"paragraph_after_an_item_given_its_list_after_code_all_nested",
                   "-\na\n- ```\n  -\n- e\n+\nz"},
