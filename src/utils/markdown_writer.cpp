@@ -1299,11 +1299,16 @@ private:
 
     // Whether the rule `b` was read in an item, where Qt's reader gives a rule the text after it: it stands
     // in a list itself (the reader hands a list it left pending to the rule), or after a line of an item or
-    // one indented under an item. Text typed on a rule elsewhere is not its text in markdown.
+    // one indented under an item, or after a heading, which the reader takes out of the item it was read in
+    // (and makes of an item's text over an empty nested item). Text typed on a rule elsewhere is not its
+    // text in markdown.
     static bool readInItem(const QTextBlock &b)
     {
         const QTextBlock before = b.previous();
-        return b.textList() || (before.isValid() && (before.textList() || before.blockFormat().indent() > 0));
+        return b.textList() ||
+               (before.isValid() &&
+                (before.textList() || before.blockFormat().indent() > 0 ||
+                 (before.blockFormat().headingLevel() > 0 && quoteLevel(before.blockFormat()) == 0)));
     }
 
     // The block after `b` that shows, when it is the first item of an unquoted list at the top, written

@@ -421,6 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_heading", "- #\n  ***\n  z\n\nc\n-"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_paragraph", "- #\n  ***\n  z\n\nc"},
+        // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
+        // reads as "## ap") and leaves the rule after it its text, as in an item.
+        Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
         // Qt hands the format of code on to an item nested under the next item of a list of code.
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
