@@ -1153,6 +1153,11 @@ private:
             // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
             // that is the one way to give a rule text. In a list begun in a quote the rule is written in
             // that quote too, or it would end the list (the reader takes a rule out of its quote anyway).
+            // Where the next item begins a list of its own as deep as one open, the rule goes in the lists
+            // around that one only, which it ends: under its item, the next item would read as that list's.
+            const size_t lists = listsBeforeNewList(b);
+            if (lists < m_lists.size())
+                m_lists.erase(m_lists.begin() + qsizetype(lists), m_lists.end());
             const QString prefix =
                 prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel));
             QStringList lines{prefix + u"***"_s};
@@ -1294,11 +1299,16 @@ private:
 
     // Whether the rule `b` was read in an item, where Qt's reader gives a rule the text after it: it stands
     // in a list itself (the reader hands a list it left pending to the rule), or after a line of an item or
-    // one indented under an item. Text typed on a rule elsewhere is not its text in markdown.
+    // one indented under an item, or after a heading, which the reader takes out of the item it was read in
+    // (and makes of an item's text over an empty nested item). Text typed on a rule elsewhere is not its
+    // text in markdown.
     static bool readInItem(const QTextBlock &b)
     {
         const QTextBlock before = b.previous();
-        return b.textList() || (before.isValid() && (before.textList() || before.blockFormat().indent() > 0));
+        return b.textList() ||
+               (before.isValid() &&
+                (before.textList() || before.blockFormat().indent() > 0 ||
+                 (before.blockFormat().headingLevel() > 0 && quoteLevel(before.blockFormat()) == 0)));
     }
 
     // The block after `b` that shows, when it is the first item of an unquoted list at the top, written
@@ -1333,7 +1343,7 @@ private:
     // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
     // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
     // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
-    // on in turn) with nothing after it or one that takes part again.
+    // on in turn) with nothing but headings after it or one that takes part again.
     static bool handOverGoesOn(const QTextBlock &b, int indent)
     {
         const QTextFrame *root = b.document()->rootFrame();
@@ -1352,7 +1362,7 @@ private:
         const int deeper = list->format().indent();
         if (deeper == indent)
             return !listOrRuleAfter(next);
-        return deeper == indent + 1 && (!showsAfter(next) || handOverGoesOn(next, deeper));
+        return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper));
     }
 
     // Whether a list item or a rule follows `b`: the lists Qt leaves open make lists after them deeper, and
@@ -1492,7 +1502,56 @@ private:
                 return n < m_lists.size() && placedForRuleWithText(b) ? m_lists.size() : n;
             }
         }
-        return placedForRuleWithText(b) ? m_lists.size() : 0;
+        return placedForRuleWithText(b) || keptApartForRuleWithText(b) ? m_lists.size() : 0;
+    }
+
+    // The open lists shallower than the list the first item after `b` begins, where that list is none of
+    // them but one as deep is open (all of them otherwise, or where none is shallower).
+    size_t listsBeforeNewList(const QTextBlock &b) const
+    {
+        const QTextBlock next = nextItem(b);
+        QTextList *list = next.isValid() ? next.textList() : nullptr;
+        if (!list || std::any_of(m_lists.begin(), m_lists.end(),
+                                 [list](const OpenList &open) { return open.list == list; }))
+            return m_lists.size();
+        const int indent = list->format().indent();
+        size_t n = 0;
+        while (n < m_lists.size() && m_lists[n].indent < indent)
+            ++n;
+        return n > 0 ? n : m_lists.size();
+    }
+
+    // Whether `b`, after the last item of the lists open, is a rule or paragraph that the reader keeps in
+    // that item, each block apart, once a quote of the item ended: rules and one paragraph that lead to a
+    // rule holding text, which takes its text only in an item. Written outside, the rule would lose it,
+    // but where it can go in an item of its own.
+    bool keptApartForRuleWithText(const QTextBlock &b) const
+    {
+        if (m_lists.empty() || m_placedDeep || m_last != Kind::ListItem)
+            return false;
+        QTextBlock paragraph = b;
+        if (isRule(b.blockFormat())) {
+            const int level = std::max(quoteLevel(b.blockFormat()), m_lists.back().quoteLevel);
+            if (!(m_ruleLast ? m_textApart : m_lastItemQuotes > level))
+                return false;
+            paragraph = b.next();
+            while (paragraph.isValid() && isRule(paragraph.blockFormat()) &&
+                   paragraph.text().trimmed().isEmpty())
+                paragraph = paragraph.next();
+            const QTextBlockFormat f = paragraph.blockFormat();
+            if (!paragraph.isValid() || isRule(f) || paragraph.textList() || isCode(f) ||
+                f.headingLevel() > 0 || quoteLevel(f) > 0 ||
+                b.document()->frameAt(paragraph.position()) != b.document()->rootFrame() ||
+                paragraph.text().trimmed().isEmpty())
+                return false;
+        } else if (!m_ruleLast || !m_textApart) {
+            return false;
+        }
+        QTextBlock rule = paragraph.next();
+        while (rule.isValid() && isRule(rule.blockFormat()) && rule.text().trimmed().isEmpty())
+            rule = rule.next();
+        return rule.isValid() && isRule(rule.blockFormat()) && !firstItemAfter(rule).isValid() &&
+               !(readInItem(rule) && !showsPastHeadings(rule));
     }
 
     // Whether `b`, not kept in every list open, leads to a rule holding text, which takes its text only in an
@@ -1736,16 +1795,17 @@ private:
             opening = lead;
             hung = lead;
         }
-        // An item alone in a list nested under the item given its list, with nothing after it that shows:
-        // written as one it would make that empty item hold a list, and lose the hand-over. Written as that
-        // paragraph, an empty item of its own list after it gives it that list, one level down for the list
-        // Qt leaves pending. That empty item hands its list on in turn: the items after it that take part
-        // in the hand-overs are all written so, each list left open making the next one level deeper.
+        // An item alone in a list nested under the item given its list, with nothing but headings (which
+        // take no list) after it that shows: written as one it would make that empty item hold a list, and
+        // lose the hand-over. Written as that paragraph, an empty item of its own list after it gives it
+        // that list, one level down for the list Qt leaves pending. That empty item hands its list on in
+        // turn: the items after it that take part in the hand-overs are all written so, each list left open
+        // making the next one level deeper.
         if (handedOn &&
             ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
               m_lastItemPath.size() == 1) ||
              (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
-            (!showsAfter(b) || handOverGoesOn(b, indent))) {
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);

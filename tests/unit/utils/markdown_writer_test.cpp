@@ -241,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Each such empty item leaves one more list open, so every list after it reads one level deeper.
         Construct{"items_alone_under_items_given_their_lists_one_after_another",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz"},
+        // Headings after the last empty item of such a run take no list: the run is written as it is.
+        Construct{"items_given_their_lists_one_after_another_before_a_heading",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\n# h"},
         // An empty item opening the text leaves its list open too: all after it reads one level deeper.
         Construct{"paragraph_after_an_item_given_its_list_after_code_all_nested",
                   "-\na\n- ```\n  -\n- e\n+\nz"},
@@ -305,7 +308,14 @@ INSTANTIATE_TEST_SUITE_P(
         // After a quote ends in an item, Qt puts the next text in a block of its own even past a rule: the
         // paragraph follows that rule tightly, so the list stays tight for the rule holding text after it.
         Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_a_quoted_item",
-                  "- >p\n  ***\n  &\n  ***\n  q\n- e"}),
+                  "- >p\n  ***\n  &\n  ***\n  q\n- e"},
+        // The same in the last item of its list, with text after the list: no later item holds the blocks.
+        Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_the_last_quoted_item",
+                  "- > p\n  ***\n  &\n  ***\n  q\n\nz"},
+        // A list begun in an item right after a rule holding text there is a list of its own, as deep as the
+        // nested list the rule ended: the rule is written where it ends that list.
+        Construct{"new_list_after_a_rule_with_text_that_ends_a_nested_list",
+                  "- a\n  - c\n  ***\n  t\n  - p\n- q"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -411,6 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_heading", "- #\n  ***\n  z\n\nc\n-"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_paragraph", "- #\n  ***\n  z\n\nc"},
+        // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
+        // reads as "## ap") and leaves the rule after it its text, as in an item.
+        Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
         // Qt hands the format of code on to an item nested under the next item of a list of code.
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
