@@ -439,10 +439,11 @@ std::pair<int, int> MarkdownEditCommands::appendPart(QTextDocument &doc, const Q
     end.insertFragment(QTextDocumentFragment(&read));
     const QTextBlock head = read.begin();
     // A part opening with an item goes in after the fresh block, which would show as a blank line.
-    if (fresh && head.textList() && doc.findBlock(from).length() == 1) {
-        QTextCursor blank(doc.findBlock(from));
-        blank.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        blank.removeSelectedText();
+    if (const QTextBlock blank = doc.findBlock(from);
+        fresh && head.textList() && !blank.textList() && blank.length() == 1) {
+        QTextCursor line(blank);
+        line.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        line.removeSelectedText();
     }
     const std::pair<int, int> range{from, end.position()};
     // A part cut inside a list goes on with that list, not a list of its own.
