@@ -15,14 +15,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -500,14 +503,32 @@ bool checks(const char *property)
     return only.isEmpty() || only.contains(QString::fromLatin1(property));
 }
 
-// A section saved long opens in parts again: once the whole of it was shown, the whole of it is loaded to be
-// compared (a part shown is compared with the part that opens).
-void openWhole(ReportSectionEditing &editing, const ReportSectionEditing &shown)
+// A section saved long opens in parts again, and the parts an editor has loaded depend on where it was
+// scrolled: the whole of it is loaded (as Select All does) to be compared.
+void openWhole(ReportSectionEditing &editing)
 {
-    if (!editing.hasMoreChunks() || shown.hasMoreChunks())
+    if (!editing.hasMoreChunks())
         return;
     key(editing.editor()->viewport()->parentWidget(), Qt::Key_A, Qt::ControlModifier);
     key(editing.editor()->viewport()->parentWidget(), Qt::Key_Home, Qt::ControlModifier);
+}
+
+// The editor loads the next part a moment after what shows runs short (an emptied first part, a scroll to
+// the end): the user's editor has loaded it by the time anything is compared. The sequence runs without an
+// event loop, so the pending loads are let happen here.
+void settle(ReportSectionEditing &editing)
+{
+    const QList<QTimer *> timers = editing.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    for (int round = 0; round < 16; ++round) {
+        QCoreApplication::processEvents();
+        const auto pending =
+            std::find_if(timers.begin(), timers.end(), [](QTimer *t) { return t->isActive(); });
+        if (pending == timers.end())
+            return;
+        QEventLoop wait;
+        QTimer::singleShot((*pending)->remainingTime() + 1, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
 }
 
 QString shown(QTextEdit *editor)
@@ -538,12 +559,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KeptWords kept;
     int ops = 0;
     drive(first, data, size, i, kept, ops);
+    settle(first);
     const QString saved = first.assembledMarkdown();
+    openWhole(first);
 
     if (checks("saved")) {
         const QString shownDocument = markdown::describe(*first.documentToSave());
         ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
-        openWhole(reopened, first);
+        openWhole(reopened);
         const QString back = markdown::describe(*reopened.documentToSave());
         fuzz::check(shownDocument == back, "a saved section opens as the editor showed it",
                     u"--- saved\n"_s + saved + u"\n--- shown\n"_s + shownDocument + u"\n--- opened\n"_s +
@@ -556,7 +579,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (checks("depths")) {
         const std::unique_ptr<QTextDocument> shownDocument = first.documentToSave();
         ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
-        openWhole(reopened, first);
+        openWhole(reopened);
         const std::unique_ptr<QTextDocument> back = reopened.documentToSave();
         fuzz::check(markdown::describeDepths(*shownDocument) == markdown::describeDepths(*back),
                     "every block opens as deep as the editor showed it",
