@@ -428,6 +428,22 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
+// Qt's markdown parser misreads a paragraph after a rule in an item at some places in the text, by the byte
+// (it ends the list there): the same blocks must read back wherever the text before them puts them.
+TEST(MarkdownWriter, BlocksTheParserMisreadsAtSomePlacesReadBackWhereverTheyStand)
+{
+    for (int before = 240; before <= 270; ++before) {
+        SCOPED_TRACE(before);
+        // An extra blank line that the writer leaves out moves the blocks one place on from where they are
+        // read.
+        const QString markdown = QString(before, u'p') + u"\n\n\n- L\n  ***\n\n  delta\n\n- Title"_s;
+        const QString written = roundTrip(markdown);
+        QTextDocument again;
+        again.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(MarkdownWriter::write(again).toStdString(), written.toStdString());
+    }
+}
+
 // Text a reviewer typed comes back as typed: each line is one paragraph of plain text in the editor.
 TEST(MarkdownWriter, TypedTextComesBackAsTyped)
 {
