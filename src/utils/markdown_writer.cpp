@@ -1166,6 +1166,12 @@ private:
                              .split(u'\n'),
                          prefix, prefix);
             emitRuleInItem(lines);
+            // A new list right after it as deep as the outermost one open would read as part of that one:
+            // an empty heading, which shows nothing, ends the lists between them.
+            if (newListAtTopAfter(b)) {
+                m_lists.clear();
+                emitBlock(Kind::Other, {u"#"_s});
+            }
             return;
         }
         if (isRule(format)) {
@@ -1519,6 +1525,26 @@ private:
         while (n < m_lists.size() && m_lists[n].indent < indent)
             ++n;
         return n > 0 ? n : m_lists.size();
+    }
+
+    // Whether the first list item after the rule `b`, with nothing between them that shows, begins a new
+    // unquoted list no shallower than the outermost one open, outside every quote.
+    bool newListAtTopAfter(const QTextBlock &b) const
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && !next.textList() && next.text().trimmed().isEmpty() &&
+               !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
+               b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        QTextList *list = next.isValid() ? next.textList() : nullptr;
+        if (!list || isRule(next.blockFormat()) || isCode(next.blockFormat()) ||
+            b.document()->frameAt(next.position()) != root || quoteLevel(b.blockFormat()) > 0 ||
+            quoteLevel(next.blockFormat()) > 0 || m_lists.empty() || m_lists.front().quoteLevel > 0 ||
+            list->format().indent() > m_lists.front().indent)
+            return false;
+        return std::none_of(m_lists.begin(), m_lists.end(),
+                            [list](const OpenList &open) { return open.list == list; });
     }
 
     // Whether `b`, after the last item of the lists open, is a rule or paragraph that the reader keeps in

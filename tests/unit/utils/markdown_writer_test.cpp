@@ -315,7 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A list begun in an item right after a rule holding text there is a list of its own, as deep as the
         // nested list the rule ended: the rule is written where it ends that list.
         Construct{"new_list_after_a_rule_with_text_that_ends_a_nested_list",
-                  "- a\n  - c\n  ***\n  t\n  - p\n- q"}),
+                  "- a\n  - c\n  ***\n  t\n  - p\n- q"},
+        // One as deep as the outermost list (an empty item hands the paragraph its list) is parted from it
+        // after the rule, which keeps its text.
+        Construct{"new_list_after_a_rule_with_text_as_deep_as_the_outermost",
+                  "- a\n  - c\n  ***\n  z\n\nh\n\n-"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
