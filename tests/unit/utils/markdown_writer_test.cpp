@@ -425,6 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_heading", "- #\n  ***\n  z\n\nc\n-"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_paragraph", "- #\n  ***\n  z\n\nc"},
+        // Rules right after it were read in the same item: they go in it too, with or without text.
+        Construct{"text_after_rules_one_after_another_under_a_heading_before_a_list",
+                  "- # h\n  ***\n  &\n  ***\n  q\n- e"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_an_empty_rule", "- #\n  ***\n  &\n***"},
         // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
         // reads as "## ap") and leaves the rule after it its text, as in an item.
         Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
