@@ -1143,7 +1143,7 @@ private:
         }
         flushCode();
         // Written already, in the item of the rule holding text before it.
-        if (isRule(format) && b.position() <= m_rulesWrittenTo)
+        if (m_rulesWrittenTo >= 0 && isRule(format) && b.position() <= m_rulesWrittenTo)
             return;
         // A block placed under the deepest item for a rule holding text to come: the rule goes in the list
         // around that item, which the blank line before the block left tight.
