@@ -1142,6 +1142,9 @@ private:
             return;
         }
         flushCode();
+        // Written already, in the item of the rule holding text before it.
+        if (m_rulesWrittenTo >= 0 && isRule(format) && b.position() <= m_rulesWrittenTo)
+            return;
         // A block placed under the deepest item for a rule holding text to come: the rule goes in the list
         // around that item, which the blank line before the block left tight.
         if (const size_t upTo = isRule(format) ? std::exchange(m_ruleGoesUpTo, 0) : 0;
@@ -1166,6 +1169,12 @@ private:
                              .split(u'\n'),
                          prefix, prefix);
             emitRuleInItem(lines);
+            // A new list right after it as deep as the outermost one open would read as part of that one:
+            // an empty heading, which shows nothing, ends the lists between them.
+            if (newListAtTopAfter(b)) {
+                m_lists.clear();
+                emitBlock(Kind::Other, {u"#"_s});
+            }
             return;
         }
         if (isRule(format)) {
@@ -1195,9 +1204,12 @@ private:
             // to a rule that a new list follows, written as the next item of the rule's, tightly, and to one
             // read in an item that nothing but headings follow. In an item, a ")" keeps it out of a list open
             // at its depth, which the writer numbers with ".".
-            const QTextBlock listAfter = place.inItem ? QTextBlock() : firstItemAfter(b);
+            // The rules right after it were read in the same item, and go in it too: what follows them
+            // decides.
+            const QTextBlock last = lastRuleOfRun(b);
+            const QTextBlock listAfter = place.inItem ? QTextBlock() : firstItemAfter(last);
             if (!b.text().trimmed().isEmpty() &&
-                (listAfter.isValid() || (readInItem(b) && !showsPastHeadings(b)))) {
+                (listAfter.isValid() || (readInItem(b) && !showsPastHeadings(last)))) {
                 const bool parenOpen = m_lists.size() > place.lists && m_lists[place.lists].delimiter == u')';
                 // The list that follows, or the rule's own where nothing is open around it, gives the kind.
                 QTextList *kind = listAfter.isValid() ? listAfter.textList()
@@ -1217,6 +1229,16 @@ private:
                     inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked)
                         .split(u'\n'),
                     hang, hang);
+                for (QTextBlock rule = b; rule != last;) {
+                    rule = rule.next();
+                    lines << hang + u"***"_s;
+                    if (!rule.text().trimmed().isEmpty())
+                        lines += prefixed(inlineText(rule, InlineWriter::Context::Block, false,
+                                                     m_form.escapeAll, m_form.checked)
+                                              .split(u'\n'),
+                                          hang, hang);
+                }
+                m_rulesWrittenTo = last.position();
                 if (listAfter.isValid())
                     emitRuleInItem(lines); // the item follows with no blank line, in the same list
                 else
@@ -1400,6 +1422,17 @@ private:
         return next.isValid() && showsAfter(next.previous());
     }
 
+    // The last of the rules that follow `b` one after another, `b` itself where none does.
+    static QTextBlock lastRuleOfRun(const QTextBlock &b)
+    {
+        const QTextFrame *frame = b.document()->frameAt(b.position());
+        QTextBlock last = b;
+        while (last.next().isValid() && isRule(last.next().blockFormat()) &&
+               !isCode(last.next().blockFormat()) && b.document()->frameAt(last.next().position()) == frame)
+            last = last.next();
+        return last;
+    }
+
     static bool leadsToRuleWithText(const QTextBlock &b)
     {
         for (QTextBlock next = b.next(); next.isValid() && isRule(next.blockFormat()); next = next.next())
@@ -1519,6 +1552,26 @@ private:
         while (n < m_lists.size() && m_lists[n].indent < indent)
             ++n;
         return n > 0 ? n : m_lists.size();
+    }
+
+    // Whether the first list item after the rule `b`, with nothing between them that shows, begins a new
+    // unquoted list no shallower than the outermost one open, outside every quote.
+    bool newListAtTopAfter(const QTextBlock &b) const
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && !next.textList() && next.text().trimmed().isEmpty() &&
+               !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
+               b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        QTextList *list = next.isValid() ? next.textList() : nullptr;
+        if (!list || isRule(next.blockFormat()) || isCode(next.blockFormat()) ||
+            b.document()->frameAt(next.position()) != root || quoteLevel(b.blockFormat()) > 0 ||
+            quoteLevel(next.blockFormat()) > 0 || m_lists.empty() || m_lists.front().quoteLevel > 0 ||
+            list->format().indent() > m_lists.front().indent)
+            return false;
+        return std::none_of(m_lists.begin(), m_lists.end(),
+                            [list](const OpenList &open) { return open.list == list; });
     }
 
     // Whether `b`, after the last item of the lists open, is a rule or paragraph that the reader keeps in
@@ -2109,6 +2162,7 @@ private:
     bool m_textApart = false;          // and the reader puts the text after it in a block of its own
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
     mutable size_t m_ruleGoesUpTo = 0;
+    int m_rulesWrittenTo = -1; // where the last rule written with one before it stands
     bool m_flattened = false;
     mutable bool m_heldNested = false;
     bool m_quotesChosen = false;

@@ -315,7 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A list begun in an item right after a rule holding text there is a list of its own, as deep as the
         // nested list the rule ended: the rule is written where it ends that list.
         Construct{"new_list_after_a_rule_with_text_that_ends_a_nested_list",
-                  "- a\n  - c\n  ***\n  t\n  - p\n- q"}),
+                  "- a\n  - c\n  ***\n  t\n  - p\n- q"},
+        // One as deep as the outermost list (an empty item hands the paragraph its list) is parted from it
+        // after the rule, which keeps its text.
+        Construct{"new_list_after_a_rule_with_text_as_deep_as_the_outermost",
+                  "- a\n  - c\n  ***\n  z\n\nh\n\n-"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -421,6 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_a_rule_under_a_heading_before_a_list", "- # h\n  ***\n  z\n- b\n- c"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_heading", "- #\n  ***\n  z\n\nc\n-"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_a_paragraph", "- #\n  ***\n  z\n\nc"},
+        // Rules right after it were read in the same item: they go in it too, with or without text.
+        Construct{"text_after_rules_one_after_another_under_a_heading_before_a_list",
+                  "- # h\n  ***\n  &\n  ***\n  q\n- e"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_an_empty_rule", "- #\n  ***\n  &\n***"},
         // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
         // reads as "## ap") and leaves the rule after it its text, as in an item.
         Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
