@@ -1343,8 +1343,10 @@ private:
     // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
     // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
     // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
-    // on in turn) with nothing but headings after it or one that takes part again.
-    static bool handOverGoesOn(const QTextBlock &b, int indent)
+    // on in turn) with nothing but headings after it or one that takes part again. The paragraph that takes
+    // the list may itself be followed by one that hands on one level deeper (`deeperOnly`), or by lists
+    // that all nest deeper than it.
+    static bool handOverGoesOn(const QTextBlock &b, int indent, bool deeperOnly = false)
     {
         const QTextFrame *root = b.document()->rootFrame();
         QTextBlock next = b.next();
@@ -1361,7 +1363,8 @@ private:
             return false;
         const int deeper = list->format().indent();
         if (deeper == indent)
-            return !listOrRuleAfter(next);
+            return !deeperOnly && (!listOrRuleAfter(next) || handOverGoesOn(next, indent, true) ||
+                                   onlyDeeperListsAfter(next, indent));
         return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper));
     }
 
@@ -1373,6 +1376,18 @@ private:
             if (next.textList() || isRule(next.blockFormat()))
                 return true;
         return false;
+    }
+
+    // Whether every list after `b` nests deeper than Qt's `indent`, and no rule follows it.
+    static bool onlyDeeperListsAfter(const QTextBlock &b, int indent)
+    {
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            if (isRule(next.blockFormat()))
+                return false;
+            if (const QTextList *list = next.textList(); list && list->format().indent() <= indent)
+                return false;
+        }
+        return true;
     }
 
     // Whether a block after `b` shows anything: text, code, a rule or a table.
@@ -1816,11 +1831,26 @@ private:
             return;
         }
         // The one item of a list as deep as the one such an empty item handed on is that paragraph itself,
-        // where no list after it reads deeper for the lists left open.
-        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent && !listOrRuleAfter(b)) {
-            emitBlock(Kind::ListItem, text.split(u'\n'));
-            m_handOverAt = -1;
-            m_handOverIndent = 0;
+        // where no list after it reads deeper for the lists left open, or where the lists after it are all
+        // meant to: those the run goes on with, or lists that all nest deeper.
+        const bool listAfter = handedOn && listOrRuleAfter(b);
+        const bool runGoesOn = listAfter && handOverGoesOn(b, indent, true);
+        const bool nestedAfter = listAfter && !runGoesOn && onlyDeeperListsAfter(b, indent);
+        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent &&
+            (!listAfter || runGoesOn || nestedAfter)) {
+            // A paragraph after it that hands on one level deeper goes on with the run, a blank line
+            // between, or it would join this one.
+            QStringList paragraph = text.split(u'\n');
+            if (listAfter)
+                paragraph << QString();
+            emitBlock(Kind::ListItem, paragraph);
+            m_handOverAt = runGoesOn ? m_out.size() : -1;
+            m_handOverIndent = runGoesOn ? indent : 0;
+            // The lists Qt leaves open nest every list after it under this one: those are written where
+            // they begin, each read one level deeper than written.
+            if (nestedAfter)
+                for (OpenList &open : m_lists)
+                    open.width = 0;
             m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
@@ -1852,7 +1882,8 @@ private:
             isCode(b.blockFormat()) && m_last == Kind::ListItem && m_lastItemPath.size() == n - 1 &&
             m_lastItemPath.back().list == m_lists[n - 2].list &&
             lastItemBefore(m_lists[n - 2].list, b).isValid() &&
-            isCode(lastItemBefore(m_lists[n - 2].list, b).blockFormat()) && !showsAfter(b)) {
+            isCode(lastItemBefore(m_lists[n - 2].list, b).blockFormat()) &&
+            (!showsAfter(b) || handOverGoesOn(b, indent))) {
             const OpenList &parent = m_lists[n - 2];
             const QString parentLead = lead.left(lead.size() - parent.width);
             QString parentMarker = isNumbered(parent.list->format().style()) ? u"1"_s : QString();
@@ -1861,8 +1892,11 @@ private:
             QStringList itemLines = prefixed(lines, parentLead + parentMarker, under);
             itemLines << QString() << under + m_lists.back().delimiter;
             emitBlock(Kind::ListItem, itemLines);
-            m_handOverAt = -1;
-            m_handOverIndent = 0;
+            // The list that empty item leaves pending is taken by the next block, as by the hand-over
+            // further on.
+            const bool goesOn = showsAfter(b);
+            m_handOverAt = goesOn ? m_out.size() : -1;
+            m_handOverIndent = goesOn ? indent : 0;
             m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
