@@ -1252,7 +1252,11 @@ private:
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
+            // A heading takes no list: the one an empty item left pending goes on to the block after it.
+            const bool handOver = m_handOverPastHeadings && m_handOverAt == m_out.size();
             emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            if (handOver)
+                m_handOverAt = m_out.size();
             return;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
@@ -1376,6 +1380,30 @@ private:
             if (next.textList() || isRule(next.blockFormat()))
                 return true;
         return false;
+    }
+
+    // Whether headings follow `b` (written as a paragraph and an empty item that hands it a list of Qt's
+    // `indent`), and then only an item alone in a list of `b`'s bullet as deep, with no list after it: the
+    // reader leaves the empty item's list pending past the headings, and that paragraph takes it.
+    static bool handOverPastHeadings(const QTextBlock &b, int indent)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        bool heading = false;
+        for (; next.isValid() && b.document()->frameAt(next.position()) == root && !next.textList() &&
+               quoteLevel(next.blockFormat()) == 0 && !isCode(next.blockFormat()) &&
+               !isRule(next.blockFormat()) &&
+               (next.blockFormat().headingLevel() > 0 || next.text().trimmed().isEmpty());
+             next = next.next())
+            heading = heading || next.blockFormat().headingLevel() > 0;
+        if (!heading || !next.isValid() || b.document()->frameAt(next.position()) != root)
+            return false;
+        const QTextBlockFormat f = next.blockFormat();
+        QTextList *list = next.textList();
+        return list && !isRule(f) && !isCode(f) && quoteLevel(f) == 0 &&
+               f.marker() == QTextBlockFormat::MarkerType::NoMarker && list->count() == 1 &&
+               list->format().style() == b.textList()->format().style() &&
+               list->format().indent() == indent && !listOrRuleAfter(next);
     }
 
     // Whether every list after `b` nests deeper than Qt's `indent`, and no rule follows it.
@@ -1816,16 +1844,18 @@ private:
         // that list, one level down for the list Qt leaves pending. That empty item hands its list on in
         // turn: the items after it that take part in the hand-overs are all written so, each list left open
         // making the next one level deeper.
+        m_handOverPastHeadings = false;
         if (handedOn &&
             ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
               m_lastItemPath.size() == 1) ||
              (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
-            (!showsPastHeadings(b) || handOverGoesOn(b, indent))) {
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent) || handOverPastHeadings(b, indent))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);
             m_handOverAt = m_out.size();
             m_handOverIndent = indent;
+            m_handOverPastHeadings = showsPastHeadings(b) && !handOverGoesOn(b, indent);
             m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
@@ -2161,6 +2191,7 @@ private:
     std::optional<EmptyItem> m_emptyItem;
     qsizetype m_handOverAt = -1; // the length of the text after an item given its list by an empty item
     int m_handOverIndent = 0;    // the depth, in Qt's indents, of the list the last such empty item handed on
+    bool m_handOverPastHeadings = false; // that list goes on past the headings after it
     CodeRun m_code;
 };
 

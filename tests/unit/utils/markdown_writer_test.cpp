@@ -261,6 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Or by lists that all nest deeper than it, each read one level deeper than written.
         Construct{"lists_nested_deeper_after_items_given_their_lists_one_after_another",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n- > q\n\np"},
+        // Past headings, the list such an empty item leaves pending goes to the paragraph after them.
+        Construct{"paragraph_past_a_heading_after_an_item_given_its_list",
+                  "- ```\n  c\n- `\n+\nz\n\n*\n# h\n\np"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
