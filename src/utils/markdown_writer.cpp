@@ -1904,8 +1904,9 @@ private:
         // An item that opens a list nested in an item of a list of code has the code's format only from
         // the same hand-over one level up: it is written as the next item of the list of code, and an empty
         // item of its own list under it (a blank line between, as an empty item cannot break into text)
-        // gives it that list. The reader leaves that list pending for the next block it makes, so this is
-        // kept to an item that nothing after it shows.
+        // gives it that list. The reader leaves that list pending for the next block it makes (headings
+        // take none), so this is kept to an item that nothing but headings follow, or what takes part in
+        // that hand-over.
         const size_t n = m_lists.size();
         if (!code && !table && !task && !borrowed && !numbered && level == 0 && inner.isEmpty() &&
             opening == first && n >= 2 && m_lists[n - 1].list == list && list->count() == 1 &&
@@ -1913,7 +1914,7 @@ private:
             m_lastItemPath.back().list == m_lists[n - 2].list &&
             lastItemBefore(m_lists[n - 2].list, b).isValid() &&
             isCode(lastItemBefore(m_lists[n - 2].list, b).blockFormat()) &&
-            (!showsAfter(b) || handOverGoesOn(b, indent))) {
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent))) {
             const OpenList &parent = m_lists[n - 2];
             const QString parentLead = lead.left(lead.size() - parent.width);
             QString parentMarker = isNumbered(parent.list->format().style()) ? u"1"_s : QString();
@@ -1924,7 +1925,7 @@ private:
             emitBlock(Kind::ListItem, itemLines);
             // The list that empty item leaves pending is taken by the next block, as by the hand-over
             // further on.
-            const bool goesOn = showsAfter(b);
+            const bool goesOn = showsPastHeadings(b);
             m_handOverAt = goesOn ? m_out.size() : -1;
             m_handOverIndent = goesOn ? indent : 0;
             m_lastItemQuotes = 0;

@@ -254,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\ny\n\nq\n\n# h"},
         // The item nested under an item of the list of code keeps the list its empty item leaves pending
         // for the paragraph after it.
+        Construct{"heading_after_a_nested_item_given_the_codes_format", "- ```\n  c\n- n\n-  *\n\n+*\n- "},
         Construct{"paragraph_after_a_nested_item_given_the_codes_format", "- ```\n  c\n- n\n-  *\n\n+*\n-z"},
         // A paragraph that takes such a pending list, then one that hands on one level deeper.
         Construct{"items_given_their_lists_in_pairs_one_level_deeper_each",
