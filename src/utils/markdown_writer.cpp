@@ -1274,7 +1274,11 @@ private:
             if (text.endsWith(u'#') && !text.endsWith(u"\\#"_s))
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
+            // A heading takes no list: the one an empty item left pending goes on to the block after it.
+            const bool handOver = m_handOverPastHeadings && m_handOverAt == m_out.size();
             emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            if (handOver)
+                m_handOverAt = m_out.size();
             return;
         }
         const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
@@ -1365,8 +1369,10 @@ private:
     // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
     // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
     // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
-    // on in turn) with nothing but headings after it or one that takes part again.
-    static bool handOverGoesOn(const QTextBlock &b, int indent)
+    // on in turn) with nothing but headings after it or one that takes part again. The paragraph that takes
+    // the list may itself be followed by one that hands on one level deeper (`deeperOnly`), or by lists
+    // that all nest deeper than it.
+    static bool handOverGoesOn(const QTextBlock &b, int indent, bool deeperOnly = false)
     {
         const QTextFrame *root = b.document()->rootFrame();
         QTextBlock next = b.next();
@@ -1383,7 +1389,8 @@ private:
             return false;
         const int deeper = list->format().indent();
         if (deeper == indent)
-            return !listOrRuleAfter(next);
+            return !deeperOnly && (!listOrRuleAfter(next) || handOverGoesOn(next, indent, true) ||
+                                   onlyDeeperListsAfter(next, indent));
         return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper));
     }
 
@@ -1395,6 +1402,42 @@ private:
             if (next.textList() || isRule(next.blockFormat()))
                 return true;
         return false;
+    }
+
+    // Whether headings follow `b` (written as a paragraph and an empty item that hands it a list of Qt's
+    // `indent`), and then only an item alone in a list of `b`'s bullet as deep, with no list after it: the
+    // reader leaves the empty item's list pending past the headings, and that paragraph takes it.
+    static bool handOverPastHeadings(const QTextBlock &b, int indent)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        bool heading = false;
+        for (; next.isValid() && b.document()->frameAt(next.position()) == root && !next.textList() &&
+               quoteLevel(next.blockFormat()) == 0 && !isCode(next.blockFormat()) &&
+               !isRule(next.blockFormat()) &&
+               (next.blockFormat().headingLevel() > 0 || next.text().trimmed().isEmpty());
+             next = next.next())
+            heading = heading || next.blockFormat().headingLevel() > 0;
+        if (!heading || !next.isValid() || b.document()->frameAt(next.position()) != root)
+            return false;
+        const QTextBlockFormat f = next.blockFormat();
+        QTextList *list = next.textList();
+        return list && !isRule(f) && !isCode(f) && quoteLevel(f) == 0 &&
+               f.marker() == QTextBlockFormat::MarkerType::NoMarker && list->count() == 1 &&
+               list->format().style() == b.textList()->format().style() &&
+               list->format().indent() == indent && !listOrRuleAfter(next);
+    }
+
+    // Whether every list after `b` nests deeper than Qt's `indent`, and no rule follows it.
+    static bool onlyDeeperListsAfter(const QTextBlock &b, int indent)
+    {
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            if (isRule(next.blockFormat()))
+                return false;
+            if (const QTextList *list = next.textList(); list && list->format().indent() <= indent)
+                return false;
+        }
+        return true;
     }
 
     // Whether a block after `b` shows anything: text, code, a rule or a table.
@@ -1854,26 +1897,43 @@ private:
         // that list, one level down for the list Qt leaves pending. That empty item hands its list on in
         // turn: the items after it that take part in the hand-overs are all written so, each list left open
         // making the next one level deeper.
+        m_handOverPastHeadings = false;
         if (handedOn &&
             ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
               m_lastItemPath.size() == 1) ||
              (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
-            (!showsPastHeadings(b) || handOverGoesOn(b, indent))) {
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent) || handOverPastHeadings(b, indent))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);
             m_handOverAt = m_out.size();
             m_handOverIndent = indent;
+            m_handOverPastHeadings = showsPastHeadings(b) && !handOverGoesOn(b, indent);
             m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
         }
         // The one item of a list as deep as the one such an empty item handed on is that paragraph itself,
-        // where no list after it reads deeper for the lists left open.
-        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent && !listOrRuleAfter(b)) {
-            emitBlock(Kind::ListItem, text.split(u'\n'));
-            m_handOverAt = -1;
-            m_handOverIndent = 0;
+        // where no list after it reads deeper for the lists left open, or where the lists after it are all
+        // meant to: those the run goes on with, or lists that all nest deeper.
+        const bool listAfter = handedOn && listOrRuleAfter(b);
+        const bool runGoesOn = listAfter && handOverGoesOn(b, indent, true);
+        const bool nestedAfter = listAfter && !runGoesOn && onlyDeeperListsAfter(b, indent);
+        if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent &&
+            (!listAfter || runGoesOn || nestedAfter)) {
+            // A paragraph after it that hands on one level deeper goes on with the run, a blank line
+            // between, or it would join this one.
+            QStringList paragraph = text.split(u'\n');
+            if (listAfter)
+                paragraph << QString();
+            emitBlock(Kind::ListItem, paragraph);
+            m_handOverAt = runGoesOn ? m_out.size() : -1;
+            m_handOverIndent = runGoesOn ? indent : 0;
+            // The lists Qt leaves open nest every list after it under this one: those are written where
+            // they begin, each read one level deeper than written.
+            if (nestedAfter)
+                for (OpenList &open : m_lists)
+                    open.width = 0;
             m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
@@ -1897,15 +1957,17 @@ private:
         // An item that opens a list nested in an item of a list of code has the code's format only from
         // the same hand-over one level up: it is written as the next item of the list of code, and an empty
         // item of its own list under it (a blank line between, as an empty item cannot break into text)
-        // gives it that list. The reader leaves that list pending for the next block it makes, so this is
-        // kept to an item that nothing after it shows.
+        // gives it that list. The reader leaves that list pending for the next block it makes (headings
+        // take none), so this is kept to an item that nothing but headings follow, or what takes part in
+        // that hand-over.
         const size_t n = m_lists.size();
         if (!code && !table && !task && !borrowed && !numbered && level == 0 && inner.isEmpty() &&
             opening == first && n >= 2 && m_lists[n - 1].list == list && list->count() == 1 &&
             isCode(b.blockFormat()) && m_last == Kind::ListItem && m_lastItemPath.size() == n - 1 &&
             m_lastItemPath.back().list == m_lists[n - 2].list &&
             lastItemBefore(m_lists[n - 2].list, b).isValid() &&
-            isCode(lastItemBefore(m_lists[n - 2].list, b).blockFormat()) && !showsAfter(b)) {
+            isCode(lastItemBefore(m_lists[n - 2].list, b).blockFormat()) &&
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent))) {
             const OpenList &parent = m_lists[n - 2];
             const QString parentLead = lead.left(lead.size() - parent.width);
             QString parentMarker = isNumbered(parent.list->format().style()) ? u"1"_s : QString();
@@ -1914,8 +1976,11 @@ private:
             QStringList itemLines = prefixed(lines, parentLead + parentMarker, under);
             itemLines << QString() << under + m_lists.back().delimiter;
             emitBlock(Kind::ListItem, itemLines);
-            m_handOverAt = -1;
-            m_handOverIndent = 0;
+            // The list that empty item leaves pending is taken by the next block, as by the hand-over
+            // further on.
+            const bool goesOn = showsPastHeadings(b);
+            m_handOverAt = goesOn ? m_out.size() : -1;
+            m_handOverIndent = goesOn ? indent : 0;
             m_lastItemQuotes = 0;
             m_lastItemPath = m_lists;
             return;
@@ -2181,6 +2246,7 @@ private:
     std::optional<EmptyItem> m_emptyItem;
     qsizetype m_handOverAt = -1; // the length of the text after an item given its list by an empty item
     int m_handOverIndent = 0;    // the depth, in Qt's indents, of the list the last such empty item handed on
+    bool m_handOverPastHeadings = false; // that list goes on past the headings after it
     CodeRun m_code;
 };
 

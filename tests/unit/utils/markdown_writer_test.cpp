@@ -252,6 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "- >a\n\n  b\n- ```\n  -\n- x\n+"},
         Construct{"paragraph_after_items_given_their_lists_one_after_another",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\ny\n\nq\n\n# h"},
+        // The item nested under an item of the list of code keeps the list its empty item leaves pending
+        // for the paragraph after it.
+        Construct{"heading_after_a_nested_item_given_the_codes_format", "- ```\n  c\n- n\n-  *\n\n+*\n- "},
+        Construct{"paragraph_after_a_nested_item_given_the_codes_format", "- ```\n  c\n- n\n-  *\n\n+*\n-z"},
+        // A paragraph that takes such a pending list, then one that hands on one level deeper.
+        Construct{"items_given_their_lists_in_pairs_one_level_deeper_each",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n`\n+\nz\n\n-\nzh"},
+        // Or by lists that all nest deeper than it, each read one level deeper than written.
+        Construct{"lists_nested_deeper_after_items_given_their_lists_one_after_another",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n- > q\n\np"},
+        // Past headings, the list such an empty item leaves pending goes to the paragraph after them.
+        Construct{"paragraph_past_a_heading_after_an_item_given_its_list",
+                  "- ```\n  c\n- `\n+\nz\n\n*\n# h\n\np"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
