@@ -1357,6 +1357,23 @@ private:
         return {};
     }
 
+    // Whether a rule in an item of `list`, or right after its last, holds text: the reader gives it that
+    // text only while the list stays tight.
+    static bool holdsRuleWithText(QTextList *list)
+    {
+        if (list->count() == 0)
+            return false;
+        QTextBlock b = list->item(0);
+        const QTextBlock last = list->item(list->count() - 1);
+        for (; b.isValid() && b != last; b = b.next())
+            if (isRule(b.blockFormat()) && !b.text().trimmed().isEmpty())
+                return true;
+        for (b = last.next(); b.isValid() && isRule(b.blockFormat()); b = b.next())
+            if (!b.text().trimmed().isEmpty())
+                return true;
+        return false;
+    }
+
     // The last item of `list` before `b`.
     static QTextBlock lastItemBefore(QTextList *list, const QTextBlock &b)
     {
@@ -1808,11 +1825,41 @@ private:
                 apart = m_last == Kind::ListItem && m_lastItemQuotes > 0;
             }
         }
+        // The same goes for any item before a rule holding text: quoted, the quote would end before the rule,
+        // and the reader would put the rule's text in a block of its own.
+        if (innerLevel > 0 && own == 0 && !apart && leadsToRuleWithText(b)) {
+            const int at = list->itemNumber(b);
+            if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level)
+                innerLevel = 0;
+        }
+        // A blank line would make the list loose, and a rule in one of its items would lose its text: an
+        // empty item, which the reader drops, parts them as well.
+        const bool apartByEmptyItem = apart && holdsRuleWithText(list);
+        apart = apart && !apartByEmptyItem;
         const QString inner = QString(u"> "_s).repeated(innerLevel);
         // Nor does it read a box after a quote in the item ("- [x] > t" is text): a quoted task goes in a
         // list of its own inside the quote.
         const bool task = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
         const bool quoteFirst = innerLevel > 0 && task;
+        // But a quote under an item's text is read as the next item of its list, with that item's box: a
+        // quoted task right after an item with the same box goes under it, in the list it belongs to.
+        if (quoteFirst && own == 0 && m_last == Kind::ListItem && m_lastItemPath.size() == m_lists.size() &&
+            m_lastItemPath.back().list == list && list->itemNumber(b) > 0 &&
+            b.previous() == list->item(list->itemNumber(b) - 1) && !isCode(b.previous().blockFormat()) &&
+            b.previous().blockFormat().marker() == b.blockFormat().marker() &&
+            quoteLevel(b.previous().blockFormat()) < level) {
+            const QString text =
+                inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked);
+            if (!text.isEmpty()) {
+                const QString under = lead + QString(m_lists.back().width, u' ') + inner;
+                emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), under, under));
+                m_handOverAt = -1;
+                m_handOverIndent = 0;
+                m_lastItemQuotes = int(under.count(u'>'));
+                m_lastItemPath = m_lists;
+                return;
+            }
+        }
 
         const bool numbered = isNumbered(list->format().style());
         QString marker = numbered ? QString::number(list->itemNumber(b) + 1) : QString();
@@ -1988,6 +2035,8 @@ private:
         QStringList itemLines = prefixed(lines, opening, hung);
         if (borrowed)
             itemLines << first.left(delimiterAt + 1);
+        if (apartByEmptyItem)
+            itemLines.prepend(first.left(delimiterAt + 1));
         emitBlock(Kind::ListItem, itemLines, code, apart);
         m_handOverAt = borrowed ? m_out.size() : -1;
         m_handOverIndent = 0;

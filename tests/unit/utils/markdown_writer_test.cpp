@@ -213,6 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt reads a task's box only before any quote, and an item with no quote of its own takes the quotes
         // of the item before it.
         Construct{"quoted_tasks_after_a_quoted_item", "- one\n- > a\n- \\[x\\] b\n- [x] c\n- [ ] d"},
+        // A quote under an item's text is read as the next item, with that item's box.
+        Construct{"quote_under_a_tasks_text", "- [ ] `&`\n  > b\n  > c\n- [x] d\n  > e"},
+        // Parted from the quoted item before it by an empty item, not a blank line, which would make the
+        // list loose and take the text of a rule in it.
+        Construct{"quoted_task_after_a_quoted_item_in_a_list_holding_a_rule_with_text",
+                  "- e\n  ***\n  n\n- >a\n-\n- [ ] d"},
+        // An item given the quote of the item before it, written quoted, would end the quote before the
+        // rule, and the rule's text would go in a block of its own.
+        Construct{"rule_with_text_after_an_item_given_the_quote_before", "- e\n- >a\n- &\n  ***\n  n"},
         Construct{"heading_and_paragraph_inside_an_item", "- a\n  - b\n\n  # Title\n\n  more of b\n- e"},
         Construct{"paragraph_before_a_list_nested_in_the_item", "- a\n\n  b\n  - d\n- e"},
         Construct{"paragraph_closing_a_nested_list", "- a\n  - b\n\n  p\n\n  - c\n- e"},
