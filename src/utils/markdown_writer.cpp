@@ -1188,6 +1188,19 @@ private:
             // Between items of one list, Qt reads a rule (written in an item) as no part of the list; written
             // outside every list, it ends them all, and a list after it nests in none of them.
             const Placement place = placement(b);
+            // An empty rule that ends a nested list, a new list as deep right after it, stays in the item
+            // around that list where a rule holding text follows the new list: at the top it would end every
+            // list, and that rule would be read in none.
+            if (!place.inItem && m_last == Kind::ListItem && !m_lists.empty() &&
+                b.text().trimmed().isEmpty() && ruleWithTextPastNewList(b)) {
+                if (const size_t lists = listsBeforeNewList(b); lists < m_lists.size()) {
+                    m_lists.erase(m_lists.begin() + qsizetype(lists), m_lists.end());
+                    emitRuleInItem(
+                        {prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel)) +
+                         u"***"_s});
+                    return;
+                }
+            }
             if (!place.inItem)
                 m_lists.clear();
             // Right after an item, it keeps the list tight, where Qt reads a paragraph after a rule into the
@@ -1355,6 +1368,17 @@ private:
             return {};
         }
         return {};
+    }
+
+    // Whether past the list items and paragraphs after `b` comes a rule holding text.
+    static bool ruleWithTextPastNewList(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
+               next.blockFormat().headingLevel() == 0 && b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        return next.isValid() && isRule(next.blockFormat()) && !next.text().trimmed().isEmpty();
     }
 
     // Whether a rule in an item of `list`, or right after its last, holds text: the reader gives it that

@@ -338,6 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
         // nested list the rule ended: the rule is written where it ends that list.
         Construct{"new_list_after_a_rule_with_text_that_ends_a_nested_list",
                   "- a\n  - c\n  ***\n  t\n  - p\n- q"},
+        // So does an empty one where a rule holding text follows that new list: at the top it would end
+        // every list, and that rule would be read in none.
+        Construct{"new_list_after_an_empty_rule_that_ends_a_nested_list_before_a_rule_with_text",
+                  "- a\n  - c\n  ***\n  - p\n\n    X\n  ***\n  t\n\nz"},
         // One as deep as the outermost list (an empty item hands the paragraph its list) is parted from it
         // after the rule, which keeps its text.
         Construct{"new_list_after_a_rule_with_text_as_deep_as_the_outermost",
