@@ -1301,6 +1301,12 @@ private:
             m_placedDeep = false;
             return;
         }
+        // After a table written in an item of its own under a rule holding text, tight as that was.
+        if (place.inItem && m_tableInRuleItem) {
+            emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+            m_lastItemQuotes = 0;
+            return;
+        }
         // Where the reader keeps it apart from the rule before it anyway, a paragraph leading to a rule
         // holding text follows that rule tightly: a blank line would make the list loose, and the rule
         // would lose its text. Placed under a deeper item, the rule goes in a list the blank line leaves
@@ -2174,7 +2180,38 @@ private:
         if (!place.inItem)
             m_lists.clear();
         m_keepQuotes = place.quotesAround;
+        // Right after a rule holding text, a blank line would make the list loose and the rule lose its
+        // text. In an item of its own nested there, tight, the reader still makes it a table outside every
+        // list, and the paragraph after it ends that item.
+        if (place.inItem && m_ruleLast && !m_textApart && first.previous().isValid() &&
+            isRule(first.previous().blockFormat()) && !first.previous().text().trimmed().isEmpty() &&
+            tightAfterTable(t)) {
+            const QString hang = place.prefix + u"  "_s;
+            emitBlock(Kind::ListItem, prefixed(lines, place.prefix + u"- "_s, hang));
+            m_tableInRuleItem = true;
+            return;
+        }
         emitBlock(Kind::Other, prefixed(lines, place.prefix, place.prefix));
+    }
+
+    // Whether what follows the table `t` can follow it tightly: a plain paragraph, an item of a list open
+    // around it, or nothing.
+    bool tightAfterTable(QTextTable *t) const
+    {
+        QTextBlock next = t->document()->findBlock(t->lastPosition() + 1);
+        while (next.isValid() && !next.textList() && next.text().trimmed().isEmpty() &&
+               !isRule(next.blockFormat()) && !isCode(next.blockFormat()))
+            next = next.next();
+        if (!next.isValid() || t->document()->frameAt(next.position()) != t->document()->rootFrame())
+            return !next.isValid();
+        const QTextBlockFormat f = next.blockFormat();
+        if (isRule(f) || isCode(f) || f.headingLevel() > 0 || quoteLevel(f) > 0 ||
+            f.intProperty(QTextFormat::BlockQuoteLevel) > 0)
+            return false;
+        if (QTextList *list = next.textList())
+            return std::any_of(m_lists.begin(), m_lists.end(),
+                               [list](const OpenList &open) { return open.list == list; });
+        return !next.text().trimmed().isEmpty();
     }
 
     static QChar fenceOf(const QTextBlockFormat &f)
@@ -2253,6 +2290,7 @@ private:
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false, bool apart = false)
     {
         m_ruleLast = false;
+        m_tableInRuleItem = false;
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
         const bool tight =
             kind == Kind::ListItem && !apart && (m_last == Kind::ListItem || m_itemFollowsTight);
@@ -2294,6 +2332,8 @@ private:
     mutable std::unordered_map<QTextList *, bool> m_holdsCode;
     mutable std::unordered_map<QTextList *, int> m_ruleWithTextAfter;
     mutable bool m_rulesWithTextFound = false;
+    bool m_tableInRuleItem =
+        false; // a table was just written in an item of its own after a rule holding text
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
