@@ -1290,9 +1290,11 @@ private:
         }
         // Where the reader keeps it apart from the rule before it anyway, a paragraph leading to a rule
         // holding text follows that rule tightly: a blank line would make the list loose, and the rule
-        // would lose its text. Placed under a deeper item, the rule goes in a list the blank line leaves
-        // tight.
-        if (place.inItem && m_ruleLast && m_textApart && !m_placedDeep && leadsToRuleWithText(b)) {
+        // would lose its text. So does one in a list whose later items hold such a rule ("- > p", a rule,
+        // then the paragraph, as under a quoted item). Placed under a deeper item, the rule goes in a
+        // list the blank line leaves tight.
+        if (place.inItem && m_ruleLast && m_textApart && !m_placedDeep &&
+            (leadsToRuleWithText(b) || ruleWithTextAfter(m_lists[place.lists - 1].list) > b.position())) {
             emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
             m_lastItemQuotes = 0;
             return;
@@ -1798,14 +1800,16 @@ private:
         // Qt reads a task's box only before any quote ("- [x] > t" is text), and gives an item written with
         // no quote at all the quotes of the item before it in its list: a quoted task after an item quoted
         // as deep is written bare. Right under a quoted line it reads no box either: a blank line parts them.
+        // So is an item that a rule holding text follows: after a quote in the item the reader would give
+        // the text a block of its own.
         int innerLevel = level - own;
         bool apart = false;
-        if (innerLevel > 0 && own == 0 &&
-            b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker) {
+        const bool boxed = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
+        if (innerLevel > 0 && own == 0 && (boxed || leadsToRuleWithText(b))) {
             const int at = list->itemNumber(b);
             if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level) {
                 innerLevel = 0;
-                apart = m_last == Kind::ListItem && m_lastItemQuotes > 0;
+                apart = boxed && m_last == Kind::ListItem && m_lastItemQuotes > 0;
             }
         }
         const QString inner = QString(u"> "_s).repeated(innerLevel);

@@ -332,7 +332,14 @@ INSTANTIATE_TEST_SUITE_P(
         // One as deep as the outermost list (an empty item hands the paragraph its list) is parted from it
         // after the rule, which keeps its text.
         Construct{"new_list_after_a_rule_with_text_as_deep_as_the_outermost",
-                  "- a\n  - c\n  ***\n  z\n\nh\n\n-"}),
+                  "- a\n  - c\n  ***\n  z\n\nh\n\n-"},
+        // A paragraph after a rule under a quoted item, in a list whose next item (quoted too, as Qt reads
+        // it) holds a rule with text: the list stays tight and that item's rule keeps its text.
+        Construct{"text_after_a_rule_under_a_quoted_item_before_a_rule_with_text",
+                  "- >p\n  ***\n  n\n- q\n  ***\n  n"},
+        // Qt gives an item the quote of the one before it: written with that quote, the rule after it
+        // would lose its text.
+        Construct{"text_after_a_rule_in_an_item_quoted_as_the_one_before", "- `\n  >n\n- x\n  ***\n  c"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
