@@ -1584,13 +1584,16 @@ private:
     }
 
     // The open lists shallower than the list the first item after `b` begins, where that list is none of
-    // them but one as deep is open (all of them otherwise, or where none is shallower).
+    // them but one as deep is open (all of them otherwise, where none is shallower, or where a paragraph
+    // between ends them all).
     size_t listsBeforeNewList(const QTextBlock &b) const
     {
         const QTextBlock next = nextItem(b);
         QTextList *list = next.isValid() ? next.textList() : nullptr;
-        if (!list || std::any_of(m_lists.begin(), m_lists.end(),
-                                 [list](const OpenList &open) { return open.list == list; }))
+        if (!list ||
+            std::any_of(m_lists.begin(), m_lists.end(),
+                        [list](const OpenList &open) { return open.list == list; }) ||
+            endsListsBefore(b.next(), next))
             return m_lists.size();
         const int indent = list->format().indent();
         size_t n = 0;
@@ -1599,8 +1602,27 @@ private:
         return n > 0 ? n : m_lists.size();
     }
 
+    // Whether `b`, past rules without text, is a paragraph written outside every open list, none of which
+    // has an item at `next` or later: the lists end there, and the item `next` can read as none of theirs.
+    bool endsListsBefore(QTextBlock b, const QTextBlock &next) const
+    {
+        while (b.isValid() && b != next && isRule(b.blockFormat()) && !isCode(b.blockFormat()) &&
+               b.text().trimmed().isEmpty())
+            b = b.next();
+        const QTextBlockFormat f = b.blockFormat();
+        if (!b.isValid() || b == next || isRule(f) || b.textList() || isCode(f) || f.headingLevel() > 0 ||
+            quoteLevel(f) > 0 || b.document()->frameAt(b.position()) != b.document()->rootFrame() ||
+            b.text().trimmed().isEmpty() || isCode(next.blockFormat()) ||
+            leadsToRuleWithTextPastParagraphs(b))
+            return false;
+        return std::all_of(m_lists.begin(), m_lists.end(), [&next](const OpenList &open) {
+            return open.list->item(open.list->count() - 1).position() < next.position();
+        });
+    }
+
     // Whether the first list item after the rule `b`, with nothing between them that shows, begins a new
-    // unquoted list no shallower than the outermost one open, outside every quote.
+    // unquoted list no shallower than the outermost one open, outside every quote (or a quoted one, where
+    // lists are written with their quotes inside each item, so that the list itself begins unquoted).
     bool newListAtTopAfter(const QTextBlock &b) const
     {
         const QTextFrame *root = b.document()->rootFrame();
@@ -1612,8 +1634,8 @@ private:
         QTextList *list = next.isValid() ? next.textList() : nullptr;
         if (!list || isRule(next.blockFormat()) || isCode(next.blockFormat()) ||
             b.document()->frameAt(next.position()) != root || quoteLevel(b.blockFormat()) > 0 ||
-            quoteLevel(next.blockFormat()) > 0 || m_lists.empty() || m_lists.front().quoteLevel > 0 ||
-            list->format().indent() > m_lists.front().indent)
+            (quoteLevel(next.blockFormat()) > 0 && !m_form.quotesInItems) || m_lists.empty() ||
+            m_lists.front().quoteLevel > 0 || list->format().indent() > m_lists.front().indent)
             return false;
         return std::none_of(m_lists.begin(), m_lists.end(),
                             [list](const OpenList &open) { return open.list == list; });
