@@ -1826,10 +1826,11 @@ private:
         // the text a block of its own.
         int innerLevel = level - own;
         bool apart = false;
-        const bool boxed = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
-        if (innerLevel > 0 && own == 0 && (boxed || leadsToRuleWithText(b))) {
+        if (innerLevel > 0 && own == 0) {
+            const bool boxed = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
             const int at = list->itemNumber(b);
-            if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level) {
+            if ((boxed || leadsToRuleWithText(b)) && at > 0 &&
+                quoteLevel(list->item(at - 1).blockFormat()) == level) {
                 innerLevel = 0;
                 apart = boxed && m_last == Kind::ListItem && m_lastItemQuotes > 0;
             }
