@@ -1309,9 +1309,11 @@ private:
         }
         // Where the reader keeps it apart from the rule before it anyway, a paragraph leading to a rule
         // holding text follows that rule tightly: a blank line would make the list loose, and the rule
-        // would lose its text. Placed under a deeper item, the rule goes in a list the blank line leaves
-        // tight.
-        if (place.inItem && m_ruleLast && m_textApart && !m_placedDeep && leadsToRuleWithText(b)) {
+        // would lose its text. So does one in a list whose later items hold such a rule ("- > p", a rule,
+        // then the paragraph, as under a quoted item). Placed under a deeper item, the rule goes in a
+        // list the blank line leaves tight.
+        if (place.inItem && m_ruleLast && m_textApart && !m_placedDeep &&
+            (leadsToRuleWithText(b) || ruleWithTextAfter(m_lists[place.lists - 1].list) > b.position())) {
             emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
             m_lastItemQuotes = 0;
             return;
@@ -1629,13 +1631,16 @@ private:
     }
 
     // The open lists shallower than the list the first item after `b` begins, where that list is none of
-    // them but one as deep is open (all of them otherwise, or where none is shallower).
+    // them but one as deep is open (all of them otherwise, where none is shallower, or where a paragraph
+    // between ends them all).
     size_t listsBeforeNewList(const QTextBlock &b) const
     {
         const QTextBlock next = nextItem(b);
         QTextList *list = next.isValid() ? next.textList() : nullptr;
-        if (!list || std::any_of(m_lists.begin(), m_lists.end(),
-                                 [list](const OpenList &open) { return open.list == list; }))
+        if (!list ||
+            std::any_of(m_lists.begin(), m_lists.end(),
+                        [list](const OpenList &open) { return open.list == list; }) ||
+            endsListsBefore(b.next(), next))
             return m_lists.size();
         const int indent = list->format().indent();
         size_t n = 0;
@@ -1644,8 +1649,27 @@ private:
         return n > 0 ? n : m_lists.size();
     }
 
+    // Whether `b`, past rules without text, is a paragraph written outside every open list, none of which
+    // has an item at `next` or later: the lists end there, and the item `next` can read as none of theirs.
+    bool endsListsBefore(QTextBlock b, const QTextBlock &next) const
+    {
+        while (b.isValid() && b != next && isRule(b.blockFormat()) && !isCode(b.blockFormat()) &&
+               b.text().trimmed().isEmpty())
+            b = b.next();
+        const QTextBlockFormat f = b.blockFormat();
+        if (!b.isValid() || b == next || isRule(f) || b.textList() || isCode(f) || f.headingLevel() > 0 ||
+            quoteLevel(f) > 0 || b.document()->frameAt(b.position()) != b.document()->rootFrame() ||
+            b.text().trimmed().isEmpty() || isCode(next.blockFormat()) ||
+            leadsToRuleWithTextPastParagraphs(b))
+            return false;
+        return std::all_of(m_lists.begin(), m_lists.end(), [&next](const OpenList &open) {
+            return open.list->item(open.list->count() - 1).position() < next.position();
+        });
+    }
+
     // Whether the first list item after the rule `b`, with nothing between them that shows, begins a new
-    // unquoted list no shallower than the outermost one open, outside every quote.
+    // unquoted list no shallower than the outermost one open, outside every quote (or a quoted one, where
+    // lists are written with their quotes inside each item, so that the list itself begins unquoted).
     bool newListAtTopAfter(const QTextBlock &b) const
     {
         const QTextFrame *root = b.document()->rootFrame();
@@ -1657,8 +1681,8 @@ private:
         QTextList *list = next.isValid() ? next.textList() : nullptr;
         if (!list || isRule(next.blockFormat()) || isCode(next.blockFormat()) ||
             b.document()->frameAt(next.position()) != root || quoteLevel(b.blockFormat()) > 0 ||
-            quoteLevel(next.blockFormat()) > 0 || m_lists.empty() || m_lists.front().quoteLevel > 0 ||
-            list->format().indent() > m_lists.front().indent)
+            (quoteLevel(next.blockFormat()) > 0 && !m_form.quotesInItems) || m_lists.empty() ||
+            m_lists.front().quoteLevel > 0 || list->format().indent() > m_lists.front().indent)
             return false;
         return std::none_of(m_lists.begin(), m_lists.end(),
                             [list](const OpenList &open) { return open.list == list; });
@@ -1845,14 +1869,17 @@ private:
         // Qt reads a task's box only before any quote ("- [x] > t" is text), and gives an item written with
         // no quote at all the quotes of the item before it in its list: a quoted task after an item quoted
         // as deep is written bare. Right under a quoted line it reads no box either: a blank line parts them.
+        // So is an item that a rule holding text follows: after a quote in the item the reader would give
+        // the text a block of its own.
         int innerLevel = level - own;
         bool apart = false;
-        if (innerLevel > 0 && own == 0 &&
-            b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker) {
+        if (innerLevel > 0 && own == 0) {
+            const bool boxed = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
             const int at = list->itemNumber(b);
-            if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level) {
+            if ((boxed || leadsToRuleWithText(b)) && at > 0 &&
+                quoteLevel(list->item(at - 1).blockFormat()) == level) {
                 innerLevel = 0;
-                apart = m_last == Kind::ListItem && m_lastItemQuotes > 0;
+                apart = boxed && m_last == Kind::ListItem && m_lastItemQuotes > 0;
             }
         }
         // The same goes for any item before a rule holding text: quoted, the quote would end before the rule,

@@ -345,7 +345,18 @@ INSTANTIATE_TEST_SUITE_P(
         // One as deep as the outermost list (an empty item hands the paragraph its list) is parted from it
         // after the rule, which keeps its text.
         Construct{"new_list_after_a_rule_with_text_as_deep_as_the_outermost",
-                  "- a\n  - c\n  ***\n  z\n\nh\n\n-"}),
+                  "- a\n  - c\n  ***\n  z\n\nh\n\n-"},
+        // A paragraph after a rule under a quoted item, in a list whose next item (quoted too, as Qt reads
+        // it) holds a rule with text: the list stays tight and that item's rule keeps its text.
+        Construct{"text_after_a_rule_under_a_quoted_item_before_a_rule_with_text",
+                  "- >p\n  ***\n  n\n- q\n  ***\n  n"},
+        // Qt gives an item the quote of the one before it: written with that quote, the rule after it
+        // would lose its text.
+        Construct{"text_after_a_rule_in_an_item_quoted_as_the_one_before", "- `\n  >n\n- x\n  ***\n  c"},
+        // Written with the quotes inside the items, a quoted list after a rule holding text begins unquoted
+        // as deep as the list the rule is in: an empty heading parts them.
+        Construct{"quoted_list_after_a_rule_with_text_under_a_quoted_nested_item",
+                  "- a\n  - >c\n\n    p\n  ***\n  z\n>- q"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's reader pairs runs of "*" by its own rules: a run beside punctuation, escaped stars or a link's
@@ -459,7 +470,14 @@ INSTANTIATE_TEST_SUITE_P(
         // reads as "## ap") and leaves the rule after it its text, as in an item.
         Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
         // Qt hands the format of code on to an item nested under the next item of a list of code.
-        Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"}),
+        Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"},
+        // A rule with text in a nested item, then a paragraph outside every list and a list that Qt nests
+        // as deep (under the lists an empty item left open): the paragraph ends the lists between them,
+        // and the rule stays in its item, past rules without text.
+        Construct{"text_after_a_rule_in_a_nested_item_before_a_paragraph_and_a_list_as_deep",
+                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n\n&\n- q"},
+        Construct{"text_after_a_rule_in_a_nested_item_before_a_rule_a_paragraph_and_a_list_as_deep",
+                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n***\n&\n- q"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's markdown parser misreads a paragraph after a rule in an item at some places in the text, by the byte
