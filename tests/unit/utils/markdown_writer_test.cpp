@@ -265,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Past headings, the list such an empty item leaves pending goes to the paragraph after them.
         Construct{"paragraph_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n*\n# h\n\np"},
+        // Or to a pair past them, one level deeper or as deep and going on with the run.
+        Construct{"pairs_past_a_heading_after_an_item_given_its_list",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
+        Construct{"a_run_going_on_past_a_heading_after_an_item_given_its_list",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\nz\n\n-\nzh"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
