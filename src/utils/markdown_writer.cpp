@@ -1447,6 +1447,15 @@ private:
         return true;
     }
 
+    // Whether a rule holding text, outside any quote, follows `b`.
+    static bool ruleHoldingTextAfter(const QTextBlock &b)
+    {
+        const QTextBlock next = b.next();
+        return next.isValid() && isRule(next.blockFormat()) && !next.text().isEmpty() &&
+               quoteLevel(next.blockFormat()) == 0 &&
+               b.document()->frameAt(next.position()) == b.document()->frameAt(b.position());
+    }
+
     // Whether a block after `b` shows anything: text, code, a rule or a table.
     static bool showsAfter(const QTextBlock &b)
     {
@@ -1805,14 +1814,16 @@ private:
         // Qt reads a task's box only before any quote ("- [x] > t" is text), and gives an item written with
         // no quote at all the quotes of the item before it in its list: a quoted task after an item quoted
         // as deep is written bare. Right under a quoted line it reads no box either: a blank line parts them.
+        // So is an item with a rule holding text after it: once a quote in the item ended, the reader would
+        // put that text in a block of its own, past the rule.
         int innerLevel = level - own;
         bool apart = false;
-        if (innerLevel > 0 && own == 0 &&
-            b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker) {
+        const bool boxed = b.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker;
+        if (innerLevel > 0 && own == 0 && (boxed || ruleHoldingTextAfter(b))) {
             const int at = list->itemNumber(b);
             if (at > 0 && quoteLevel(list->item(at - 1).blockFormat()) == level) {
                 innerLevel = 0;
-                apart = m_last == Kind::ListItem && m_lastItemQuotes > 0;
+                apart = boxed && m_last == Kind::ListItem && m_lastItemQuotes > 0;
             }
         }
         const QString inner = QString(u"> "_s).repeated(innerLevel);

@@ -323,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "- a\n  - c\n\n    p c\n\n    p\n  ***\n  2\n- ***\n  2\n-\xff d"},
         // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
         Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"},
+        // An item given that quote with a rule holding text after it: quoted in its own text, the quote would
+        // end before the rule and part it from its text.
+        Construct{"rule_holding_text_after_an_item_given_the_quote_of_the_item_before",
+                  "- `\n  >n\n- x\n  ***\n  c"},
         // After a quote ends in an item, Qt puts the next text in a block of its own even past a rule: the
         // paragraph follows that rule tightly, so the list stays tight for the rule holding text after it.
         Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_a_quoted_item",
