@@ -1454,9 +1454,11 @@ private:
     }
 
     // Whether headings follow `b` (written as a paragraph and an empty item that hands it a list of Qt's
-    // `indent`), and then only an item alone in a list of `b`'s bullet as deep, with no list after it: the
-    // reader leaves the empty item's list pending past the headings, and that paragraph takes it.
-    static bool handOverPastHeadings(const QTextBlock &b, int indent)
+    // `indent`), and then only an item alone in a list of `b`'s bullet as deep, with no list after it but a
+    // pair that hands on one level deeper (as in a run, `handOverGoesOn`): the
+    // reader leaves the empty item's list pending past the headings, and that paragraph takes it. With
+    // `deeper`, that item is one level deeper and hands on in turn, as in a run (`handOverGoesOn`).
+    static bool handOverPastHeadings(const QTextBlock &b, int indent, bool deeper = false)
     {
         const QTextFrame *root = b.document()->rootFrame();
         QTextBlock next = b.next();
@@ -1471,10 +1473,15 @@ private:
             return false;
         const QTextBlockFormat f = next.blockFormat();
         QTextList *list = next.textList();
-        return list && !isRule(f) && !isCode(f) && quoteLevel(f) == 0 &&
-               f.marker() == QTextBlockFormat::MarkerType::NoMarker && list->count() == 1 &&
-               list->format().style() == b.textList()->format().style() &&
-               list->format().indent() == indent && !listOrRuleAfter(next);
+        if (!list || isRule(f) || isCode(f) || quoteLevel(f) > 0 ||
+            f.marker() != QTextBlockFormat::MarkerType::NoMarker || list->count() != 1 ||
+            list->format().style() != b.textList()->format().style())
+            return false;
+        if (deeper)
+            return list->format().indent() == indent + 1 &&
+                   (!showsPastHeadings(next) || handOverGoesOn(next, indent + 1));
+        return list->format().indent() == indent &&
+               (!listOrRuleAfter(next) || handOverGoesOn(next, indent, true));
     }
 
     // Whether every list after `b` nests deeper than Qt's `indent`, and no rule follows it.
@@ -2006,7 +2013,8 @@ private:
             ((m_lists.size() == 2 && m_lists.front().list == m_lastItemPath.back().list &&
               m_lastItemPath.size() == 1) ||
              (m_handOverIndent > 0 && indent == m_handOverIndent + 1)) &&
-            (!showsPastHeadings(b) || handOverGoesOn(b, indent) || handOverPastHeadings(b, indent))) {
+            (!showsPastHeadings(b) || handOverGoesOn(b, indent) || handOverPastHeadings(b, indent) ||
+             handOverPastHeadings(b, indent, true))) {
             QStringList itemLines = text.split(u'\n');
             itemLines << QString() << QString(m_lists.back().delimiter);
             emitBlock(Kind::ListItem, itemLines);

@@ -274,6 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Past headings, the list such an empty item leaves pending goes to the paragraph after them.
         Construct{"paragraph_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n*\n# h\n\np"},
+        // Or to a pair past them, one level deeper or as deep and going on with the run.
+        Construct{"pairs_past_a_heading_after_an_item_given_its_list",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
+        Construct{"a_run_going_on_past_a_heading_after_an_item_given_its_list",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\nz\n\n-\nzh"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
@@ -327,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "- a\n  - c\n\n    p c\n\n    p\n  ***\n  2\n- ***\n  2\n-\xff d"},
         // Qt gives an item the quote of the item before it, and takes a rule out of its quote.
         Construct{"rule_between_items_of_a_list_begun_in_a_quote", "- >n\n- ***\n- x\n  ***\n  z"},
+        // An item given that quote with a rule holding text after it: quoted in its own text, the quote would
+        // end before the rule and part it from its text.
+        Construct{"rule_holding_text_after_an_item_given_the_quote_of_the_item_before",
+                  "- `\n  >n\n- x\n  ***\n  c"},
         // After a quote ends in an item, Qt puts the next text in a block of its own even past a rule: the
         // paragraph follows that rule tightly, so the list stays tight for the rule holding text after it.
         Construct{"text_after_a_rule_after_a_paragraph_after_a_rule_under_a_quoted_item",
