@@ -1,5 +1,6 @@
 // The markdown writer: markdown read into a document and written back reads into the same document, and
 // writing that document again gives the same text, so a section saved without edits stays as it was.
+// FUZZ_PROPERTIES=read,again checks only those named (all by default).
 
 #include "fuzz_support.h"
 #include "utils/markdown_describe.h"
@@ -39,11 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readMarkdown(second, written);
     const QString before = markdown::describe(first);
     const QString after = markdown::describe(second);
-    fuzz::check(before == after, "written markdown reads into the same document",
-                u"--- markdown\n"_s + markdown + u"\n--- written\n"_s + written + u"\n--- read\n"_s + before +
-                    u"\n--- read back\n"_s + after);
+    if (fuzz::checks("read"))
+        fuzz::check(before == after, "written markdown reads into the same document",
+                    u"--- markdown\n"_s + markdown + u"\n--- written\n"_s + written + u"\n--- read\n"_s +
+                        before + u"\n--- read back\n"_s + after);
     const QString again = MarkdownWriter::write(second);
-    fuzz::check(again == written, "writing twice gives the same text",
-                u"--- written\n"_s + written + u"\n--- again\n"_s + again);
+    if (fuzz::checks("again"))
+        fuzz::check(again == written, "writing twice gives the same text",
+                    u"--- written\n"_s + written + u"\n--- again\n"_s + again);
     return 0;
 }

@@ -497,12 +497,6 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
     }
 }
 
-bool checks(const char *property)
-{
-    static const QStringList only = qEnvironmentVariable("FUZZ_PROPERTIES").split(u',', Qt::SkipEmptyParts);
-    return only.isEmpty() || only.contains(QString::fromLatin1(property));
-}
-
 // A section saved long opens in parts again, and the parts an editor has loaded depend on where it was
 // scrolled: the whole of it is loaded (as Select All does) to be compared.
 void openWhole(ReportSectionEditing &editing)
@@ -563,7 +557,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString saved = first.assembledMarkdown();
     openWhole(first);
 
-    if (checks("saved")) {
+    if (fuzz::checks("saved")) {
         const QString shownDocument = markdown::describe(*first.documentToSave());
         ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
         openWhole(reopened);
@@ -576,7 +570,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     u"--- saved\n"_s + saved + u"\n--- again\n"_s + again);
     }
 
-    if (checks("depths")) {
+    if (fuzz::checks("depths")) {
         const std::unique_ptr<QTextDocument> shownDocument = first.documentToSave();
         ReportSectionEditing reopened(MarkdownSection{u"Findings"_s, saved, 0, {}});
         openWhole(reopened);
@@ -588,7 +582,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                         markdown::describeDepths(*back, true));
     }
 
-    if (checks("kept")) {
+    if (fuzz::checks("kept")) {
         QTextDocument read;
         readMarkdown(read, saved);
         const QStringList missing = kept.missingFrom(read.toPlainText());
@@ -596,7 +590,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     u"--- missing\n"_s + missing.join(u' ') + u"\n--- saved\n"_s + saved);
     }
 
-    if (checks("history")) {
+    if (fuzz::checks("history")) {
         QTextEdit *editor = first.editor();
         const QString before = shown(editor);
         // Only steps there are: a redo after an undo that had nothing to take back would bring back a step
