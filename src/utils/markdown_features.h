@@ -140,6 +140,9 @@ inline void joinCellLines(QTextDocument &document, int from = 0, int to = std::n
                 // The reader indents the first cell of a table in an item, and the lines it makes there,
                 // which no other cell has: markdown gives a cell no depth of its own.
                 QTextBlockFormat format = line.blockFormat();
+                // A cell of one line, not indented, is left as it is: setting a block format costs more
+                // than reading the whole cell, and most cells are so.
+                bool changed = format.indent() != 0;
                 format.setIndent(0);
                 // A hostile text cannot make this run long: each pass takes one block away.
                 while (line.isValid() && line.next().isValid() &&
@@ -151,8 +154,9 @@ inline void joinCellLines(QTextDocument &document, int from = 0, int to = std::n
                     if (between)
                         join.insertText(u" "_s);
                     line = document.findBlock(cell.firstPosition());
+                    changed = true;
                 }
-                if (line.isValid() && line.blockFormat() != format)
+                if (changed && line.isValid() && line.blockFormat() != format)
                     QTextCursor(line).setBlockFormat(format);
             }
         }
@@ -166,10 +170,11 @@ inline void alignImageItems(QTextDocument &document, int from = 0, int to = std:
 {
     for (QTextBlock b = document.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         QTextList *list = b.textList();
+        if (!list)
+            continue;
         const QString text = b.text();
-        if (!list || text.isEmpty() || std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-                return c != QChar::ObjectReplacementCharacter;
-            }))
+        if (text.isEmpty() || std::any_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return c != QChar::ObjectReplacementCharacter; }))
             continue;
         const int index = list->itemNumber(b);
         const int depth = index > 0 ? list->item(index - 1).blockFormat().indent() : b.blockFormat().indent();

@@ -2398,6 +2398,16 @@ private:
     CodeRun m_code;
 };
 
+// `text` read as the editor would read it, to be compared and thrown away: with no undo history, which
+// Qt would otherwise record for every piece of text it adds.
+std::unique_ptr<QTextDocument> readBack(const QString &text)
+{
+    auto read = std::make_unique<QTextDocument>();
+    read->setUndoRedoEnabled(false);
+    readMarkdown(*read, text);
+    return read;
+}
+
 // How far Qt indents each block's list, which the description leaves out: a list read back less indented
 // shows, though it nests alike.
 std::vector<int> listIndents(const QTextDocument &document)
@@ -2444,8 +2454,7 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
         quotes = quotes || writer.quotesChosen();
         if (std::any_of(tried.begin(), tried.end(), [&](const Tried &t) { return t.text == text; }))
             continue;
-        auto read = std::make_unique<QTextDocument>();
-        readMarkdown(*read, text);
+        auto read = readBack(text);
         const bool shows = markdown::describe(*read) == shown;
         if (shows && listIndents(*read) == indents) {
             back = std::move(read);
@@ -2488,9 +2497,8 @@ QString movedOn(QString text, const QTextDocument &document, const QString &show
             break;
         QString moved = text;
         moved.insert(blank, u'\n');
-        QTextDocument read;
-        readMarkdown(read, moved);
-        if (markdown::describe(read) == shown && itemIndents(read) == indents)
+        const auto read = readBack(moved);
+        if (markdown::describe(*read) == shown && itemIndents(*read) == indents)
             return moved;
     }
     return text;
@@ -2517,10 +2525,9 @@ QString MarkdownWriter::write(const QTextDocument &document)
         return text;
     const QString shown = markdown::describe(document);
     {
-        QTextDocument read;
-        readMarkdown(read, text);
-        if (markdown::describe(read) == shown && listIndents(read) == listIndents(document) &&
-            DocumentWriter(plain).write(read) == text)
+        const auto read = readBack(text);
+        if (markdown::describe(*read) == shown && listIndents(*read) == listIndents(document) &&
+            DocumentWriter(plain).write(*read) == text)
             return text;
     }
     // Each text is described once, when it is read back: `same` tells what that showed.
