@@ -158,6 +158,13 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading, RunFormats &for
     return out;
 }
 
+// A cell's first block, found without a cursor: a cursor lays its block out (Qt places the cursor on a
+// line), work a document that is only read and written never needs.
+inline QTextBlock firstBlock(const QTextTableCell &cell, const QTextTable &table)
+{
+    return table.document()->findBlock(cell.firstPosition());
+}
+
 // How a table's column is aligned, as a reader shows it: by the first body cell that begins in the column
 // (Qt's reader merges the empty cells that end a row into the cell before them, which takes that cell's
 // alignment), else by the header cell's own, which Qt's reader never sets but an editor may.
@@ -169,8 +176,8 @@ inline Qt::Alignment columnAlignment(const QTextTable &table, int column)
     };
     for (int row = 1; row < table.rows(); ++row)
         if (const QTextTableCell cell = table.cellAt(row, column); cell.column() == column)
-            return horizontal(cell.firstCursorPosition().blockFormat());
-    const QTextBlockFormat header = table.cellAt(0, column).firstCursorPosition().blockFormat();
+            return horizontal(firstBlock(cell, table).blockFormat());
+    const QTextBlockFormat header = firstBlock(table.cellAt(0, column), table).blockFormat();
     return header.hasProperty(QTextFormat::BlockAlignment) ? horizontal(header)
                                                            : Qt::Alignment(Qt::AlignLeft);
 }

@@ -2208,7 +2208,7 @@ private:
                 return;
             }
         }
-        const QTextBlock first = corner.firstCursorPosition().block();
+        const QTextBlock first = markdown::firstBlock(corner, *t);
         // Between items of one list, a table goes in the item before it, as a paragraph does.
         const Placement place = placement(first);
         m_placedDeep = false; // a line after a table could read as its row: the blank line stays
