@@ -279,6 +279,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
         Construct{"a_run_going_on_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\nz\n\n-\nzh"},
+        // A quote takes such a pending list too, and so does an empty rule that ends the text, after the
+        // paragraph or quote that took it or in its place.
+        Construct{"quote_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n>n"},
+        Construct{"empty_rule_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n***"},
+        Construct{"empty_rule_after_a_paragraph_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nn\n***"},
+        Construct{"empty_rule_after_a_quote_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n>n\n***"},
+        // Past a paragraph or a rule under a quoted item of the list of code, the item goes in that list
+        // still, for the hand-over.
+        Construct{"item_given_its_list_after_code_past_a_paragraph_under_a_quoted_item",
+                  "- ```\n  \n- >p\n  ***\n  &\n- `\n+"},
+        Construct{"item_given_its_list_after_code_past_a_rule_under_a_quoted_item",
+                  "- ```\n  \n- >p\n  ***\n  &\n  ***\n- `\n+"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
