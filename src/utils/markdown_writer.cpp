@@ -1258,8 +1258,14 @@ private:
                     emitBlock(Kind::Other, lines);
                 return;
             }
+            // The list an item given its list by an empty item leaves pending goes on past it, as past
+            // headings, where the text is empty.
+            const bool handOver =
+                m_handOverAt == m_out.size() && m_handOverIndent == 0 && emptyRuleBeforeItem(b);
             emitBlock(Kind::Other, {place.prefix + u"---"_s});
             m_placedInLists = place.lists;
+            if (handOver)
+                m_handOverAt = m_out.size();
             // Elsewhere the text follows the rule as a paragraph, as the editor puts text typed on a rule.
             const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
                                             m_form.escapeAll, m_form.checked);
@@ -1289,7 +1295,9 @@ private:
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
             // A heading takes no list: the one an empty item left pending goes on to the block after it.
-            const bool handOver = m_handOverPastHeadings && m_handOverAt == m_out.size();
+            const bool handOver =
+                m_handOverAt == m_out.size() &&
+                (m_handOverPastHeadings || (m_handOverIndent == 0 && emptyRuleBeforeItem(b)));
             emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             if (handOver)
                 m_handOverAt = m_out.size();
@@ -1462,6 +1470,24 @@ private:
         return next.isValid() && b.document()->frameAt(next.position()) == root &&
                isRule(next.blockFormat()) && !isCode(next.blockFormat()) && next.text().trimmed().isEmpty() &&
                !showsAfter(next);
+    }
+
+    // Whether `b` and the headings and empty lines after it lead to an item past an empty rule among them.
+    static bool emptyRuleBeforeItem(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        bool rule = false;
+        QTextBlock next = b;
+        for (; next.isValid() && b.document()->frameAt(next.position()) == root && !next.textList() &&
+               quoteLevel(next.blockFormat()) == 0 && !isCode(next.blockFormat());
+             next = next.next()) {
+            const QTextBlockFormat f = next.blockFormat();
+            if (isRule(f) ? !next.text().trimmed().isEmpty()
+                          : f.headingLevel() == 0 && !next.text().trimmed().isEmpty())
+                return false;
+            rule = rule || isRule(f);
+        }
+        return rule && next.isValid() && next.textList() && b.document()->frameAt(next.position()) == root;
     }
 
     // Whether a list item or a rule follows `b`: the lists Qt leaves open make lists after them deeper, and

@@ -289,6 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "- ```\n  c\n- `\n+\nz\n\n-\nn\n***"},
         Construct{"empty_rule_after_a_quote_taking_the_list_an_item_given_its_list_after_code_leaves",
                   "- ```\n  c\n- `\n+\nz\n\n-\n>n\n***"},
+        // The list an item given its list after code leaves pending goes on past an empty rule, as past
+        // headings, to the paragraph after them.
+        Construct{"paragraph_past_an_empty_rule_after_an_item_given_its_list_after_code",
+                  "- ```\n  c\n- `\n+\n***\ni"},
+        Construct{"paragraph_past_a_heading_and_an_empty_rule_after_an_item_given_its_list_after_code",
+                  "- ```\n  c\n- `\n+\nz\n-\n***\ni"},
         // Past a paragraph or a rule under a quoted item of the list of code, the item goes in that list
         // still, for the hand-over.
         Construct{"item_given_its_list_after_code_past_a_paragraph_under_a_quoted_item",
