@@ -505,7 +505,7 @@ private:
         // From the last run back, so that earlier positions stay valid while characters are replaced.
         for (qsizetype d = qsizetype(m_delimiters.size()) - 1; d >= 0; --d) {
             const qsizetype at = m_delimiters[size_t(d)].at;
-            if (at >= m_out.size() || (m_out.at(at) != u'*' && m_out.at(at) != u'_'))
+            if (at >= m_out.size() || (m_out.at(at) != u'*' && m_out.at(at) != u'_' && m_out.at(at) != u'~'))
                 continue;
             const QChar mark = m_out.at(at);
             // The whole run of marks the reader sees, written delimiters side by side taken as one.
@@ -550,6 +550,12 @@ private:
             const QChar out = opens ? prev : next;
             const qsizetype outer = opens ? begin - 1 : end;
             const qsizetype inner = opens ? end : begin - 1;
+            // A strikethrough run only must not have a blank on its inner side ("~~x\f~~" is none).
+            if (mark == u'~') {
+                if (m_marks.separators && isSpace(in) && inner >= 0 && inner < m_out.size())
+                    m_out.insert(opens ? end : begin, u"[]()"_s);
+                continue;
+            }
             // Text that begins or ends with a blank the reader sees there (a vertical tab, a form feed) but
             // that carries the emphasis: an empty link on the inside stands between, and one on the outside
             // too where the run then has a word there, as then it would neither open nor close.
@@ -2064,6 +2070,10 @@ private:
                   << fence;
         } else {
             lines = text.split(u'\n');
+            // The reader drops every blank after a task's box, a form feed too, but not one that opens
+            // the next line.
+            if (task && (text.startsWith(u'\f') || text.startsWith(u'\v')))
+                lines.prepend(QString());
         }
         m_keepQuotes = quotesAround;
         // An item that opens a list nested in an item of a list of code has the code's format only from

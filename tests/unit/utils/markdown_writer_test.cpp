@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"ten_items",
                   "1. a\n2. b\n3. c\n4. d\n5. e\n6. f\n7. g\n8. h\n9. i\n10. j\n    - under ten"},
         Construct{"tasks", "- [ ] open\n- [x] done\n- plain"},
+        // A form feed or a vertical tab opens a task's text only from the line after its box.
+        Construct{"task_text_opening_with_a_form_feed", "- [ ]\n\f]\n- [x]\n  \v*a*"},
         Construct{"quotes", "> quoted **text**\n>\n> > deeper\n\nafter"},
         Construct{"fenced_code", "```cpp\nint a = 1;\n\nauto s = \"```\";\n    indented\n```\n\ntext"},
         Construct{"tilde_code", "~~~\n`x` and ```\n~~~"}, Construct{"rule", "above\n\n---\n\nbelow"},
@@ -397,6 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"italic_of_a_vertical_tab_and_a_control_character", "*[]()\v\x19*"},
         Construct{"italic_ending_in_a_form_feed_between_letters", "a*x\f[]()*[]()b"},
         Construct{"italic_opening_with_a_vertical_tab_in_a_cell", "| *[]()\vx* |\n|--|"},
+        Construct{"strikethrough_ending_in_a_form_feed", "~x\f[]()~ and ~~[]()\vy~~"},
         // Qt keeps a blank before code that opens the block, which the writer leaves out.
         Construct{"italic_in_bold_after_a_blank_and_code_opening_the_block", "`\n` ` `a**x[]()*.***"},
         // No empty link can stand in a link's text: the link is cut where the emphasis changes.
