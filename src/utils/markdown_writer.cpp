@@ -505,7 +505,7 @@ private:
         // From the last run back, so that earlier positions stay valid while characters are replaced.
         for (qsizetype d = qsizetype(m_delimiters.size()) - 1; d >= 0; --d) {
             const qsizetype at = m_delimiters[size_t(d)].at;
-            if (at >= m_out.size() || (m_out.at(at) != u'*' && m_out.at(at) != u'_'))
+            if (at >= m_out.size() || (m_out.at(at) != u'*' && m_out.at(at) != u'_' && m_out.at(at) != u'~'))
                 continue;
             const QChar mark = m_out.at(at);
             // The whole run of marks the reader sees, written delimiters side by side taken as one.
@@ -550,6 +550,12 @@ private:
             const QChar out = opens ? prev : next;
             const qsizetype outer = opens ? begin - 1 : end;
             const qsizetype inner = opens ? end : begin - 1;
+            // A strikethrough run only must not have a blank on its inner side ("~~x\f~~" is none).
+            if (mark == u'~') {
+                if (m_marks.separators && isSpace(in) && inner >= 0 && inner < m_out.size())
+                    m_out.insert(opens ? end : begin, u"[]()"_s);
+                continue;
+            }
             // Text that begins or ends with a blank the reader sees there (a vertical tab, a form feed) but
             // that carries the emphasis: an empty link on the inside stands between, and one on the outside
             // too where the run then has a word there, as then it would neither open nor close.
@@ -1258,7 +1264,14 @@ private:
                     emitBlock(Kind::Other, lines);
                 return;
             }
+            // The list an item given its list by an empty item leaves pending goes on past it, as past
+            // headings, where the text is empty.
+            const bool handOver =
+                m_handOverAt == m_out.size() && m_handOverIndent == 0 && emptyRuleBeforeItem(b);
             emitBlock(Kind::Other, {place.prefix + u"---"_s});
+            m_placedInLists = place.lists;
+            if (handOver)
+                m_handOverAt = m_out.size();
             // Elsewhere the text follows the rule as a paragraph, as the editor puts text typed on a rule.
             const QString text = inlineText(b, InlineWriter::Context::Block, place.prefix.isEmpty(),
                                             m_form.escapeAll, m_form.checked);
@@ -1288,7 +1301,9 @@ private:
                 text.insert(text.size() - 1, u'\\');
             const QString marks(std::clamp(level, 1, 6), u'#');
             // A heading takes no list: the one an empty item left pending goes on to the block after it.
-            const bool handOver = m_handOverPastHeadings && m_handOverAt == m_out.size();
+            const bool handOver =
+                m_handOverAt == m_out.size() &&
+                (m_handOverPastHeadings || (m_handOverIndent == 0 && emptyRuleBeforeItem(b)));
             emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             if (handOver)
                 m_handOverAt = m_out.size();
@@ -1319,6 +1334,7 @@ private:
             return;
         }
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+        m_placedInLists = place.lists;
     }
 
     // Whether Qt's reader puts the text after a rule written in an item with `prefix` in a block of its
@@ -1431,16 +1447,53 @@ private:
         if (!next.isValid() || b.document()->frameAt(next.position()) != root)
             return false;
         const QTextBlockFormat f = next.blockFormat();
+        // So does an empty rule that ends the text.
+        if (isRule(f))
+            return !deeperOnly && onlyEmptyRuleAfter(b);
         QTextList *list = next.textList();
-        if (!list || isRule(f) || isCode(f) || quoteLevel(f) > 0 ||
-            f.marker() != QTextBlockFormat::MarkerType::NoMarker || list->count() != 1 ||
-            isNumbered(list->format().style()))
+        if (!list || isCode(f) || f.marker() != QTextBlockFormat::MarkerType::NoMarker ||
+            list->count() != 1 || isNumbered(list->format().style()))
             return false;
         const int deeper = list->format().indent();
+        // A quote takes the list too ("-", then "> n" reads as a quoted item), and hands none on.
+        if (quoteLevel(f) > 0)
+            return deeper == indent && !deeperOnly && (!listOrRuleAfter(next) || onlyEmptyRuleAfter(next));
         if (deeper == indent)
-            return !deeperOnly && (!listOrRuleAfter(next) || handOverGoesOn(next, indent, true) ||
-                                   onlyDeeperListsAfter(next, indent));
+            return !deeperOnly && (!listOrRuleAfter(next) || onlyEmptyRuleAfter(next) ||
+                                   handOverGoesOn(next, indent, true) || onlyDeeperListsAfter(next, indent));
         return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper));
+    }
+
+    // Whether what shows after `b` is an empty rule alone, which takes a list Qt leaves pending and shows
+    // nothing of it.
+    static bool onlyEmptyRuleAfter(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        QTextBlock next = b.next();
+        while (next.isValid() && next.text().trimmed().isEmpty() && !isCode(next.blockFormat()) &&
+               !isRule(next.blockFormat()) && b.document()->frameAt(next.position()) == root)
+            next = next.next();
+        return next.isValid() && b.document()->frameAt(next.position()) == root &&
+               isRule(next.blockFormat()) && !isCode(next.blockFormat()) && next.text().trimmed().isEmpty() &&
+               !showsAfter(next);
+    }
+
+    // Whether `b` and the headings and empty lines after it lead to an item past an empty rule among them.
+    static bool emptyRuleBeforeItem(const QTextBlock &b)
+    {
+        const QTextFrame *root = b.document()->rootFrame();
+        bool rule = false;
+        QTextBlock next = b;
+        for (; next.isValid() && b.document()->frameAt(next.position()) == root && !next.textList() &&
+               quoteLevel(next.blockFormat()) == 0 && !isCode(next.blockFormat());
+             next = next.next()) {
+            const QTextBlockFormat f = next.blockFormat();
+            if (isRule(f) ? !next.text().trimmed().isEmpty()
+                          : f.headingLevel() == 0 && !next.text().trimmed().isEmpty())
+                return false;
+            rule = rule || isRule(f);
+        }
+        return rule && next.isValid() && next.textList() && b.document()->frameAt(next.position()) == root;
     }
 
     // Whether a list item or a rule follows `b`: the lists Qt leaves open make lists after them deeper, and
@@ -1829,6 +1882,11 @@ private:
                   const QStringList *table = nullptr)
     {
         const int indent = list->format().indent();
+        const bool underLastItem =
+            (m_last == Kind::Paragraph || m_last == Kind::Other) && !m_lists.empty() &&
+            m_placedInLists == m_lists.size() && m_lists.size() == m_lastItemPath.size() &&
+            std::equal(m_lists.begin(), m_lists.end(), m_lastItemPath.begin(),
+                       [](const OpenList &open, const OpenList &item) { return open.list == item.list; });
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
         // An item of a list that goes on, or nests in one, keeps the quotes that list began in.
@@ -1977,11 +2035,12 @@ private:
             opening = first;
         }
         // Further on, a list of its own takes that format only by the same hand-over: the item is written in
-        // the list of code before it, and an empty item of its own list after it gives it that list.
-        const bool borrowed = !code && !table && opening == first && m_last == Kind::ListItem &&
-                              m_lastItemPath.size() == m_lists.size() &&
-                              takesCodeFrom(b, m_lastItemPath.back().list) &&
-                              m_lastItemPath.back().delimiter != m_lists.back().delimiter;
+        // the list of code before it (right after its last item, or a paragraph or rule under that item), and
+        // an empty item of its own list after it gives it that list.
+        const bool borrowed =
+            !code && !table && opening == first && (m_last == Kind::ListItem || underLastItem) &&
+            m_lastItemPath.size() == m_lists.size() && takesCodeFrom(b, m_lastItemPath.back().list) &&
+            m_lastItemPath.back().delimiter != m_lists.back().delimiter;
         const qsizetype delimiterAt = lead.size() + marker.indexOf(m_lists.back().delimiter);
         if (borrowed)
             opening[delimiterAt] = m_lastItemPath.back().delimiter;
@@ -2028,7 +2087,19 @@ private:
         // The one item of a list as deep as the one such an empty item handed on is that paragraph itself,
         // where no list after it reads deeper for the lists left open, or where the lists after it are all
         // meant to: those the run goes on with, or lists that all nest deeper.
-        const bool listAfter = handedOn && listOrRuleAfter(b);
+        // A quoted one is written as a quote, where no list follows it.
+        if (m_handOverAt == m_out.size() && m_handOverIndent > 0 && indent == m_handOverIndent && !code &&
+            !table && !task && !numbered && level > 0 && list->count() == 1 && !isCode(b.blockFormat()) &&
+            (!listOrRuleAfter(b) || onlyEmptyRuleAfter(b))) {
+            const QString quoted = QString(u"> "_s).repeated(level);
+            emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), quoted, quoted));
+            m_handOverAt = -1;
+            m_handOverIndent = 0;
+            m_lastItemQuotes = level;
+            m_lastItemPath = m_lists;
+            return;
+        }
+        const bool listAfter = handedOn && listOrRuleAfter(b) && !onlyEmptyRuleAfter(b);
         const bool runGoesOn = listAfter && handOverGoesOn(b, indent, true);
         const bool nestedAfter = listAfter && !runGoesOn && onlyDeeperListsAfter(b, indent);
         if (handedOn && m_handOverIndent > 0 && indent == m_handOverIndent &&
@@ -2064,6 +2135,10 @@ private:
                   << fence;
         } else {
             lines = text.split(u'\n');
+            // The reader drops every blank after a task's box, a form feed too, but not one that opens
+            // the next line.
+            if (task && (text.startsWith(u'\f') || text.startsWith(u'\v')))
+                lines.prepend(QString());
         }
         m_keepQuotes = quotesAround;
         // An item that opens a list nested in an item of a list of code has the code's format only from
@@ -2326,6 +2401,7 @@ private:
     {
         m_ruleLast = false;
         m_tableInRuleItem = false;
+        m_placedInLists = 0;
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
         const bool tight =
             kind == Kind::ListItem && !apart && (m_last == Kind::ListItem || m_itemFollowsTight);
@@ -2373,6 +2449,7 @@ private:
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
     bool m_textApart = false;          // and the reader puts the text after it in a block of its own
+    size_t m_placedInLists = 0; // the block written last is a paragraph or rule in items of this many lists
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
     mutable size_t m_ruleGoesUpTo = 0;
     int m_rulesWrittenTo = -1; // where the last rule written with one before it stands

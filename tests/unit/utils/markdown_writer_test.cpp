@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"ten_items",
                   "1. a\n2. b\n3. c\n4. d\n5. e\n6. f\n7. g\n8. h\n9. i\n10. j\n    - under ten"},
         Construct{"tasks", "- [ ] open\n- [x] done\n- plain"},
+        // A form feed or a vertical tab opens a task's text only from the line after its box.
+        Construct{"task_text_opening_with_a_form_feed", "- [ ]\n\f]\n- [x]\n  \v*a*"},
         Construct{"quotes", "> quoted **text**\n>\n> > deeper\n\nafter"},
         Construct{"fenced_code", "```cpp\nint a = 1;\n\nauto s = \"```\";\n    indented\n```\n\ntext"},
         Construct{"tilde_code", "~~~\n`x` and ```\n~~~"}, Construct{"rule", "above\n\n---\n\nbelow"},
@@ -279,6 +281,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
         Construct{"a_run_going_on_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\nz\n\n-\nzh"},
+        // A quote takes such a pending list too, and so does an empty rule that ends the text, after the
+        // paragraph or quote that took it or in its place.
+        Construct{"quote_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n>n"},
+        Construct{"empty_rule_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n***"},
+        Construct{"empty_rule_after_a_paragraph_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nn\n***"},
+        Construct{"empty_rule_after_a_quote_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n>n\n***"},
+        // The list an item given its list after code leaves pending goes on past an empty rule, as past
+        // headings, to the paragraph after them.
+        Construct{"paragraph_past_an_empty_rule_after_an_item_given_its_list_after_code",
+                  "- ```\n  c\n- `\n+\n***\ni"},
+        Construct{"paragraph_past_a_heading_and_an_empty_rule_after_an_item_given_its_list_after_code",
+                  "- ```\n  c\n- `\n+\nz\n-\n***\ni"},
+        // Past a paragraph or a rule under a quoted item of the list of code, the item goes in that list
+        // still, for the hand-over.
+        Construct{"item_given_its_list_after_code_past_a_paragraph_under_a_quoted_item",
+                  "- ```\n  \n- >p\n  ***\n  &\n- `\n+"},
+        Construct{"item_given_its_list_after_code_past_a_rule_under_a_quoted_item",
+                  "- ```\n  \n- >p\n  ***\n  &\n  ***\n- `\n+"},
         Construct{"quote_opening_a_lists_first_item", ">- >e\n>- w"},
         // A paragraph closing a nested item, then a list begun in that item: Qt indents the list by the
         // item it was written in, and written outside it the list came out less indented, then moved on
@@ -397,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"italic_of_a_vertical_tab_and_a_control_character", "*[]()\v\x19*"},
         Construct{"italic_ending_in_a_form_feed_between_letters", "a*x\f[]()*[]()b"},
         Construct{"italic_opening_with_a_vertical_tab_in_a_cell", "| *[]()\vx* |\n|--|"},
+        Construct{"strikethrough_ending_in_a_form_feed", "~x\f[]()~ and ~~[]()\vy~~"},
         // Qt keeps a blank before code that opens the block, which the writer leaves out.
         Construct{"italic_in_bold_after_a_blank_and_code_opening_the_block", "`\n` ` `a**x[]()*.***"},
         // No empty link can stand in a link's text: the link is cut where the emphasis changes.
