@@ -1298,7 +1298,12 @@ private:
             const bool handOver =
                 m_handOverAt == m_out.size() &&
                 (m_handOverPastHeadings || (m_handOverIndent == 0 && emptyRuleBeforeItem(b)));
-            emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            // Right after an item it follows that item tightly where a later item of the list holds a rule
+            // holding text: a blank line would make the list loose, and the rule would lose its text.
+            const bool tight = place.inItem && m_last == Kind::ListItem && !m_ruleLast &&
+                               ruleWithTextAfter(m_lists[place.lists - 1].list) > b.position();
+            emitBlock(tight ? Kind::ListItem : Kind::Other,
+                      {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             if (handOver)
                 m_handOverAt = m_out.size();
             return;
