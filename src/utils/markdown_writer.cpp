@@ -1450,6 +1450,12 @@ private:
         if (isRule(f))
             return !deeperOnly && onlyEmptyRuleAfter(b);
         QTextList *list = next.textList();
+        // And code, as an item of one line of code.
+        if (list && isCode(f))
+            return list->format().indent() == indent && !deeperOnly && list->count() == 1 &&
+                   quoteLevel(f) == 0 && f.marker() == QTextBlockFormat::MarkerType::NoMarker &&
+                   !isNumbered(list->format().style()) && isCodeText(next) &&
+                   (!listOrRuleAfter(next) || onlyEmptyRuleAfter(next));
         if (!list || isCode(f) || f.marker() != QTextBlockFormat::MarkerType::NoMarker ||
             list->count() != 1 || isNumbered(list->format().style()))
             return false;
@@ -2134,6 +2140,17 @@ private:
                   << fence;
         } else {
             lines = text.split(u'\n');
+        }
+        // Code that takes such a list is written as code after that empty item.
+        if (code && m_handOverAt == m_out.size() && m_handOverIndent > 0 && indent == m_handOverIndent &&
+            !task && !numbered && level == 0 && list->count() == 1 &&
+            (!listOrRuleAfter(b) || onlyEmptyRuleAfter(b))) {
+            emitBlock(Kind::ListItem, lines, true);
+            m_handOverAt = -1;
+            m_handOverIndent = 0;
+            m_lastItemQuotes = 0;
+            m_lastItemPath = m_lists;
+            return;
         }
         m_keepQuotes = quotesAround;
         // An item that opens a list nested in an item of a list of code has the code's format only from

@@ -279,10 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
         Construct{"a_run_going_on_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\nz\n\n-\nzh"},
-        // A quote takes such a pending list too, and so does an empty rule that ends the text, after the
-        // paragraph or quote that took it or in its place.
+        // A quote or code takes such a pending list too, and so does an empty rule that ends the text, after
+        // the paragraph or quote that took it or in its place.
         Construct{"quote_taking_the_list_an_item_given_its_list_after_code_leaves",
                   "- ```\n  c\n- `\n+\nz\n\n-\n>n"},
+        Construct{"code_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n~~~\na"},
         Construct{"empty_rule_taking_the_list_an_item_given_its_list_after_code_leaves",
                   "- ```\n  c\n- `\n+\nz\n\n-\n***"},
         Construct{"empty_rule_after_a_paragraph_taking_the_list_an_item_given_its_list_after_code_leaves",
