@@ -1304,7 +1304,12 @@ private:
             const bool handOver =
                 m_handOverAt == m_out.size() &&
                 (m_handOverPastHeadings || (m_handOverIndent == 0 && emptyRuleBeforeItem(b)));
-            emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            // Right after an item it follows that item tightly where a later item of the list holds a rule
+            // holding text: a blank line would make the list loose, and the rule would lose its text.
+            const bool tight = place.inItem && m_last == Kind::ListItem && !m_ruleLast &&
+                               ruleWithTextAfter(m_lists[place.lists - 1].list) > b.position();
+            emitBlock(tight ? Kind::ListItem : Kind::Other,
+                      {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             if (handOver)
                 m_handOverAt = m_out.size();
             return;
@@ -1451,6 +1456,12 @@ private:
         if (isRule(f))
             return !deeperOnly && onlyEmptyRuleAfter(b);
         QTextList *list = next.textList();
+        // And code, as an item of one line of code.
+        if (list && isCode(f))
+            return list->format().indent() == indent && !deeperOnly && list->count() == 1 &&
+                   quoteLevel(f) == 0 && f.marker() == QTextBlockFormat::MarkerType::NoMarker &&
+                   !isNumbered(list->format().style()) && isCodeText(next) &&
+                   (!listOrRuleAfter(next) || onlyEmptyRuleAfter(next));
         if (!list || isCode(f) || f.marker() != QTextBlockFormat::MarkerType::NoMarker ||
             list->count() != 1 || isNumbered(list->format().style()))
             return false;
@@ -2139,6 +2150,17 @@ private:
             // the next line.
             if (task && (text.startsWith(u'\f') || text.startsWith(u'\v')))
                 lines.prepend(QString());
+        }
+        // Code that takes such a list is written as code after that empty item.
+        if (code && m_handOverAt == m_out.size() && m_handOverIndent > 0 && indent == m_handOverIndent &&
+            !task && !numbered && level == 0 && list->count() == 1 &&
+            (!listOrRuleAfter(b) || onlyEmptyRuleAfter(b))) {
+            emitBlock(Kind::ListItem, lines, true);
+            m_handOverAt = -1;
+            m_handOverIndent = 0;
+            m_lastItemQuotes = 0;
+            m_lastItemPath = m_lists;
+            return;
         }
         m_keepQuotes = quotesAround;
         // An item that opens a list nested in an item of a list of code has the code's format only from

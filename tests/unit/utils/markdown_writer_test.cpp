@@ -281,10 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
         Construct{"a_run_going_on_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\nz\n\n-\nzh"},
-        // A quote takes such a pending list too, and so does an empty rule that ends the text, after the
-        // paragraph or quote that took it or in its place.
+        // A quote or code takes such a pending list too, and so does an empty rule that ends the text, after
+        // the paragraph or quote that took it or in its place.
         Construct{"quote_taking_the_list_an_item_given_its_list_after_code_leaves",
                   "- ```\n  c\n- `\n+\nz\n\n-\n>n"},
+        Construct{"code_taking_the_list_an_item_given_its_list_after_code_leaves",
+                  "- ```\n  c\n- `\n+\nz\n\n-\n~~~\na"},
         Construct{"empty_rule_taking_the_list_an_item_given_its_list_after_code_leaves",
                   "- ```\n  c\n- `\n+\nz\n\n-\n***"},
         Construct{"empty_rule_after_a_paragraph_taking_the_list_an_item_given_its_list_after_code_leaves",
@@ -348,6 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
         // holds text: under the outer item, its blank line would make that list loose.
         Construct{"text_after_a_rule_after_a_paragraph_under_a_quoted_item_after_an_empty_rule",
                   "- a\n  - > c\n\n    p\n  ***\n- b\n  - > c\n\n    p\n  ***\n  2"},
+        // A heading Qt makes of an item's text over an empty nested item follows the item before it tightly,
+        // as a blank line would make the list loose and a later rule lose its text.
+        Construct{"text_after_a_rule_in_a_list_holding_a_heading_read_from_items",
+                  "- x\n- a\n  -\n- a\n  ***\n  2"},
         // Qt reads a rule in an item as no part of the list, and the list goes on after it.
         Construct{"rule_between_items_of_one_list", "- n\n- ***\n- x\n  1. y\n     ***\n  2. z"},
         Construct{"text_after_a_rule_after_a_nested_paragraph_in_a_list_with_another_such_rule",
