@@ -1295,7 +1295,12 @@ private:
             const QString marks(std::clamp(level, 1, 6), u'#');
             // A heading takes no list: the one an empty item left pending goes on to the block after it.
             const bool handOver = m_handOverPastHeadings && m_handOverAt == m_out.size();
-            emitBlock(Kind::Other, {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
+            // Right after an item's text or rule, in a list where a rule holds text, it follows tightly: a
+            // blank line would make the list loose, and the rule would lose its text.
+            const bool tight = place.inItem && m_last == Kind::ListItem && place.lists > 0 &&
+                               holdsRuleWithText(m_lists[place.lists - 1].list);
+            emitBlock(tight ? Kind::ListItem : Kind::Other,
+                      {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             if (handOver)
                 m_handOverAt = m_out.size();
             return;
