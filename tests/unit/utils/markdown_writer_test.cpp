@@ -368,6 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
         // blank line around it would make the list loose.
         Construct{"heading_read_in_an_item_after_a_rule_with_text", "- a\n  ***\n  2\n- d\n  -\n- f"},
         Construct{"heading_read_in_an_item_before_a_rule_with_text", "- :\n- b\n  -\n  ***\n  &\n- x"},
+        // A paragraph under a nested item makes that list loose: a rule with text after its last item goes in
+        // the list around it.
+        Construct{"rule_with_text_after_a_nested_list_made_loose", "- b\n  - c\n\n    p\n  - x\n  ***\n  5"},
         // Written with the quotes inside the items, a quoted list after a rule holding text begins unquoted
         // as deep as the list the rule is in: an empty heading parts them.
         Construct{"quoted_list_after_a_rule_with_text_under_a_quoted_nested_item",
