@@ -1167,6 +1167,10 @@ private:
             const size_t lists = listsBeforeNewList(b);
             if (lists < m_lists.size())
                 m_lists.erase(m_lists.begin() + qsizetype(lists), m_lists.end());
+            // After the last item of a nested list that a paragraph under its items made loose, it goes in
+            // the list around, which may still be tight.
+            while (m_lists.size() > 1 && endsLooseList(m_lists.back().list, b))
+                m_lists.pop_back();
             const QString prefix =
                 prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel));
             QStringList lines{prefix + u"***"_s};
@@ -1304,10 +1308,10 @@ private:
             const bool handOver =
                 m_handOverAt == m_out.size() &&
                 (m_handOverPastHeadings || (m_handOverIndent == 0 && emptyRuleBeforeItem(b)));
-            // Right after an item it follows that item tightly where a later item of the list holds a rule
-            // holding text: a blank line would make the list loose, and the rule would lose its text.
-            const bool tight = place.inItem && m_last == Kind::ListItem && !m_ruleLast &&
-                               ruleWithTextAfter(m_lists[place.lists - 1].list) > b.position();
+            // Right after an item's text or rule, in a list where a rule holds text, it follows tightly: a
+            // blank line would make the list loose, and the rule would lose its text.
+            const bool tight = place.inItem && m_last == Kind::ListItem && place.lists > 0 &&
+                               holdsRuleWithText(m_lists[place.lists - 1].list);
             emitBlock(tight ? Kind::ListItem : Kind::Other,
                       {place.prefix + marks + (text.isEmpty() ? QString() : u' ' + text)});
             if (handOver)
@@ -1348,6 +1352,23 @@ private:
     bool textApartAfter(const QString &prefix) const
     {
         return m_ruleLast ? m_textApart : m_lastItemQuotes > prefix.count(u'>');
+    }
+
+    // Whether `b` comes after the last item of `list`, and a paragraph under one of its items before it is
+    // written apart from the block before, a blank line that makes the list loose.
+    static bool endsLooseList(QTextList *list, const QTextBlock &b)
+    {
+        if (list->count() == 0 || list->item(list->count() - 1).position() > b.position())
+            return false;
+        const int indent = list->format().indent();
+        const QTextFrame *root = b.document()->rootFrame();
+        for (QTextBlock x = list->item(0); x.isValid() && x != b; x = x.next()) {
+            const QTextBlockFormat f = x.blockFormat();
+            if (!x.textList() && !isRule(f) && !isCode(f) && f.headingLevel() == 0 && f.indent() == indent &&
+                !x.text().trimmed().isEmpty() && b.document()->frameAt(x.position()) == root)
+                return true;
+        }
+        return false;
     }
 
     // Whether `b` leads to a rule holding text past paragraphs, which go under the same item as it.

@@ -392,6 +392,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt gives an item the quote of the one before it: written with that quote, the rule after it
         // would lose its text.
         Construct{"text_after_a_rule_in_an_item_quoted_as_the_one_before", "- `\n  >n\n- x\n  ***\n  c"},
+        // An item's text over an empty nested item reads as a heading, in a list whose rule holds text: a
+        // blank line around it would make the list loose.
+        Construct{"heading_read_in_an_item_after_a_rule_with_text", "- a\n  ***\n  2\n- d\n  -\n- f"},
+        Construct{"heading_read_in_an_item_before_a_rule_with_text", "- :\n- b\n  -\n  ***\n  &\n- x"},
+        // A paragraph under a nested item makes that list loose: a rule with text after its last item goes in
+        // the list around it.
+        Construct{"rule_with_text_after_a_nested_list_made_loose", "- b\n  - c\n\n    p\n  - x\n  ***\n  5"},
         // Written with the quotes inside the items, a quoted list after a rule holding text begins unquoted
         // as deep as the list the rule is in: an empty heading parts them.
         Construct{"quoted_list_after_a_rule_with_text_under_a_quoted_nested_item",
