@@ -27,23 +27,44 @@ std::pair<QChar, qsizetype> fenceOf(QStringView line)
     return n >= 3 ? std::pair{c, n} : std::pair{QChar(), qsizetype(0)};
 }
 
-// Whether a chunk may begin at `line`, read alone as its first line. A line indented goes on with an item of
-// the list before it (its text, a rule, a heading, a nested list), which a chunk read alone would take out of
-// the item and end the list there. An item goes on with the list before it when loaded (the lines between
-// that Qt's reader indents show they stood in an item), but not after a rule, a heading or a table in an
-// item, which it reads without an indent: `afterUnindented` tells that one stood among the indented lines
-// with text since the last line that is not indented (a paragraph after a rule in an item keeps it so).
-bool canBeginChunk(QStringView line, bool afterUnindented)
+// What a line holds inside the marks of the quotes it stands in: the reader reads that as a line of its own
+// in the quote, an item's lines indented under it as they are outside one.
+QStringView unquoted(QStringView line)
 {
-    if (isBlank(line) || line.at(0) == u' ' || line.at(0) == u'\t')
-        return false;
-    static const QRegularExpression item(uR"(^([-+*]|[0-9]{1,9}[.)])([ \t]|$))"_s);
-    return !afterUnindented || !item.match(line).hasMatch();
+    for (;;) {
+        qsizetype i = 0;
+        while (i < line.size() && i < 3 && line.at(i) == u' ')
+            ++i;
+        if (i >= line.size() || line.at(i) != u'>')
+            return line;
+        line = line.mid(i + 1);
+        if (!line.isEmpty() && line.at(0) == u' ')
+            line = line.mid(1);
+    }
 }
 
-// Whether `line` stands in an item as a rule, a heading or a table's row: what Qt's reader does not indent.
+bool blankOrIndented(QStringView line) { return isBlank(line) || line.at(0) == u' ' || line.at(0) == u'\t'; }
+
+// Whether a chunk may begin at `line`, read alone as its first line. A line indented goes on with an item of
+// the list before it (its text, a rule, a heading, a nested list), which a chunk read alone would take out of
+// the item and end the list there; so does a quoted line indented inside its quote (">   - nested"). An item
+// goes on with the list before it when loaded (the lines between that Qt's reader indents show they stood in
+// an item), but not after a rule, a heading or a table in an item, which it reads without an indent:
+// `afterUnindented` tells that one stood among the indented lines with text since the last line that is not
+// indented (a paragraph after a rule in an item keeps it so).
+bool canBeginChunk(QStringView line, bool afterUnindented)
+{
+    if (blankOrIndented(line) || blankOrIndented(unquoted(line)))
+        return false;
+    static const QRegularExpression item(uR"(^([-+*]|[0-9]{1,9}[.)])([ \t]|$))"_s);
+    return !afterUnindented || !item.match(unquoted(line)).hasMatch();
+}
+
+// Whether `line`, inside its quotes, stands in an item as a rule, a heading or a table's row: what Qt's
+// reader does not indent.
 bool unindentedInItem(QStringView line)
 {
+    line = unquoted(line);
     if (isBlank(line) || (line.at(0) != u' ' && line.at(0) != u'\t'))
         return false;
     static const QRegularExpression kind(uR"(^[ \t]*(#{1,6}([ \t]|$)|\||([-*_])([ \t]*\3){2,}[ \t]*$))"_s);
@@ -107,9 +128,9 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
             lastBlank = i - 1;
         size += line.size() + 1;
         longest = std::max(longest, line.size());
-        if (!isBlank(line))
-            afterUnindented =
-                unindentedInItem(line) || (afterUnindented && (line.at(0) == u' ' || line.at(0) == u'\t'));
+        if (const QStringView inQuote = unquoted(line); !isBlank(inQuote))
+            afterUnindented = unindentedInItem(line) ||
+                              (afterUnindented && (blankOrIndented(line) || blankOrIndented(inQuote)));
         const auto [c, n] = fenceOf(line);
         if (fence.isNull() && n > 0) {
             fence = c;

@@ -250,6 +250,13 @@ TEST(ReportSectionEditing, AListCutIntoPartsLoadsAsItReads)
         {"after a rule and a paragraph in an item",
          u"# Findings\n\n- Intro\n- "_s + longLine + u"\n  ***\n\n  care.\n\n- Last."_s,
          {3}},
+        // In a quote the lines of an item are indented inside the quote's marks.
+        {"before a nested list in a quote",
+         u"# Findings\n\nIntro.\n\n> - "_s + longLine + u"\n>   - nested\n\n---\n\nLast."_s,
+         {1, 1}},
+        {"after a rule and a paragraph in a quoted item",
+         u"# Findings\n\n> - Intro\n> - "_s + longLine + u"\n>   ***\n>\n>   care.\n>\n> - Last."_s,
+         {3}},
     };
     // The items of each list, in order.
     const auto items = [](const QTextDocument &doc) {
