@@ -343,6 +343,14 @@ void Pass::indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *
                b.blockFormat().indent() > 0;
     };
     QTextBlock first = m_doc.findBlockByNumber(std::max(0, firstBlock - 1));
+    // A list changed here may now go on past lines that stood after its end (its last item, empty, shows
+    // something now): each line between its items is placed again, however far from the edit, or one left
+    // at the margin would be written in the item before it.
+    for (QTextList *list : std::as_const(lists)) {
+        if (const QTextBlock head = list->item(0); head.blockNumber() < first.blockNumber())
+            first = head;
+        lastBlock = std::max(lastBlock, list->item(list->count() - 1).blockNumber());
+    }
     while (first.previous().isValid() && inRun(first.previous()))
         first = first.previous();
     for (QTextBlock b = first; b.isValid() && (b.blockNumber() <= lastBlock + 1 || inRun(b)); b = b.next()) {

@@ -205,6 +205,34 @@ TEST(MarkdownNormaliser, AListBeginningWithAnEmptyItemNestsWhereItsFirstWrittenI
     EXPECT_EQ(vesparo::markdown::describeDepths(doc, true).toStdString(), "a: 1 m0\nb: 0 m0\nc: 1 m0");
 }
 
+// Lines left after a list's last item that shows something stand at the margin; once an emptied item after
+// them shows something again, the list goes on past them and all of them stand in the item before, however
+// far from the edit, as the writer puts them there.
+TEST(MarkdownNormaliser, LinesBetweenItemsOfAListTakenUpAgainStandInTheItemBefore)
+{
+    QTextDocument doc;
+    vesparo::readMarkdown(doc, u"- alpha\n- bravo\n- delta\n- x"_s);
+    MarkdownNormaliser::takeOutOfList(blockWith(doc, u"bravo"_s));
+    MarkdownNormaliser::takeOutOfList(blockWith(doc, u"delta"_s));
+    QTextCursor item(blockWith(doc, u"x"_s));
+    item.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    item.removeSelectedText();
+    MarkdownNormaliser::normalise(doc);
+    ASSERT_EQ(vesparo::markdown::describeDepths(doc, true).toStdString(),
+              "alpha: 1 m0\nbravo: 0 m0\ndelta: 0 m0");
+
+    item.insertText(u"y"_s);
+    MarkdownNormaliser::normalise(doc, item.position(), item.position());
+    EXPECT_EQ(vesparo::markdown::describeDepths(doc, true).toStdString(),
+              "alpha: 1 m0\nbravo: 1 m0\ndelta: 1 m0\ny: 1 m0");
+    const QString written = vesparo::MarkdownWriter::write(doc);
+    QTextDocument back;
+    vesparo::readMarkdown(back, written);
+    EXPECT_EQ(vesparo::markdown::describeDepths(back, true).toStdString(),
+              vesparo::markdown::describeDepths(doc, true).toStdString())
+        << written.toStdString();
+}
+
 // A document as Qt's reader gives it is in shape: the clean-up changes nothing and adds nothing to the undo
 // history, so that it can run after any edit without dropping what is left to redo.
 TEST(MarkdownNormaliser, LeavesADocumentInShapeUntouched)
