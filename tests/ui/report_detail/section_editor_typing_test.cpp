@@ -806,6 +806,56 @@ TEST(SectionEditorTyping, RedoGivesBackWhatUndoTookAway)
     }
 }
 
+// A key and the clean-up of what it did are one step: undo gives back the text as it was before the key, as
+// it showed and as it saved, and redo what the key made of it.
+TEST(SectionEditorTyping, UndoTakesBackAKeyWithItsCleanUp)
+{
+    struct Case {
+        const char *name;
+        QString markdown;
+        QString line; // where the caret goes: this line, at `at` (-1: its end)
+        int at;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const QString headingAfterCode = u"> ```\n> code\n> ```\n\n## Heading"_s;
+    const QList<Case> cases = {
+        {"Backspace at the start of a heading after quoted code", headingAfterCode, u"Heading"_s, 0,
+         Qt::Key_Backspace},
+        {"Delete at the end of quoted code before a heading", headingAfterCode, u"code"_s, -1,
+         Qt::Key_Delete},
+        {"Tab at the start of a line of code", u"```\ncode\n```"_s, u"code"_s, 0, Qt::Key_Tab},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e(u"# Findings\n\n"_s + c.markdown);
+        QTextCursor caret(blockWith(*e.text()->document(), c.line));
+        ASSERT_FALSE(caret.isNull());
+        caret.setPosition(c.at < 0 ? caret.block().position() + caret.block().length() - 1
+                                   : caret.block().position() + c.at);
+        e.text()->setTextCursor(caret);
+        const QString text = e.text()->toPlainText();
+        const std::string shape = e.shape();
+        const std::string saved = e.saved();
+
+        e.key(c.key, c.modifiers);
+        const QString changed = e.text()->toPlainText();
+        const std::string changedShape = e.shape();
+        const std::string changedSaved = e.saved();
+        ASSERT_NE(changed, text);
+
+        e.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.text()->toPlainText(), text);
+        EXPECT_EQ(e.shape(), shape);
+        EXPECT_EQ(e.saved(), saved);
+
+        e.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(e.text()->toPlainText(), changed);
+        EXPECT_EQ(e.shape(), changedShape);
+        EXPECT_EQ(e.saved(), changedSaved);
+    }
+}
+
 // Qt clones an empty document with its one block's list, which the clone does not hold.
 TEST(SectionEditorTyping, AnEmptyListSavesAsNothing)
 {

@@ -78,7 +78,14 @@ protected:
         QTextCursor step = textCursor();
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (!enter || !step.hasSelection()) {
+            // The clean-up joins the step before it only when that was made in an edit block, and Qt deletes
+            // a character or types one outside any: undo would take back the clean-up alone.
+            const bool oneStep = cleanedUpWithTheKey(event);
+            if (oneStep)
+                step.beginEditBlock();
             QTextEdit::keyPressEvent(event);
+            if (oneStep)
+                step.endEditBlock();
             return;
         }
         step.beginEditBlock();
@@ -137,6 +144,21 @@ private:
         setTextCursor(cursor);
         ensureCursorVisible();
         return true;
+    }
+
+    // Keys whose edit the clean-up may change: a Backspace at a line's start or a Delete at its end joins two
+    // lines (the joined text takes the first line's kind), and a tab typed into code becomes spaces.
+    // Elsewhere they stay outside an edit block, so that Qt merges a run of them into one step.
+    bool cleanedUpWithTheKey(QKeyEvent *event) const
+    {
+        const QTextCursor cursor = textCursor();
+        if (cursor.hasSelection())
+            return false;
+        if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
+            return cursor.atBlockStart() && !cursor.atStart();
+        if (event->matches(QKeySequence::Delete))
+            return cursor.atBlockEnd() && !cursor.atEnd();
+        return event->text().contains(u'\t') && Normaliser::isCode(cursor.block());
     }
 
     // A rule's line holds no text: the keys around it do what markdown can keep.
