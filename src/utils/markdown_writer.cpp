@@ -1732,7 +1732,7 @@ private:
         if (!list ||
             std::any_of(m_lists.begin(), m_lists.end(),
                         [list](const OpenList &open) { return open.list == list; }) ||
-            endsListsBefore(b.next(), next))
+            endsListsBefore(b.next(), next, !b.text().trimmed().isEmpty()))
             return m_lists.size();
         const int indent = list->format().indent();
         size_t n = 0;
@@ -1743,10 +1743,12 @@ private:
 
     // Whether `b`, past rules without text, is a paragraph written outside every open list, none of which
     // has an item at `next` or later: the lists end there, and the item `next` can read as none of theirs.
-    bool endsListsBefore(QTextBlock b, const QTextBlock &next) const
+    // `pastRulesWithText`: past rules holding text too, which after a rule holding text go in its item with
+    // it and end no list either.
+    bool endsListsBefore(QTextBlock b, const QTextBlock &next, bool pastRulesWithText) const
     {
         while (b.isValid() && b != next && isRule(b.blockFormat()) && !isCode(b.blockFormat()) &&
-               b.text().trimmed().isEmpty())
+               (pastRulesWithText || b.text().trimmed().isEmpty()))
             b = b.next();
         const QTextBlockFormat f = b.blockFormat();
         if (!b.isValid() || b == next || isRule(f) || b.textList() || isCode(f) || f.headingLevel() > 0 ||

@@ -520,11 +520,14 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"},
         // A rule with text in a nested item, then a paragraph outside every list and a list that Qt nests
         // as deep (under the lists an empty item left open): the paragraph ends the lists between them,
-        // and the rule stays in its item, past rules without text.
+        // and the rule stays in its item, past rules without text, and past rules with text that go in
+        // that item with it.
         Construct{"text_after_a_rule_in_a_nested_item_before_a_paragraph_and_a_list_as_deep",
                   "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n\n&\n- q"},
         Construct{"text_after_a_rule_in_a_nested_item_before_a_rule_a_paragraph_and_a_list_as_deep",
-                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n***\n&\n- q"}),
+                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n***\n&\n- q"},
+        Construct{"text_after_rules_in_a_nested_item_before_a_paragraph_and_a_list_as_deep",
+                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  x\n  ***\n  &\n\n&\n- q"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's markdown parser misreads a paragraph after a rule in an item at some places in the text, by the byte
