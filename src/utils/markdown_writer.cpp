@@ -2337,9 +2337,19 @@ private:
         m_keepQuotes = place.quotesAround;
         // Right after a rule holding text, a blank line would make the list loose and the rule lose its
         // text. In an item of its own nested there, tight, the reader still makes it a table outside every
-        // list, and the paragraph after it ends that item.
-        if (place.inItem && m_ruleLast && !m_textApart && first.previous().isValid() &&
-            isRule(first.previous().blockFormat()) && !first.previous().text().trimmed().isEmpty() &&
+        // list, and the paragraph after it ends that item. So too right after an empty rule in an item, or
+        // an item's text, in a list where a rule holds text.
+        const QTextBlock before = first.previous();
+        const bool afterRule = m_ruleLast && !m_textApart && before.isValid() && isRule(before.blockFormat());
+        const bool afterItemText = !m_ruleLast && m_last == Kind::ListItem && m_lastItemQuotes == 0 &&
+                                   before.isValid() && before.textList() && !isRule(before.blockFormat());
+        const auto ruleWithTextAround = [&] {
+            return std::any_of(m_lists.begin(), m_lists.begin() + qsizetype(place.lists),
+                               [](const OpenList &open) { return holdsRuleWithText(open.list); });
+        };
+        if (place.inItem &&
+            ((afterRule && !before.text().trimmed().isEmpty()) ||
+             ((afterRule || afterItemText) && ruleWithTextAround())) &&
             tightAfterTable(t)) {
             const QString hang = place.prefix + u"  "_s;
             emitBlock(Kind::ListItem, prefixed(lines, place.prefix + u"- "_s, hang));

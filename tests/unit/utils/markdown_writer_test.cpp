@@ -806,19 +806,25 @@ TEST(MarkdownWriter, EmptiedCellsStayCellsOfTheirOwn)
     }
 }
 
-// A table right after a rule holding text in an item is read outside every list, and the list goes on after
-// it: written with blank lines around it, the list would be loose and the rule would lose its text. Read as
-// the program reads (`readMarkdown`).
+// A table right after a rule holding text in an item, or right after a later item's text or empty rule in its
+// list, is read outside every list, and the list goes on after it: written with blank lines around it, the
+// list would be loose and the rule would lose its text. Read as the program reads (`readMarkdown`).
 TEST(MarkdownWriter, ATableAfterARuleHoldingTextInAnItemKeepsTheRulesText)
 {
-    QTextDocument doc;
-    vesparo::readMarkdown(doc,
-                          u"- a\n  ***\n  2\n  - c\n    ---|\n  x\n- e\n  ***\n  3\n  - d\n    ---|\n- f"_s);
-    const QString written = MarkdownWriter::write(doc);
-    QTextDocument back;
-    vesparo::readMarkdown(back, written);
-    EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
-    EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    for (const QString &markdown : {
+             u"- a\n  ***\n  2\n  - c\n    ---|\n  x\n- e\n  ***\n  3\n  - d\n    ---|\n- f"_s,
+             u"- a\n  ***\n  2\n- e\n  - | d |\n    | --- |\n- f"_s,
+             u"- a\n  ***\n  2\n- e\n  ***\n  - | 3 |\n    | --- |\n- f"_s,
+         }) {
+        SCOPED_TRACE(markdown.toStdString());
+        QTextDocument doc;
+        vesparo::readMarkdown(doc, markdown);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        vesparo::readMarkdown(back, written);
+        EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
+        EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    }
 }
 
 // Every reader but Qt's makes a header cell bold, and Qt makes only some of its text bold (none after a
