@@ -1342,6 +1342,12 @@ private:
             m_lastItemQuotes = 0;
             return;
         }
+        // Right under a quoted task written under the item before it, a blank line would take the task's
+        // box and list from it: a deeper quote follows it tightly.
+        if (place.inItem && m_quotedTaskLast && quoteLevel(format) > m_lastItemQuotes) {
+            emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+            return;
+        }
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
         m_placedInLists = place.lists;
     }
@@ -2009,6 +2015,7 @@ private:
             if (!text.isEmpty()) {
                 const QString under = lead + QString(m_lists.back().width, u' ') + inner;
                 emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), under, under));
+                m_quotedTaskLast = true;
                 m_handOverAt = -1;
                 m_handOverIndent = 0;
                 m_lastItemQuotes = int(under.count(u'>'));
@@ -2455,6 +2462,7 @@ private:
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false, bool apart = false)
     {
         m_ruleLast = false;
+        m_quotedTaskLast = false;
         m_tableInRuleItem = false;
         m_placedInLists = 0;
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
@@ -2503,6 +2511,7 @@ private:
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
+    bool m_quotedTaskLast = false;     // or a quoted task written under the item before it
     bool m_textApart = false;          // and the reader puts the text after it in a block of its own
     size_t m_placedInLists = 0; // the block written last is a paragraph or rule in items of this many lists
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).

@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"quoted_tasks_after_a_quoted_item", "- one\n- > a\n- \\[x\\] b\n- [x] c\n- [ ] d"},
         // A quote under an item's text is read as the next item, with that item's box.
         Construct{"quote_under_a_tasks_text", "- [ ] `&`\n  > b\n  > c\n- [x] d\n  > e"},
+        // A deeper quote right under it follows tightly: a blank line would take that item's box and list.
+        Construct{"deeper_quote_under_a_quote_under_a_tasks_text", "- [ ] a\n  > b\n  > > c\n- e"},
         // Parted from the quoted item before it by an empty item, not a blank line, which would make the
         // list loose and take the text of a rule in it.
         Construct{"quoted_task_after_a_quoted_item_in_a_list_holding_a_rule_with_text",
