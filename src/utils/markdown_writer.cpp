@@ -1342,6 +1342,12 @@ private:
             m_lastItemQuotes = 0;
             return;
         }
+        // Right under a quoted task written under the item before it, a blank line would take the task's
+        // box and list from it: a deeper quote follows it tightly.
+        if (place.inItem && m_quotedTaskLast && quoteLevel(format) > m_lastItemQuotes) {
+            emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
+            return;
+        }
         emitBlock(Kind::Paragraph, prefixed(text.split(u'\n'), place.prefix, place.prefix));
         m_placedInLists = place.lists;
     }
@@ -1732,7 +1738,7 @@ private:
         if (!list ||
             std::any_of(m_lists.begin(), m_lists.end(),
                         [list](const OpenList &open) { return open.list == list; }) ||
-            endsListsBefore(b.next(), next))
+            endsListsBefore(b.next(), next, !b.text().trimmed().isEmpty()))
             return m_lists.size();
         const int indent = list->format().indent();
         size_t n = 0;
@@ -1743,10 +1749,12 @@ private:
 
     // Whether `b`, past rules without text, is a paragraph written outside every open list, none of which
     // has an item at `next` or later: the lists end there, and the item `next` can read as none of theirs.
-    bool endsListsBefore(QTextBlock b, const QTextBlock &next) const
+    // `pastRulesWithText`: past rules holding text too, which after a rule holding text go in its item with
+    // it and end no list either.
+    bool endsListsBefore(QTextBlock b, const QTextBlock &next, bool pastRulesWithText) const
     {
         while (b.isValid() && b != next && isRule(b.blockFormat()) && !isCode(b.blockFormat()) &&
-               b.text().trimmed().isEmpty())
+               (pastRulesWithText || b.text().trimmed().isEmpty()))
             b = b.next();
         const QTextBlockFormat f = b.blockFormat();
         if (!b.isValid() || b == next || isRule(f) || b.textList() || isCode(f) || f.headingLevel() > 0 ||
@@ -2007,6 +2015,7 @@ private:
             if (!text.isEmpty()) {
                 const QString under = lead + QString(m_lists.back().width, u' ') + inner;
                 emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), under, under));
+                m_quotedTaskLast = true;
                 m_handOverAt = -1;
                 m_handOverIndent = 0;
                 m_lastItemQuotes = int(under.count(u'>'));
@@ -2335,9 +2344,19 @@ private:
         m_keepQuotes = place.quotesAround;
         // Right after a rule holding text, a blank line would make the list loose and the rule lose its
         // text. In an item of its own nested there, tight, the reader still makes it a table outside every
-        // list, and the paragraph after it ends that item.
-        if (place.inItem && m_ruleLast && !m_textApart && first.previous().isValid() &&
-            isRule(first.previous().blockFormat()) && !first.previous().text().trimmed().isEmpty() &&
+        // list, and the paragraph after it ends that item. So too right after an empty rule in an item, or
+        // an item's text, in a list where a rule holds text.
+        const QTextBlock before = first.previous();
+        const bool afterRule = m_ruleLast && !m_textApart && before.isValid() && isRule(before.blockFormat());
+        const bool afterItemText = !m_ruleLast && m_last == Kind::ListItem && m_lastItemQuotes == 0 &&
+                                   before.isValid() && before.textList() && !isRule(before.blockFormat());
+        const auto ruleWithTextAround = [&] {
+            return std::any_of(m_lists.begin(), m_lists.begin() + qsizetype(place.lists),
+                               [](const OpenList &open) { return holdsRuleWithText(open.list); });
+        };
+        if (place.inItem &&
+            ((afterRule && !before.text().trimmed().isEmpty()) ||
+             ((afterRule || afterItemText) && ruleWithTextAround())) &&
             tightAfterTable(t)) {
             const QString hang = place.prefix + u"  "_s;
             emitBlock(Kind::ListItem, prefixed(lines, place.prefix + u"- "_s, hang));
@@ -2443,6 +2462,7 @@ private:
     void emitBlock(Kind kind, const QStringList &lines, bool verbatim = false, bool apart = false)
     {
         m_ruleLast = false;
+        m_quotedTaskLast = false;
         m_tableInRuleItem = false;
         m_placedInLists = 0;
         // A blank line between blocks in a list begun in a quote keeps the quote open, or the list ends.
@@ -2491,6 +2511,7 @@ private:
     mutable bool m_placedDeep = false; // the block being written goes under the deepest item for the next one
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
+    bool m_quotedTaskLast = false;     // or a quoted task written under the item before it
     bool m_textApart = false;          // and the reader puts the text after it in a block of its own
     size_t m_placedInLists = 0; // the block written last is a paragraph or rule in items of this many lists
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).

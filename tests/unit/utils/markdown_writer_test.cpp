@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"quoted_tasks_after_a_quoted_item", "- one\n- > a\n- \\[x\\] b\n- [x] c\n- [ ] d"},
         // A quote under an item's text is read as the next item, with that item's box.
         Construct{"quote_under_a_tasks_text", "- [ ] `&`\n  > b\n  > c\n- [x] d\n  > e"},
+        // A deeper quote right under it follows tightly: a blank line would take that item's box and list.
+        Construct{"deeper_quote_under_a_quote_under_a_tasks_text", "- [ ] a\n  > b\n  > > c\n- e"},
         // Parted from the quoted item before it by an empty item, not a blank line, which would make the
         // list loose and take the text of a rule in it.
         Construct{"quoted_task_after_a_quoted_item_in_a_list_holding_a_rule_with_text",
@@ -520,11 +522,14 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"item_of_code_format_nested_under_an_item_of_code", "- ```\n  _\n- x\n\n  +"},
         // A rule with text in a nested item, then a paragraph outside every list and a list that Qt nests
         // as deep (under the lists an empty item left open): the paragraph ends the lists between them,
-        // and the rule stays in its item, past rules without text.
+        // and the rule stays in its item, past rules without text, and past rules with text that go in
+        // that item with it.
         Construct{"text_after_a_rule_in_a_nested_item_before_a_paragraph_and_a_list_as_deep",
                   "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n\n&\n- q"},
         Construct{"text_after_a_rule_in_a_nested_item_before_a_rule_a_paragraph_and_a_list_as_deep",
-                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n***\n&\n- q"}),
+                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  &\n***\n&\n- q"},
+        Construct{"text_after_rules_in_a_nested_item_before_a_paragraph_and_a_list_as_deep",
+                  "- >p\n  ***\n- x\n* p\n  * \n&\n- x\n  ***\n  x\n  ***\n  &\n\n&\n- q"}),
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's markdown parser misreads a paragraph after a rule in an item at some places in the text, by the byte
@@ -803,19 +808,25 @@ TEST(MarkdownWriter, EmptiedCellsStayCellsOfTheirOwn)
     }
 }
 
-// A table right after a rule holding text in an item is read outside every list, and the list goes on after
-// it: written with blank lines around it, the list would be loose and the rule would lose its text. Read as
-// the program reads (`readMarkdown`).
+// A table right after a rule holding text in an item, or right after a later item's text or empty rule in its
+// list, is read outside every list, and the list goes on after it: written with blank lines around it, the
+// list would be loose and the rule would lose its text. Read as the program reads (`readMarkdown`).
 TEST(MarkdownWriter, ATableAfterARuleHoldingTextInAnItemKeepsTheRulesText)
 {
-    QTextDocument doc;
-    vesparo::readMarkdown(doc,
-                          u"- a\n  ***\n  2\n  - c\n    ---|\n  x\n- e\n  ***\n  3\n  - d\n    ---|\n- f"_s);
-    const QString written = MarkdownWriter::write(doc);
-    QTextDocument back;
-    vesparo::readMarkdown(back, written);
-    EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
-    EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    for (const QString &markdown : {
+             u"- a\n  ***\n  2\n  - c\n    ---|\n  x\n- e\n  ***\n  3\n  - d\n    ---|\n- f"_s,
+             u"- a\n  ***\n  2\n- e\n  - | d |\n    | --- |\n- f"_s,
+             u"- a\n  ***\n  2\n- e\n  ***\n  - | 3 |\n    | --- |\n- f"_s,
+         }) {
+        SCOPED_TRACE(markdown.toStdString());
+        QTextDocument doc;
+        vesparo::readMarkdown(doc, markdown);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        vesparo::readMarkdown(back, written);
+        EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
+        EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
+    }
 }
 
 // Every reader but Qt's makes a header cell bold, and Qt makes only some of its text bold (none after a
