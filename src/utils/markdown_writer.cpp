@@ -1395,19 +1395,21 @@ private:
     // Whether the rule `b` was read in an item, where Qt's reader gives a rule the text after it: it stands
     // in a list itself (the reader hands a list it left pending to the rule), or after a line of an item or
     // one indented under an item, or after a heading, which the reader takes out of the item it was read in
-    // (and makes of an item's text over an empty nested item). Text typed on a rule elsewhere is not its
-    // text in markdown.
+    // (and makes of an item's text over an empty nested item), or after a table, which the reader takes out
+    // of the item it opened ("- x", "  ---|"). Text typed on a rule elsewhere is not its text in markdown.
     static bool readInItem(const QTextBlock &b)
     {
         const QTextBlock before = b.previous();
         return b.textList() ||
                (before.isValid() &&
                 (before.textList() || before.blockFormat().indent() > 0 ||
-                 (before.blockFormat().headingLevel() > 0 && quoteLevel(before.blockFormat()) == 0)));
+                 (before.blockFormat().headingLevel() > 0 && quoteLevel(before.blockFormat()) == 0) ||
+                 (before.text().isEmpty() && before.previous().isValid() &&
+                  qobject_cast<QTextTable *>(b.document()->frameAt(before.previous().position())))));
     }
 
-    // The block after `b` that shows, when it is the first item of an unquoted list at the top, written
-    // as it stands.
+    // The block after `b` that shows, when it is the first item of a list at the top (its text quoted or
+    // code too: the item's marker comes first all the same), written as it stands.
     static QTextBlock firstItemAfter(const QTextBlock &b)
     {
         const QTextFrame *root = b.document()->rootFrame();
@@ -1417,8 +1419,11 @@ private:
                 b.document()->frameAt(next.position()) == root)
                 continue;
             QTextList *list = next.textList();
-            if (list && !isRule(f) && !isCode(f) && list->itemNumber(next) == 0 &&
-                list->format().indent() == 1 && f.intProperty(QTextFormat::BlockQuoteLevel) == 0 &&
+            // The reader hands the list a rule stands in (an empty item's) to the next block it makes, and
+            // that list goes one level deeper.
+            const int top = b.textList() ? b.textList()->format().indent() + 1 : 1;
+            if (list && !isRule(f) && list->itemNumber(next) == 0 &&
+                (list->format().indent() == 1 || list->format().indent() == top) &&
                 b.document()->frameAt(next.position()) == root)
                 return next;
             return {};
@@ -1466,7 +1471,8 @@ private:
     // Whether what shows after `b`, an item written as a paragraph and an empty item that hands it a list
     // of Qt's `indent`, takes part in that hand-over: an item alone in its list, bulleted and plain, as deep
     // (written as the paragraph that takes the list) with no list after it, or one level deeper (handing
-    // on in turn) with nothing but headings after it or one that takes part again. The paragraph that takes
+    // on in turn) with nothing but headings after it, one that takes part again, or headings and then one
+    // that takes the list it leaves pending past them (`handOverPastHeadings`). The paragraph that takes
     // the list may itself be followed by one that hands on one level deeper (`deeperOnly`), or by lists
     // that all nest deeper than it.
     static bool handOverGoesOn(const QTextBlock &b, int indent, bool deeperOnly = false)
@@ -1499,7 +1505,8 @@ private:
         if (deeper == indent)
             return !deeperOnly && (!listOrRuleAfter(next) || onlyEmptyRuleAfter(next) ||
                                    handOverGoesOn(next, indent, true) || onlyDeeperListsAfter(next, indent));
-        return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper));
+        return deeper == indent + 1 && (!showsPastHeadings(next) || handOverGoesOn(next, deeper) ||
+                                        handOverPastHeadings(next, deeper));
     }
 
     // Whether what shows after `b` is an empty rule alone, which takes a list Qt leaves pending and shows

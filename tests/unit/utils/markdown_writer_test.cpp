@@ -278,6 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Past headings, the list such an empty item leaves pending goes to the paragraph after them.
         Construct{"paragraph_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n*\n# h\n\np"},
+        // Also at the end of a run, one level deeper than its first pair.
+        Construct{"paragraph_past_a_heading_after_a_run_of_items_given_their_lists",
+                  "- ```\n  c\n- `\n+\nz\n\n-\nz\n\n*\n# y\nq"},
         // Or to a pair past them, one level deeper or as deep and going on with the run.
         Construct{"pairs_past_a_heading_after_an_item_given_its_list",
                   "- ```\n  c\n- `\n+\nz\n\n-\nz\n-\nz\n\n-"},
@@ -515,6 +518,14 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"text_after_rules_one_after_another_under_a_heading_before_a_list",
                   "- # h\n  ***\n  &\n  ***\n  q\n- e"},
         Construct{"text_after_a_rule_under_an_empty_heading_before_an_empty_rule", "- #\n  ***\n  &\n***"},
+        // The list the item left pending goes to the next block: code or a quote reads as its item, and an
+        // empty item's hand-over nests a paragraph one level deeper. Each is written as the item after it.
+        Construct{"text_after_a_rule_under_an_empty_heading_before_code", "- #\n  ***\n  &\n```\nq"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_a_quote", "- #\n  ***\n  &\n>q"},
+        Construct{"text_after_a_rule_under_an_empty_heading_before_a_list_one_level_deeper",
+                  "- #\n  ***\n  z\n\nc\n\n-"},
+        // A table opening an item is read outside it, and the rule after it keeps the text as in the item.
+        Construct{"text_after_a_rule_after_a_table_opening_an_item", "- x\n  ---|\n  ***\n  z"},
         // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
         // reads as "## ap") and leaves the rule after it its text, as in an item.
         Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
@@ -811,12 +822,13 @@ TEST(MarkdownWriter, EmptiedCellsStayCellsOfTheirOwn)
 // A table right after a rule holding text in an item, or right after a later item's text or empty rule in its
 // list, is read outside every list, and the list goes on after it: written with blank lines around it, the
 // list would be loose and the rule would lose its text. Read as the program reads (`readMarkdown`).
-TEST(MarkdownWriter, ATableAfterARuleHoldingTextInAnItemKeepsTheRulesText)
+TEST(MarkdownWriter, ATableInAListWhereARuleHoldsTextKeepsTheRulesText)
 {
     for (const QString &markdown : {
              u"- a\n  ***\n  2\n  - c\n    ---|\n  x\n- e\n  ***\n  3\n  - d\n    ---|\n- f"_s,
              u"- a\n  ***\n  2\n- e\n  - | d |\n    | --- |\n- f"_s,
              u"- a\n  ***\n  2\n- e\n  ***\n  - | 3 |\n    | --- |\n- f"_s,
+             u"- a\n  ***\n  2\n- e\n- d\n  ---|\n- f"_s,
          }) {
         SCOPED_TRACE(markdown.toStdString());
         QTextDocument doc;
