@@ -7,6 +7,7 @@
 #include "utils/markdown_features.h"
 #include "utils/markdown_writer.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 
 using namespace vesparo;
@@ -24,12 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Qt reads a 0 character as a replacement character followed by the 0 itself, so a document holding
     // one can never read back the same; text never holds one.
     markdown.remove(QChar(0));
-    QTextDocument first;
-    readMarkdown(first, markdown);
     // An empty list item is where Qt's reader already loses the text's shape (it drops the item, hands its
     // list to the block before, and nests what follows under lists that show nothing): the writer cannot
-    // give back what the first reading lost. Empty items the editor makes are tested on their own.
-    // Nor can it keep nesting deeper than it writes: that is written flat, its text kept.
+    // give back what the first reading lost. Where the item is dropped nothing of it is left in the
+    // document, so a line holding only a marker is enough to tell; the editor's own empty items are tested
+    // on their own.
+    static const QRegularExpression emptyItem(uR"(^[ \t>]*(?:[-+*]|\d{1,9}[.)])[ \t]*$)"_s,
+                                              QRegularExpression::MultilineOption);
+    if (markdown.contains(emptyItem))
+        return 0;
+    QTextDocument first;
+    readMarkdown(first, markdown);
+    // Nor where an item is left as an empty block, or nests deeper than the writer writes (that is written
+    // flat, its text kept).
     for (QTextBlock b = first.begin(); b.isValid(); b = b.next())
         if ((b.textList() && b.text().trimmed().isEmpty()) ||
             b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) >= MarkdownWriter::kMaxDepth ||
