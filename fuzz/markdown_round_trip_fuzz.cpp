@@ -28,10 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // An empty list item is where Qt's reader already loses the text's shape (it drops the item, hands its
     // list to the block before, and nests what follows under lists that show nothing): the writer cannot
     // give back what the first reading lost. Where the item is dropped nothing of it is left in the
-    // document, so a line holding only a marker is enough to tell; the editor's own empty items are tested
-    // on their own.
-    static const QRegularExpression emptyItem(uR"(^[ \t>]*(?:[-+*]|\d{1,9}[.)])[ \t]*$)"_s,
-                                              QRegularExpression::MultilineOption);
+    // document, so a line holding only a marker (or a marker and an empty heading, as empty to the reader)
+    // is enough to tell; the editor's own empty items are tested on their own.
+    static const QRegularExpression emptyItem(
+        uR"(^[ \t>]*(?:[-+*]|\d{1,9}[.)])(?:[ \t]+#{1,6}(?:[ \t]+#*)?)?[ \t]*$)"_s,
+        QRegularExpression::MultilineOption);
     if (markdown.contains(emptyItem))
         return 0;
     QTextDocument first;
