@@ -1688,7 +1688,30 @@ private:
         return std::min(quoted, listsGoingOn(b));
     }
 
+    // Qt's reader gives a block it read under an item the indent of that item's list, even past the list's
+    // last item (a paragraph, code or a quote continuing it): the block goes in the lists as deep as it
+    // stands, or it would show at the margin once saved and opened again. Not past an item of code: the
+    // reader hands the list of code on to the paragraph after it, which was never under its items.
     size_t listsGoingOn(const QTextBlock &b) const
+    {
+        return std::max(listsGoingOnToNextItem(b), listsStoodIn(b));
+    }
+
+    size_t listsStoodIn(const QTextBlock &b) const
+    {
+        const QTextBlockFormat f = b.blockFormat();
+        if (b.textList() || isRule(f) || f.indent() == 0 || (b.text().trimmed().isEmpty() && !isCode(f)) ||
+            b.document()->frameAt(b.position()) != b.document()->rootFrame() ||
+            std::any_of(m_lists.begin(), m_lists.end(),
+                        [this](const OpenList &open) { return holdsCode(open.list); }))
+            return 0;
+        size_t n = 0;
+        while (n < m_lists.size() && m_lists[n].indent <= f.indent())
+            ++n;
+        return n;
+    }
+
+    size_t listsGoingOnToNextItem(const QTextBlock &b) const
     {
         if (m_lists.empty())
             return 0;

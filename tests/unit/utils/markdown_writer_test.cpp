@@ -691,6 +691,36 @@ void expectSameToTheReader(const QString &markdown)
     EXPECT_EQ(MarkdownWriter::write(back).toStdString(), written.toStdString());
 }
 
+// A paragraph, code or a quote under a list's last item shows in that item, as deep as it: it is saved
+// there too, and does not move to the margin the next time the text is opened. Nor does a quote between
+// two items.
+TEST(MarkdownWriter, BlocksUnderAListsLastItemStayInIt)
+{
+    const QStringList cases{
+        u"- a\n\n  para"_s,
+        u"1. a\n\n   para"_s,
+        u"- a\n  - b\n\n    para\n\n  more\n\nout"_s,
+        u"> - a\n>\n>   para"_s,
+        u"- a\n\n  ```\n  x\n  ```"_s,
+        u"- a\n\n  > q"_s,
+        u"- a\n\n  para\n\nout\n\n- c"_s,
+        u"- a\n\n  > q\n- b"_s,
+    };
+    for (const QString &markdown : cases) {
+        QTextDocument doc;
+        doc.setMarkdown(markdown, kMarkdownFeatures);
+        const QString written = MarkdownWriter::write(doc);
+        QTextDocument back;
+        back.setMarkdown(written, kMarkdownFeatures);
+        EXPECT_EQ(vesparo::markdown::describeDepths(back, true).toStdString(),
+                  vesparo::markdown::describeDepths(doc, true).toStdString())
+            << "markdown:\n"
+            << markdown.toStdString() << "\nwritten:\n"
+            << written.toStdString();
+        expectSameToTheReader(markdown);
+    }
+}
+
 // Qt can read a list as indented under no list before it, which no markdown gives back: such a list must
 // still nest as it did, settle after one save, and stay a list rather than turn into indented code.
 TEST(MarkdownWriter, ListsIndentedUnderNothingNestAsTheyDid)
