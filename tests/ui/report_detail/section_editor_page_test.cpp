@@ -7,6 +7,7 @@
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,6 +39,33 @@ QString paragraphs(const QString &word, qsizetype size)
         text += (i ? u"\n\n"_s : QString()) + word + u' ' + QString::number(i) + u": "_s +
                 QString(u"words "_s).repeated(60).trimmed();
     return text;
+}
+
+// In a narrow window every toolbar control keeps the width its text needs, the heading picker's choices
+// readable, and none runs past the toolbar or over the text.
+TEST_F(SectionEditorPageTest, TheToolbarFitsANarrowWindow)
+{
+    signInAs(local::demoAccount());
+    open(kCarter, kChronology, {470, 800});
+    SectionEditSheet *sheet = editFirstSection();
+    ASSERT_TRUE(sheet);
+    auto *picker = sheet->findChild<QComboBox *>();
+    ASSERT_TRUE(picker);
+    QWidget *toolbar = picker->parentWidget();
+    QTextEdit *editor = sheet->editing()->editor();
+    const auto laidOut = [&] {
+        const QRect bar(toolbar->mapTo(sheet, QPoint(0, 0)), toolbar->size());
+        const QRect text(editor->mapTo(sheet, QPoint(0, 0)), editor->size());
+        if (bar.intersects(text) || bar.right() > sheet->width())
+            return false;
+        for (QWidget *control : toolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (control->isVisible() && (control->width() < control->sizeHint().width() ||
+                                         !toolbar->rect().contains(control->geometry())))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(test::waitUntil(laidOut))
+        << "picker " << picker->width() << " of " << picker->sizeHint().width();
 }
 
 // Select all covers the whole section, loaded or not: deleting it and pasting leaves only the paste.

@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 
 #include "core/string_functions.h"
+#include "presentation/components/flow_layout.h"
 #include "presentation/components/icon_button.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
@@ -301,9 +302,10 @@ QTextEdit *ReportSectionEditing::editor() const { return m_editor; }
 QWidget *ReportSectionEditing::buildToolbar()
 {
     auto *toolbar = new QWidget(this);
-    auto *row = new QHBoxLayout(toolbar);
+    // In a narrow window the buttons go on over a second line rather than squeeze the heading picker
+    // until its choices can no longer be read.
+    auto *row = new FlowLayout(toolbar, 2);
     row->setContentsMargins(0, 0, 0, 4);
-    row->setSpacing(2);
     auto add = [&](const QString &name, const QString &tip, auto &&slot) {
         QToolButton *b = makeIconButton({.icon = name,
                                          .color = kMyLightTheme.color(kMyLightTheme.secondaryText),
@@ -358,7 +360,6 @@ QWidget *ReportSectionEditing::buildToolbar()
         showFormatAt(m_editor->currentCharFormat());
     });
     add(u"content_paste"_s, u"Paste"_s, [this] { pasteMarkdown(QApplication::clipboard()->text()); });
-    row->addStretch();
     // The format buttons show what the caret would type: on inside bold text, or once Bold was pressed.
     for (QToolButton *b : {m_boldButton, m_italicButton, m_strikeButton, m_codeButton})
         b->setCheckable(true);
