@@ -1708,6 +1708,11 @@ private:
         size_t n = 0;
         while (n < m_lists.size() && m_lists[n].indent <= f.indent())
             ++n;
+        // Nor into a list with a rule holding text: written apart under its item, the block makes the list
+        // loose, and in a loose list the reader no longer gives a rule the text after it.
+        for (size_t i = 0; i < n; ++i)
+            if (ruleWithTextAfter(m_lists[i].list) >= 0)
+                return 0;
         return n;
     }
 

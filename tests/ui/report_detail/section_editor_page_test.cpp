@@ -6,6 +6,7 @@
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -66,6 +67,13 @@ TEST_F(SectionEditorPageTest, TheToolbarFitsANarrowWindow)
     };
     EXPECT_TRUE(test::waitUntil(laidOut))
         << "picker " << picker->width() << " of " << picker->sizeHint().width();
+
+    // Opened, its list is as wide as its longest choice needs, padding and frame included.
+    picker->showPopup();
+    QAbstractItemView *list = picker->view();
+    ASSERT_TRUE(test::waitUntil([&] { return list->isVisible(); }));
+    EXPECT_GE(list->width(), list->sizeHintForColumn(0) + 2 * list->frameWidth());
+    picker->hidePopup();
 }
 
 // Select all covers the whole section, loaded or not: deleting it and pasting leaves only the paste.

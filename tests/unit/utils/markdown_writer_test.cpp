@@ -326,6 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "> q\n\n| **a** | *[l](https\\://x.test)**b*** |\n| --- | --- |\n| 1 | 2 |"},
         Construct{"table_after_a_list_that_opens_with_a_quote", "- > a\n- c\n\n| ( |\n| --- |"},
         Construct{"table_between_items_that_open_with_a_quote", "- > a\n- c\n\n  | x |\n  | --- |\n- e"},
+        // A quote under the last item of a list with a rule holding text stays out of the item: there it
+        // would make the list loose, and the rule would lose its text.
+        Construct{"quote_under_the_last_item_of_a_list_with_a_rule_holding_text",
+                  "- a\n  - c\n\n    p\n  ***\n  \"\n  >\x01"},
         // Qt makes a table right after an item's marker that item.
         Construct{"table_opening_list_items",
                   "- x\n- | a |\n  | --- |\n  | b |\n- e\n  - | c |\n    | --- |"},

@@ -12,6 +12,7 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -345,6 +346,10 @@ QWidget *ReportSectionEditing::buildToolbar()
     m_headingPicker->addItems({u"Heading 2"_s, u"Heading 3"_s, u"Normal text"_s});
     m_headingPicker->setCurrentIndex(2);
     m_headingPicker->setFocusPolicy(Qt::NoFocus);
+    // The list opens as wide as the picker, and its rows are padded more than the picker's own text: the
+    // current choice ("Normal text") was cut short. It opens as wide as its longest choice needs.
+    m_headingPicker->view()->setMinimumWidth(m_headingPicker->view()->sizeHintForColumn(0) +
+                                             2 * m_headingPicker->view()->frameWidth());
     connect(m_headingPicker, &QComboBox::activated, this, [this](int index) {
         setHeadingLevel(index == 0 ? 2 : index == 1 ? 3 : 0);
     });
