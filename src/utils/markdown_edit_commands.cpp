@@ -488,6 +488,10 @@ bool MarkdownEditCommands::backspaceUnderRule(QTextCursor &cursor)
     if (cursor.hasSelection() || !cursor.atBlockStart() || !block.previous().isValid() ||
         !Normaliser::isRule(block.previous()) || block.previous().length() != 1)
         return false;
+    // In a table's first cell the rule's end is where the table begins: taking it away took the whole
+    // table with it, text and all.
+    if (cursor.currentFrame() != QTextCursor(block.previous()).currentFrame())
+        return false;
     const BlockKind own(block);
     cursor.beginEditBlock();
     cursor.setPosition(block.previous().position(), QTextCursor::KeepAnchor);

@@ -117,6 +117,15 @@ TEST(SectionEditorTyping, EditsKeepAShapeMarkdownCanHold)
              e.key(Qt::Key_Backspace);
          },
          "[h0 q0] {Before|}\n[h0 q0] {after|}"},
+        {"Backspace in a table's first cell under a rule keeps the table",
+         [](Editor &e) {
+             e.paste(u"---\n\n| a | b |\n|---|---|\n| 1 | 2 |"_s);
+             QTextCursor cell(e.text()->document());
+             cell.setPosition(int(e.text()->toPlainText().indexOf(u'a')));
+             e.text()->setTextCursor(cell);
+             e.key(Qt::Key_Backspace);
+         },
+         "[h0 q0 rule] \ntable 2x2 LL\n  cell {a|}\n  cell {b|}\n  cell {1|}\n  cell {2|}"},
         {"a break at the end of a paragraph",
          [](Editor &e) {
              e.type(u"Findings"_s);
