@@ -9,6 +9,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -186,6 +187,94 @@ inline void alignImageItems(QTextDocument &document, int from = 0, int to = std:
     }
 }
 
+// How many newlines to put before `markdown` so that md4c 0.4.8, Qt's markdown parser, reads each list in
+// it whole. At a blank line in a list item after a block that ended on its own line (a rule, a heading,
+// closed code) or after a second blank line, md4c looks at the last line it recorded as if it were a block,
+// to see whether the item is still empty: where the low byte of that line's offset (where its text begins;
+// for code, where it ends) is 4, an item's tag, it takes the blank line for a second one at an item's
+// beginning and ends the list at the item's next line. Newlines before the text, which markdown ignores,
+// move every offset on; the fewest are chosen that keep off that byte every place where such a line may
+// begin its text or end the code before it. Where no move keeps them all off, the one that leaves fewest on
+// is chosen.
+inline int misreadShift(QStringView markdown)
+{
+    // A surrogate is half of a character of four bytes.
+    const auto utf8Size = [](QChar c) {
+        return c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    };
+    constexpr int misreadByte = 4;
+    struct Line {
+        QStringView text;
+        qsizetype byte; // where it begins in the UTF-8 that md4c reads
+    };
+    std::vector<Line> lines;
+    qsizetype byte = 0;
+    qsizetype from = 0;
+    qsizetype fromByte = 0;
+    for (qsizetype i = 0; i <= markdown.size(); ++i) {
+        if (i == markdown.size() || markdown.at(i) == u'\n') {
+            QStringView line = markdown.sliced(from, i - from);
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            lines.push_back({line, fromByte});
+            from = i + 1;
+            fromByte = ++byte;
+        } else {
+            byte += utf8Size(markdown.at(i));
+        }
+    }
+    const auto isBlank = [&](size_t n) { return lines[n].text.trimmed().isEmpty(); };
+    const auto skip = [](QStringView line, qsizetype i, QStringView chars) {
+        while (i < line.size() && chars.contains(line.at(i)))
+            ++i;
+        return i;
+    };
+    std::array<int, 256> hits{};
+    // Every place from the end of the line before to where the line's text begins, past its quotes, list,
+    // task and heading marks. A hostile line cannot make this long: marks beyond 64 characters are text.
+    const auto mark = [&](size_t n) {
+        const QStringView line = lines[n].text.first(std::min<qsizetype>(lines[n].text.size(), 64));
+        qsizetype begins = 0;
+        for (qsizetype before = -1; before != begins;) {
+            before = begins;
+            begins = skip(line, begins, u" \t>#-+*.)0123456789");
+            for (const QStringView box : {u"[ ]", u"[x]", u"[X]"})
+                if (line.sliced(begins).startsWith(box))
+                    begins += 3;
+        }
+        qsizetype at = lines[n].byte - 2;
+        for (qsizetype i = -2; i <= begins; ++i) {
+            ++hits[size_t(at % 256 + 256) % 256];
+            at += i < 0 || i >= line.size() ? 1 : utf8Size(line.at(i));
+        }
+    };
+    for (size_t n = 1; n + 1 < lines.size(); ++n) {
+        if (!isBlank(n) || isBlank(n - 1))
+            continue;
+        size_t next = n;
+        while (next < lines.size() && isBlank(next))
+            ++next;
+        // Only a line that goes on in an item, indented, ends it.
+        if (next == lines.size() ||
+            !(lines[next].text.startsWith(u' ') || lines[next].text.startsWith(u'\t')))
+            continue;
+        const QStringView before = lines[n - 1].text;
+        const QStringView text = before.sliced(skip(before, 0, u" \t>-+*.)0123456789"));
+        const bool rule = skip(text, 0, u"-*_= \t") == text.size();
+        if (next - n >= 2 || rule || text.startsWith(u'#') || text.startsWith(u"```") ||
+            text.startsWith(u"~~~"))
+            mark(n - 1);
+        // An underline ends the heading above it, whose line is the last recorded.
+        if (rule && n >= 2 && !isBlank(n - 2))
+            mark(n - 2);
+    }
+    int best = 0;
+    for (int k = 1; k < 256 && hits[size_t(misreadByte - best + 256) % 256] > 0; ++k)
+        if (hits[size_t(misreadByte - k + 256) % 256] < hits[size_t(misreadByte - best + 256) % 256])
+            best = k;
+    return best;
+}
+
 // Reads `markdown` into `document` as setMarkdown does, inside one edit block: outside one, Qt's reader
 // lays out the whole block again for every piece of text it adds, so that a long line with many escapes
 // or marks takes time growing with its square (seconds for 40 KB).
@@ -193,12 +282,14 @@ inline void alignImageItems(QTextDocument &document, int from = 0, int to = std:
 // Qt's reader keeps a column's alignment in its body cells only, and merges the empty cells that end a row
 // into the cell before them: a column whose body cells are empty, or a table of a header alone, loses it.
 // The alignment of each table's delimiter row is put on its header cells too, where it shows, and where
-// the writer finds it when no body cell has it.
+// the writer finds it when no body cell has it. Lists are read whole past a misreading of the parser's
+// (`misreadShift`).
 inline void readMarkdown(QTextDocument &document, const QString &markdown)
 {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    document.setMarkdown(markdown, kMarkdownFeatures);
+    const int shift = misreadShift(markdown);
+    document.setMarkdown(shift > 0 ? QString(shift, u'\n') + markdown : markdown, kMarkdownFeatures);
     cursor.endEditBlock();
     // Tables show among the document's frames only once the edit block that made them has ended.
     cursor.joinPreviousEditBlock();

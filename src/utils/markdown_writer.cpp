@@ -2647,39 +2647,6 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
     return std::move(chosen->text);
 }
 
-// How deep each list's block stands, its lists' blocks alone: an empty line that Qt's reader adds beside a
-// table, or the editor took away, is none of them.
-std::vector<int> itemIndents(const QTextDocument &document)
-{
-    std::vector<int> out;
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-        if (const QTextList *list = b.textList())
-            out.push_back(list->format().indent());
-    return out;
-}
-
-// Qt's markdown parser (md4c 0.4.8) misreads some blocks by the byte at which they stand in the text: a
-// paragraph after a rule or a heading in an item, a blank line between, ends the list at some places and
-// not one place further on. Text that no form reads back is tried with one more blank line at one of its
-// first blank lines, which moves what follows by one place; it is kept where it shows the same and its
-// lists stand as deep.
-QString movedOn(QString text, const QTextDocument &document, const QString &shown)
-{
-    const std::vector<int> indents = itemIndents(document);
-    qsizetype blank = -1;
-    for (int tries = 0; tries < 3; ++tries) {
-        blank = text.indexOf(u"\n\n"_s, blank + 2);
-        if (blank < 0)
-            break;
-        QString moved = text;
-        moved.insert(blank, u'\n');
-        const auto read = readBack(moved);
-        if (markdown::describe(*read) == shown && itemIndents(*read) == indents)
-            return moved;
-    }
-    return text;
-}
-
 } // namespace
 
 // The writer follows details of the document that the reader settles its own way (how far a list is
@@ -2711,7 +2678,7 @@ QString MarkdownWriter::write(const QTextDocument &document)
     bool same = false;
     text = written(document, shown, back, same);
     if (!same)
-        return movedOn(std::move(text), document, shown);
+        return text;
     for (int round = 0; round < 4; ++round) {
         std::unique_ptr<QTextDocument> next;
         QString again = written(*back, shown, next, same);

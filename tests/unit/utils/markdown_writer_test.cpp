@@ -136,15 +136,16 @@ QString describe(const QTextDocument &doc)
     return out.join(u'\n');
 }
 
+// Read as the program reads (`readMarkdown`), written, and read back.
 QString roundTrip(const QString &markdown, QString *written = nullptr)
 {
     QTextDocument first;
-    first.setMarkdown(markdown, kMarkdownFeatures);
+    vesparo::readMarkdown(first, markdown);
     const QString out = MarkdownWriter::write(first);
     if (written)
         *written = out;
     QTextDocument second;
-    second.setMarkdown(out, kMarkdownFeatures);
+    vesparo::readMarkdown(second, out);
     EXPECT_EQ(describe(first).toStdString(), describe(second).toStdString()) << "written:\n"
                                                                              << out.toStdString();
     return out;
@@ -548,18 +549,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Construct> &p) { return std::string(p.param.name); });
 
 // Qt's markdown parser misreads a paragraph after a rule in an item at some places in the text, by the byte
-// (it ends the list there): the same blocks must read back wherever the text before them puts them.
+// (it ends the list there): the same blocks read back, and write themselves again, wherever the text before
+// them puts them.
 TEST(MarkdownWriter, BlocksTheParserMisreadsAtSomePlacesReadBackWhereverTheyStand)
 {
     for (int before = 240; before <= 270; ++before) {
         SCOPED_TRACE(before);
-        // An extra blank line that the writer leaves out moves the blocks one place on from where they are
-        // read.
+        // An extra blank line, which the writer leaves out, moves the blocks one place on.
         const QString markdown = QString(before, u'p') + u"\n\n\n- L\n  ***\n\n  delta\n\n- Title"_s;
         const QString written = roundTrip(markdown);
         QTextDocument again;
-        again.setMarkdown(written, kMarkdownFeatures);
+        vesparo::readMarkdown(again, written);
         EXPECT_EQ(MarkdownWriter::write(again).toStdString(), written.toStdString());
+    }
+}
+
+// Qt's markdown parser ends a list at a line of an item after a blank line when the block before that line
+// ended on its own line, or a second blank line came first, and the byte at which that block's last line
+// stands is one of a few: every list here reads whole wherever the text before puts it.
+TEST(MarkdownReading, ListsReadWholeWhereverTheTextBeforePutsThem)
+{
+    const std::pair<const char *, QString> cases[] = {
+        {"rule", u"- one\n\n  ---\n\n  e\n- two\n"_s},
+        {"rule_in_a_numbered_item", u"1. one\n\n   ---\n\n   e\n2. two\n"_s},
+        {"rule_after_a_nested_list", u"- one\n  - n\n\n  s\n\n  ***\n\n  e\n- two\n"_s},
+        {"heading_in_a_task", u"- [ ] one\n\n  ## h\u00e9\n\n  e\n- two\n"_s},
+        {"underlined_heading", u"- one\n\n  h\n  ===\n\n  e\n- two\n"_s},
+        {"code", u"- one\n  ```\n  c\u20ac\n  ```\n\n  e\n- two\n"_s},
+        {"two_blank_lines", u"- one\n\n  \U0001F600 s\n\n\n  e\n- two\n"_s},
+        {"windows_line_ends", u"- one\r\n\r\n  ---\r\n\r\n  e\r\n- two\r\n"_s},
+    };
+    for (const auto &[name, body] : cases) {
+        SCOPED_TRACE(name);
+        for (int before = 0; before < 300; ++before) {
+            QTextDocument doc;
+            vesparo::readMarkdown(doc, QString(before, u'p') + u"\n\n"_s + body);
+            QTextBlock one, e, two;
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+                const QString text = b.text().trimmed();
+                if (text == u"one"_s)
+                    one = b;
+                else if (text == u"e"_s)
+                    e = b;
+                else if (text == u"two"_s)
+                    two = b;
+            }
+            ASSERT_TRUE(one.textList()) << before;
+            EXPECT_EQ(two.textList(), one.textList()) << before;
+            EXPECT_EQ(e.blockFormat().indent(), 1) << before;
+        }
     }
 }
 
