@@ -2385,13 +2385,18 @@ private:
         const bool afterRule = m_ruleLast && !m_textApart && before.isValid() && isRule(before.blockFormat());
         const bool afterItemText = !m_ruleLast && m_last == Kind::ListItem && m_lastItemQuotes == 0 &&
                                    before.isValid() && before.textList() && !isRule(before.blockFormat());
+        // Or a heading or paragraph that followed tightly there: a table cannot break into a paragraph, but
+        // an item can.
+        const bool afterTightText = !m_ruleLast && m_last == Kind::ListItem && before.isValid() &&
+                                    !before.textList() && !isRule(before.blockFormat()) &&
+                                    !isCode(before.blockFormat()) && quoteLevel(before.blockFormat()) == 0;
         const auto ruleWithTextAround = [&] {
             return std::any_of(m_lists.begin(), m_lists.begin() + qsizetype(place.lists),
                                [](const OpenList &open) { return holdsRuleWithText(open.list); });
         };
         if (place.inItem &&
             ((afterRule && !before.text().trimmed().isEmpty()) ||
-             ((afterRule || afterItemText) && ruleWithTextAround())) &&
+             ((afterRule || afterItemText || afterTightText) && ruleWithTextAround())) &&
             tightAfterTable(t)) {
             const QString hang = place.prefix + u"  "_s;
             emitBlock(Kind::ListItem, prefixed(lines, place.prefix + u"- "_s, hang));

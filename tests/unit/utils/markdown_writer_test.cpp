@@ -498,10 +498,10 @@ class MarkdownShownRoundTrip : public testing::TestWithParam<Construct> {};
 TEST_P(MarkdownShownRoundTrip, ReadsBackShowingTheSame)
 {
     QTextDocument first;
-    first.setMarkdown(QString::fromUtf8(GetParam().markdown), kMarkdownFeatures);
+    vesparo::readMarkdown(first, QString::fromUtf8(GetParam().markdown));
     const QString written = MarkdownWriter::write(first);
     QTextDocument second;
-    second.setMarkdown(written, kMarkdownFeatures);
+    vesparo::readMarkdown(second, written);
     EXPECT_EQ(vesparo::markdown::describe(second).toStdString(),
               vesparo::markdown::describe(first).toStdString())
         << "written:\n"
@@ -531,6 +531,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "- #\n  ***\n  z\n\nc\n\n-"},
         // A table opening an item is read outside it, and the rule after it keeps the text as in the item.
         Construct{"text_after_a_rule_after_a_table_opening_an_item", "- x\n  ---|\n  ***\n  z"},
+        // A table after a heading or a paragraph in such an item, read there from an item of its own, is
+        // written in one: a blank line before it would make the list loose, and the rule lose its text.
+        Construct{"table_after_a_heading_in_a_list_where_a_rule_holds_text",
+                  "- a\n  ***\n  2\n- d\n  --\n- f\n  ---|\n- f"},
+        Construct{"table_after_a_paragraph_in_a_list_where_a_rule_holds_text",
+                  "- a\n  ***\n  2\n  - c\n    ---|\n  x**\n  3\n  - d\n    ---|\n- f"},
         // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
         // reads as "## ap") and leaves the rule after it its text, as in an item.
         Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
