@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,16 @@ int shortestAbsentRun(QStringView text, QChar c)
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+// Qt gives a rule in a tight list the text of the paragraph after it, whatever that holds, so a form feed
+// or a no-break space there is text; elsewhere text of spaces alone reads as none.
+bool holdsText(const QTextBlock &b)
+{
+    const QString text = b.text();
+    if (isRule(b.blockFormat()))
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return !isEdgeSpace(c); });
+    return !text.trimmed().isEmpty();
+}
 
 // What a backslash escapes.
 bool isAsciiPunctuation(QChar c)
@@ -340,8 +351,23 @@ private:
         // Flushed when the fragment after it begins, or at the block's end.
         transitionWithBlanks(m_marks.separators ? spanning(image.markers, m_index) : image.markers, {});
         QString alt = image.alt.isEmpty() ? image.name : image.alt;
-        alt.replace(kLineSeparator, u' ').replace(u'\n', u' ');
-        QString out = u"!["_s + escapedAlt(alt) + u"]("_s + destination(image.name);
+        alt.replace(kLineSeparator, u' ');
+        // Qt reads a line break in alt text as one: it goes back as one, but in a heading or a cell, which
+        // are one line.
+        if (m_context != Context::Block)
+            alt.replace(u'\n', u' ');
+        QString out = u"!["_s;
+        const QStringList lines = alt.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QString line = escapedAlt(lines.at(i));
+            if (i > 0) {
+                out += u"\\\n"_s;
+                if (const qsizetype n = line.isEmpty() ? -1 : lineStartEscape(line); n >= 0)
+                    line.insert(n, u'\\');
+            }
+            out += line;
+        }
+        out += u"]("_s + destination(image.name);
         if (!image.title.isEmpty()) {
             QString title = image.title;
             // A title may go on over lines, except in a table's cell, which is one line.
@@ -1158,7 +1184,7 @@ private:
             m_lists.erase(m_lists.begin() + qsizetype(upTo), m_lists.end());
             m_last = Kind::ListItem;
         }
-        if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && !b.text().trimmed().isEmpty()) {
+        if (isRule(format) && m_last == Kind::ListItem && !m_lists.empty() && holdsText(b)) {
             // Qt reads a paragraph right after a rule in an item of a tight list into the rule's own block:
             // that is the one way to give a rule text. In a list begun in a quote the rule is written in
             // that quote too, or it would end the list (the reader takes a rule out of its quote anyway).
@@ -1201,8 +1227,8 @@ private:
             // An empty rule that ends a nested list, a new list as deep right after it, stays in the item
             // around that list where a rule holding text follows the new list: at the top it would end every
             // list, and that rule would be read in none.
-            if (!place.inItem && m_last == Kind::ListItem && !m_lists.empty() &&
-                b.text().trimmed().isEmpty() && ruleWithTextPastNewList(b)) {
+            if (!place.inItem && m_last == Kind::ListItem && !m_lists.empty() && !holdsText(b) &&
+                ruleWithTextPastNewList(b)) {
                 if (const size_t lists = listsBeforeNewList(b); lists < m_lists.size()) {
                     m_lists.erase(m_lists.begin() + qsizetype(lists), m_lists.end());
                     emitRuleInItem(
@@ -1231,8 +1257,7 @@ private:
             // decides.
             const QTextBlock last = lastRuleOfRun(b);
             const QTextBlock listAfter = place.inItem ? QTextBlock() : firstItemAfter(last);
-            if (!b.text().trimmed().isEmpty() &&
-                (listAfter.isValid() || (readInItem(b) && !showsPastHeadings(last)))) {
+            if (holdsText(b) && (listAfter.isValid() || (readInItem(b) && !showsPastHeadings(last)))) {
                 const bool parenOpen = m_lists.size() > place.lists && m_lists[place.lists].delimiter == u')';
                 // The list that follows, or the rule's own where nothing is open around it, gives the kind.
                 QTextList *kind = listAfter.isValid() ? listAfter.textList()
@@ -1255,7 +1280,7 @@ private:
                 for (QTextBlock rule = b; rule != last;) {
                     rule = rule.next();
                     lines << hang + u"***"_s;
-                    if (!rule.text().trimmed().isEmpty())
+                    if (holdsText(rule))
                         lines += prefixed(inlineText(rule, InlineWriter::Context::Block, false,
                                                      m_form.escapeAll, m_form.checked)
                                               .split(u'\n'),
@@ -1291,7 +1316,7 @@ private:
         }
         // An empty line, or an empty heading, is written as nothing, so it ends no list: the reader sees
         // none.
-        if (b.text().trimmed().isEmpty())
+        if (!holdsText(b))
             return;
         const Placement place = placement(b);
         if (!place.inItem)
@@ -1333,11 +1358,12 @@ private:
         }
         // Where the reader keeps it apart from the rule before it anyway, a paragraph leading to a rule
         // holding text follows that rule tightly: a blank line would make the list loose, and the rule
-        // would lose its text. So does one in a list whose later items hold such a rule ("- > p", a rule,
-        // then the paragraph, as under a quoted item). Placed under a deeper item, the rule goes in a
-        // list the blank line leaves tight.
+        // would lose its text. So does one in a list whose other items hold such a rule ("- > p", a rule,
+        // then the paragraph, as under a quoted item), or a quoted task written under the item before it.
+        // Placed under a deeper item, the rule goes in a list the blank line leaves tight.
         if (place.inItem && m_ruleLast && m_textApart && !m_placedDeep &&
-            (leadsToRuleWithText(b) || ruleWithTextAfter(m_lists[place.lists - 1].list) > b.position())) {
+            (leadsToRuleWithText(b) || ruleWithTextAfter(m_lists[place.lists - 1].list) >= 0 ||
+             m_quotedTaskLists.contains(m_lists[place.lists - 1].list))) {
             emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
             m_lastItemQuotes = 0;
             return;
@@ -1371,7 +1397,7 @@ private:
         for (QTextBlock x = list->item(0); x.isValid() && x != b; x = x.next()) {
             const QTextBlockFormat f = x.blockFormat();
             if (!x.textList() && !isRule(f) && !isCode(f) && f.headingLevel() == 0 && f.indent() == indent &&
-                !x.text().trimmed().isEmpty() && b.document()->frameAt(x.position()) == root)
+                holdsText(x) && b.document()->frameAt(x.position()) == root)
                 return true;
         }
         return false;
@@ -1387,7 +1413,7 @@ private:
                b.document()->frameAt(next.position()) == root)
             next = next.next();
         for (; next.isValid() && isRule(next.blockFormat()); next = next.next())
-            if (!next.text().trimmed().isEmpty())
+            if (holdsText(next))
                 return true;
         return false;
     }
@@ -1415,7 +1441,7 @@ private:
         const QTextFrame *root = b.document()->rootFrame();
         for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
             const QTextBlockFormat f = next.blockFormat();
-            if (next.text().trimmed().isEmpty() && !isCode(f) && !isRule(f) &&
+            if (!holdsText(next) && !isCode(f) && !isRule(f) &&
                 b.document()->frameAt(next.position()) == root)
                 continue;
             QTextList *list = next.textList();
@@ -1439,7 +1465,7 @@ private:
         while (next.isValid() && !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
                next.blockFormat().headingLevel() == 0 && b.document()->frameAt(next.position()) == root)
             next = next.next();
-        return next.isValid() && isRule(next.blockFormat()) && !next.text().trimmed().isEmpty();
+        return next.isValid() && isRule(next.blockFormat()) && holdsText(next);
     }
 
     // Whether a rule in an item of `list`, or right after its last, holds text: the reader gives it that
@@ -1451,10 +1477,10 @@ private:
         QTextBlock b = list->item(0);
         const QTextBlock last = list->item(list->count() - 1);
         for (; b.isValid() && b != last; b = b.next())
-            if (isRule(b.blockFormat()) && !b.text().trimmed().isEmpty())
+            if (isRule(b.blockFormat()) && holdsText(b))
                 return true;
         for (b = last.next(); b.isValid() && isRule(b.blockFormat()); b = b.next())
-            if (!b.text().trimmed().isEmpty())
+            if (holdsText(b))
                 return true;
         return false;
     }
@@ -1479,7 +1505,7 @@ private:
     {
         const QTextFrame *root = b.document()->rootFrame();
         QTextBlock next = b.next();
-        while (next.isValid() && next.text().trimmed().isEmpty() && !isCode(next.blockFormat()) &&
+        while (next.isValid() && !holdsText(next) && !isCode(next.blockFormat()) &&
                !isRule(next.blockFormat()) && b.document()->frameAt(next.position()) == root)
             next = next.next();
         if (!next.isValid() || b.document()->frameAt(next.position()) != root)
@@ -1515,11 +1541,11 @@ private:
     {
         const QTextFrame *root = b.document()->rootFrame();
         QTextBlock next = b.next();
-        while (next.isValid() && next.text().trimmed().isEmpty() && !isCode(next.blockFormat()) &&
+        while (next.isValid() && !holdsText(next) && !isCode(next.blockFormat()) &&
                !isRule(next.blockFormat()) && b.document()->frameAt(next.position()) == root)
             next = next.next();
         return next.isValid() && b.document()->frameAt(next.position()) == root &&
-               isRule(next.blockFormat()) && !isCode(next.blockFormat()) && next.text().trimmed().isEmpty() &&
+               isRule(next.blockFormat()) && !isCode(next.blockFormat()) && !holdsText(next) &&
                !showsAfter(next);
     }
 
@@ -1533,8 +1559,7 @@ private:
                quoteLevel(next.blockFormat()) == 0 && !isCode(next.blockFormat());
              next = next.next()) {
             const QTextBlockFormat f = next.blockFormat();
-            if (isRule(f) ? !next.text().trimmed().isEmpty()
-                          : f.headingLevel() == 0 && !next.text().trimmed().isEmpty())
+            if (isRule(f) ? holdsText(next) : f.headingLevel() == 0 && holdsText(next))
                 return false;
             rule = rule || isRule(f);
         }
@@ -1563,8 +1588,7 @@ private:
         bool heading = false;
         for (; next.isValid() && b.document()->frameAt(next.position()) == root && !next.textList() &&
                quoteLevel(next.blockFormat()) == 0 && !isCode(next.blockFormat()) &&
-               !isRule(next.blockFormat()) &&
-               (next.blockFormat().headingLevel() > 0 || next.text().trimmed().isEmpty());
+               !isRule(next.blockFormat()) && (next.blockFormat().headingLevel() > 0 || !holdsText(next));
              next = next.next())
             heading = heading || next.blockFormat().headingLevel() > 0;
         if (!heading || !next.isValid() || b.document()->frameAt(next.position()) != root)
@@ -1599,8 +1623,8 @@ private:
     {
         const QTextFrame *root = b.document()->rootFrame();
         for (QTextBlock next = b.next(); next.isValid(); next = next.next())
-            if (!next.text().trimmed().isEmpty() || isCode(next.blockFormat()) ||
-                isRule(next.blockFormat()) || b.document()->frameAt(next.position()) != root)
+            if (holdsText(next) || isCode(next.blockFormat()) || isRule(next.blockFormat()) ||
+                b.document()->frameAt(next.position()) != root)
                 return true;
         return false;
     }
@@ -1633,7 +1657,7 @@ private:
     static bool leadsToRuleWithText(const QTextBlock &b)
     {
         for (QTextBlock next = b.next(); next.isValid() && isRule(next.blockFormat()); next = next.next())
-            if (!next.text().trimmed().isEmpty())
+            if (holdsText(next))
                 return true;
         return false;
     }
@@ -1700,7 +1724,7 @@ private:
     size_t listsStoodIn(const QTextBlock &b) const
     {
         const QTextBlockFormat f = b.blockFormat();
-        if (b.textList() || isRule(f) || f.indent() == 0 || (b.text().trimmed().isEmpty() && !isCode(f)) ||
+        if (b.textList() || isRule(f) || f.indent() == 0 || (!holdsText(b) && !isCode(f)) ||
             b.document()->frameAt(b.position()) != b.document()->rootFrame() ||
             std::any_of(m_lists.begin(), m_lists.end(),
                         [this](const OpenList &open) { return holdsCode(open.list); }))
@@ -1773,7 +1797,7 @@ private:
         if (!list ||
             std::any_of(m_lists.begin(), m_lists.end(),
                         [list](const OpenList &open) { return open.list == list; }) ||
-            endsListsBefore(b.next(), next, !b.text().trimmed().isEmpty()))
+            endsListsBefore(b.next(), next, holdsText(b)))
             return m_lists.size();
         const int indent = list->format().indent();
         size_t n = 0;
@@ -1789,13 +1813,12 @@ private:
     bool endsListsBefore(QTextBlock b, const QTextBlock &next, bool pastRulesWithText) const
     {
         while (b.isValid() && b != next && isRule(b.blockFormat()) && !isCode(b.blockFormat()) &&
-               (pastRulesWithText || b.text().trimmed().isEmpty()))
+               (pastRulesWithText || !holdsText(b)))
             b = b.next();
         const QTextBlockFormat f = b.blockFormat();
         if (!b.isValid() || b == next || isRule(f) || b.textList() || isCode(f) || f.headingLevel() > 0 ||
             quoteLevel(f) > 0 || b.document()->frameAt(b.position()) != b.document()->rootFrame() ||
-            b.text().trimmed().isEmpty() || isCode(next.blockFormat()) ||
-            leadsToRuleWithTextPastParagraphs(b))
+            !holdsText(b) || isCode(next.blockFormat()) || leadsToRuleWithTextPastParagraphs(b))
             return false;
         return std::all_of(m_lists.begin(), m_lists.end(), [&next](const OpenList &open) {
             return open.list->item(open.list->count() - 1).position() < next.position();
@@ -1809,9 +1832,8 @@ private:
     {
         const QTextFrame *root = b.document()->rootFrame();
         QTextBlock next = b.next();
-        while (next.isValid() && !next.textList() && next.text().trimmed().isEmpty() &&
-               !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
-               b.document()->frameAt(next.position()) == root)
+        while (next.isValid() && !next.textList() && !holdsText(next) && !isRule(next.blockFormat()) &&
+               !isCode(next.blockFormat()) && b.document()->frameAt(next.position()) == root)
             next = next.next();
         QTextList *list = next.isValid() ? next.textList() : nullptr;
         if (!list || isRule(next.blockFormat()) || isCode(next.blockFormat()) ||
@@ -1837,20 +1859,19 @@ private:
             if (!(m_ruleLast ? m_textApart : m_lastItemQuotes > level))
                 return false;
             paragraph = b.next();
-            while (paragraph.isValid() && isRule(paragraph.blockFormat()) &&
-                   paragraph.text().trimmed().isEmpty())
+            while (paragraph.isValid() && isRule(paragraph.blockFormat()) && !holdsText(paragraph))
                 paragraph = paragraph.next();
             const QTextBlockFormat f = paragraph.blockFormat();
             if (!paragraph.isValid() || isRule(f) || paragraph.textList() || isCode(f) ||
                 f.headingLevel() > 0 || quoteLevel(f) > 0 ||
                 b.document()->frameAt(paragraph.position()) != b.document()->rootFrame() ||
-                paragraph.text().trimmed().isEmpty())
+                !holdsText(paragraph))
                 return false;
         } else if (!m_ruleLast || !m_textApart) {
             return false;
         }
         QTextBlock rule = paragraph.next();
-        while (rule.isValid() && isRule(rule.blockFormat()) && rule.text().trimmed().isEmpty())
+        while (rule.isValid() && isRule(rule.blockFormat()) && !holdsText(rule))
             rule = rule.next();
         return rule.isValid() && isRule(rule.blockFormat()) && !firstItemAfter(rule).isValid() &&
                !(readInItem(rule) && !showsPastHeadings(rule));
@@ -1909,7 +1930,7 @@ private:
             for (QTextBlock b = list->document()->begin(); b.isValid(); b = b.next()) {
                 const QTextBlockFormat f = b.blockFormat();
                 if (isRule(f)) {
-                    if (!b.text().trimmed().isEmpty())
+                    if (holdsText(b))
                         for (const auto &[around, indent] : open)
                             m_ruleWithTextAfter[around] = b.position();
                     continue;
@@ -1964,6 +1985,16 @@ private:
                        [](const OpenList &open, const OpenList &item) { return open.list == item.list; });
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
+        // After a paragraph written in the last item of a list as deep, a list of its own would read as the
+        // next items of that one: an empty heading, which shows nothing, ends it. Not where the item takes
+        // the format of code from that list, which it is written in for that.
+        if (const size_t depth = m_lists.size();
+            m_last != Kind::ListItem && m_placedInLists > depth && depth < m_lastItemPath.size() &&
+            m_lastItemPath[depth].list != list && (m_lists.empty() || m_lists.back().list != list) &&
+            !takesCodeFrom(b, m_lastItemPath[depth].list)) {
+            emitBlock(Kind::Other,
+                      {prefixIn(depth, m_lists.empty() ? 0 : m_lists.back().quoteLevel) + u"#"_s});
+        }
         // An item of a list that goes on, or nests in one, keeps the quotes that list began in.
         const int quotesAround =
             m_lists.empty() ? 0 : std::min(m_lists.front().quoteLevel, int(quote.size() / 2));
@@ -2051,6 +2082,7 @@ private:
                 const QString under = lead + QString(m_lists.back().width, u' ') + inner;
                 emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), under, under));
                 m_quotedTaskLast = true;
+                m_quotedTaskLists.insert(list);
                 m_handOverAt = -1;
                 m_handOverIndent = 0;
                 m_lastItemQuotes = int(under.count(u'>'));
@@ -2395,7 +2427,7 @@ private:
                                [](const OpenList &open) { return holdsRuleWithText(open.list); });
         };
         if (place.inItem &&
-            ((afterRule && !before.text().trimmed().isEmpty()) ||
+            ((afterRule && holdsText(before)) ||
              ((afterRule || afterItemText || afterTightText) && ruleWithTextAround())) &&
             tightAfterTable(t)) {
             const QString hang = place.prefix + u"  "_s;
@@ -2411,19 +2443,21 @@ private:
     bool tightAfterTable(QTextTable *t) const
     {
         QTextBlock next = t->document()->findBlock(t->lastPosition() + 1);
-        while (next.isValid() && !next.textList() && next.text().trimmed().isEmpty() &&
-               !isRule(next.blockFormat()) && !isCode(next.blockFormat()))
+        while (next.isValid() && !next.textList() && !holdsText(next) && !isRule(next.blockFormat()) &&
+               !isCode(next.blockFormat()))
             next = next.next();
         if (!next.isValid() || t->document()->frameAt(next.position()) != t->document()->rootFrame())
             return !next.isValid();
         const QTextBlockFormat f = next.blockFormat();
-        if (isRule(f) || isCode(f) || f.headingLevel() > 0 || quoteLevel(f) > 0 ||
-            f.intProperty(QTextFormat::BlockQuoteLevel) > 0)
+        if (isRule(f) || isCode(f) || f.headingLevel() > 0)
             return false;
+        // An item opens its own quote.
         if (QTextList *list = next.textList())
             return std::any_of(m_lists.begin(), m_lists.end(),
                                [list](const OpenList &open) { return open.list == list; });
-        return !next.text().trimmed().isEmpty();
+        if (quoteLevel(f) > 0 || f.intProperty(QTextFormat::BlockQuoteLevel) > 0)
+            return false;
+        return holdsText(next);
     }
 
     static QChar fenceOf(const QTextBlockFormat &f)
@@ -2552,7 +2586,9 @@ private:
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
     bool m_quotedTaskLast = false;     // or a quoted task written under the item before it
-    bool m_textApart = false;          // and the reader puts the text after it in a block of its own
+    // Lists holding such a task: it reads as one only while the list stays tight.
+    std::unordered_set<const QTextList *> m_quotedTaskLists;
+    bool m_textApart = false;   // and the reader puts the text after it in a block of its own
     size_t m_placedInLists = 0; // the block written last is a paragraph or rule in items of this many lists
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
     mutable size_t m_ruleGoesUpTo = 0;

@@ -537,6 +537,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "- a\n  ***\n  2\n- d\n  --\n- f\n  ---|\n- f"},
         Construct{"table_after_a_paragraph_in_a_list_where_a_rule_holds_text",
                   "- a\n  ***\n  2\n  - c\n    ---|\n  x**\n  3\n  - d\n    ---|\n- f"},
+        // Text the reader keeps apart from a rule after a quote in an item follows it tightly where an
+        // earlier item's rule holds text: a blank line would make the list loose.
+        Construct{"text_apart_from_a_rule_after_a_quote_below_a_rule_holding_text",
+                  "- p\n  ***\n  2\n- >x\n  ***\n  2\n- d"},
+        Construct{"table_item_before_a_quoted_item_in_a_list_where_a_rule_holds_text",
+                  "- a\n  ***\n  3\n- d\n  ---|\n- >p"},
+        // So does one where a quoted task under the item before reads as one only in a tight list.
+        Construct{"text_apart_from_a_rule_after_a_quoted_task_under_an_item",
+                  "- [ ] a\n  > b\n  ***\n  2\n- e"},
+        // After a paragraph in the last item, a list of its own as deep would read as more of that one's.
+        Construct{"list_of_its_own_after_a_paragraph_in_the_last_item", "- c\n\n  :\n#\n- f"},
+        Construct{"nested_list_of_its_own_after_a_paragraph_in_the_last_item",
+                  "- x\n  - c\n\n    p\n  #\n  - f"},
+        // Qt reads a line break in an image's alt text into it.
+        Construct{"image_alt_text_holding_a_line_break", "**b*s![  \n*|- ]()F*"},
+        Construct{"image_alt_text_breaking_before_an_equals_sign", "> a ![x\\\n> =](u) b"},
+        // Qt gives the rule whatever the paragraph after it holds, a form feed or a no-break space alone too.
+        Construct{"rule_holding_a_form_feed", "- p\n  ***\n  \f\n- q"},
+        Construct{"rule_holding_a_no_break_space", "- p\n  ***\n  \u00a0"},
         // Qt makes a heading of an item's text over an empty nested item's line ("- a", "  - ", "    p"
         // reads as "## ap") and leaves the rule after it its text, as in an item.
         Construct{"text_after_a_rule_after_a_heading_read_from_items", "- x\n- a\n  - \n    p\n  ***\n    2"},
