@@ -1166,6 +1166,7 @@ private:
             if (m_code.lines.isEmpty()) {
                 m_code.quote = place.prefix;
                 m_code.inItem = place.inItem;
+                m_code.lists = place.lists;
                 m_code.quotesAround = place.quotesAround;
                 m_code.fence = fenceOf(format);
                 m_code.language = languageOf(format);
@@ -1199,7 +1200,16 @@ private:
                 m_lists.pop_back();
             const QString prefix =
                 prefixIn(m_lists.size(), std::max(quoteLevel(format), m_lists.back().quoteLevel));
+            // Once a quote of the item ends right before it, the reader makes a block of its own for the next
+            // text it meets: an empty heading, which shows nothing, takes that.
             QStringList lines{prefix + u"***"_s};
+            QTextBlock before = b.previous();
+            while (before.isValid() && !holdsText(before) && !before.textList() &&
+                   !isRule(before.blockFormat()) && !isCode(before.blockFormat()))
+                before = before.previous();
+            if (before.isValid() && quoteLevel(before.blockFormat()) > prefix.count(u'>') &&
+                textApartAfter(prefix))
+                lines.prepend(prefix + u'#');
             lines +=
                 prefixed(inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked)
                              .split(u'\n'),
@@ -1781,7 +1791,9 @@ private:
                        m_lists[n - 1].list->item(m_lists[n - 1].list->count() - 1).position() <
                            next.position())
                     --n;
-                return n < m_lists.size() && placedForRuleWithText(b) ? m_lists.size() : n;
+                return n < m_lists.size() && (placedForRuleWithText(b) || keptApartForRuleWithText(b))
+                           ? m_lists.size()
+                           : n;
             }
         }
         return placedForRuleWithText(b) || keptApartForRuleWithText(b) ? m_lists.size() : 0;
@@ -1985,9 +1997,9 @@ private:
                        [](const OpenList &open, const OpenList &item) { return open.list == item.list; });
         while (!m_lists.empty() && m_lists.back().list != list && m_lists.back().indent >= indent)
             m_lists.pop_back();
-        // After a paragraph written in the last item of a list as deep, a list of its own would read as the
-        // next items of that one: an empty heading, which shows nothing, ends it. Not where the item takes
-        // the format of code from that list, which it is written in for that.
+        // After a paragraph or code written in the last item of a list as deep, a list of its own would read
+        // as the next items of that one: an empty heading, which shows nothing, ends it. Not where the item
+        // takes the format of code from that list, which it is written in for that.
         if (const size_t depth = m_lists.size();
             m_last != Kind::ListItem && m_placedInLists > depth && depth < m_lastItemPath.size() &&
             m_lastItemPath[depth].list != list && (m_lists.empty() || m_lists.back().list != list) &&
@@ -2510,9 +2522,11 @@ private:
         lines += m_code.lines;
         lines << fence;
         const QString quote = m_code.quote;
+        const size_t lists = m_code.lists;
         m_keepQuotes = m_code.quotesAround;
         m_code = {};
         emitBlock(Kind::Code, prefixed(lines, quote, quote));
+        m_placedInLists = lists;
     }
 
     static QStringList prefixed(const QStringList &lines, const QString &first, const QString &rest)
@@ -2571,6 +2585,7 @@ private:
         QString language;
         QStringList lines;
         bool inItem = false;
+        size_t lists = 0;
         int quotesAround = 0;
     };
 
@@ -2588,8 +2603,9 @@ private:
     bool m_quotedTaskLast = false;     // or a quoted task written under the item before it
     // Lists holding such a task: it reads as one only while the list stays tight.
     std::unordered_set<const QTextList *> m_quotedTaskLists;
-    bool m_textApart = false;   // and the reader puts the text after it in a block of its own
-    size_t m_placedInLists = 0; // the block written last is a paragraph or rule in items of this many lists
+    bool m_textApart = false; // and the reader puts the text after it in a block of its own
+    size_t m_placedInLists =
+        0; // the block written last is a paragraph, rule or code in items of this many lists
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
     mutable size_t m_ruleGoesUpTo = 0;
     int m_rulesWrittenTo = -1; // where the last rule written with one before it stands

@@ -546,8 +546,17 @@ INSTANTIATE_TEST_SUITE_P(
         // So does one where a quoted task under the item before reads as one only in a tight list.
         Construct{"text_apart_from_a_rule_after_a_quoted_task_under_an_item",
                   "- [ ] a\n  > b\n  ***\n  2\n- e"},
-        // After a paragraph in the last item, a list of its own as deep would read as more of that one's.
+        // A rule holding text right after a quote in an item: the reader would give the text a block of
+        // its own, had an empty heading not taken that.
+        Construct{"rule_holding_text_right_after_a_quote_in_an_item", "- x\n- >x\n  #\n  ***\n  ]"},
+        // Rules and the paragraph the reader keeps apart after a quote in an item stay in it where a rule
+        // holding text follows, a quote and a list of their own after them.
+        Construct{"rule_holding_text_after_text_apart_from_a_quote_before_a_list_of_its_own",
+                  "- >a\n  ***\n  `\n  ***\n  a\n>)\n- a"},
+        // After a paragraph or code in the last item, a list of its own as deep would read as more of that
+        // one's.
         Construct{"list_of_its_own_after_a_paragraph_in_the_last_item", "- c\n\n  :\n#\n- f"},
+        Construct{"list_of_its_own_after_code_in_the_last_item", "- a\n\n  ```\n  x\n  ```\n#\n- f"},
         Construct{"nested_list_of_its_own_after_a_paragraph_in_the_last_item",
                   "- x\n  - c\n\n    p\n  #\n  - f"},
         // Qt reads a line break in an image's alt text into it.
