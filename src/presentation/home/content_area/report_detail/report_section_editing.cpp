@@ -5,6 +5,7 @@
 #include "presentation/components/icon_button.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/my_loading_fading_line.h"
+#include "presentation/home/content_area/report_detail/section_text_edit.h"
 #include "utils/markdown_edit_commands.h"
 #include "utils/markdown_normaliser.h"
 #include "utils/markdown_section_text.h"
@@ -13,7 +14,6 @@
 #include "utils/my_light_theme.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,10 +21,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -42,144 +39,6 @@ namespace vesparo {
 
 using Normaliser = MarkdownNormaliser;
 using Commands = MarkdownEditCommands;
-
-// The editor's own paste and drops take only the text, read as markdown; links do nothing on a click.
-class SectionTextEdit final : public QTextEdit {
-public:
-    explicit SectionTextEdit(ReportSectionEditing *owner)
-        : QTextEdit(owner)
-        , m_owner(owner)
-    {
-        setAcceptRichText(false);
-        setTextInteractionFlags(Qt::TextEditorInteraction);
-        setFrameShape(QFrame::NoFrame);
-        // Room at the end, so the last line never sits on the edge.
-        setViewportMargins(0, 0, 0, 20);
-    }
-
-protected:
-    bool canInsertFromMimeData(const QMimeData *source) const override { return source->hasText(); }
-    void insertFromMimeData(const QMimeData *source) override
-    {
-        if (source->hasText())
-            m_owner->pasteMarkdown(source->text());
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
-            m_owner->undoOrRedo(event->matches(QKeySequence::Undo));
-            return;
-        }
-        if (deleteSelection(event) || handleAroundRule(event))
-            return;
-        typeAsText(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) ? QString()
-                                                                                  : event->text());
-        // Qt's Enter over a selection that ends on an empty line keeps it and clears the formats of all it
-        // covers (a merged cell's span too): the selection goes first, in the same step.
-        QTextCursor step = textCursor();
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (!enter || !step.hasSelection()) {
-            // The clean-up joins the step before it only when that was made in an edit block, and Qt deletes
-            // a character or types one outside any: undo would take back the clean-up alone.
-            const bool oneStep = cleanedUpWithTheKey(event);
-            if (oneStep)
-                step.beginEditBlock();
-            QTextEdit::keyPressEvent(event);
-            if (oneStep)
-                step.endEditBlock();
-            return;
-        }
-        step.beginEditBlock();
-        QTextCursor cursor = step;
-        Commands::deleteSelection(cursor);
-        setTextCursor(cursor);
-        QTextEdit::keyPressEvent(event);
-        step.endEditBlock();
-    }
-
-    void inputMethodEvent(QInputMethodEvent *event) override
-    {
-        typeAsText(event->commitString());
-        QTextEdit::inputMethodEvent(event);
-    }
-
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        // The menu's Undo and Redo go through the editor's own, like the keys and the toolbar's.
-        std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-        for (QAction *action : menu->actions()) {
-            const bool undo = action->objectName() == u"edit-undo"_s;
-            if (!undo && action->objectName() != u"edit-redo"_s)
-                continue;
-            action->disconnect();
-            connect(action, &QAction::triggered, m_owner,
-                    [owner = m_owner, undo] { owner->undoOrRedo(undo); });
-        }
-        menu->exec(event->globalPos());
-    }
-
-private:
-    // What is typed goes in as text, never as an image or emphasised code (`typingFormat`), nor on a rule's
-    // line: on a line opened after it in a step of its own (undo would take back only the clean-up's move).
-    void typeAsText(const QString &text)
-    {
-        QTextCursor cursor = textCursor();
-        if (!text.isEmpty() && text.at(0).isPrint() && Commands::enterOnRule(cursor))
-            setTextCursor(cursor);
-        if (const QTextCharFormat typing = Normaliser::typingFormat(cursor.charFormat(), currentCharFormat());
-            !cursor.hasSelection() && typing != currentCharFormat())
-            setCurrentCharFormat(typing);
-    }
-
-    // Qt's Backspace with the caret at the start of an indented line lowers the indent, even when a
-    // selection ends there: a selection goes with the first Backspace or Delete.
-    bool deleteSelection(QKeyEvent *event)
-    {
-        QTextCursor cursor = textCursor();
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        const bool backspace = event->key() == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier);
-        const bool del = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier; // Shift+Delete: Cut
-        if (!cursor.hasSelection() || !(backspace || del))
-            return false;
-        Commands::deleteSelection(cursor);
-        setTextCursor(cursor);
-        ensureCursorVisible();
-        return true;
-    }
-
-    // Keys whose edit the clean-up may change: a Backspace at a line's start or a Delete at its end joins two
-    // lines (the joined text takes the first line's kind), and a tab typed into code becomes spaces.
-    // Elsewhere they stay outside an edit block, so that Qt merges a run of them into one step.
-    bool cleanedUpWithTheKey(QKeyEvent *event) const
-    {
-        const QTextCursor cursor = textCursor();
-        if (cursor.hasSelection())
-            return false;
-        if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
-            return cursor.atBlockStart() && !cursor.atStart();
-        if (event->matches(QKeySequence::Delete))
-            return cursor.atBlockEnd() && !cursor.atEnd();
-        return event->text().contains(u'\t') && Normaliser::isCode(cursor.block());
-    }
-
-    // A rule's line holds no text: the keys around it do what markdown can keep.
-    bool handleAroundRule(QKeyEvent *event)
-    {
-        QTextCursor cursor = textCursor();
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        const bool enter =
-            (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
-        const bool backspace = event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
-        if (!(enter && Commands::enterOnRule(cursor)) && !(backspace && Commands::backspaceUnderRule(cursor)))
-            return false;
-        setTextCursor(cursor);
-        return true;
-    }
-
-private:
-    ReportSectionEditing *m_owner;
-};
 
 namespace {
 
