@@ -2604,8 +2604,8 @@ private:
     // Lists holding such a task: it reads as one only while the list stays tight.
     std::unordered_set<const QTextList *> m_quotedTaskLists;
     bool m_textApart = false; // and the reader puts the text after it in a block of its own
-    size_t m_placedInLists =
-        0; // the block written last is a paragraph, rule or code in items of this many lists
+    // The block written last is a paragraph, rule or code in items of this many lists.
+    size_t m_placedInLists = 0;
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
     mutable size_t m_ruleGoesUpTo = 0;
     int m_rulesWrittenTo = -1; // where the last rule written with one before it stands
