@@ -1165,7 +1165,6 @@ private:
                 flushCode();
             if (m_code.lines.isEmpty()) {
                 m_code.quote = place.prefix;
-                m_code.inItem = place.inItem;
                 m_code.lists = place.lists;
                 m_code.quotesAround = place.quotesAround;
                 m_code.fence = fenceOf(format);
@@ -2512,7 +2511,7 @@ private:
     {
         if (m_code.lines.isEmpty())
             return;
-        if (!m_code.inItem)
+        if (m_code.lists == 0)
             m_lists.clear();
         int longest = 0;
         for (const QString &line : std::as_const(m_code.lines))
@@ -2584,8 +2583,7 @@ private:
         QChar fence = u'`';
         QString language;
         QStringList lines;
-        bool inItem = false;
-        size_t lists = 0;
+        size_t lists = 0; // the open lists it goes in
         int quotesAround = 0;
     };
 
@@ -2601,9 +2599,9 @@ private:
     bool m_itemFollowsTight = false;   // so the next item follows the block written last with no blank line
     bool m_ruleLast = false;           // the block written last is a rule in an item
     bool m_quotedTaskLast = false;     // or a quoted task written under the item before it
-    // Lists holding such a task: it reads as one only while the list stays tight.
+    bool m_textApart = false;          // and the reader puts the text after it in a block of its own
+    // Lists holding a quoted task written under an item: it reads as one only while the list stays tight.
     std::unordered_set<const QTextList *> m_quotedTaskLists;
-    bool m_textApart = false; // and the reader puts the text after it in a block of its own
     // The block written last is a paragraph, rule or code in items of this many lists.
     size_t m_placedInLists = 0;
     // The rule after the block placed deep goes in the first lists open, this many (0: where it stands).
