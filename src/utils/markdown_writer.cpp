@@ -1665,9 +1665,19 @@ private:
 
     static bool leadsToRuleWithText(const QTextBlock &b)
     {
-        for (QTextBlock next = b.next(); next.isValid() && isRule(next.blockFormat()); next = next.next())
+        // Past empty headings too, which show nothing and are written as nothing.
+        const QTextFrame *root = b.document()->rootFrame();
+        for (QTextBlock next = b.next(); next.isValid(); next = next.next()) {
+            const QTextBlockFormat f = next.blockFormat();
+            if (!isRule(f)) {
+                if (holdsText(next) || next.textList() || isCode(f) || f.headingLevel() == 0 ||
+                    b.document()->frameAt(next.position()) != root)
+                    return false;
+                continue;
+            }
             if (holdsText(next))
                 return true;
+        }
         return false;
     }
 

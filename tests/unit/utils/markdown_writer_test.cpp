@@ -553,6 +553,9 @@ INSTANTIATE_TEST_SUITE_P(
         // holding text follows, a quote and a list of their own after them.
         Construct{"rule_holding_text_after_text_apart_from_a_quote_before_a_list_of_its_own",
                   "- >a\n  ***\n  `\n  ***\n  a\n>)\n- a"},
+        // Rules that lead to one holding text past an empty heading stay in the item with it.
+        Construct{"rules_leading_past_an_empty_heading_to_one_holding_text",
+                  "- a\n  ***\n  #\n  ***\n  |\n\n\n$"},
         // After a paragraph or code in the last item, a list of its own as deep would read as more of that
         // one's.
         Construct{"list_of_its_own_after_a_paragraph_in_the_last_item", "- c\n\n  :\n#\n- f"},
