@@ -1378,8 +1378,10 @@ private:
             return;
         }
         // Right under a quoted task written under the item before it, a blank line would take the task's
-        // box and list from it: a deeper quote follows it tightly.
-        if (place.inItem && m_quotedTaskLast && quoteLevel(format) > m_lastItemQuotes) {
+        // box and list from it: a deeper quote follows it tightly, as it does an item after that task.
+        if (place.inItem && quoteLevel(format) > m_lastItemQuotes &&
+            (m_quotedTaskLast || (m_last == Kind::ListItem && !m_ruleLast &&
+                                  m_quotedTaskLists.contains(m_lists[place.lists - 1].list)))) {
             emitBlock(Kind::ListItem, prefixed(text.split(u'\n'), place.prefix, place.prefix));
             return;
         }

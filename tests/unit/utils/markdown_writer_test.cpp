@@ -556,6 +556,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Rules that lead to one holding text past an empty heading stay in the item with it.
         Construct{"rules_leading_past_an_empty_heading_to_one_holding_text",
                   "- a\n  ***\n  #\n  ***\n  |\n\n\n$"},
+        // A deeper quote after an item in a list holding a quoted task follows tightly: a blank line would
+        // make the list loose, and the task under the item before would read as no item.
+        Construct{"deeper_quote_after_an_item_in_a_list_holding_a_quoted_task",
+                  "- [ ] a\n  > b\n  >- [ ] a\n  > b\n  >  > c\n- e"},
         // After a paragraph or code in the last item, a list of its own as deep would read as more of that
         // one's.
         Construct{"list_of_its_own_after_a_paragraph_in_the_last_item", "- c\n\n  :\n#\n- f"},
