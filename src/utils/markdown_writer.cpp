@@ -2094,11 +2094,15 @@ private:
         const bool quoteFirst = innerLevel > 0 && task;
         // But a quote under an item's text is read as the next item of its list, with that item's box: a
         // quoted task right after an item with the same box goes under it, in the list it belongs to.
+        // So is one after rules written in that item.
+        QTextBlock above = b.previous();
+        while (m_ruleLast && above.isValid() && !above.textList() && isRule(above.blockFormat()))
+            above = above.previous();
         if (quoteFirst && own == 0 && m_last == Kind::ListItem && m_lastItemPath.size() == m_lists.size() &&
             m_lastItemPath.back().list == list && list->itemNumber(b) > 0 &&
-            b.previous() == list->item(list->itemNumber(b) - 1) && !isCode(b.previous().blockFormat()) &&
-            b.previous().blockFormat().marker() == b.blockFormat().marker() &&
-            quoteLevel(b.previous().blockFormat()) < level) {
+            above == list->item(list->itemNumber(b) - 1) && !isCode(above.blockFormat()) &&
+            above.blockFormat().marker() == b.blockFormat().marker() &&
+            quoteLevel(above.blockFormat()) < level) {
             const QString text =
                 inlineText(b, InlineWriter::Context::Block, false, m_form.escapeAll, m_form.checked);
             if (!text.isEmpty()) {

@@ -560,6 +560,10 @@ INSTANTIATE_TEST_SUITE_P(
         // make the list loose, and the task under the item before would read as no item.
         Construct{"deeper_quote_after_an_item_in_a_list_holding_a_quoted_task",
                   "- [ ] a\n  > b\n  >- [ ] a\n  > b\n  >  > c\n- e"},
+        // A quote under rules in a task's item reads as the list's next item, with that item's box: it is
+        // written there, not as a list of its own in the quote.
+        Construct{"quoted_task_under_a_rule_in_a_task", "- [ ] p\n  ***\n  >x"},
+        Construct{"quoted_task_under_a_rule_holding_text_in_a_task", "- [ ] a\n  ***\n  x\n  >b"},
         // After a paragraph or code in the last item, a list of its own as deep would read as more of that
         // one's.
         Construct{"list_of_its_own_after_a_paragraph_in_the_last_item", "- c\n\n  :\n#\n- f"},
