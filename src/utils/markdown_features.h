@@ -164,21 +164,35 @@ inline void joinCellLines(QTextDocument &document, int from = 0, int to = std::n
     }
 }
 
-// Gives each item between `from` and `to` whose text is images alone the depth of the item before it. Qt's
-// reader gives such an item, past its list's first, a block indent as deep as the list: it would show one
-// level deeper than its list and the items around it, where markdown puts it with them.
+inline bool imagesAlone(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return c == QChar::ObjectReplacementCharacter; });
+}
+
+// Gives each item between `from` and `to` whose text is images alone the depth of the item before it, or as
+// a list's first item that of the first later one holding text (none: the list's own). Qt's reader gives such
+// an item a block indent near as deep as its list, a nested list's first too: it would show deeper than its
+// list and the items around it, where markdown puts it with them.
 inline void alignImageItems(QTextDocument &document, int from = 0, int to = std::numeric_limits<int>::max())
 {
     for (QTextBlock b = document.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         QTextList *list = b.textList();
         if (!list)
             continue;
-        const QString text = b.text();
-        if (text.isEmpty() || std::any_of(text.cbegin(), text.cend(),
-                                          [](QChar c) { return c != QChar::ObjectReplacementCharacter; }))
+        if (!imagesAlone(b.text()))
             continue;
         const int index = list->itemNumber(b);
-        const int depth = index > 0 ? list->item(index - 1).blockFormat().indent() : b.blockFormat().indent();
+        int depth = 0;
+        if (index > 0) {
+            depth = list->item(index - 1).blockFormat().indent();
+        } else {
+            for (int i = 1; i < list->count(); ++i)
+                if (const QTextBlock item = list->item(i); !imagesAlone(item.text())) {
+                    depth = item.blockFormat().indent();
+                    break;
+                }
+        }
         if (b.blockFormat().indent() != depth) {
             QTextBlockFormat format = b.blockFormat();
             format.setIndent(depth);

@@ -471,6 +471,9 @@ TEST(ReportSectionEditing, AnItemHoldingAnImageAloneShowsAsDeepAsItsList)
     const QString cases[] = {
         u"> - [ ] open\n> - [x] ![scan](scan.png)\n> - [ ] *elta*"_s,
         u"- a\n  - b\n  - ![s](s.png) ![t](t.png)\n- c"_s,
+        u"- a\n  - ![scan](scan.png)\n  - **x**\n\nbreak"_s,
+        u"- a\n  - b\n    - ![s](s.png)"_s,
+        u"1. a\n   1. ![s](s.png)\n   2. ![t](t.png)"_s,
     };
     // Each line's depth, as the editor shows it.
     const auto depths = [](const QTextDocument &doc) {
