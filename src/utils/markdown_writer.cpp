@@ -1697,11 +1697,17 @@ private:
     {
         int level = quoteLevel(b.blockFormat());
         const size_t lists = openListsGoingOn(b);
-        // Qt's reader takes a rule out of its quote: one in a list begun in a quote is written in that quote.
-        if (lists > 0 && isRule(b.blockFormat()))
+        // Qt's reader takes a rule or a table out of its quote: one in a list begun in a quote is written in
+        // that quote.
+        if (lists > 0 && keptByNoQuote(b))
             level = std::max(level, m_lists[lists - 1].quoteLevel);
         return {prefixIn(lists, level), lists > 0, lists > 0 ? std::min(m_lists[0].quoteLevel, level) : 0,
                 lists};
+    }
+
+    static bool keptByNoQuote(const QTextBlock &b)
+    {
+        return isRule(b.blockFormat()) || qobject_cast<QTextTable *>(b.document()->frameAt(b.position()));
     }
 
     // The lines' opening for a block in the first `lists` open lists, at quote level `level`.
@@ -1725,10 +1731,11 @@ private:
     // the depth of one it closed would read as part of that one.
     size_t openListsGoingOn(const QTextBlock &b) const
     {
-        // Nor can it go in a list begun in a quote it is not in, but for a rule, which no quote keeps.
+        // Nor can it go in a list begun in a quote it is not in, but for a rule or a table, which no quote
+        // keeps.
         size_t quoted = 0;
         while (quoted < m_lists.size() &&
-               (m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()) || isRule(b.blockFormat())))
+               (m_lists[quoted].quoteLevel <= quoteLevel(b.blockFormat()) || keptByNoQuote(b)))
             ++quoted;
         return std::min(quoted, listsGoingOn(b));
     }
@@ -2442,8 +2449,8 @@ private:
         // an item's text, in a list where a rule holds text.
         const QTextBlock before = first.previous();
         const bool afterRule = m_ruleLast && !m_textApart && before.isValid() && isRule(before.blockFormat());
-        const bool afterItemText = !m_ruleLast && m_last == Kind::ListItem && m_lastItemQuotes == 0 &&
-                                   before.isValid() && before.textList() && !isRule(before.blockFormat());
+        const bool afterItemText = !m_ruleLast && m_last == Kind::ListItem && before.isValid() &&
+                                   before.textList() && !isRule(before.blockFormat());
         // Or a heading or paragraph that followed tightly there: a table cannot break into a paragraph, but
         // an item can.
         const bool afterTightText = !m_ruleLast && m_last == Kind::ListItem && before.isValid() &&

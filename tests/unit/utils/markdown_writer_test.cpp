@@ -564,6 +564,13 @@ INSTANTIATE_TEST_SUITE_P(
         // written there, not as a list of its own in the quote.
         Construct{"quoted_task_under_a_rule_in_a_task", "- [ ] p\n  ***\n  >x"},
         Construct{"quoted_task_under_a_rule_holding_text_in_a_task", "- [ ] a\n  ***\n  x\n  >b"},
+        // A table after a quoted item's text in a list where a rule holds text goes in an item of its own
+        // as after any item's text, in the list's quote where the list began in one: the reader keeps no
+        // table in a quote.
+        Construct{"table_after_a_quoted_items_text_in_a_list_where_a_rule_holds_text",
+                  "- a\n  ***\n  2\n- > b\n  - | x |\n    | --- |\n- > e"},
+        Construct{"table_in_a_list_begun_in_a_quote_where_a_rule_holds_text",
+                  "- >c\n- [\n  ---|\n- e\n  ***\n  3"},
         // After a paragraph or code in the last item, a list of its own as deep would read as more of that
         // one's.
         Construct{"list_of_its_own_after_a_paragraph_in_the_last_item", "- c\n\n  :\n#\n- f"},
