@@ -1,6 +1,11 @@
-// The markdown writer: markdown read into a document and written back reads into the same document, and
-// writing that document again gives the same text, so a section saved without edits stays as it was.
-// FUZZ_PROPERTIES=read,again checks only those named (all by default).
+// The markdown writer, as the section editor opens a section and saves it. Properties:
+// - kept: the editor shows every word, image and address of the section as Qt reads it;
+// - read: what it shows, written, reads back into what it showed, every block as deep;
+// - again: writing that reading gives the same text, so a section saved twice stays as it was.
+// Where Qt's reader gives a shape that no markdown gives, the editor shows the shape the writer gives it:
+// that the writer finds a shape's markdown wherever one exists is held by its test table instead, which
+// keeps each shape the fuzzing here found.
+// FUZZ_PROPERTIES=kept,read,again checks only those named (all by default).
 
 #include "fuzz_support.h"
 #include "utils/markdown_describe.h"
@@ -12,6 +17,54 @@
 
 using namespace vesparo;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every word of a document, blanks and control characters (which show nothing) left out, with each image's
+// alt text, address and title, and the address of each link over text, in order. Qt reads an image's alt
+// text in pieces, an image each, that the writer joins: images side by side with one address are one. An
+// image with no alt text, address or title, or a link over blanks, says nothing.
+QString words(const QTextDocument &document)
+{
+    const auto shown = [](const QString &text) {
+        QString out;
+        for (const QChar c : text)
+            if (!c.isSpace() && c.category() != QChar::Other_Control)
+                out += c;
+        return out;
+    };
+    QString out;
+    QString image; // the end of the image written last, where nothing came after it
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat f = format.toImageFormat();
+                const QString alt = shown(f.stringProperty(QTextFormat::ImageAltText));
+                const QString end =
+                    u"]("_s + f.name() + u' ' + f.stringProperty(QTextFormat::ImageTitle) + u')';
+                if (alt.isEmpty() && end == u"]( )"_s)
+                    continue;
+                if (!image.isEmpty() && image == end && out.endsWith(end))
+                    out.insert(out.size() - end.size(), alt);
+                else
+                    out += u"!["_s + alt + end;
+                image = end;
+                continue;
+            }
+            const QString text = shown(fragment.text());
+            if (text.isEmpty())
+                continue;
+            image.clear();
+            out += text;
+            if (format.isAnchor())
+                out += u'(' + format.anchorHref() + u')';
+        }
+    return out;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -44,14 +97,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             b.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) >= MarkdownWriter::kMaxDepth ||
             (b.textList() && b.textList()->format().indent() >= MarkdownWriter::kMaxDepth))
             return 0;
-    const QString written = MarkdownWriter::write(first);
+    QTextDocument shown;
+    MarkdownWriter::readAsSaved(shown, markdown);
+    if (fuzz::checks("kept"))
+        fuzz::check(words(first) == words(shown), "the editor shows every word",
+                    u"--- markdown\n"_s + markdown + u"\n--- read\n"_s + markdown::describe(first) +
+                        u"\n--- shown\n"_s + markdown::describe(shown) + u"\n--- words read\n"_s +
+                        words(first) + u"\n--- words shown\n"_s + words(shown));
+    const QString written = MarkdownWriter::write(shown);
     QTextDocument second;
     readMarkdown(second, written);
-    const QString before = markdown::describe(first);
+    const QString before = markdown::describe(shown);
     const QString after = markdown::describe(second);
     if (fuzz::checks("read"))
-        fuzz::check(before == after, "written markdown reads into the same document",
-                    u"--- markdown\n"_s + markdown + u"\n--- written\n"_s + written + u"\n--- read\n"_s +
+        fuzz::check(before == after && markdown::describeDepths(shown) == markdown::describeDepths(second),
+                    "what the editor shows, written, reads back the same",
+                    u"--- markdown\n"_s + markdown + u"\n--- written\n"_s + written + u"\n--- shown\n"_s +
                         before + u"\n--- read back\n"_s + after);
     const QString again = MarkdownWriter::write(second);
     if (fuzz::checks("again"))

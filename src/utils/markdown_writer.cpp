@@ -2496,8 +2496,9 @@ private:
 
     static QChar fenceOf(const QTextBlockFormat &f)
     {
+        // A backtick fence takes no info string holding a backtick: it would read as text.
         const QString fence = f.stringProperty(QTextFormat::BlockCodeFence);
-        return fence.startsWith(u'~') ? QChar(u'~') : QChar(u'`');
+        return fence.startsWith(u'~') || languageOf(f).contains(u'`') ? QChar(u'~') : QChar(u'`');
     }
     // Qt reads a fence's info string byte by byte as Latin-1: written as those bytes again, as UTF-8, it
     // reads back the same, where written as it stands it would grow with every save ("é" → "Ã©"). One that
@@ -2735,28 +2736,39 @@ QString written(const QTextDocument &document, const QString &shown, std::unique
 // Most text reads back as written: it is written once in the plain form, read back once and kept when it
 // shows the same and writes itself again. Only otherwise is every block checked alone and every form
 // tried, each read back in turn.
-QString MarkdownWriter::write(const QTextDocument &document)
+QString MarkdownWriter::write(const QTextDocument &document, bool *readsBack)
 {
+    // Whether the text's reading shows as the document does, every block as deep; told only when asked.
+    const auto tell = [&](const QTextDocument *read) {
+        if (readsBack)
+            *readsBack = read && markdown::describeDepths(*read) == markdown::describeDepths(document);
+    };
     DocumentWriter::Form plain;
     plain.checked = false;
     DocumentWriter first(plain);
     QString text = first.write(document);
     // Nesting that was flattened cannot read back the same, whatever the form: no form is tried.
-    if (first.flattened())
+    if (first.flattened()) {
+        tell(nullptr);
         return text;
+    }
     const QString shown = markdown::describe(document);
     {
         const auto read = readBack(text);
         if (markdown::describe(*read) == shown && listIndents(*read) == listIndents(document) &&
-            DocumentWriter(plain).write(*read) == text)
+            DocumentWriter(plain).write(*read) == text) {
+            tell(read.get());
             return text;
+        }
     }
     // Each text is described once, when it is read back: `same` tells what that showed.
     std::unique_ptr<QTextDocument> back;
     bool same = false;
     text = written(document, shown, back, same);
-    if (!same)
+    if (!same) {
+        tell(nullptr);
         return text;
+    }
     for (int round = 0; round < 4; ++round) {
         std::unique_ptr<QTextDocument> next;
         QString again = written(*back, shown, next, same);
@@ -2765,7 +2777,22 @@ QString MarkdownWriter::write(const QTextDocument &document)
         text = std::move(again);
         back = std::move(next);
     }
+    tell(back.get());
     return text;
+}
+
+QString MarkdownWriter::readAsSaved(QTextDocument &document, const QString &markdown)
+{
+    QString text = markdown;
+    // The written text's own reading can stand otherwise again once written: a few rounds settle it.
+    for (int round = 0;; ++round) {
+        readMarkdown(document, text);
+        bool readsBack = false;
+        QString written = write(document, &readsBack);
+        if (readsBack || written == text || round == 3)
+            return text;
+        text = std::move(written);
+    }
 }
 
 bool MarkdownWriter::isCodeFormat(const QTextCharFormat &format)

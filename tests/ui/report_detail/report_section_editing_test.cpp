@@ -464,6 +464,44 @@ TEST(ReportSectionEditing, OpeningAndSavingUntouchedKeepsEveryBlocksShapeAndDept
     }
 }
 
+// Qt's reader gives some markdown a shape that no written markdown gives back (a further quoted task right
+// under code in a quote, a rule holding text after a nested item with a quote after it). The editor shows it
+// as Save stores it, every word kept, opened first or in a part loaded later; and it opens again as shown.
+TEST(ReportSectionEditing, ASectionReadInAShapeNoMarkdownGivesShowsAsItSaves)
+{
+    const QString shapes[] = {u"- [ ] a\n  > \te\n  e"_s, u"- )\n  - @\n  ***\n  x\n  >a\n- T"_s};
+    const auto words = [](const QString &text) { return QString(text).remove(QRegularExpression(u"\\s"_s)); };
+    for (const QString &shape : shapes) {
+        for (const bool later : {false, true}) {
+            SCOPED_TRACE(shape.toStdString() + (later ? " in a later part" : ""));
+            const QString markdown = later ? paragraphs(50, 1000) + u"\n\n"_s + shape : shape;
+            EditorFixture f(markdown);
+            const auto loadAll = [](ReportSectionEditing *editing) {
+                QScrollBar *bar = editing->editor()->verticalScrollBar();
+                return test::waitUntil([&] {
+                    bar->setValue(bar->maximum());
+                    return !editing->hasMoreChunks();
+                });
+            };
+            ASSERT_EQ(f.editing->hasMoreChunks(), later);
+            ASSERT_TRUE(loadAll(f.editing));
+            const std::unique_ptr<QTextDocument> shown = f.editing->documentToSave();
+            QTextDocument read;
+            readMarkdown(read, markdown);
+            EXPECT_EQ(words(shown->toPlainText()), words(read.toPlainText()));
+
+            const QString saved = f.editing->assembledMarkdown();
+            EditorFixture again(saved);
+            ASSERT_TRUE(loadAll(again.editing));
+            const std::unique_ptr<QTextDocument> back = again.editing->documentToSave();
+            EXPECT_EQ(markdown::describe(*back), markdown::describe(*shown)) << saved.toStdString();
+            EXPECT_EQ(markdown::describeDepths(*back, true), markdown::describeDepths(*shown, true))
+                << saved.toStdString();
+            EXPECT_EQ(again.editing->assembledMarkdown(), saved);
+        }
+    }
+}
+
 // An item holding an image alone shows, and stands with the items around it, opened or pasted: Qt's reader
 // puts it, past a list's first item, one level deeper.
 TEST(ReportSectionEditing, AnItemHoldingAnImageAloneShowsAsDeepAsItsList)

@@ -2,6 +2,7 @@
 
 #include "utils/markdown_describe.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -769,6 +770,41 @@ TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
     EXPECT_EQ(back.begin().blockFormat().headingLevel(), 0);
 }
 
+// What an editor opens a section as: Qt's reading where the writer gives that back, and otherwise the
+// reading of what the writer gives, which then saves as it shows. Qt gives the last two a shape that no
+// written markdown gives: a further quoted task right under code in a quote, and a rule holding text after
+// a nested item, a quote right after it.
+TEST(MarkdownWriter, ReadAsSavedShowsWhatSavingGivesBack)
+{
+    struct Case {
+        QString markdown;
+        bool asRead;
+    };
+    const Case cases[] = {
+        {u"# T\n\n- a\n  - b\n\n> q\n\n| a |\n| --- |\n| 1 |"_s, true},
+        {u"- [ ] a\n  > \te\n  e"_s, false},
+        {u"- )\n  - @\n  ***\n  x\n  >a\n- T"_s, false},
+    };
+    const auto words = [](const QTextDocument &doc) {
+        return doc.toPlainText().remove(QRegularExpression(u"\\s"_s));
+    };
+    for (const auto &[markdown, asRead] : cases) {
+        SCOPED_TRACE(markdown.toStdString());
+        QTextDocument read;
+        vesparo::readMarkdown(read, markdown);
+        QTextDocument shown;
+        const QString text = MarkdownWriter::readAsSaved(shown, markdown);
+        EXPECT_EQ(text == markdown, asRead) << text.toStdString();
+        EXPECT_EQ(describe(shown) == describe(read), asRead);
+        EXPECT_EQ(words(shown), words(read));
+        QTextDocument reopened;
+        vesparo::readMarkdown(reopened, MarkdownWriter::write(shown));
+        EXPECT_EQ(describe(reopened).toStdString(), describe(shown).toStdString());
+        EXPECT_EQ(vesparo::markdown::describeDepths(reopened, true).toStdString(),
+                  vesparo::markdown::describeDepths(shown, true).toStdString());
+    }
+}
+
 // Read back the same as the reader sees it (list indents and runs Qt splits by what it does not show left
 // out, where no markdown can give them back exactly), and written the same again.
 void expectSameToTheReader(const QString &markdown)
@@ -889,6 +925,26 @@ TEST(MarkdownWriter, AFenceIsLongerThanAnyBacktickRunInside)
 {
     const QString written = roundTrip(u"````\na ``` b\n`````x\n````"_s);
     EXPECT_TRUE(written.startsWith(u"``````\n"_s)) << written.toStdString();
+}
+
+// A backtick fence takes no info string holding a backtick: the fence would read as text, and the code's
+// lines as markdown. Qt's reader can still give code such a language.
+TEST(MarkdownWriter, CodeWhoseLanguageHoldsABacktickIsFencedWithTildes)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextBlockFormat code;
+    code.setProperty(QTextFormat::BlockCodeFence, u"`"_s);
+    code.setProperty(QTextFormat::BlockCodeLanguage, u"```"_s);
+    cursor.setBlockFormat(code);
+    QTextCharFormat fixed;
+    fixed.setFontFixedPitch(true);
+    cursor.insertText(u"- > a"_s, fixed);
+    const QString written = MarkdownWriter::write(doc);
+    EXPECT_TRUE(written.startsWith(u"~~~"_s)) << written.toStdString();
+    QTextDocument back;
+    vesparo::readMarkdown(back, written);
+    EXPECT_EQ(describe(back).toStdString(), describe(doc).toStdString()) << written.toStdString();
 }
 
 TEST(MarkdownWriter, EmptyDocumentWritesNothing)

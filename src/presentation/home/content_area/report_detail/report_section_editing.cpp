@@ -240,7 +240,10 @@ void ReportSectionEditing::setEditorContent()
     doc->setUndoRedoEnabled(false);
     // What is read is markdown's own shape: cleaned up, it would change a section the user never edited.
     const QScopedValueRollback quiet(m_normalising, true);
-    readMarkdown(*doc, m_chunks.value(0));
+    if (!m_chunks.isEmpty())
+        m_chunks[0] = MarkdownWriter::readAsSaved(*doc, m_chunks[0]);
+    else
+        readMarkdown(*doc, QString());
     m_heading.clear();
     // The section's own title stays out of the editable text and goes back on save, as text: a title with
     // code, emphasis or a link stays a line of the section.
@@ -354,6 +357,12 @@ void ReportSectionEditing::appendChunks(int count)
     QTextDocument *doc = m_editor->document();
     auto ranges = std::make_shared<QList<std::pair<int, int>>>();
     const int first = m_index + 1;
+    // A part shows as it will be saved; parts never loaded are saved as they came.
+    for (int k = first; k < first + count; ++k) {
+        QTextDocument scratch;
+        scratch.setUndoRedoEnabled(false);
+        m_chunks[k] = MarkdownWriter::readAsSaved(scratch, m_chunks.at(k));
+    }
     auto load = [this, doc, ranges, first, count] {
         // One change, laid out once: a long list joined item by item was laid out again at every item.
         QTextCursor change(doc);
