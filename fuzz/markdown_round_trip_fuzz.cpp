@@ -22,8 +22,8 @@ namespace {
 
 // Every word of a document, blanks and control characters (which show nothing) left out, with each image's
 // alt text, address and title, and the address of each link over text, in order. Qt reads an image's alt
-// text in pieces, an image each, that the writer joins: images side by side with one address are one. An
-// image with no alt text, address or title, or a link over blanks, says nothing.
+// text in pieces, an image a character, that the writer joins: images side by side with one address are one.
+// An image with no alt text, address or title, or a link over blanks, says nothing.
 QString words(const QTextDocument &document)
 {
     const auto shown = [](const QString &text) {
@@ -41,7 +41,9 @@ QString words(const QTextDocument &document)
             const QTextCharFormat format = fragment.charFormat();
             if (format.isImageFormat()) {
                 const QTextImageFormat f = format.toImageFormat();
-                const QString alt = shown(f.stringProperty(QTextFormat::ImageAltText));
+                // Qt gives each image of a run the format of the piece it stands for.
+                const QString alt =
+                    shown(f.stringProperty(QTextFormat::ImageAltText)).repeated(fragment.length());
                 const QString end =
                     u"]("_s + f.name() + u' ' + f.stringProperty(QTextFormat::ImageTitle) + u')';
                 if (alt.isEmpty() && end == u"]( )"_s)

@@ -1936,6 +1936,18 @@ private:
         return m_nextItem;
     }
 
+    // Whether the block right after `b`, an item, is an item of another list as deep or less, and no code.
+    // After an item given the code's format by the hand-over, such a list reads one level deeper, under an
+    // empty item of code, unless it takes part in the hand-over (a quoted item would take it only written
+    // bare in its quote): no markdown gives both.
+    static bool listAsDeepRightAfter(const QTextBlock &b)
+    {
+        const QTextBlock next = b.next();
+        const QTextList *list = next.isValid() ? next.textList() : nullptr;
+        return list && list != b.textList() && !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
+               list->format().indent() <= b.textList()->format().indent();
+    }
+
     // Whether `item` opens a list of its own in the format of code that Qt hands on only from the items of
     // `before`, a list as deep and of the same kind.
     bool takesCodeFrom(const QTextBlock &item, QTextList *before) const
@@ -2182,7 +2194,9 @@ private:
         const bool borrowed =
             !code && !table && opening == first && (m_last == Kind::ListItem || underLastItem) &&
             m_lastItemPath.size() == m_lists.size() && takesCodeFrom(b, m_lastItemPath.back().list) &&
-            m_lastItemPath.back().delimiter != m_lists.back().delimiter;
+            m_lastItemPath.back().delimiter != m_lists.back().delimiter &&
+            (!listAsDeepRightAfter(b) ||
+             (handOverGoesOn(b, indent) && quoteLevel(b.next().blockFormat()) == 0));
         const qsizetype delimiterAt = lead.size() + marker.indexOf(m_lists.back().delimiter);
         if (borrowed)
             opening[delimiterAt] = m_lastItemPath.back().delimiter;

@@ -771,9 +771,9 @@ TEST(MarkdownWriter, EmptyListItemsAreLeftOut)
 }
 
 // What an editor opens a section as: Qt's reading where the writer gives that back, and otherwise the
-// reading of what the writer gives, which then saves as it shows. Qt gives the last two a shape that no
-// written markdown gives: a further quoted task right under code in a quote, and a rule holding text after
-// a nested item, a quote right after it.
+// reading of what the writer gives, which then saves as it shows. Qt gives the others a shape that no
+// written markdown gives: a further quoted task right under code in a quote, a rule holding text after a
+// nested item, a quote right after it, and lists after one handed on by an empty item.
 TEST(MarkdownWriter, ReadAsSavedShowsWhatSavingGivesBack)
 {
     struct Case {
@@ -784,6 +784,10 @@ TEST(MarkdownWriter, ReadAsSavedShowsWhatSavingGivesBack)
         {u"# T\n\n- a\n  - b\n\n> q\n\n| a |\n| --- |\n| 1 |"_s, true},
         {u"- [ ] a\n  > \te\n  e"_s, false},
         {u"- )\n  - @\n  ***\n  x\n  >a\n- T"_s, false},
+        // An item given the code's format by the items before it, then a list as deep that takes no part in
+        // that hand-over: written with the hand-over, that list read deeper under an empty item of code.
+        {u"- ```\n  c\n- n\r+\nu\\\n|"_s, false},
+        {u"- ```\n  c\n- n\n>-\r>\""_s, false},
     };
     const auto words = [](const QTextDocument &doc) {
         return doc.toPlainText().remove(QRegularExpression(u"\\s"_s));
