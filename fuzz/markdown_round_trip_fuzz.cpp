@@ -34,7 +34,9 @@ QString words(const QTextDocument &document)
         return out;
     };
     QString out;
-    QString image; // the end of the image written last, where nothing came after it
+    QString image;     // the end of the image written last, where nothing came after it
+    bool link = false; // the text written last was a link's, to `href`
+    QString href;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -59,9 +61,12 @@ QString words(const QTextDocument &document)
             if (text.isEmpty())
                 continue;
             image.clear();
+            // A link's text can come in runs of several formats: its address is told once, before them.
+            if (format.isAnchor() && (!link || format.anchorHref() != href))
+                out += u'<' + format.anchorHref() + u'>';
+            link = format.isAnchor();
+            href = format.anchorHref();
             out += text;
-            if (format.isAnchor())
-                out += u'(' + format.anchorHref() + u')';
         }
     return out;
 }
