@@ -1,4 +1,4 @@
-// Saving a section: the markdown writer over a 40,000-character section of the shape reports have
+// Saving and opening a section: the markdown writer over a 40,000-character section of the shape reports have
 // (headings, lists three deep, tables, links, emphasis), the size the editor opens at once, and the time
 // per character as the text grows, as lists nest deeper and as one line grows longer.
 
@@ -74,6 +74,22 @@ double saveMarkdown(const QString &markdown, int runs = 5)
     return save(doc, runs);
 }
 
+// The fastest of a few openings in the section editor, which reads a section as saving gives it back, in
+// milliseconds.
+double open(const QString &markdown, int runs = 5)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        QElapsedTimer timer;
+        timer.start();
+        MarkdownWriter::readAsSaved(doc, markdown);
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
 void growth(const char *measure, const std::function<double(int)> &time, int small, int large)
 {
     const double a = time(small) / small;
@@ -88,6 +104,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     // The goal is the save's own time: on a shared machine the fastest of more saves tells it better.
     std::printf("MEASURE markdown_writer.save_40k %.2f ms goal <= 50\n", saveMarkdown(section(40000), 20));
+    // Opening reads the section and writes it once to see that it reads back: a read and a save.
+    std::printf("MEASURE markdown_writer.open_40k %.2f ms goal <= 100\n", open(section(40000), 20));
     growth(
         "markdown_writer.size_growth_40k_to_160k", [](int n) { return saveMarkdown(section(n)); }, 40000,
         160000);
