@@ -24,9 +24,10 @@ class MarkdownWriter {
 public:
     static constexpr int kMaxDepth = 64;
 
-    // `readsBack`: whether the text reads back into what `document` shows. Qt's reader gives some markdown
-    // a shape that no markdown gives (code run on into a quoted item, a rule at the margin holding text
-    // before a quote): that is written as the nearest shape markdown has, every word kept.
+    // `readsBack`: whether the text reads back into what `document` shows, every block as deep. Qt's reader
+    // gives some markdown a shape that no markdown gives (code run on into a quoted item, a rule at the
+    // margin holding text before a quote): that is written as the nearest shape markdown has, every word
+    // kept.
     static QString write(const QTextDocument &document, bool *readsBack = nullptr);
     // Reads `markdown` into `document` as saving gives it back, so that an editor shows what it will save: as
     // Qt reads it where the writer gives that back, and otherwise as the written text reads. Returns the
