@@ -48,6 +48,10 @@ QString section(uint8_t pick)
         }();
         return longSection;
     }
+    // Markdown that Qt reads in a shape no markdown gives (code run on into a quoted task, a further quoted
+    // task after it): the editor opens it as Save stores it.
+    if (pick % 16 == 14)
+        return u"# Findings\n\nIntro.\n\n- [ ] a\n  > \te\n  e\n\nLast."_s;
     switch (pick % 4) {
     case 1:
         return u"# Findings\n\nIntro with **bold** and a [link](https://x.test/a).\n\n## Visits\n\n"
