@@ -1936,7 +1936,7 @@ private:
         return m_nextItem;
     }
 
-    // Whether the block right after `b`, an item, is an item of another list as deep or less, and no code.
+    // Whether the block right after `b`, an item, is an item of another list as deep or less.
     // After an item given the code's format by the hand-over, such a list reads one level deeper, under an
     // empty item of code, unless it takes part in the hand-over (a quoted item would take it only written
     // bare in its quote): no markdown gives both.
@@ -1944,7 +1944,7 @@ private:
     {
         const QTextBlock next = b.next();
         const QTextList *list = next.isValid() ? next.textList() : nullptr;
-        return list && list != b.textList() && !isRule(next.blockFormat()) && !isCode(next.blockFormat()) &&
+        return list && list != b.textList() && !isRule(next.blockFormat()) &&
                list->format().indent() <= b.textList()->format().indent();
     }
 

@@ -788,6 +788,7 @@ TEST(MarkdownWriter, ReadAsSavedShowsWhatSavingGivesBack)
         // that hand-over: written with the hand-over, that list read deeper under an empty item of code.
         {u"- ```\n  c\n- n\r+\nu\\\n|"_s, false},
         {u"- ```\n  c\n- n\n>-\r>\""_s, false},
+        {u"- ```\n  c\n- n\r+\n```\n\x7f"_s, false},
     };
     const auto words = [](const QTextDocument &doc) {
         return doc.toPlainText().remove(QRegularExpression(u"\\s"_s));
