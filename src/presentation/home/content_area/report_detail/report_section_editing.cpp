@@ -240,10 +240,8 @@ void ReportSectionEditing::setEditorContent()
     doc->setUndoRedoEnabled(false);
     // What is read is markdown's own shape: cleaned up, it would change a section the user never edited.
     const QScopedValueRollback quiet(m_normalising, true);
-    if (!m_chunks.isEmpty())
-        m_chunks[0] = MarkdownWriter::readAsSaved(*doc, m_chunks[0]);
-    else
-        readMarkdown(*doc, QString());
+    // Splitting always gives a first part, empty for an empty section.
+    m_chunks[0] = MarkdownWriter::readAsSaved(*doc, m_chunks[0]);
     m_heading.clear();
     // The section's own title stays out of the editable text and goes back on save, as text: a title with
     // code, emphasis or a link stays a line of the section.
