@@ -65,7 +65,9 @@ template <typename R> struct FieldJudge {
             return;
         const auto verdict = judge(std::optional(base.*member), std::optional(mine.*member),
                                    std::optional(out.record.*member));
-        if (verdict == Verdict::changed)
+        // Within a record a field emptied by the other person (gone) or filled by both (taken) is a change
+        // of theirs as much as any other.
+        if (verdict == Verdict::changed || verdict == Verdict::gone || verdict == Verdict::taken)
             out.changed.push_back(key.toString());
         out.record.*member = mine.*member;
     }
@@ -82,6 +84,36 @@ FieldMerge<R> mergeFields(const R &base, const R &mine, const R &stored, const Q
     FieldMerge<R> out{stored, {}};
     detail::FieldJudge<R> judgeFields{base, mine, changedByUser, out};
     R::describe(judgeFields);
+    return out;
+}
+
+namespace detail {
+
+template <typename R> struct FieldKeep {
+    const R &base;
+    R &out;
+    const QStringList &keys;
+
+    template <typename M> void field(QStringView key, M R::*member, QStringView = {})
+    {
+        if (keys.contains(key))
+            out.*member = base.*member;
+    }
+    template <typename M> void secret(QStringView key, M R::*member) { field(key, member); }
+    template <typename M> void link(QStringView key, M R::*member) { field(key, member); }
+    template <typename M> void email(QStringView key, M R::*member) { field(key, member); }
+};
+
+} // namespace detail
+
+// The base of a record read again while the user is changing it (a reload, a draft put back): the stored
+// record, except the fields the user is changing, which keep the base they were begun from. Taking the
+// reloaded value as their base would hide from the next write that another person changed them meanwhile.
+template <typename R> R rebase(const R &base, const R &stored, const QStringList &changing)
+{
+    R out = stored;
+    detail::FieldKeep<R> keep{base, out, changing};
+    R::describe(keep);
     return out;
 }
 

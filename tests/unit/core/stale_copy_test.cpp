@@ -34,8 +34,9 @@ TEST(StaleCopy, EachItemIsJudgedAgainstTheBaseAndTheStoredCopy)
         {"added here, added alike elsewhere", std::nullopt, a, a, true, Verdict::write},
         {"added here only", std::nullopt, a, std::nullopt, true, Verdict::write},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(stale_copy::judge(c.base, c.mine, c.stored, c.changedByUser), c.verdict) << c.what;
+    for (const auto &row : cases)
+        EXPECT_EQ(stale_copy::judge(row.base, row.mine, row.stored, row.changedByUser), row.verdict)
+            << row.what;
 }
 
 struct Sheet {
@@ -61,6 +62,28 @@ TEST(StaleCopy, ARecordTakesTheUsersFieldsOverTheStoredOnesAndNamesThoseBothChan
     EXPECT_EQ(merged.record.last, u"Leigh"_s) << "a field left alone keeps what another person saved";
     EXPECT_EQ(merged.record.city, u"York"_s);
     EXPECT_EQ(merged.changed, QStringList{u"city"_s});
+
+    // Emptied by the other person, or filled by both from empty: theirs too, so asked about.
+    const Sheet emptied{u"Ann"_s, u"Lee"_s, std::nullopt};
+    EXPECT_EQ(stale_copy::mergeFields(base, mine, emptied, {u"city"_s}).changed, QStringList{u"city"_s});
+    const Sheet blank{u"Ann"_s, u"Lee"_s, std::nullopt};
+    EXPECT_EQ(stale_copy::mergeFields(blank, mine, stored, {u"city"_s}).changed, QStringList{u"city"_s});
+}
+
+TEST(StaleCopy, ARecordReadAgainKeepsTheBaseOfTheFieldsBeingChanged)
+{
+    const Sheet base{u"Ann"_s, u"Lee"_s, u"Leeds"_s};
+    const Sheet reloaded{u"Ann"_s, u"Leigh"_s, u"Hull"_s}; // another person saved last and city meanwhile
+    const Sheet rebased = stale_copy::rebase(base, reloaded, {u"city"_s});
+    EXPECT_EQ(rebased.last, u"Leigh"_s) << "a field left alone follows the service";
+    EXPECT_EQ(rebased.city, u"Leeds"_s) << "a field being changed keeps what it was begun from";
+
+    // So the write that follows still sees the other person's city, and asks.
+    const Sheet mine{u"Ann"_s, u"Leigh"_s, u"York"_s};
+    const auto merged = stale_copy::mergeFields(rebased, mine, reloaded, {u"city"_s});
+    EXPECT_EQ(merged.changed, QStringList{u"city"_s});
+    EXPECT_EQ(stale_copy::mergeFields(reloaded, mine, reloaded, {u"city"_s}).changed, QStringList())
+        << "what taking the reload as the base would have hidden";
 }
 
 TEST(StaleCopy, AnOrderIsWrittenOnlyOverTheSameItems)
