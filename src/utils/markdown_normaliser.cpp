@@ -93,11 +93,11 @@ bool isPlainCode(const QTextCharFormat &c)
 QString asWritten(const QTextCharFormat &c, const QString &text)
 {
     if (c.isImageFormat()) {
+        // Each character is one image.
         const QTextImageFormat image = c.toImageFormat();
-        QString alt;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            alt += image.stringProperty(QTextFormat::ImageAltText);
-        return u"!["_s + alt + u"]("_s + image.name() + u')';
+        return QString(u"!["_s + image.stringProperty(QTextFormat::ImageAltText) + u"]("_s + image.name() +
+                       u')')
+            .repeated(text.size());
     }
     if (c.isAnchor() && !c.anchorHref().isEmpty())
         return u'[' + text + u"]("_s + c.anchorHref() + u')';

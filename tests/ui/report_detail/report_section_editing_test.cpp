@@ -202,6 +202,27 @@ TEST(ReportSectionEditing, ImagesComeBackUnchangedSaveAfterSave)
     }
 }
 
+// Each image is one character of the editor's text: the same image twice side by side stays two, saved
+// and opened again, and an image whose alt text Qt reads in runs stays one.
+TEST(ReportSectionEditing, ImagesSideBySideStayAsManySaveAfterSave)
+{
+    const QString body =
+        u"# Scans\n\nScans ![scan](s.png)![scan](s.png) end, ![MRI *axial* view](m.png) here."_s;
+    const QString saved =
+        u"# Scans\n\nScans ![scan](s.png)![scan](s.png) end, ![MRI axial view](m.png) here."_s;
+    QString markdown = body;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EditorFixture f(markdown);
+        EXPECT_EQ(f.editing->editor()->toPlainText().count(QChar::ObjectReplacementCharacter), 3);
+        QSignalSpy finished(f.editing, &ReportSectionEditing::finishEditing);
+        f.editing->save();
+        ASSERT_EQ(finished.size(), 1);
+        markdown = finished.at(0).at(1).toString();
+        EXPECT_EQ(markdown.toStdString(), saved.toStdString());
+    }
+}
+
 // Qt reads an image's file by its name when the document gives it nothing: the editor must never read a
 // file the section names, yet keep the image in its text.
 TEST(ReportSectionEditing, AnImageNamingALocalFileIsNeverReadButKept)
