@@ -3,9 +3,10 @@
 // - what Save writes opens again as the editor showed it, and saves again to the same text;
 // - every block stands as deep as it stands when the saved text opens again (its indent and its list's);
 // - the words typed or pasted are in what Save writes, unless an edit of the sequence took them out;
-// - undoing steps and redoing them gives back the document the editor showed.
-// FUZZ_PROPERTIES=saved,depths,kept,history checks only those named (all by default), to reduce a finding of
-// one.
+// - undoing steps and redoing them gives back the document the editor showed;
+// - a read-only editor (a save is out) does not change, whatever the same keys, pastes, clicks and buttons
+// do. FUZZ_PROPERTIES=saved,depths,kept,history,readonly checks only those named (all by default), to reduce
+// a finding of one.
 
 #include "fuzz_support.h"
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
@@ -48,6 +49,22 @@ QString section(uint8_t pick)
         }();
         return longSection;
     }
+    // A table longer than a part, with a row longer than a part and rows after it: one part, loaded whole.
+    if (pick % 16 == 13) {
+        static const QString longTable = []() -> QString {
+            QString note;
+            for (int i = 0; note.size() <= ReportSectionEditing::kChunkLimit; ++i)
+                note += u"seen %1, plan kept. "_s.arg(i);
+            return u"# Findings\n\nIntro.\n\n| Date | Note |\n|:--|--:|\n| 2024 | first |\n| 2025 | "_s +
+                   note + u"|\n| 2026 | after |\n| 2027 | last |\n\nLast."_s;
+        }();
+        return longTable;
+    }
+    // The same image twice side by side, and an image whose alt text Qt reads in runs: two images, and one.
+    if (pick % 16 == 12)
+        return u"# Findings\n\nScans ![scan](s.png)![scan](s.png) end, ![MRI *axial* view](m.png)"
+               "![MRI *axial* view](m.png) and ![a \\~](s.png)![a](s.png).\n\n| Scan | Note |\n|---|---|\n"
+               "| ![s](s.png)![s](s.png) | x |"_s;
     // Markdown that Qt reads in a shape no markdown gives (code run on into a quoted task, a further quoted
     // task after it): the editor opens it as Save stores it.
     if (pick % 16 == 14)
@@ -559,6 +576,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     drive(first, data, size, i, kept, ops);
     settle(first);
     const QString saved = first.assembledMarkdown();
+
+    if (fuzz::checks("readonly")) {
+        // While a save is out the editor is read-only: the same keys, pastes, clicks and buttons again, a
+        // part pending or not, change neither what it shows nor what it would save.
+        QTextEdit *editor = first.editor();
+        editor->setReadOnly(true);
+        const QString before = shown(editor);
+        KeptWords ignored;
+        int steps = 0;
+        size_t again = 1;
+        drive(first, data, size, again, ignored, steps);
+        settle(first);
+        const QString after = shown(editor);
+        const QString text = first.assembledMarkdown();
+        fuzz::check(after == before && text == saved, "a read-only editor does not change",
+                    u"--- before\n"_s + before + u"\n--- after\n"_s + after + u"\n--- saved\n"_s + saved +
+                        u"\n--- now\n"_s + text);
+        editor->setReadOnly(false);
+        settle(first);
+    }
     openWhole(first);
 
     if (fuzz::checks("saved")) {

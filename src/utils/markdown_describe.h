@@ -79,14 +79,6 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading, RunFormats &for
         else
             runs.push_back({text.toString(), format});
     };
-    QString pendingImage; // one image whose alt text Qt split into runs
-    QString pendingKey;
-    auto flushImage = [&] {
-        if (!pendingImage.isEmpty())
-            runs.push_back({pendingImage, u"img"_s});
-        pendingImage.clear();
-        pendingKey.clear();
-    };
     const auto blank = [](QChar ch) { return ch == u' ' || ch == u'\t'; };
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -96,16 +88,11 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading, RunFormats &for
             known = formats.emplace(index, runFormat(fragment.charFormat(), inHeading)).first;
         const RunFormat &f = known->second;
         if (f.image) {
-            // Runs of one address and title side by side are one image whose alt text Qt split.
-            if (f.key != pendingKey) {
-                flushImage();
-                pendingKey = f.key;
-                pendingImage = f.key + u' ';
-            }
-            pendingImage += f.alt.repeated(fragment.length());
+            // Each image is one character, one beside another too.
+            for (int k = 0; k < fragment.length(); ++k)
+                runs.push_back({f.key + u' ' + f.alt, u"img"_s});
             continue;
         }
-        flushImage();
         const QString &format = f.format;
         const QString &bare = f.bare;
         const QString text = fragment.text();
@@ -123,7 +110,6 @@ inline QString describeRuns(const QTextBlock &b, bool inHeading, RunFormats &for
             i = end;
         }
     }
-    flushImage();
     // Blanks and line breaks that open or close the block, outside code.
     const auto edge = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == QChar(0x2028); };
     size_t first = 0;

@@ -289,6 +289,116 @@ inline int misreadShift(QStringView markdown)
     return best;
 }
 
+// `markdown` as setMarkdown reads it, with the lists read whole past a misreading of the parser's.
+inline void setMarkdownWhole(QTextDocument &document, const QString &markdown)
+{
+    const int shift = misreadShift(markdown);
+    document.setMarkdown(shift > 0 ? QString(shift, u'\n') + markdown : markdown, kMarkdownFeatures);
+}
+
+// What an image read side by side with another must share to have come from the same one: its address and
+// title.
+inline QString imageKey(const QTextCharFormat &format)
+{
+    using namespace Qt::StringLiterals;
+    if (!format.isImageFormat())
+        return {};
+    return format.toImageFormat().name() + u'\x1f' + format.stringProperty(QTextFormat::ImageTitle);
+}
+
+// Qt reads an image whose alt text holds marks or escapes ("![MRI *axial* \~ view](x.png)") as one image per
+// run of that text, side by side: as far as the document tells, alike to as many images written side by side
+// ("![scan](s.png)![scan](s.png)"). Where the markdown's images begin shows in a second reading, with a sign
+// put before each "![" (an unused character of its own): the runs of one image become the one image they
+// came from, one character with its alt text whole, and images written side by side stay apart. Should the
+// second reading give any other text, nothing is joined.
+inline void joinSplitImages(QTextDocument &document, const QString &markdown)
+{
+    // Only images side by side of one address and title can be runs of one.
+    bool neighbours = false;
+    for (QTextBlock b = document.begin(); b.isValid() && !neighbours; b = b.next()) {
+        QString last;
+        for (auto it = b.begin(); !it.atEnd() && !neighbours; ++it) {
+            const QString key = imageKey(it.fragment().charFormat());
+            neighbours = !key.isEmpty() && (key == last || it.fragment().length() > 1);
+            last = key;
+        }
+    }
+    if (!neighbours)
+        return;
+    QChar sign(0xE000);
+    while (markdown.contains(sign) && sign.unicode() < 0xF8FF)
+        sign = QChar(sign.unicode() + 1);
+    if (markdown.contains(sign))
+        return;
+    QString marked;
+    marked.reserve(markdown.size() + markdown.size() / 8);
+    qsizetype backslashes = 0;
+    for (qsizetype k = 0; k < markdown.size(); ++k) {
+        const QChar c = markdown.at(k);
+        // An escaped "!" begins no image.
+        if (c == u'!' && backslashes % 2 == 0 && k + 1 < markdown.size() && markdown.at(k + 1) == u'[')
+            marked += sign;
+        marked += c;
+        backslashes = c == u'\\' ? backslashes + 1 : 0;
+    }
+    QTextDocument probe;
+    probe.setUndoRedoEnabled(false);
+    setMarkdownWhole(probe, marked);
+    const QString read = document.toRawText();
+    const QString probed = probe.toRawText();
+    // Each image that goes on with the image before it: its position.
+    std::vector<int> runs;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < read.size(); ++i, ++j) {
+        bool begins = false;
+        for (; j < probed.size() && probed.at(j) == sign; ++j)
+            begins = true;
+        if (j >= probed.size() || probed.at(j) != read.at(i))
+            return;
+        if (begins || i == 0 || read.at(i) != QChar::ObjectReplacementCharacter ||
+            read.at(i - 1) != QChar::ObjectReplacementCharacter)
+            continue;
+        QTextCursor here(&document);
+        here.setPosition(int(i) + 1);
+        QTextCursor before(&document);
+        before.setPosition(int(i));
+        if (const QString key = imageKey(here.charFormat());
+            !key.isEmpty() && key == imageKey(before.charFormat()))
+            runs.push_back(int(i));
+    }
+    for (; j < probed.size() && probed.at(j) == sign; ++j) {
+    }
+    if (j != probed.size() || runs.empty())
+        return;
+    // From the last, so that the positions before stay where they are.
+    for (auto last = runs.rbegin(); last != runs.rend();) {
+        auto first = last;
+        while (std::next(first) != runs.rend() && *std::next(first) == *first - 1)
+            ++first;
+        const int from = *first - 1; // the image the runs go on with
+        const int to = *last + 1;
+        QString alt;
+        for (int p = from; p < to; ++p) {
+            QTextCursor c(&document);
+            c.setPosition(p + 1);
+            alt += c.charFormat().stringProperty(QTextFormat::ImageAltText);
+        }
+        QTextCursor image(&document);
+        image.setPosition(from + 1);
+        QTextImageFormat whole = image.charFormat().toImageFormat();
+        whole.setProperty(QTextFormat::ImageAltText, alt);
+        image.setPosition(from);
+        image.setPosition(from + 1, QTextCursor::KeepAnchor);
+        image.setCharFormat(whole);
+        QTextCursor rest(&document);
+        rest.setPosition(from + 1);
+        rest.setPosition(to, QTextCursor::KeepAnchor);
+        rest.removeSelectedText();
+        last = std::next(first);
+    }
+}
+
 // Reads `markdown` into `document` as setMarkdown does, inside one edit block: outside one, Qt's reader
 // lays out the whole block again for every piece of text it adds, so that a long line with many escapes
 // or marks takes time growing with its square (seconds for 40 KB).
@@ -297,19 +407,19 @@ inline int misreadShift(QStringView markdown)
 // into the cell before them: a column whose body cells are empty, or a table of a header alone, loses it.
 // The alignment of each table's delimiter row is put on its header cells too, where it shows, and where
 // the writer finds it when no body cell has it. Lists are read whole past a misreading of the parser's
-// (`misreadShift`).
+// (`misreadShift`), and an image whose alt text Qt split is one image again (`joinSplitImages`).
 inline void readMarkdown(QTextDocument &document, const QString &markdown)
 {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    const int shift = misreadShift(markdown);
-    document.setMarkdown(shift > 0 ? QString(shift, u'\n') + markdown : markdown, kMarkdownFeatures);
+    setMarkdownWhole(document, markdown);
     cursor.endEditBlock();
     // Tables show among the document's frames only once the edit block that made them has ended.
     cursor.joinPreviousEditBlock();
     markTables(document, markdown);
     joinCellLines(document);
     alignImageItems(document);
+    joinSplitImages(document, markdown);
     cursor.endEditBlock();
 }
 

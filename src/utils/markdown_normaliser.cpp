@@ -93,11 +93,11 @@ bool isPlainCode(const QTextCharFormat &c)
 QString asWritten(const QTextCharFormat &c, const QString &text)
 {
     if (c.isImageFormat()) {
+        // Each character is one image.
         const QTextImageFormat image = c.toImageFormat();
-        QString alt;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            alt += image.stringProperty(QTextFormat::ImageAltText);
-        return u"!["_s + alt + u"]("_s + image.name() + u')';
+        return QString(u"!["_s + image.stringProperty(QTextFormat::ImageAltText) + u"]("_s + image.name() +
+                       u')')
+            .repeated(text.size());
     }
     if (c.isAnchor() && !c.anchorHref().isEmpty())
         return u'[' + text + u"]("_s + c.anchorHref() + u')';
@@ -146,6 +146,7 @@ private:
     void spacedIndent(const QTextBlock &b);
     void sizesFollowHeading(const QTextBlock &b);
     void noEmphasisInCode(const QTextBlock &b);
+    void headerWeights(const QTextBlock &b);
     void fixLists(QList<QTextList *> &lists, int firstBlock);
     void indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *> &lists);
 
@@ -227,6 +228,77 @@ void Pass::sizesFollowHeading(const QTextBlock &b)
         m_edit.setPosition(at);
         m_edit.setPosition(at + length, QTextCursor::KeepAnchor);
         m_edit.setCharFormat(plain);
+    }
+}
+
+// A header cell is bold as Qt's reader makes it, whatever an edit gave it (Bold over it, text typed or pasted
+// into it): markdown cannot say that a header is not bold, and the reader makes bold only the header's first
+// plain text, up to the first mark. The cell is written and read back as a header alone, and each character
+// takes the weight read.
+void Pass::headerWeights(const QTextBlock &b)
+{
+    if (b.length() <= 1)
+        return;
+    QTextDocument alone;
+    alone.setUndoRedoEnabled(false);
+    QTextCursor cell(&alone);
+    cell.insertTable(1, 1);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.charFormat().isImageFormat()) {
+            for (int k = 0; k < fragment.length(); ++k)
+                cell.insertImage(fragment.charFormat().toImageFormat());
+        } else {
+            cell.insertText(fragment.text(), fragment.charFormat());
+        }
+    }
+    QTextDocument back;
+    back.setUndoRedoEnabled(false);
+    readMarkdown(back, MarkdownWriter::write(alone));
+    QTextTable *table = nullptr;
+    for (auto it = back.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    if (!table)
+        return;
+    // After a quote the reader puts a header's text on the cell's second line: the line that holds text.
+    QTextBlock read;
+    const QTextTableCell header = table->cellAt(0, 0);
+    for (QTextBlock r = back.findBlock(header.firstPosition());
+         r.isValid() && r.position() <= header.lastPosition() && !read.isValid(); r = r.next())
+        if (r.length() > 1)
+            read = r;
+    // Written with its blanks at the ends left out, the text cannot be matched character by character.
+    if (!read.isValid() || read.text() != b.text())
+        return;
+    struct Run {
+        int at, length;
+        bool bold;
+    };
+    QList<Run> changed;
+    for (auto it = read.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const bool bold = isBold(fragment.charFormat());
+        for (int k = 0; k < fragment.length(); ++k) {
+            const int at = b.position() + fragment.position() - read.position() + k;
+            QTextCursor here(&m_doc);
+            here.setPosition(at + 1);
+            const QTextCharFormat shown = here.charFormat();
+            if (shown.isImageFormat() || isBold(shown) == bold)
+                continue;
+            if (!changed.isEmpty() && changed.back().at + changed.back().length == at &&
+                changed.back().bold == bold)
+                ++changed.back().length;
+            else
+                changed.append({at, 1, bold});
+        }
+    }
+    for (const auto &[at, length, bold] : changed) {
+        begin();
+        m_edit.setPosition(at);
+        m_edit.setPosition(at + length, QTextCursor::KeepAnchor);
+        QTextCharFormat weight;
+        weight.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        m_edit.mergeCharFormat(weight);
     }
 }
 
@@ -471,6 +543,8 @@ bool Pass::run(int from, int to)
         } else
             noEmphasisInCode(b);
         sizesFollowHeading(b);
+        if (table && table->cellAt(b.position()).row() == 0)
+            headerWeights(b);
         if (list && (code || rule || table)) {
             // Markdown reads a fence under an item as a block after the list: the code stays code and
             // leaves the list. Nor does a table's cell hold an item.

@@ -43,6 +43,19 @@ QStringView unquoted(QStringView line)
     }
 }
 
+// How many quotes `line` stands in.
+int quotesOf(QStringView line)
+{
+    for (int quotes = 0;; ++quotes) {
+        qsizetype i = 0;
+        while (i < line.size() && i < 3 && line.at(i) == u' ')
+            ++i;
+        if (i >= line.size() || line.at(i) != u'>')
+            return quotes;
+        line = line.mid(i + 1);
+    }
+}
+
 bool blankOrIndented(QStringView line) { return isBlank(line) || line.at(0) == u' ' || line.at(0) == u'\t'; }
 
 // Whether a chunk may begin at `line`, read alone as its first line. A line indented goes on with an item of
@@ -71,6 +84,23 @@ bool unindentedInItem(QStringView line)
     return kind.match(line).hasMatch();
 }
 
+// Whether `line`, inside its quotes, is a table's delimiter row ("| --- | :-: |"), which makes a table of the
+// line before it when that holds a "|".
+bool isDelimiterRow(QStringView line)
+{
+    static const QRegularExpression row(
+        uR"(^[ \t]*\|?[ \t]*:?-+:?[ \t]*(\|[ \t]*:?-+:?[ \t]*)*\|?[ \t]*$)"_s);
+    line = unquoted(line);
+    return line.contains(u'|') && row.match(line).hasMatch();
+}
+
+// Whether `line` underlines the paragraph line before it into a heading ("===" or "---").
+bool isUnderline(QStringView line)
+{
+    static const QRegularExpression underline(uR"(^ {0,3}(=+|-+)[ \t]*$)"_s);
+    return underline.match(unquoted(line)).hasMatch();
+}
+
 } // namespace
 
 QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizetype limit, QStringList *joins)
@@ -89,7 +119,11 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     QChar fence;
     qsizetype fenceLength = 0;
     bool afterUnindented = false; // an `unindentedInItem` line since the last line with text at the margin
-    qsizetype closed = 0;         // chunks closed so far
+    // In a table: from its delimiter row to the next blank line. Qt's reader goes on with a table past
+    // headings, fences and indented lines (they are its rows): only a blank line surely ends it.
+    bool inTable = false;
+    int fenceQuotes = 0;  // the quotes the open fence stands in: it ends with them
+    qsizetype closed = 0; // chunks closed so far
     auto close = [&](qsizetype end, qsizetype next, const QString &join) {
         chunks << lines.mid(start, end - start).join(u'\n');
         if (joins)
@@ -98,7 +132,18 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        const bool canBegin = canBeginChunk(line, afterUnindented);
+        const QStringView inQuotes = unquoted(line);
+        const bool blank = isBlank(line) || isBlank(inQuotes);
+        if (blank)
+            inTable = false;
+        else if (fence.isNull() && i > 0 && isDelimiterRow(line) && unquoted(lines.at(i - 1)).contains(u'|'))
+            inTable = true;
+        if (!fence.isNull() && quotesOf(line) < fenceQuotes)
+            fence = QChar();
+        // A part is read alone: it never begins inside a table (its rows would read as a paragraph), inside
+        // code, or at the line that makes a heading of the one before it.
+        const bool canBegin = !inTable && canBeginChunk(line, afterUnindented) &&
+                              !(i > start && !isBlank(lines.at(i - 1)) && isUnderline(line));
         // The line that goes past the limit may begin the next chunk itself: the text before it stays in
         // this one, as it would in the chunk of a text saved with more before it.
         if (fence.isNull() && canBegin && i - 1 > start && isBlank(lines.at(i - 1)))
@@ -107,10 +152,12 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
             if (lastBlank > start) {
                 // The blank line goes into the join, so that the two chunks meet as they stood.
                 close(lastBlank, lastBlank + 1, u"\n\n"_s);
-            } else if ((fence.isNull() && canBegin) ||
-                       size + line.size() - std::max(longest, line.size()) > limit) {
+            } else if (fence.isNull() &&
+                       (canBegin ||
+                        (!inTable && size + line.size() - std::max(longest, line.size()) > limit))) {
                 // Where no chunk can begin, the chunk grows, but by no more than the limit beside its longest
-                // line: a text made of nothing but a list's inner lines still loads in parts.
+                // line: a text made of nothing but a list's inner lines still loads in parts. A table and
+                // code are one part, however long.
                 close(i, i, u"\n"_s);
             }
             if (chunks.size() != closed) {
@@ -131,11 +178,13 @@ QStringList MarkdownSectionText::splitIntoChunks(const QString &markdown, qsizet
         if (const QStringView inQuote = unquoted(line); !isBlank(inQuote))
             afterUnindented = unindentedInItem(line) ||
                               (afterUnindented && (blankOrIndented(line) || blankOrIndented(inQuote)));
-        const auto [c, n] = fenceOf(line);
-        if (fence.isNull() && n > 0) {
+        // A fence's line in a table is one of its rows.
+        const auto [c, n] = fenceOf(inQuotes);
+        if (fence.isNull() && n > 0 && !inTable) {
             fence = c;
             fenceLength = n;
-        } else if (!fence.isNull() && c == fence && n >= fenceLength && line.trimmed().size() == n) {
+            fenceQuotes = quotesOf(line);
+        } else if (!fence.isNull() && c == fence && n >= fenceLength && inQuotes.trimmed().size() == n) {
             fence = QChar();
         }
     }

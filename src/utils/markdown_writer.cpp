@@ -314,11 +314,10 @@ private:
         });
     }
 
-    // Images are never loaded, but their markdown must come back. Qt reads an image whose alt text has
-    // formatting or escapes ("![MRI *axial* \~ view](x.png)") as one image per run of the alt text: runs
-    // of one address and title side by side are written back as the one image they came from (so the same
-    // picture twice in a row, with nothing between, becomes one). An image without alt text would read as
-    // nothing at all, so it keeps its address as its text.
+    // Images are never loaded, but their markdown must come back. Each is one character of the document,
+    // written as one image: images side by side stay as many (reading joins the runs Qt splits an image's
+    // alt text into, `joinSplitImages`). An image without alt text would read as nothing at all, so it keeps
+    // its address as its text.
     struct PendingImage {
         QString name;
         QString title;
@@ -330,16 +329,12 @@ private:
     {
         const QString name = format.name();
         const QString title = format.stringProperty(QTextFormat::ImageTitle);
-        QString alt;
-        for (qsizetype i = 0; i < count; ++i)
-            alt += format.stringProperty(QTextFormat::ImageAltText);
+        const QString alt = format.stringProperty(QTextFormat::ImageAltText);
         const std::vector<Marker> markers = markersOf(format, m_context);
-        if (m_image && m_image->name == name && m_image->title == title && m_image->markers == markers) {
-            m_image->alt += alt;
-            return;
+        for (qsizetype i = 0; i < count; ++i) {
+            flushImage();
+            m_image = PendingImage{name, title, alt, markers};
         }
-        flushImage();
-        m_image = PendingImage{name, title, alt, markers};
     }
 
     void flushImage()
@@ -965,24 +960,19 @@ QString runsOf(const QTextBlock &block, InlineWriter::Context context, bool line
 {
     QStringList runs;
     QString last;
-    QString lastImage; // the address and title of the run just added, if an image
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         if (format.isImageFormat()) {
-            // Qt splits an image whose alt text holds an escape into one image per run of the alt text: side
-            // by side, those are the one image written.
+            // Each image is one character, side by side too.
             const QTextImageFormat image = format.toImageFormat();
-            const QString key =
-                u"img "_s + image.name() + u' ' + image.stringProperty(QTextFormat::ImageTitle) + u' ';
-            if (key != lastImage)
-                runs << key;
+            const QString key = u"img "_s + image.name() + u' ' +
+                                image.stringProperty(QTextFormat::ImageTitle) + u' ' +
+                                image.stringProperty(QTextFormat::ImageAltText);
             for (int i = 0; i < it.fragment().length(); ++i)
-                runs.back() += image.stringProperty(QTextFormat::ImageAltText);
-            lastImage = key;
+                runs << key;
             last.clear();
             continue;
         }
-        lastImage.clear();
         QString key;
         const bool code = MarkdownWriter::isCodeFormat(format);
         for (const Marker &m : markersOf(format, context))

@@ -83,6 +83,51 @@ TEST(SectionChunks, CutsOnlyPastTheLimitAndNeverInsideAFenceOrATable)
     }
 }
 
+// A part is read alone: a table (a row longer than a part too), code or a heading's underline is never cut
+// from the lines it belongs with, however long it is; the text around it still loads in parts.
+TEST(SectionChunks, ATableOrCodeLongerThanAPartIsOnePart)
+{
+    QString rows;
+    for (int i = 0; i < 1200; ++i)
+        rows += u"| 2024-%1 | Visit %1 | Follow-up, plan unchanged |\n"_s.arg(i);
+    const QString table = u"| Date | Event | Notes |\n| --- | :-: | --: |\n"_s + rows.chopped(1);
+    const QString longRowTable = u"| a | b |\n|---|---|\n| s | 1 |\n| "_s + QString(41000, u'x') +
+                                 u" | 2 |\n| t | 3 |\n# not a heading | 4 |\n```\n| u | 5 |"_s;
+    QString code = u"```\n"_s;
+    for (int i = 0; code.size() < 90000; ++i)
+        code += u"line %1 of the code\n"_s.arg(i);
+    code += u"```"_s;
+    QString quotedCode = u"> ~~~\n"_s;
+    for (int i = 0; quotedCode.size() < 50000; ++i)
+        quotedCode += u"> quoted line %1\n"_s.arg(i);
+    quotedCode += u"> ~~~"_s;
+    const QString underlined = QString(39998, u'h') + u"\n==="_s;
+    struct Case {
+        const char *name;
+        QString text;
+        QString whole; // what one chunk holds whole
+        qsizetype chunks;
+    };
+    const QList<Case> cases = {
+        {"a long table", paragraphs(30, 1000) + u"\n\n"_s + table + u"\n\n"_s + paragraphs(30, 1000), table,
+         3},
+        {"a row longer than a part", u"intro\n\n"_s + longRowTable + u"\n\nafter"_s, longRowTable, 3},
+        {"long code", u"intro\n\n"_s + code + u"\n\nafter"_s, code, 3},
+        {"long quoted code", u"intro\n\n"_s + quotedCode + u"\n\nafter"_s, quotedCode, 3},
+        {"a heading's underline", underlined + u"\n\nafter"_s, underlined, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList joins;
+        const QStringList chunks = MarkdownSectionText::splitIntoChunks(c.text, 40000, &joins);
+        EXPECT_EQ(chunks.size(), c.chunks);
+        EXPECT_EQ(joinedBack(chunks, joins), c.text);
+        EXPECT_EQ(std::count_if(chunks.begin(), chunks.end(),
+                                [&](const QString &k) { return k.contains(c.whole); }),
+                  1);
+    }
+}
+
 TEST(SectionChunks, CleaningKeepsTheEscapesThatMatter)
 {
     const QList<std::pair<QString, QString>> cases = {
@@ -154,6 +199,27 @@ TEST(ReportSectionEditing, ImagesComeBackUnchangedSaveAfterSave)
         ASSERT_EQ(finished.size(), 1);
         markdown = finished.at(0).at(1).toString();
         EXPECT_EQ(markdown, saved);
+    }
+}
+
+// Each image is one character of the editor's text: the same image twice side by side stays two, saved
+// and opened again, and an image whose alt text Qt reads in runs stays one.
+TEST(ReportSectionEditing, ImagesSideBySideStayAsManySaveAfterSave)
+{
+    const QString body =
+        u"# Scans\n\nScans ![scan](s.png)![scan](s.png) end, ![MRI *axial* view](m.png) here."_s;
+    const QString saved =
+        u"# Scans\n\nScans ![scan](s.png)![scan](s.png) end, ![MRI axial view](m.png) here."_s;
+    QString markdown = body;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EditorFixture f(markdown);
+        EXPECT_EQ(f.editing->editor()->toPlainText().count(QChar::ObjectReplacementCharacter), 3);
+        QSignalSpy finished(f.editing, &ReportSectionEditing::finishEditing);
+        f.editing->save();
+        ASSERT_EQ(finished.size(), 1);
+        markdown = finished.at(0).at(1).toString();
+        EXPECT_EQ(markdown.toStdString(), saved.toStdString());
     }
 }
 

@@ -1052,5 +1052,63 @@ TEST(SectionEditorTyping, SelectAllThenBackspaceOrDeleteTakesEverything)
     }
 }
 
+// Markdown cannot say that a header is not bold, and Qt's reader makes bold only a header's first plain text:
+// Bold over a header cell, or text typed into it, shows the weight the saved section opens with.
+TEST(SectionEditorTyping, AHeaderCellShowsTheWeightItOpensWithOnceSaved)
+{
+    // Each header cell's text, each character followed by "*" where it shows bold.
+    const auto headers = [](const QTextDocument &doc) {
+        std::string out;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            const auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+            for (int c = 0; table && c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(0, c);
+                for (int p = cell.firstPosition(); p < cell.lastPosition(); ++p) {
+                    QTextCursor at(const_cast<QTextDocument *>(&doc));
+                    at.setPosition(p + 1);
+                    out += QString(doc.characterAt(p)).toStdString();
+                    if (at.charFormat().fontWeight() >= QFont::DemiBold)
+                        out += '*';
+                }
+                out += " | ";
+            }
+        }
+        return out;
+    };
+    const auto headerCell = [](Editor &e, int column) {
+        QTextTable *table = nullptr;
+        const QTextDocument &doc = *e.text()->document();
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+            table = qobject_cast<QTextTable *>(it.currentFrame());
+        return table ? table->cellAt(0, column) : QTextTableCell();
+    };
+    const struct {
+        const char *name;
+        std::function<void(Editor &)> edit;
+    } edits[] = {
+        {"bold over a header cell",
+         [&](Editor &e) {
+             const QTextTableCell cell = headerCell(e, 0);
+             QTextCursor c = cell.firstCursorPosition();
+             c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+             e.text()->setTextCursor(c);
+             e.click(u"Bold"_s);
+         }},
+        {"italic typed at a header's end",
+         [&](Editor &e) {
+             e.text()->setTextCursor(headerCell(e, 1).lastCursorPosition());
+             e.click(u"Italic"_s);
+             e.type(u"x y"_s);
+         }},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        Editor e(u"# Findings\n\n| Drug | Dose |\n|---|---|\n| aspirin | 81 |"_s);
+        edit.edit(e);
+        Editor reopened(QString::fromStdString(e.saved()));
+        EXPECT_EQ(headers(*e.text()->document()), headers(*reopened.text()->document())) << e.saved();
+    }
+}
+
 } // namespace
 } // namespace vesparo

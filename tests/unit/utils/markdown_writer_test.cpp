@@ -165,7 +165,7 @@ TEST_P(MarkdownRoundTrip, ReadsBackIntoTheSameDocument)
     roundTrip(QString::fromUtf8(GetParam().markdown), &written);
     // Written once more, the text is stable.
     QTextDocument again;
-    again.setMarkdown(written, kMarkdownFeatures);
+    vesparo::readMarkdown(again, written);
     EXPECT_EQ(MarkdownWriter::write(again).toStdString(), written.toStdString());
 }
 
@@ -727,28 +727,44 @@ TEST(MarkdownWriter, LeadingBlanksNeverMakeCode)
     }
 }
 
-// Images are never loaded, but their markdown comes back: text, address and title. An alt text that had
-// formatting or escapes reads as one image per run and is written back as the one image it was.
+// Images are never loaded, but their markdown comes back: text, address and title. Each image is one
+// character: an alt text that had formatting or escapes, which Qt reads as one image per run, reads as the
+// one image it was, and the same image twice side by side stays two.
 TEST(MarkdownWriter, ImagesKeepTheirTextAddressAndTitle)
 {
-    const std::vector<std::pair<QString, QString>> cases{
-        {u"![MRI axial view](mri.png)"_s, u"![MRI axial view](mri.png)"_s},
-        {u"a ![MRI *axial* view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s,
-         u"a ![MRI axial view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s},
-        {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s,
-         u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s},
-        {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s},
-        {u"- ![a](x.png \"two\n  lines\")"_s, u"- ![a](x.png \"two\n  lines\")"_s},
-        // A "`" in the title, and one in the text after it that would close the code it opened.
-        {u"![a](x.png \"t`e\") and ``b"_s, u"![a](x.png \"t\\`e\") and \\`\\`b"_s},
+    struct Case {
+        QString markdown;
+        QString written;
+        int images;
     };
-    for (const auto &[markdown, expected] : cases) {
+    const Case cases[] = {
+        {u"![MRI axial view](mri.png)"_s, u"![MRI axial view](mri.png)"_s, 1},
+        {u"a ![MRI *axial* view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s,
+         u"a ![MRI axial view](scans/mri%201.png \"Axial \\\"T2\\\"\") b"_s, 1},
+        {u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s,
+         u"![x\\_1 \\[b\\]](<a b.png>) and ![y](y.png) ![y](y.png) ![MRI \\~\\~ x](m.png)"_s, 4},
+        {u"| A |\n|---|\n| ![c\\|d](c.png) |"_s, u"| A |\n| --- |\n| ![c\\|d](c.png) |"_s, 1},
+        {u"- ![a](x.png \"two\n  lines\")"_s, u"- ![a](x.png \"two\n  lines\")"_s, 1},
+        // A "`" in the title, and one in the text after it that would close the code it opened.
+        {u"![a](x.png \"t`e\") and ``b"_s, u"![a](x.png \"t\\`e\") and \\`\\`b"_s, 1},
+        // Side by side, whether alike or not, split or not.
+        {u"Scans ![scan](s.png)![scan](s.png) end"_s, u"Scans ![scan](s.png)![scan](s.png) end"_s, 2},
+        {u"![a *b*](s.png)![a *b*](s.png)![a](s.png)"_s, u"![a b](s.png)![a b](s.png)![a](s.png)"_s, 3},
+        {u"`![a](s.png)` \\![a](s.png)![a \\~](s.png)"_s, u"`![a](s.png)` \\![a](s.png)![a \\~](s.png)"_s, 1},
+    };
+    const auto images = [](const QTextDocument &doc) {
+        return int(doc.toRawText().count(QChar::ObjectReplacementCharacter));
+    };
+    for (const auto &[markdown, expected, count] : cases) {
+        SCOPED_TRACE(markdown.toStdString());
         QTextDocument doc;
-        doc.setMarkdown(markdown, kMarkdownFeatures);
+        vesparo::readMarkdown(doc, markdown);
+        EXPECT_EQ(images(doc), count);
         const QString written = MarkdownWriter::write(doc);
         EXPECT_EQ(written.toStdString(), expected.toStdString());
         QTextDocument again;
-        again.setMarkdown(written, kMarkdownFeatures);
+        vesparo::readMarkdown(again, written);
+        EXPECT_EQ(images(again), count);
         EXPECT_EQ(MarkdownWriter::write(again).toStdString(), expected.toStdString());
     }
 }

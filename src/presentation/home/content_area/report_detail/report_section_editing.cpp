@@ -174,7 +174,11 @@ QWidget *ReportSectionEditing::buildToolbar()
                                          .pointingHand = false,
                                          .takesFocus = false},
                                         toolbar);
-        connect(b, &QToolButton::clicked, this, slot);
+        // A read-only text (while a save is out) takes no button.
+        connect(b, &QToolButton::clicked, this, [this, slot] {
+            if (!m_editor->isReadOnly())
+                slot();
+        });
         row->addWidget(b);
         return b;
     };
@@ -210,6 +214,8 @@ QWidget *ReportSectionEditing::buildToolbar()
     m_headingPicker->view()->setMinimumWidth(m_headingPicker->view()->sizeHintForColumn(0) +
                                              2 * m_headingPicker->view()->frameWidth());
     connect(m_headingPicker, &QComboBox::activated, this, [this](int index) {
+        if (m_editor->isReadOnly())
+            return showFormatAt(m_editor->currentCharFormat());
         setHeadingLevel(index == 0 ? 2 : index == 1 ? 3 : 0);
     });
     row->addWidget(m_headingPicker);
@@ -281,7 +287,8 @@ void ReportSectionEditing::setEditorContent()
 
 void ReportSectionEditing::maybeLoadMore()
 {
-    if (m_closed || !m_hasMore || m_loading)
+    // Read-only, the text stays as it is; the editor loads what was asked for once it is editable again.
+    if (m_closed || !m_hasMore || m_loading || m_editor->isReadOnly())
         return;
     const QScrollBar *bar = m_editor->verticalScrollBar();
     if (bar->maximum() - bar->value() > kLoadMoreDistance)
@@ -294,7 +301,7 @@ void ReportSectionEditing::maybeLoadMore()
 void ReportSectionEditing::appendNextChunk()
 {
     m_loadingRow->hide();
-    if (m_closed || !m_hasMore) {
+    if (m_closed || !m_hasMore || m_editor->isReadOnly()) {
         m_loading = false;
         return;
     }
@@ -403,7 +410,7 @@ void ReportSectionEditing::appendChunks(int count)
 
 void ReportSectionEditing::selectWholeSection()
 {
-    if (m_closed || !m_hasMore)
+    if (m_closed || !m_hasMore || m_editor->isReadOnly())
         return;
     m_loadTimer->stop();
     m_loading = false;
@@ -486,7 +493,7 @@ void ReportSectionEditing::setUpdatingHeader(const QString &header)
 
 void ReportSectionEditing::pasteMarkdown(const QString &markdown)
 {
-    if (markdown.isEmpty())
+    if (markdown.isEmpty() || m_editor->isReadOnly())
         return;
     QTextCursor cursor = m_editor->textCursor();
     Commands::pasteMarkdown(cursor, StringFunctions::expandShorthandSourceLinks(markdown));
@@ -555,6 +562,8 @@ void ReportSectionEditing::normaliseEdit()
 
 void ReportSectionEditing::undoOrRedo(bool undo)
 {
+    if (m_editor->isReadOnly())
+        return;
     const QScopedValueRollback guard(m_undoing, true);
     const QTextDocument *doc = m_editor->document();
     // A loaded part's step does nothing: the user's step is the one before it.

@@ -32,16 +32,25 @@ SectionTextEdit::SectionTextEdit(ReportSectionEditing *owner)
     setViewportMargins(0, 0, 0, 20);
 }
 
-bool SectionTextEdit::canInsertFromMimeData(const QMimeData *source) const { return source->hasText(); }
+bool SectionTextEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !isReadOnly() && source->hasText();
+}
 
 void SectionTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (source->hasText())
+    if (!isReadOnly() && source->hasText())
         m_owner->pasteMarkdown(source->text());
 }
 
 void SectionTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Read-only while a save is out: Qt's own handling moves, selects and copies, and edits nothing. Every
+    // key of ours below edits, and would act before Qt's check.
+    if (isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         m_owner->undoOrRedo(event->matches(QKeySequence::Undo));
         return;
@@ -74,8 +83,26 @@ void SectionTextEdit::keyPressEvent(QKeyEvent *event)
 
 void SectionTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    // Qt's own handling takes a commit into a read-only text that can be selected with the mouse.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
     typeAsText(event->commitString());
     QTextEdit::inputMethodEvent(event);
+}
+
+void SectionTextEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() != QEvent::ReadOnlyChange || isReadOnly())
+        return;
+    // Nothing loaded while it was read-only: what a scroll or Select All asked for then loads now.
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() && cursor.selectionStart() == 0 &&
+        cursor.selectionEnd() == document()->characterCount() - 1)
+        m_owner->selectWholeSection();
+    m_owner->maybeLoadMore();
 }
 
 void SectionTextEdit::contextMenuEvent(QContextMenuEvent *event)

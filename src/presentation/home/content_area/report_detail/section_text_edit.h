@@ -8,7 +8,7 @@ class ReportSectionEditing;
 
 // The section editor's text: its own paste and drops take only the text, read as markdown; links do nothing
 // on a click; the keys around selections, rules and line joins do what markdown can keep, each one undo
-// step.
+// step. Read-only (while a save is out), nothing of it edits: no key, paste, drop or input method.
 class SectionTextEdit final : public QTextEdit {
 public:
     explicit SectionTextEdit(ReportSectionEditing *owner);
@@ -18,6 +18,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
