@@ -75,10 +75,12 @@ std::optional<PracticeType> practiceAfter(const QString &questionId, const QStri
 
 } // namespace
 
-SignupBloc::SignupBloc(std::shared_ptr<SignupRepository> repository, std::shared_ptr<Clock> clock)
+SignupBloc::SignupBloc(std::shared_ptr<SignupRepository> repository, std::shared_ptr<Clock> clock,
+                       SignedInUser signedInUser)
     : Bloc(u"SignupBloc"_s, SignupInitialState{}, EventOrder::Concurrent)
     , m_repository(std::move(repository))
     , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_signedInUser(std::move(signedInUser))
 {}
 
 SignupBloc::~SignupBloc() = default;
@@ -117,6 +119,10 @@ QCoro::Task<> SignupBloc::onEvent(SignupEvent event)
             return handled();
         },
         [this](UpdateMobileNumberInProfileEvent e) { return updateMobileNumber(std::move(e)); },
+        [this](const KeepUnsentAnswerEvent &e) {
+            keepUnsentAnswer(e);
+            return handled();
+        },
     };
     QCoro::Task<> handling = std::visit(handlers, std::move(event));
     co_await std::move(handling);
@@ -192,8 +198,22 @@ QCoro::Task<> SignupBloc::startSignupFlow()
     try {
         const auto profile = co_await m_repository->getSignupProfile(*localId);
         if (profile && profile->userId && !profile->userId->isEmpty()) {
-            // That profile already became somebody's account: the person here starts afresh.
-            co_await m_repository->removeLocalProfileId();
+            const std::optional<QString> signedIn = m_signedInUser ? m_signedInUser() : std::nullopt;
+            if (signedIn && *signedIn == *profile->userId) {
+                // The sign-up of the user signed in now was cut off between its phone sign-in and the
+                // import: the answers are on the service, and the import finishes it.
+                SignupProfilePayload stored = *profile;
+                if (!stored.id)
+                    stored.id = *localId;
+                const QString userId = *signedIn;
+                co_await finishImport(std::move(stored), userId);
+                co_return;
+            }
+            if (!signedIn) {
+                // That profile already became somebody's account: the person here starts afresh.
+                co_await m_repository->removeLocalProfileId();
+            }
+            // Another user's: left for that user's next sign-in, and shown to nobody else.
             update([](SignupPageState &s) { s.isLoadingProfile = false; });
             co_return;
         }
@@ -397,6 +417,40 @@ QCoro::Task<> SignupBloc::verifyEmail(VerifySignupEmailEvent event)
             s.emailVerificationCodeSent = false;
         });
     }
+}
+
+QCoro::Task<> SignupBloc::finishImport(SignupProfilePayload profile, QString userId)
+{
+    // Called with the profile turn held and `isLoadingProfile` set.
+    ++m_pendingSaves;
+    update([&](SignupPageState &s) {
+        s.currentPage = SignupPage::mobileVerification;
+        s.profilePayload = profile;
+        s.isLoadingProfile = false;
+    });
+    try {
+        const ImportUserProfileResponse imported =
+            co_await m_repository->importUserProfile(*profile.id, userId);
+        co_await m_repository->removeLocalProfileId();
+        --m_pendingSaves;
+        update([&](SignupPageState &s) {
+            s.profilePayload = profile.copyWith({.userId = imported.userId.value_or(userId)});
+            s.importUserProfileResponse = imported;
+        });
+    } catch (...) {
+        --m_pendingSaves;
+        // The id stays: the next start tries again.
+        fail(std::current_exception(), profile, m_page->practiceType, [](SignupPageState &) {});
+    }
+}
+
+void SignupBloc::keepUnsentAnswer(const KeepUnsentAnswerEvent &event)
+{
+    update([&](SignupPageState &s) {
+        s.customValues.insert(event.questionId, event.customValue);
+        if (event.optionId)
+            s.selectedOptionIds.insert(event.questionId, *event.optionId);
+    });
 }
 
 void SignupBloc::updateCountdown(int secondsLeft)

@@ -22,7 +22,13 @@ class SignupRepository;
 // Each emission is applied to the latest page state and changes only the fields its handler owns.
 class SignupBloc final : public Bloc<signup::SignupEvent, signup::SignupState> {
 public:
-    explicit SignupBloc(std::shared_ptr<SignupRepository> repository, std::shared_ptr<Clock> clock = {});
+    // Who is signed in now; nothing for nobody.
+    using SignedInUser = std::function<std::optional<QString>()>;
+
+    // `signedInUser` lets the start finish a sign-up of the signed-in user that was cut off before its
+    // profile was imported; without it nobody counts as signed in.
+    explicit SignupBloc(std::shared_ptr<SignupRepository> repository, std::shared_ptr<Clock> clock = {},
+                        SignedInUser signedInUser = {});
     ~SignupBloc() override;
 
     // The page state as it is now, also while an error state is the current one.
@@ -46,6 +52,8 @@ private:
     QCoro::Task<> verifyEmail(signup::VerifySignupEmailEvent event);
     void updateCountdown(int secondsLeft);
     QCoro::Task<> updateMobileNumber(signup::UpdateMobileNumberInProfileEvent event);
+    void keepUnsentAnswer(const signup::KeepUnsentAnswerEvent &event);
+    QCoro::Task<> finishImport(SignupProfilePayload profile, QString userId);
 
     // Saves `payload` (creating the profile when it has no id, and keeping the new id on this machine);
     // the saved profile is the answer's, or the payload itself when the answer holds none.
@@ -61,6 +69,7 @@ private:
 
     std::shared_ptr<SignupRepository> m_repository;
     std::shared_ptr<Clock> m_clock;
+    SignedInUser m_signedInUser;
     AsyncMutex m_profileTurn;
     int m_pendingSaves = 0;
     std::optional<signup::SignupPageState> m_page;

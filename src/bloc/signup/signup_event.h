@@ -10,7 +10,9 @@
 
 namespace vesparo::signup {
 
-// The wizard opened: resume the profile this machine was filling in, or start fresh.
+// The wizard opened: resume the profile this machine was filling in, or start fresh. A profile that was
+// tied to the user signed in now, and never imported (the sign-up was cut off after its phone sign-in),
+// is imported instead.
 struct StartSignupFlowEvent {
     bool operator==(const StartSignupFlowEvent &) const = default;
 };
@@ -76,10 +78,20 @@ struct UpdateMobileNumberInProfileEvent {
     bool operator==(const UpdateMobileNumberInProfileEvent &) const = default;
 };
 
+// What a page holds typed and has not sent (it goes with that page's Next), kept in the wizard's state
+// when the page goes, so that the page built again shows it: `customValue` under `questionId` in
+// `customValues`, and `optionId`, when given, as that question's choice. Nothing is saved.
+struct KeepUnsentAnswerEvent {
+    QString questionId{};
+    std::optional<QString> optionId{};
+    QString customValue{};
+    bool operator==(const KeepUnsentAnswerEvent &) const = default;
+};
+
 using SignupEvent = std::variant<
     StartSignupFlowEvent, AnswerQuestionEvent, AnswerQuestionAndNavigateEvent, NavigateToPreviousPageEvent,
     NavigateToFirmNamePageEvent, NavigateToEmailVerificationPageEvent, NavigateToMobileVerificationPageEvent,
     NavigateToCongratulationsPageEvent, SendSignupEmailVerificationCodeEvent, VerifySignupEmailEvent,
-    UpdateEmailVerificationCountdownEvent, UpdateMobileNumberInProfileEvent>;
+    UpdateEmailVerificationCountdownEvent, UpdateMobileNumberInProfileEvent, KeepUnsentAnswerEvent>;
 
 } // namespace vesparo::signup

@@ -75,12 +75,13 @@ UserSettingsUpdatedState UserSettingsBloc::getCurrentUpdatedState(UserSettingsFl
 
 QCoro::Task<> UserSettingsBloc::onEvent(UserSettingsEvent event)
 {
+    const UserSettingsEvent handled = event;
     try {
         // One `on` overload per event: an event without a handler does not compile.
         QCoro::Task<> handling = std::visit([this](auto e) { return on(std::move(e)); }, std::move(event));
         co_await std::move(handling);
     } catch (...) {
-        emit(getCurrentUpdatedState().withError(std::current_exception()));
+        emit(getCurrentUpdatedState().withError(std::current_exception(), handled));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloc/user_settings/user_settings_event.h"
 #include "domain/entities/access/permission_entity.h"
 #include "domain/entities/organization/group.h"
 #include "domain/entities/organization/group_member.h"
@@ -61,9 +62,11 @@ struct UserSettingsFlags {
 };
 
 // The signed-in user's account data as loaded so far; what nothing has loaded yet reads as empty (every
-// module off). `error` is set only in the state that reports a failed step.
+// module off). `error` is set only in the state that reports a failed step, and `failedEvent` names that
+// step, so that the screen that asked for it (and only that one) says so and keeps what was typed.
 struct UserSettingsUpdatedState : UserSettingsFlags {
     std::exception_ptr error;
+    std::optional<UserSettingsEvent> failedEvent{};
     UserSettingsEntity settings;
     ProfileEntity profile;
     QList<Group> groups; // sorted by lower-cased name
@@ -74,10 +77,12 @@ struct UserSettingsUpdatedState : UserSettingsFlags {
     QList<GroupPermissionEntity> allCasesPermissions;
     UserModulesEntity modules;
 
-    UserSettingsUpdatedState withError(std::exception_ptr failure) const
+    UserSettingsUpdatedState withError(std::exception_ptr failure,
+                                       std::optional<UserSettingsEvent> event = std::nullopt) const
     {
         auto copy = *this;
         copy.error = std::move(failure);
+        copy.failedEvent = std::move(event);
         return copy;
     }
     bool operator==(const UserSettingsUpdatedState &) const = default;

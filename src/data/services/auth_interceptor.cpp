@@ -73,6 +73,7 @@ QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
         throw error;
 
     std::exception_ptr failure;
+    bool retried = false;
     std::optional<QString> token;
     try {
         token = co_await accessToken(true);
@@ -88,6 +89,7 @@ QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
         DioRequestOptions retry = error.requestOptions();
         retry.setHeader("Authorization", bearer(*token));
         retry.setHeader("accept", "application/json");
+        retried = true;
         try {
             co_return co_await HttpTransport::send(m_nam, std::move(retry), m_clock);
         } catch (...) {
@@ -102,6 +104,10 @@ QCoro::Task<DioResponse> AuthInterceptor::onError(DioException error)
         if (e.isUnauthorized())
             throw DioException(DioExceptionType::unknown, e.requestOptions(), std::nullopt,
                                LocalError::refreshTokenError);
+        // The retry was answered: that answer (402 for credits, 404 for a record gone) is what the
+        // request met, and the first 401 was only the token's age.
+        if (retried && e.response())
+            throw;
     } catch (const SessionExpiredError &) {
         throw;
     } catch (...) {

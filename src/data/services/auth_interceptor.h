@@ -30,7 +30,8 @@ public:
     QCoro::Task<DioRequestOptions> onRequest(DioRequestOptions options);
 
     // A 401 becomes the retry's reply, or an error carrying `LocalError::refreshTokenError`; any other
-    // error comes back unchanged.
+    // error comes back unchanged. A retry answered with another failure (402, 404, 500) ends with that
+    // answer; a refresh that failed, or a retry that got no answer, ends with the first 401.
     QCoro::Task<DioResponse> onError(DioException error);
 
 private:

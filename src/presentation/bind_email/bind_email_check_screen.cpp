@@ -113,6 +113,13 @@ void BindEmailCheckScreen::onSettingsState()
 
 void BindEmailCheckScreen::fail(const std::exception_ptr &error)
 {
+    if (ErrorHandlingService::isRefusedSession(error)) {
+        // The sign-out that follows says why and leads to the start page, which greets the invited person
+        // again: the invitation is acquired after the next sign-in. Going home would start the home pages,
+        // which forget it.
+        m_left = true;
+        return;
+    }
     m_scope.errorHandlingService()->handleError(error);
     goHome();
 }

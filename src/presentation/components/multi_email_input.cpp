@@ -154,6 +154,16 @@ void MultiEmailInput::clearEmails()
     notifyValidationChanged();
 }
 
+void MultiEmailInput::restore(const QStringList &chips, const QString &typed)
+{
+    for (const QString &email : chips) {
+        if (isEmailValid(email))
+            addEmail(email);
+    }
+    m_field->setText(typed);
+    notifyValidationChanged();
+}
+
 void MultiEmailInput::onTextEdited(const QString &text)
 {
     // One address per change: a paste of several leaves the rest in the field for the next change.

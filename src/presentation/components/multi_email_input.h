@@ -34,6 +34,8 @@ public:
     // The chips in order, then the field's trimmed text when that is a valid new address.
     QStringList getAllValidEmails() const;
     void clearEmails();
+    // Puts back chips and a typed text kept from an earlier input (each chip checked as if typed).
+    void restore(const QStringList &chips, const QString &typed);
 
 Q_SIGNALS:
     void emailsChanged(const QStringList &emails);

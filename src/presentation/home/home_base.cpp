@@ -1,12 +1,15 @@
 #include "presentation/home/home_base.h"
 
+#include "bloc/auth/auth_bloc.h"
 #include "bloc/bind_visitor_info/bind_visitor_info_bloc.h"
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/notification/notification_bloc.h"
+#include "bloc/signup/signup_bloc.h"
 #include "bloc/ui/ui_bloc.h"
 #include "bloc/user_event/user_event_bloc.h"
 #include "bloc/user_event/user_event_names.h"
 #include "bloc/user_settings/user_settings_bloc.h"
+#include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/bind_email/force_email_setup_popup.h"
 #include "presentation/components/window_width_watcher.h"
@@ -123,6 +126,7 @@ HomeBase::HomeBase(AppScope &scope, AppRouter &router, QWidget *parent)
     scope.bindVisitorInfoBloc()->add(ClearVisitorInfoButKeepUtmEvent{});
     // Pending invitations open their window by themselves.
     scope.notificationBloc()->add(LoadInvitationNotificationsEvent{.force = false});
+    finishCutOffSignup();
     updateLayoutMode();
     new WindowWidthWatcher(this, {.ownResize = true}, [this] { updateLayoutMode(); });
 }
@@ -141,6 +145,46 @@ OverlayRoute *HomeBase::invitationWindow() const
 {
     // A window that was just closed is still there until the event loop deletes it.
     return m_invitationWindow && !m_invitationWindow->isFinished() ? m_invitationWindow.data() : nullptr;
+}
+
+void HomeBase::finishCutOffSignup()
+{
+    if (!std::holds_alternative<AuthLoggedInState>(m_scope.authBloc()->state()))
+        return;
+    // The sign-up's own holder reads what this machine kept of it: nothing (the usual case) ends at once;
+    // a profile tied to this user and never imported (the program closed, or the import failed, at the
+    // last step) is imported now, so the account gets the name, e-mail and firm that were answered.
+    m_signup = SignupBloc::create<SignupBloc>(m_scope.makeSignupRepository(), m_scope.clock(),
+                                              [auth = m_scope.authBloc()]() -> std::optional<QString> {
+                                                  const auto *in =
+                                                      std::get_if<AuthLoggedInState>(&auth->state());
+                                                  return in ? std::optional(in->userId) : std::nullopt;
+                                              });
+    connect(m_signup.get(), &BlocBase::stateChanged, this, &HomeBase::onSignupState);
+    m_signup->add(signup::StartSignupFlowEvent{});
+}
+
+void HomeBase::onSignupState()
+{
+    if (!m_signup)
+        return;
+    const auto &state = m_signup->state();
+    if (const auto *failed = std::get_if<signup::SignupErrorState>(&state)) {
+        m_scope.errorHandlingService()->handleError(failed->error);
+    } else {
+        const auto *page = std::get_if<signup::SignupPageState>(&state);
+        if (!page || page->isLoadingProfile || page->savingProfile)
+            return;
+        if (page->importUserProfileResponse) {
+            m_scope.userSettingsBloc()->add(LoadUserSettingsEvent{});
+            m_scope.userEventBloc()->add(TrackGeneralEvent{
+                m_router.hasLocation() ? m_router.current().location.path : QString(),
+                user_event_names::kRegistered.toString(), JsonMap{{u"invited_to"_s, u"none"_s}}});
+        }
+    }
+    // Done, either way: the next start of the home pages looks again.
+    m_signup->close();
+    m_signup.reset();
 }
 
 QVBoxLayout *HomeBase::contentLayout() { return static_cast<QVBoxLayout *>(m_pageArea->layout()); }

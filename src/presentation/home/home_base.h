@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QToolButton;
 
 namespace vesparo {
@@ -13,11 +15,13 @@ class AppRouter;
 class AppScope;
 class NavigationAreaDesktop;
 class NotificationButton;
+class SignupBloc;
 
 // The shell of every page under /home: the app bar in the brand colour, the navigation (a rail on wide
 // windows, a drawer behind the menu button on narrow ones) and the page area. It turns the case list's
 // one-shot results into snack bars, navigation and usage events, and raises the timed referral pop-up
-// and the invitation window.
+// and the invitation window. A sign-up of the signed-in user that was cut off between its phone sign-in
+// and the import of its answers is finished here.
 class HomeBase final : public RouteShell {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomeBase)
@@ -53,6 +57,8 @@ private:
     bool heldByEmailSetup();
     void openWaitingWindows();
     void trackUsage(QStringView eventName);
+    void finishCutOffSignup();
+    void onSignupState();
 
     AppScope &m_scope;
     AppRouter &m_router;
@@ -68,6 +74,8 @@ private:
     bool m_referralPending = true;
     bool m_referralWaiting = false;
     bool m_invitationsWaiting = false;
+    // Finishes the import of a sign-up of this user that was cut off, while it runs.
+    std::shared_ptr<SignupBloc> m_signup;
 };
 
 } // namespace vesparo

@@ -52,8 +52,12 @@ EmailVerificationPage::EmailVerificationPage(SignupContext context, QWidget *par
         this);
     m_frame->contentLayout()->addWidget(m_panel);
 
-    connect(m_frame, &SignupPageFrame::leadingClicked, this,
-            [this] { m_context.bloc->add(NavigateToPreviousPageEvent{}); });
+    connect(m_frame, &SignupPageFrame::leadingClicked, this, [this] {
+        // The address typed and not sent is here again when the user comes back.
+        if (m_email && !m_email->isEmpty())
+            m_context.bloc->add(KeepUnsentAnswerEvent{u"email"_s, std::nullopt, *m_email});
+        m_context.bloc->add(NavigateToPreviousPageEvent{});
+    });
     connect(m_context.bloc.get(), &BlocBase::stateChanged, this, &EmailVerificationPage::onState);
     QTimer::singleShot(0, this, &EmailVerificationPage::advanceAtStart);
 }

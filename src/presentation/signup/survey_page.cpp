@@ -88,7 +88,13 @@ SurveyPage::SurveyPage(SignupContext context, QWidget *parent)
         refresh();
     });
     connect(m_frame, &SignupPageFrame::nextClicked, this, &SurveyPage::next);
-    const auto back = [this] { m_context.bloc->add(NavigateToPreviousPageEvent{}); };
+    const auto back = [this] {
+        // A typed "Others" goes with Next; going back keeps it in the wizard so that it is here again.
+        const QString typed = m_specify->field()->text().trimmed();
+        if (m_referrer == kOthers && m_edited && !typed.isEmpty())
+            m_context.bloc->add(KeepUnsentAnswerEvent{kReferrer, kOthers, typed});
+        m_context.bloc->add(NavigateToPreviousPageEvent{});
+    };
     connect(m_frame, &SignupPageFrame::backClicked, this, back);
     connect(m_frame, &SignupPageFrame::leadingClicked, this, back);
     connect(m_context.bloc.get(), &BlocBase::stateChanged, this, &SurveyPage::onState);

@@ -93,13 +93,17 @@ TEST_F(AuthInterceptorTest, WhatARetryEndsWith)
     service.injectFault({.path = u"users/{id}/probe"_s, .count = 2, .status = 401});
     EXPECT_TRUE(isRefreshTokenError(failure(probe())));
 
-    // Another failure of the retry: the first 401 comes back.
-    service.injectFault({.path = u"users/{id}/probe"_s, .status = 401, .reason = "Token Expired"});
-    service.injectFault({.path = u"users/{id}/probe"_s, .status = 500});
-    auto e = failure(probe());
-    ASSERT_TRUE(e.response());
-    EXPECT_EQ(e.response()->statusCode, 401);
-    EXPECT_EQ(e.response()->statusMessage, u"Token Expired"_s);
+    // Another answer to the retry is what the request met: it comes back, not the first 401.
+    for (const int status : {402, 404, 500}) {
+        service.injectFault({.path = u"users/{id}/probe"_s, .status = 401, .reason = "Token Expired"});
+        service.injectFault({.path = u"users/{id}/probe"_s, .status = status});
+        auto e = failure(probe());
+        ASSERT_TRUE(e.response()) << status;
+        EXPECT_EQ(e.response()->statusCode, status);
+        EXPECT_EQ(ErrorHandlingService().getErrorMsg(std::make_exception_ptr(e)),
+                  QString::number(status) + u' ' +
+                      QString::fromLatin1(local::HttpResponse::standardReason(status)));
+    }
 
     // A refresh that is refused: the first 401 comes back as well.
     service.injectFault({.path = u"users/{id}/probe"_s, .status = 401});
@@ -111,7 +115,7 @@ TEST_F(AuthInterceptorTest, WhatARetryEndsWith)
     const qsizetype refreshes = refreshCalls();
     EXPECT_EQ(failure(probe()).response()->statusCode, 403);
     EXPECT_EQ(refreshCalls(), refreshes);
-    EXPECT_EQ(refreshes, 3);
+    EXPECT_EQ(refreshes, 5);
 }
 
 TEST_F(AuthInterceptorTest, TheRetryKeepsTheClientsTimeOuts)

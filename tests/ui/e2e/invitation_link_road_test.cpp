@@ -13,6 +13,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 
 #include <thread>
@@ -114,6 +115,40 @@ TEST_F(InvitationLinkRoadTest, TheStartLinkOpensTheInvitationAndAfterSignInBinds
     ASSERT_TRUE(test::waitUntil([&] { return acquires() == 1 && location().startsWith(u"/home"_s); }));
     EXPECT_TRUE(locations.contains(u"/bind_email_check"_s)) << locations.join(u", "_s).toStdString();
     EXPECT_EQ(lastAcquiredToken(), token);
+    ASSERT_TRUE(test::waitUntil([&] { return serviceEmail(thirdUser().userId) == kInvited; }));
+}
+
+// An invitation link reaches the signed-in client after the identity service ended its session: the
+// acquire is refused with the session, the user is signed out and told so, and the invitation waits: the
+// start page greets the invited person, and the next sign-in acquires it.
+TEST_F(InvitationLinkRoadTest, AnInvitationMetByARefusedSessionWaitsForTheNextSignIn)
+{
+    startApp();
+    signIn(thirdUser());
+    service.identity().expireAllTokens();
+    service.injectFault(
+        {.path = u"securetoken/v1/token"_s,
+         .count = 100,
+         .status = 400,
+         .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+
+    const QString token = local::demoInvitationTokens().group;
+    window->openLink(webLink(u"token="_s + token));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return notice() != nullptr && notice()->title() == u"Session Expired"_s; }));
+    EXPECT_GE(acquires(), 1) << "the acquire met the refused session";
+    notice()->okButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && page<AuthChoiceScreen>(); }));
+    EXPECT_EQ(page<AuthChoiceScreen>()->title()->text(), u"You are invited!"_s);
+    service.faults().clear();
+
+    recordLocations();
+    const qsizetype refused = acquires();
+    submitSignIn(thirdUser());
+    ASSERT_TRUE(
+        test::waitUntil([&] { return acquires() == refused + 1 && location().startsWith(u"/home"_s); }));
+    EXPECT_EQ(lastAcquiredToken(), token);
+    EXPECT_TRUE(locations.contains(u"/bind_email_check"_s)) << locations.join(u", "_s).toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return serviceEmail(thirdUser().userId) == kInvited; }));
 }
 

@@ -94,6 +94,8 @@ protected:
         return wizard() ? qobject_cast<P *>(wizard()->currentPage()) : nullptr;
     }
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // Builds a report on a case whose organization has no credits left.
+    void buildWithoutCredits(bool tokenExpires);
     void shoot(const QString &name)
     {
         if (test::screenshotDir().isEmpty())
@@ -227,7 +229,19 @@ TEST_F(ReportsRoadTest, BuildsFromAReadOnlyTemplateAndSeesItQueuedThenReady)
     shoot(u"road_reports_tab_ready"_s);
 }
 
-TEST_F(ReportsRoadTest, AUserWithoutCreditsReadsNotEnoughCredits)
+TEST_F(ReportsRoadTest, AUserWithoutCreditsReadsNotEnoughCredits) { buildWithoutCredits(false); }
+
+// The session's token expired meanwhile: the build is refused with a 401, the token is refreshed, and the
+// retry's refusal for credits is what the user reads.
+TEST_F(ReportsRoadTest, AUserWithoutCreditsReadsNotEnoughCreditsAlsoAfterATokenRefresh)
+{
+    buildWithoutCredits(true);
+    const auto builds = service.journal().matching(u"users/{uid}/case/case-kim/report"_s, "POST");
+    ASSERT_EQ(builds.size(), 2) << "refused for the token, then retried";
+    EXPECT_NE(builds[0].header("Authorization"), builds[1].header("Authorization")) << "a fresh token";
+}
+
+void ReportsRoadTest::buildWithoutCredits(bool tokenExpires)
 {
     openReportsTab(u"case-kim"_s, 0);
     shoot(u"road_reports_tab_empty"_s);
@@ -242,6 +256,8 @@ TEST_F(ReportsRoadTest, AUserWithoutCreditsReadsNotEnoughCredits)
     pickFiles(u"My Folder"_s, {u"Intake.pdf"_s});
     click(wizardPage<build_report::SelectFilesPage>()->selectButton());
     ASSERT_TRUE(test::waitUntil([&] { return wizardPage<ReviewPage>() != nullptr; }));
+    if (tokenExpires)
+        service.identity().expireAllTokens();
     click(wizardPage<ReviewPage>()->buildButton());
     ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
     EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Not Enough Credits"_s);

@@ -283,6 +283,116 @@ TEST_F(SignupRoadTest, APractitionerOfOthersSkipsTheFirmAndEndsAtHome)
     EXPECT_EQ(settings->settings.email, email);
 }
 
+// Going back a step and forward again: what was typed on a step and not sent yet is there again.
+TEST_F(SignupRoadTest, TypedTextComesBackAfterBackAndNext)
+{
+    startApp();
+    openSignup();
+    auto *name = waitForStep<UserNamePage>();
+    ASSERT_TRUE(name);
+    QTest::keyClicks(name->nameField()->field(), u"Sky Park"_s);
+    pressNext(name->frame());
+
+    // The survey's "Others", typed: back to step 1 and on again.
+    auto *survey = waitForStep<SurveyPage>();
+    ASSERT_TRUE(survey);
+    click(survey->tile(u"referrer"_s, u"others"_s));
+    QTest::keyClicks(survey->specifyField()->field(), u"A podcast"_s);
+    click(survey->frame()->leadingButton());
+    name = waitForStep<UserNamePage>();
+    ASSERT_TRUE(name);
+    pressNext(name->frame());
+    survey = waitForStep<SurveyPage>();
+    ASSERT_TRUE(survey);
+    EXPECT_TRUE(survey->tile(u"referrer"_s, u"others"_s)->isChecked());
+    EXPECT_EQ(survey->specifyField()->field()->text(), u"A podcast"_s);
+    click(survey->tile(u"practicing"_s, u"others"_s));
+    click(survey->tile(u"volume"_s, u"0_10"_s));
+    pressNext(survey->frame());
+
+    // The e-mail step's address, typed and not sent: back to the survey and on again.
+    auto *mail = waitForStep<EmailVerificationPage>();
+    ASSERT_TRUE(mail);
+    QTest::keyClicks(mail->panel()->emailField(), u"sky@example.test"_s);
+    click(mail->frame()->leadingButton());
+    survey = waitForStep<SurveyPage>();
+    ASSERT_TRUE(survey);
+    EXPECT_EQ(survey->specifyField()->field()->text(), u"A podcast"_s);
+    pressNext(survey->frame());
+    mail = waitForStep<EmailVerificationPage>();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->panel()->emailField()->text(), u"sky@example.test"_s);
+    EXPECT_TRUE(mail->panel()->sendButton()->isEnabled());
+    // The typed referrer went with Next, as the profile shows.
+    ASSERT_TRUE(test::waitUntil([&] { return wizardState() && !wizardState()->savingProfile; }));
+    EXPECT_EQ(service.store().data().signupProfiles.last().fields.value(u"referrer"_s).toString(),
+              u"A podcast"_s);
+}
+
+// The program closed at the last step, after the phone sign-in and before the answers were imported: the
+// next start, signed in as that new account, finishes the import.
+TEST_F(SignupRoadTest, ASignUpCutOffBeforeTheImportIsFinishedAtTheNextStart)
+{
+    const QString digits = u"5550104412"_s;
+    const QString email = u"sky@example.test"_s;
+    startApp();
+    openSignup();
+    auto *name = waitForStep<UserNamePage>();
+    ASSERT_TRUE(name);
+    QTest::keyClicks(name->nameField()->field(), u"Sky Park"_s);
+    pressNext(name->frame());
+    auto *survey = waitForStep<SurveyPage>();
+    ASSERT_TRUE(survey);
+    click(survey->tile(u"referrer"_s, u"linkedin"_s));
+    click(survey->tile(u"practicing"_s, u"others"_s));
+    click(survey->tile(u"volume"_s, u"0_10"_s));
+    pressNext(survey->frame());
+    auto *mail = waitForStep<EmailVerificationPage>();
+    ASSERT_TRUE(mail);
+    QTest::keyClicks(mail->panel()->emailField(), email);
+    click(mail->panel()->sendButton());
+    ASSERT_TRUE(test::waitUntil([&] { return !mail->panel()->codeField()->isReadOnly(); }));
+    QTest::keyClicks(mail->panel()->codeField(), *service.store().emailCode(email));
+    ASSERT_TRUE(test::waitUntil([&] { return mail->panel()->verifyButton()->isEnabled(); }));
+    click(mail->panel()->verifyButton());
+
+    const QString importPath = u"signup/users/{uid}/profile/{id}/import"_s;
+    service.injectFault({.path = importPath, .drop = true, .hold = true});
+    verifyMobile(digits);
+    ASSERT_TRUE(test::waitUntil([&] { return service.journal().matching(importPath).size() == 1; },
+                                std::chrono::seconds(10)));
+    const local::UserRecord *user = nullptr;
+    for (const auto &u : service.store().data().users)
+        if (u.phone == u"+1"_s + digits)
+            user = &u;
+    ASSERT_TRUE(user);
+    const QString userId = user->id;
+    EXPECT_TRUE(service.store().user(userId).email.isEmpty()) << "nothing imported yet";
+
+    // The program goes while the import is out, which never arrives.
+    startApp();
+    service.releaseHeld();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return service.journal().matching(importPath).size() == 2 && location().startsWith(u"/home"_s);
+        },
+        std::chrono::seconds(10)));
+    ASSERT_TRUE(test::waitUntil([&] { return service.store().user(userId).email == email; }));
+    EXPECT_EQ(service.store().user(userId).name, u"Sky Park"_s);
+    // The account's settings are read again: the name and address show, and nothing asks for an e-mail.
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *settings = std::get_if<UserSettingsUpdatedState>(&scope().userSettingsBloc()->state());
+        return settings && settings->settings.email == email && !settings->loading;
+    }));
+    EXPECT_FALSE(QSettings().contains(u"LocalProfileId"_s));
+    EXPECT_TRUE(test::waitUntil([&] {
+        for (const auto &event : service.store().data().usageEvents)
+            if (event.event == u"vs_user__registered" && event.userId == userId)
+                return true;
+        return false;
+    }));
+}
+
 TEST_F(SignupRoadTest, TheDemoUserAnswersInvitationsFromTheBell)
 {
     const auto &demo = local::demoAccount();

@@ -12,12 +12,15 @@
 #include "presentation/components/access_control_item.h"
 #include "presentation/components/access_control_window.h"
 #include "presentation/components/multi_email_input.h"
+#include "presentation/components/notice_dialog.h"
 #include "presentation/components/safe_popup_menu_button.h"
 #include "presentation/home/cases/case_list_model.h"
 #include "presentation/home/cases/case_list_view.h"
 #include "presentation/home/cases/cases_screen.h"
 #include "presentation/home/cases/cases_screen_desktop.h"
 #include "presentation/home/home_base.h"
+#include "presentation/home/home_menu/settings/main_content_area.h"
+#include "presentation/home/home_menu/settings/settings_window.h"
 #include "presentation/home/organizations/empty_teams_view.h"
 #include "presentation/home/organizations/team_actions_bar.h"
 #include "presentation/home/organizations/team_card_delegate.h"
@@ -260,6 +263,79 @@ TEST_F(TeamsRoadTest, AGroupSharesAllCasesWithAnInviteeWhoAcceptsFromTheBell)
 // The first visit of the groups screen after sign-in: the list answers before the grants do, and a group
 // tapped in that moment is built from no grant at all. The answer then brings the group's standing grant,
 // which is no reason to ask for an access level.
+// A refused session takes the group page and the settings window away while addresses and a name are
+// typed: the same user, signed in again, finds them there; another user who signs in after that never does.
+TEST_F(TeamsRoadTest, TextTypedWhenTheSessionIsRefusedComesBackForTheSameUserOnly)
+{
+    startAndSignIn(local::demoAccount());
+    window->router()->go(u"/home/groups"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return teams() && teams()->content() == TeamsLayout::Content::main; }));
+    const auto openLitigation = [&] {
+        auto *list = teams()->cardList();
+        const auto &groups = teams()->cardModel()->teams();
+        const auto row = std::find_if(groups.cbegin(), groups.cend(),
+                                      [](const auto &g) { return g.id == u"group-litigation"_s; }) -
+                         groups.cbegin();
+        ASSERT_LT(row, groups.size());
+        const QRect card = list->visualRect(teams()->cardModel()->index(int(row)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card.center() - QPoint(40, 0));
+        ASSERT_TRUE(test::waitUntil([&] { return teams()->page() && settingsIdle(); }));
+    };
+    openLitigation();
+    auto *input = teams()->page()->emailInput();
+    QTest::keyClicks(input->field(), u"ann@firm.test,bo@fi"_s);
+    auto *settings = showSettingsWindow(scope(), *window->router(), teams());
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(test::waitUntil([&] { return settings->mainContent() && settingsIdle(); }));
+    settings->mainContent()->nameField()->clear();
+    QTest::keyClicks(settings->mainContent()->nameField(), u"Dana Q."_s);
+
+    // The identity service refuses the session for good; the next request signs the user out.
+    service.identity().expireAllTokens();
+    service.injectFault(
+        {.path = u"securetoken/v1/token"_s,
+         .count = 100,
+         .status = 400,
+         .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+    scope().userSettingsBloc()->add(LoadUserGroupsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && dialog<NoticeDialog>(); }));
+    EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Session Expired"_s);
+    QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
+    service.faults().clear();
+
+    signIn(local::demoAccount());
+    window->router()->go(u"/home/groups"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return teams() && teams()->content() == TeamsLayout::Content::main; }));
+    openLitigation();
+    input = teams()->page()->emailInput();
+    EXPECT_EQ(input->emails(), QStringList{u"ann@firm.test"_s});
+    EXPECT_EQ(input->field()->text(), u"bo@fi"_s);
+    settings = showSettingsWindow(scope(), *window->router(), teams());
+    ASSERT_TRUE(test::waitUntil([&] { return settings->mainContent() && settingsIdle(); }));
+    EXPECT_EQ(settings->mainContent()->nameField()->text(), u"Dana Q."_s);
+    EXPECT_TRUE(settings->mainContent()->saveButton()->isEnabled());
+    if (auto *route = OverlayRoute::of(settings))
+        route->pop();
+
+    // Refused again, and another user signs in: nothing of the first user's shows.
+    service.identity().expireAllTokens();
+    service.injectFault(
+        {.path = u"securetoken/v1/token"_s,
+         .count = 100,
+         .status = 400,
+         .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+    scope().userSettingsBloc()->add(LoadUserGroupsEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && dialog<NoticeDialog>(); }));
+    QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
+    service.faults().clear();
+    signIn(local::secondAccount());
+    window->router()->go(u"/home/groups"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return teams() && teams()->content() == TeamsLayout::Content::main; }));
+    openLitigation();
+    EXPECT_TRUE(teams()->page()->emailInput()->emails().isEmpty()) << "never another user's";
+    EXPECT_TRUE(teams()->page()->emailInput()->field()->text().isEmpty());
+}
+
 TEST_F(TeamsRoadTest, AGroupTappedBeforeItsStandingGrantArrivesOpensNoAccessWindow)
 {
     ASSERT_NO_FATAL_FAILURE(tapSharingGroupBeforeItsGrant(false));

@@ -136,7 +136,8 @@ TEST_F(OrganizationsScreenTest, InviteCountsValidAddressesAndRefusesAMembersAddr
     EXPECT_EQ(
         bodyOf(received(u"users/{uid}/organizations/{id}/invite"_s).first()).value(u"emails"_s).toArray(),
         (QJsonArray{u"ann@firm.test"_s, u"bob@firm.test"_s}));
-    EXPECT_TRUE(input->emails().isEmpty());
+    // The addresses go once the service has taken them.
+    ASSERT_TRUE(test::waitUntil([&] { return input->emails().isEmpty(); }));
     EXPECT_EQ(invite->text(), u"Invite"_s);
     EXPECT_FALSE(invite->isEnabled());
     // The invitations show as pending members once the members reload.

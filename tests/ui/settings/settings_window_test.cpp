@@ -216,6 +216,43 @@ TEST_P(SettingsWindowTest, WhileARequestRunsOnlyTheWaysOutWorkAndFailuresAreShow
         [&] { return std::holds_alternative<AuthLoggedOutState>(scope->authBloc()->state()); }));
 }
 
+// What the user typed on one page and did not send is there again after a visit of the other page, and
+// after a save the service refused.
+TEST_P(SettingsWindowTest, TypedTextSurvivesThePageSwitchAndARefusedSave)
+{
+    auto *window = open();
+    auto *main = window->mainContent();
+    ASSERT_TRUE(main);
+    main->nameField()->clear();
+    type(main->nameField(), u"Dana Q. Whitfield"_s);
+    click(main->changeEmailButton());
+    ASSERT_EQ(window->page(), SettingsPage::changeEmail);
+    auto *change = window->changeEmailContent();
+    ASSERT_TRUE(change);
+    type(change->newEmailField(), u"dana.new@demo.vesparo.test"_s);
+    click(window->backButton());
+    main = window->mainContent();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->nameField()->text(), u"Dana Q. Whitfield"_s);
+    EXPECT_TRUE(main->saveButton()->isEnabled());
+    click(main->changeEmailButton());
+    ASSERT_TRUE(window->changeEmailContent());
+    EXPECT_EQ(window->changeEmailContent()->newEmailField()->text(), u"dana.new@demo.vesparo.test"_s);
+    click(window->backButton());
+    main = window->mainContent();
+    ASSERT_TRUE(main);
+
+    // The save refused: said, and the typed name stays to be saved again.
+    service.injectFault({.path = u"users/{uid}/settings"_s, .method = "POST", .status = 500});
+    click(main->saveButton());
+    ASSERT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty() && !settings()->loading; }));
+    EXPECT_EQ(presenter->shown, QStringList{u"500 Internal Server Error"_s});
+    EXPECT_EQ(main->nameField()->text(), u"Dana Q. Whitfield"_s);
+    EXPECT_NE(serviceUser(demo.userId).name, u"Dana Q. Whitfield"_s);
+    click(main->saveButton());
+    ASSERT_TRUE(test::waitUntil([&] { return serviceUser(demo.userId).name == u"Dana Q. Whitfield"_s; }));
+}
+
 TEST_P(SettingsWindowTest, OutcomesAreAnnouncedOnlyWhileTheWindowIsOpen)
 {
     auto *window = open();

@@ -118,7 +118,7 @@ protected:
     void start(std::optional<QString> localId = std::nullopt)
     {
         repository->localId = std::move(localId);
-        bloc = SignupBloc::create<SignupBloc>(repository, clock);
+        bloc = SignupBloc::create<SignupBloc>(repository, clock, [this] { return signedIn; });
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
         bloc->add(StartSignupFlowEvent{});
         ASSERT_TRUE(test::waitUntil([&] { return page() && !page()->isLoadingProfile; }));
@@ -145,6 +145,7 @@ protected:
     std::shared_ptr<FakeSignupRepository> repository = std::make_shared<FakeSignupRepository>(clock);
     std::shared_ptr<SignupBloc> bloc;
     std::vector<SignupState> states;
+    std::optional<QString> signedIn;
 };
 
 TEST_F(SignupBlocTest, TheFirstAnswerCreatesTheProfileAndTheNextOneUpdatesIt)
@@ -236,16 +237,65 @@ TEST_F(SignupBlocTest, ResumesAStoredProfileOnTheFirstPage)
 }
 
 // The profile of somebody who finished signing up here before is not the next person's.
-TEST_F(SignupBlocTest, AProfileThatBecameAnAccountIsNotResumed)
+// A profile tied to an account: the sign-up got as far as its phone sign-in. For the account's own user
+// signed in, the cut-off import finishes; for nobody signed in it is over and the next person starts
+// afresh; another user signed in neither sees it nor takes it from its user.
+TEST_F(SignupBlocTest, AProfileThatBecameAnAccountIsImportedForItsUserAndShownToNobody)
 {
-    repository->profiles.insert(u"p-1"_s, SignupProfilePayload{.id = u"p-1"_s,
-                                                               .userId = u"user-7"_s,
-                                                               .userName = u"Jo Lee"_s,
-                                                               .email = u"jo@bay.test"_s});
+    const SignupProfilePayload stored{
+        .id = u"p-1"_s, .userId = u"user-7"_s, .userName = u"Jo Lee"_s, .email = u"jo@bay.test"_s};
+    struct Case {
+        const char *who;
+        std::optional<QString> signedIn;
+        bool imported;
+        bool idKept;
+    };
+    for (const Case &c :
+         {Case{"its user", u"user-7"_s, true, false}, Case{"nobody", std::nullopt, false, false},
+          Case{"another user", u"user-8"_s, false, true}}) {
+        SCOPED_TRACE(c.who);
+        repository->profiles.insert(u"p-1"_s, stored);
+        repository->imports = 0;
+        signedIn = c.signedIn;
+        start(u"p-1"_s);
+        ASSERT_TRUE(test::waitUntil([&] { return idle(); }));
+        EXPECT_EQ(repository->imports, c.imported ? 1 : 0);
+        EXPECT_EQ(page()->importUserProfileResponse.has_value(), c.imported);
+        EXPECT_EQ(repository->localId.has_value(), c.idKept);
+        if (c.imported) {
+            EXPECT_EQ(page()->importUserProfileResponse->profileId, u"p-1"_s);
+            EXPECT_EQ(page()->importUserProfileResponse->userId, u"user-7"_s);
+        } else {
+            EXPECT_EQ(page()->profilePayload, SignupProfilePayload{}) << "nothing of it shown";
+            EXPECT_FALSE(page()->emailVerified);
+        }
+        bloc->close();
+    }
+}
+
+TEST_F(SignupBlocTest, AnImportThatFailsAgainKeepsTheIdForTheNextStart)
+{
+    repository->profiles.insert(u"p-1"_s, SignupProfilePayload{.id = u"p-1"_s, .userId = u"user-7"_s});
+    repository->failImport = true;
+    signedIn = u"user-7"_s;
     start(u"p-1"_s);
-    EXPECT_EQ(page()->profilePayload, SignupProfilePayload{});
-    EXPECT_FALSE(page()->emailVerified);
-    EXPECT_FALSE(repository->localId);
+    ASSERT_TRUE(test::waitUntil([&] { return errors() == 1 && idle(); }));
+    EXPECT_FALSE(page()->importUserProfileResponse);
+    EXPECT_EQ(repository->localId, u"p-1"_s);
+}
+
+// What a page held typed and unsent comes back when the page is built again, and nothing is saved.
+TEST_F(SignupBlocTest, AnUnsentAnswerIsKeptInTheStateOnly)
+{
+    start();
+    bloc->add(KeepUnsentAnswerEvent{u"referrer"_s, u"others"_s, u"A colleague"_s});
+    ASSERT_TRUE(
+        test::waitUntil([&] { return page()->customValues.value(u"referrer"_s) == u"A colleague"_s; }));
+    EXPECT_EQ(page()->selectedOptionIds.value(u"referrer"_s), u"others"_s);
+    bloc->add(KeepUnsentAnswerEvent{u"email"_s, std::nullopt, u"jo@bay.test"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return page()->customValues.value(u"email"_s) == u"jo@bay.test"_s; }));
+    EXPECT_FALSE(page()->selectedOptionIds.contains(u"email"_s));
+    EXPECT_TRUE(repository->saves.isEmpty());
 }
 
 TEST_F(SignupBlocTest, AProfileThatCannotBeReadStartsFreshSilentlyAndKeepsItsId)

@@ -74,6 +74,7 @@ void UnsavedDrafts::onAuthState()
         if (m_owner != in->userId) {
             m_sections.clear();
             m_contacts.clear();
+            m_texts.clear();
             m_places.clear();
             m_reopen.reset();
             m_returnPending = false;
@@ -96,6 +97,7 @@ void UnsavedDrafts::onAuthState()
     } else {
         m_sections.clear();
         m_contacts.clear();
+        m_texts.clear();
         m_places.clear();
         m_reopen.reset();
         m_owner.reset();
@@ -168,6 +170,24 @@ std::optional<UnsavedDrafts::ContactDraft> UnsavedDrafts::takeContact(const QStr
             forget({caseId, {}, {}});
             return m_contacts.takeAt(i).second;
         }
+    }
+    return std::nullopt;
+}
+
+void UnsavedDrafts::keepText(const QString &key, const QString &text)
+{
+    m_texts.removeIf([&](const auto &entry) { return entry.first == key; });
+    if (m_owner && !text.isEmpty())
+        m_texts.append({key, text});
+}
+
+std::optional<QString> UnsavedDrafts::takeText(const QString &key)
+{
+    if (!ownedBySignedInUser())
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        if (m_texts.at(i).first == key)
+            return m_texts.takeAt(i).second;
     }
     return std::nullopt;
 }

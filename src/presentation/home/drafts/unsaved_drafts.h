@@ -82,6 +82,12 @@ public:
     void dropContact(const QString &caseId);
     bool isEmpty() const { return m_places.isEmpty(); }
 
+    // A field's typed text that has no draft of its own (the settings window's name and new address, a
+    // team's invitation addresses), kept the same way under the field's key: an empty text forgets it. It
+    // is handed back when that field is made again, and is not announced.
+    void keepText(const QString &key, const QString &text);
+    std::optional<QString> takeText(const QString &key);
+
     // An editor on screen whose changes are not saved yet counts as unsaved work too, while `source`
     // lives.
     void watch(QObject *source, std::function<bool()> hasUnsavedChanges);
@@ -123,6 +129,7 @@ private:
     std::optional<QString> m_owner;
     QList<std::pair<SectionKey, SectionDraft>> m_sections;
     QList<std::pair<QString, ContactDraft>> m_contacts;
+    QList<std::pair<QString, QString>> m_texts;
     // Every kept draft's place, the latest last.
     QList<Place> m_places;
     QList<std::pair<QPointer<QObject>, std::function<bool()>>> m_watched;

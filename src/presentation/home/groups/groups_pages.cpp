@@ -18,7 +18,7 @@ void addGroupsPages(PageRegistry &pages)
                   .module = RouteGates::module(&UserModulesEntity::groups)},
         .onEntry = &PageEntries::loggedWithCampaign,
         .build = [](const PageContext &context, const RouteMatch &) -> QWidget * {
-            return new GroupsManagement(makeTeamScreenContext(context.scope));
+            return new GroupsManagement(makeTeamScreenContext(context.scope, &context.router));
         },
     });
 }

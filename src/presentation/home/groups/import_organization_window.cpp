@@ -220,6 +220,13 @@ void ImportOrganizationWindow::onState()
         m_stack->setCurrentWidget(m_loading);
         return;
     }
+    if (m_sent && state->inviteToGroupSuccess) {
+        m_sent.reset();
+        close();
+        return;
+    }
+    if (m_sent && state->error && state->failedEvent == UserSettingsEvent(*m_sent))
+        m_sent.reset();
     m_organizations = teamsOf(*state, TeamKind::organization);
     if (!m_chosen && !m_organizations.isEmpty()) {
         m_chosen = m_organizations.first();
@@ -290,7 +297,7 @@ void ImportOrganizationWindow::refresh()
         m_listStack->setCurrentWidget(m_list);
 
     m_invite->setText(u"Invite ("_s + QString::number(m_selected.size()) + u')');
-    m_invite->setEnabled(!m_selected.isEmpty());
+    m_invite->setEnabled(!m_selected.isEmpty() && !m_sent);
 }
 
 void ImportOrganizationWindow::chooseOrganization(int index)
@@ -331,8 +338,13 @@ void ImportOrganizationWindow::invite()
 {
     if (m_selected.isEmpty())
         return;
-    m_context.userSettings->add(InviteToGroupEvent{m_groupId, m_selected});
-    close();
+    if (m_sent)
+        return;
+    // The window and its ticks stay until the service has taken the invitations: a refused one (the
+    // groups screen says why) can be sent again.
+    m_sent = InviteToGroupEvent{m_groupId, m_selected};
+    m_context.userSettings->add(*m_sent);
+    refresh();
 }
 
 void ImportOrganizationWindow::close()

@@ -23,7 +23,8 @@ class MyCircleLoading;
 // ticks people and sends one invitation for all of them. Offered are the organization's active members
 // with an account, other than the user, whose address is not already a member's of the group (compared
 // exactly, letter case included). Reads the organizations and their members from the user settings and
-// follows every new state.
+// follows every new state. It closes once the service has taken the invitation; a refused one leaves it
+// open with the ticks as they were.
 class ImportOrganizationWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImportOrganizationWindow)
@@ -69,6 +70,8 @@ private:
     std::optional<TeamEntry> m_chosen;
     QStringList m_selected; // in the order they were ticked
     QList<TeamMemberEntry> m_candidates;
+    // The invitation sent and not answered yet.
+    std::optional<InviteToGroupEvent> m_sent;
 
     QStackedWidget *m_stack;
     MyCircleLoading *m_loading;

@@ -113,6 +113,8 @@ QSize TeamNameWindow::sizeHint() const { return {kWidth, QFrame::sizeHint().heig
 
 void TeamNameWindow::submit()
 {
+    if (m_waiting)
+        return;
     const QString name = m_field->text().trimmed();
     if (name.isEmpty()) {
         m_error->setText(m_blank);
@@ -124,11 +126,28 @@ void TeamNameWindow::submit()
             route->relayout();
         return;
     }
-    const auto onName = m_onName;
-    close();
-    if (onName)
-        onName(name);
+    if (!m_error->isHidden()) {
+        m_error->hide();
+        if (auto *route = OverlayRoute::of(this))
+            route->relayout();
+    }
+    setWaiting(true);
+    if (!m_onName || !m_onName(name))
+        close();
 }
+
+void TeamNameWindow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    m_confirm->setEnabled(!waiting);
+    m_field->setReadOnly(waiting);
+    if (m_delete)
+        m_delete->setEnabled(!waiting);
+}
+
+void TeamNameWindow::finish() { close(); }
+
+void TeamNameWindow::refused() { setWaiting(false); }
 
 void TeamNameWindow::close()
 {

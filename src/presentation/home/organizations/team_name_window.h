@@ -14,14 +14,16 @@ namespace vesparo {
 
 // The 340 px window that names a new organization or group, or renames one. The name is checked only
 // when the confirming button is pressed: a blank name shows the kind's message under the field; a
-// valid one is handed over trimmed and the window closes. The group's edit window also deletes the
-// group, at once and without a question.
+// valid one is handed over trimmed, and the window waits, its button off, for whoever sent it to say how
+// it went: `finish` once the service has taken the name, `refused` to let the user try again with the
+// name still typed. The group's edit window also deletes the group, at once and without a question.
 class TeamNameWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TeamNameWindow)
 public:
     static constexpr int kWidth = 340;
-    using OnName = std::function<void(const QString &name)>;
+    // Whether the sender will say how it went; when not, the window closes at once.
+    using OnName = std::function<bool(const QString &name)>;
 
     // "New Organization" with "Cancel" and "Create", or "New Group" with "Create" alone.
     static TeamNameWindow *forCreate(TeamKind kind, OnName onCreate, QWidget *parent = nullptr);
@@ -38,13 +40,22 @@ public:
 
     QSize sizeHint() const override;
 
+    bool isWaiting() const { return m_waiting; }
+    // The name was taken: the window closes.
+    void finish();
+    // The name was refused: the window stays with it, to be sent again or changed.
+    void refused();
+
 private:
     TeamNameWindow(const QString &title, const QString &hint, const QString &blank, const QString &confirm,
                    bool withCancel, bool withDelete, QWidget *parent);
     void submit();
     void close();
 
+    void setWaiting(bool waiting);
+
     QString m_blank;
+    bool m_waiting = false;
     OnName m_onName;
     std::function<void()> m_onDelete;
     QLineEdit *m_field;

@@ -6,6 +6,7 @@
 #include "presentation/components/member_item_delegate.h"
 #include "presentation/components/multi_email_input.h"
 #include "presentation/components/warning_dialog.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/home/groups/import_organization_window.h"
 #include "presentation/home/organizations/member_list_model.h"
 #include "presentation/home/organizations/team_switch.h"
@@ -16,12 +17,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -188,9 +192,33 @@ TeamPage::TeamPage(TeamKind kind, TeamScreenContext context, QString teamId, QWi
     // That was the page's own empty start, not a build of the group: a grant present at the first real
     // build was there all along and asks for nothing.
     m_hadPermission.reset();
+    // Addresses a refused session took away from this team's page come back for the same user.
+    if (m_context.drafts) {
+        if (auto kept = m_context.drafts->takeText(draftKey())) {
+            QStringList lines = kept->split(u'\n');
+            const QString typed = lines.takeLast();
+            m_emails->restore(lines, typed);
+        }
+    }
 }
 
-TeamPage::~TeamPage() = default;
+TeamPage::~TeamPage()
+{
+    // Taken away by a sign-out: a refused session keeps what was typed for the same user (one the user
+    // asked for drops it). Left by the user, the page's input goes as it always did.
+    const bool signedIn = m_context.currentUserId && m_context.currentUserId();
+    if (!m_context.drafts || signedIn)
+        return;
+    QStringList lines = m_emails->emails();
+    lines << m_emails->field()->text();
+    const bool empty = m_emails->emails().isEmpty() && m_emails->field()->text().isEmpty();
+    m_context.drafts->keepText(draftKey(), empty ? QString() : lines.join(u'\n'));
+}
+
+QString TeamPage::draftKey() const
+{
+    return (m_kind == TeamKind::organization ? u"organization/"_s : u"group/"_s) + m_teamId + u"/invite"_s;
+}
 
 void TeamPage::setInputs(Inputs inputs)
 {
@@ -257,7 +285,7 @@ void TeamPage::updateInvite()
 {
     const int n = int(m_validEmails.size());
     m_invite->setText(n >= 2 ? u"Invite ("_s + QString::number(n) + u')' : u"Invite"_s);
-    m_invite->setEnabled(m_hasValidEmails && !m_inputs.loading);
+    m_invite->setEnabled(m_hasValidEmails && !m_inputs.loading && !m_inviting);
 }
 
 void TeamPage::invite()
@@ -265,7 +293,19 @@ void TeamPage::invite()
     if (!m_invite->isEnabled())
         return;
     const QStringList emails = m_validEmails;
+    m_inviting = true;
+    updateInvite();
     m_context.userSettings->add(TeamEvents{m_kind}.invite(m_teamId, emails));
+}
+
+void TeamPage::inviteAnswered(bool accepted)
+{
+    if (!std::exchange(m_inviting, false))
+        return;
+    if (!accepted) {
+        updateInvite();
+        return;
+    }
     m_emails->clearEmails();
     m_validEmails.clear();
     m_hasValidEmails = false;

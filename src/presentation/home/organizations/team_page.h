@@ -59,11 +59,17 @@ public:
 
     void confirmRemove(int row);
     void confirmLeave();
+    // Sends the addresses; they stay in the input until the service has accepted them.
     void invite();
+    // The answer to the invitation this page sent: accepted empties the input, refused keeps it.
+    void inviteAnswered(bool accepted);
+    bool isInviting() const { return m_inviting; }
     void openImport();
     void openAccessControl();
 
 private:
+    // Where the keeper of unsaved drafts holds this page's invitation addresses.
+    QString draftKey() const;
     void setSwitchValue(bool on);
     void onSwitchClicked(bool on);
     void updateInvite();
@@ -73,6 +79,7 @@ private:
     QString m_teamId;
     Inputs m_inputs;
     bool m_hasValidEmails = false;
+    bool m_inviting = false;
     QStringList m_validEmails;
     bool m_switchValue = false;
     std::optional<bool> m_hadPermission;

@@ -63,6 +63,26 @@ template <typename T> TeamMemberEntry memberOf(const T &m)
     return {m.id, m.userId, m.name, m.email, m.status, m.role};
 }
 
+// The changes the screens of `kind` send (the loads aside).
+bool isWriteOf(const UserSettingsEvent &event, TeamKind kind)
+{
+    if (kind == TeamKind::organization)
+        return std::holds_alternative<CreateOrganizationEvent>(event) ||
+               std::holds_alternative<UpdateOrganizationEvent>(event) ||
+               std::holds_alternative<InviteToOrganizationEvent>(event) ||
+               std::holds_alternative<RemoveFromOrganizationEvent>(event) ||
+               std::holds_alternative<LeaveOrganizationEvent>(event);
+    return std::holds_alternative<CreateGroupEvent>(event) ||
+           std::holds_alternative<UpdateGroupEvent>(event) ||
+           std::holds_alternative<DeleteGroupEvent>(event) ||
+           std::holds_alternative<InviteToGroupEvent>(event) ||
+           std::holds_alternative<RemoveFromGroupEvent>(event) ||
+           std::holds_alternative<LeaveGroupEvent>(event) ||
+           std::holds_alternative<ShareAllCasesPermissionToGroupEvent>(event) ||
+           std::holds_alternative<UnshareAllCasesPermissionFromGroupEvent>(event) ||
+           std::holds_alternative<UpdateAllCasesPermissionEvent>(event);
+}
+
 } // namespace
 
 QList<TeamEntry> teamsOf(const UserSettingsUpdatedState &state, TeamKind kind)
@@ -112,6 +132,7 @@ TeamOutcome outcomeOf(const UserSettingsUpdatedState &state, TeamKind kind)
             out.createdTeam = entryOf(*state.createdOrganization);
         out.updated = state.updateOrganizationSuccess;
         out.left = state.leaveOrganizationSuccess;
+        out.invited = state.inviteToOrganizationSuccess;
     } else {
         out.created = state.createGroupSuccess;
         if (state.createdGroup)
@@ -119,7 +140,10 @@ TeamOutcome outcomeOf(const UserSettingsUpdatedState &state, TeamKind kind)
         out.updated = state.updateGroupSuccess;
         out.deleted = state.deleteGroupSuccess;
         out.left = state.leaveGroupSuccess;
+        out.invited = state.inviteToGroupSuccess;
     }
+    if (state.error && state.failedEvent && isWriteOf(*state.failedEvent, kind))
+        out.failedWrite = state.failedEvent;
     return out;
 }
 

@@ -12,6 +12,7 @@
 
 namespace vesparo {
 
+class UnsavedDrafts;
 class UserSettingsBloc;
 
 // The organization screens and the group screens are one set of views over this: which of the two
@@ -68,6 +69,10 @@ struct TeamOutcome {
     bool updated = false;
     bool deleted = false;
     bool left = false;
+    bool invited = false;
+    // The change these screens asked for that the service refused: said to the user, and what was typed
+    // for it stays.
+    std::optional<UserSettingsEvent> failedWrite;
 };
 
 QList<TeamEntry> teamsOf(const UserSettingsUpdatedState &state, TeamKind kind);
@@ -99,6 +104,10 @@ struct TeamScreenContext {
     std::shared_ptr<UserSettingsBloc> userSettings;
     // The signed-in user's id, to find the user's own membership; nothing when nobody is signed in.
     std::function<std::optional<QString>()> currentUserId;
+    // Says a refused change (the "Error" dialog); nothing when not given.
+    std::function<void(const std::exception_ptr &)> handleError;
+    // Keeps the invitation addresses a refused session took away, for the same user; none: not kept.
+    std::shared_ptr<UnsavedDrafts> drafts;
 };
 
 } // namespace vesparo

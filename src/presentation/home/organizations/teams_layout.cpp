@@ -43,6 +43,12 @@ QWidget *centred(QWidget *child, QWidget *parent)
     return box;
 }
 
+bool isCreate(const UserSettingsEvent &event)
+{
+    return std::holds_alternative<CreateOrganizationEvent>(event) ||
+           std::holds_alternative<CreateGroupEvent>(event);
+}
+
 QString memberCount(qsizetype n) { return QString::number(n) + u" member"_s + (n == 1 ? QString() : u"s"_s); }
 
 std::optional<TeamEntry> findTeam(const QList<TeamEntry> &teams, const QString &id)
@@ -142,7 +148,13 @@ void TeamsLayout::checkOpeningSettled()
     rebuild();
 }
 
-TeamsLayout::~TeamsLayout() = default;
+TeamsLayout::~TeamsLayout()
+{
+    // The layout that takes this one's place knows nothing of a name being sent: a waiting window goes
+    // (one not sent yet still sends, and then closes).
+    if (m_nameWindow && m_nameWindow->isWaiting())
+        m_nameWindow->finish();
+}
 
 QWidget *TeamsLayout::buildListPanel()
 {
@@ -311,29 +323,52 @@ void TeamsLayout::clearSelection()
 
 void TeamsLayout::openCreate()
 {
-    auto *overlay = OverlayHost::of(this);
-    if (!overlay)
+    if (!OverlayHost::of(this))
         return;
-    overlay->showDialog(TeamNameWindow::forCreate(
-        m_kind, [bloc = m_context.userSettings, kind = m_kind](const QString &name) {
+    showNameWindow(TeamNameWindow::forCreate(
+        m_kind, [self = QPointer(this), kind = m_kind, bloc = m_context.userSettings](const QString &name) {
+            if (self)
+                return self->sendName(TeamEvents{kind}.create(name));
             bloc->add(TeamEvents{kind}.create(name));
+            return false;
         }));
 }
 
 void TeamsLayout::openEdit(const TeamEntry &team)
 {
-    auto *overlay = OverlayHost::of(this);
-    if (!overlay || !team.isOwner)
+    if (!OverlayHost::of(this) || !team.isOwner)
         return;
     std::function<void()> onDelete;
     if (m_kind == TeamKind::group)
         onDelete = [bloc = m_context.userSettings, id = team.id] { bloc->add(DeleteGroupEvent{id}); };
-    overlay->showDialog(TeamNameWindow::forEdit(
+    showNameWindow(TeamNameWindow::forEdit(
         m_kind, team.name,
-        [bloc = m_context.userSettings, kind = m_kind, id = team.id](const QString &name) {
+        [self = QPointer(this), kind = m_kind, bloc = m_context.userSettings,
+         id = team.id](const QString &name) {
+            if (self)
+                return self->sendName(TeamEvents{kind}.update(id, name));
             bloc->add(TeamEvents{kind}.update(id, name));
+            return false;
         },
         std::move(onDelete)));
+}
+
+TeamNameWindow *TeamsLayout::nameWindow() const { return m_nameWindow.data(); }
+
+bool TeamsLayout::sendName(UserSettingsEvent event)
+{
+    m_nameWrite = event;
+    m_context.userSettings->add(std::move(event));
+    return true;
+}
+
+void TeamsLayout::showNameWindow(TeamNameWindow *window)
+{
+    // The window stays open until the service has taken its name, so that a refused one is still there
+    // to send again; one window at a time.
+    m_nameWrite.reset();
+    m_nameWindow = window;
+    OverlayHost::of(this)->showDialog(window);
 }
 
 void TeamsLayout::onState()
@@ -351,6 +386,30 @@ void TeamsLayout::onState()
 void TeamsLayout::react(const UserSettingsUpdatedState &state)
 {
     const TeamOutcome outcome = outcomeOf(state, m_kind);
+    if (outcome.failedWrite) {
+        // Said once, by the screen whose button sent it; what was typed for it stays where it was.
+        if (m_context.handleError)
+            m_context.handleError(state.error);
+        if (m_nameWindow && m_nameWrite == outcome.failedWrite) {
+            m_nameWrite.reset();
+            m_nameWindow->refused();
+        }
+        if (m_page && std::visit(
+                          [](const auto &e) {
+                              using E = std::decay_t<decltype(e)>;
+                              return std::is_same_v<E, InviteToOrganizationEvent> ||
+                                     std::is_same_v<E, InviteToGroupEvent>;
+                          },
+                          *outcome.failedWrite))
+            m_page->inviteAnswered(false);
+    }
+    if (outcome.invited && m_page)
+        m_page->inviteAnswered(true);
+    if (m_nameWindow && m_nameWrite &&
+        ((outcome.created && isCreate(*m_nameWrite)) || (outcome.updated && !isCreate(*m_nameWrite)))) {
+        m_nameWrite.reset();
+        m_nameWindow->finish();
+    }
     if (outcome.created && outcome.createdTeam) {
         m_selectedId = outcome.createdTeam->id;
         m_selected = outcome.createdTeam;

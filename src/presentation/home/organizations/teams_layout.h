@@ -2,6 +2,7 @@
 
 #include "presentation/home/organizations/team_screen_kind.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -19,6 +20,7 @@ class MyCircleLoading;
 class TeamActionsBar;
 class TeamCardDelegate;
 class TeamCardModel;
+class TeamNameWindow;
 class TeamPage;
 
 // One layout of the organizations (or groups) screen. The desktop one shows the list and the selected
@@ -63,12 +65,17 @@ public:
     QLabel *notFoundLabel() const { return m_notFound; }
     QWidget *noSelectionView() const { return m_noSelection; }
     TeamPage *page() const { return m_page; }
+    // The create or edit window waiting for the service's answer to its name.
+    TeamNameWindow *nameWindow() const;
 
 private:
     void onState();
     void checkOpeningSettled();
     void react(const UserSettingsUpdatedState &state);
     void rebuild();
+    void showNameWindow(TeamNameWindow *window);
+    // Sends the name window's change and waits for its answer.
+    bool sendName(UserSettingsEvent event);
     QWidget *buildListPanel();
     QWidget *buildDetailsPanel();
 
@@ -80,6 +87,9 @@ private:
     // Whether the loads sent when the layout opened have all been answered.
     bool m_openingSettled = false;
     bool m_settleCheckQueued = false;
+    // The name window whose name was sent, and what it sent, until the service answers.
+    QPointer<TeamNameWindow> m_nameWindow;
+    std::optional<UserSettingsEvent> m_nameWrite;
 
     QStackedWidget *m_stack;
     MyCircleLoading *m_spinner;

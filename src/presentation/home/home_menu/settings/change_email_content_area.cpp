@@ -88,6 +88,12 @@ void ChangeEmailContentArea::setState(const UserSettingsUpdatedState &state)
     updateButtons();
 }
 
+void ChangeEmailContentArea::restoreNewEmail(const QString &address)
+{
+    if (!address.isEmpty())
+        m_newEmail->setText(address);
+}
+
 void ChangeEmailContentArea::updateButtons()
 {
     // The whole text must be the address: a blank before or after it makes it invalid.

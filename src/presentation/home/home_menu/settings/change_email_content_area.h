@@ -26,6 +26,9 @@ public:
     // Every loaded state of the settings, the first one when the page opens included.
     void setState(const UserSettingsUpdatedState &state);
 
+    // The new address typed on an earlier visit of this page, while this window is open.
+    void restoreNewEmail(const QString &address);
+
     QLineEdit *currentEmailField() const { return m_current; }
     QLabel *verifiedLabel() const { return m_verifiedText; }
     QLineEdit *newEmailField() const { return m_newEmail; }

@@ -90,6 +90,19 @@ void MainContentArea::setState(const UserSettingsUpdatedState &state)
     updateButtons();
 }
 
+std::optional<QString> MainContentArea::unsavedName() const
+{
+    if (m_name->text() == m_filledName)
+        return std::nullopt;
+    return m_name->text();
+}
+
+void MainContentArea::restoreUnsavedName(const QString &name)
+{
+    m_name->setText(name);
+    updateButtons();
+}
+
 void MainContentArea::updateButtons()
 {
     m_save->setEnabled(!m_name->text().trimmed().isEmpty() && !m_loading);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,11 @@ public:
 
     // Every loaded state of the settings, the first one when the page opens included.
     void setState(const UserSettingsUpdatedState &state);
+
+    // The name the user typed and has not saved; none when the field shows the stored one.
+    std::optional<QString> unsavedName() const;
+    // Puts a name typed earlier (on this page before the window showed another) back into the field.
+    void restoreUnsavedName(const QString &name);
 
     // "App Version: --" until both parts are known.
     static QString versionLine(const QString &version, const QString &buildNumber);

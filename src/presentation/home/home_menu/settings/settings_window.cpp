@@ -18,6 +18,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +65,9 @@ constexpr Outcome kOutcomes[] = {
     {&UserSettingsFlags::updateShareAllCasesPermissionSuccess, u"The sharing permission has been updated"},
 };
 
+const QString kNameKey = u"settings/name"_s;
+const QString kNewEmailKey = u"settings/newEmail"_s;
+
 } // namespace
 
 SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage page, QWidget *parent)
@@ -93,6 +97,9 @@ SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage 
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
+    // What was typed here when the window last went unsent (a refused session closes it) is here again.
+    m_unsavedName = m_drafts->takeText(kNameKey);
+    m_unsavedNewEmail = m_drafts->takeText(kNewEmailKey).value_or(QString());
     buildTitleRow();
     qInfo().noquote() << u"_currentUrl "_s + m_currentUrl;
     m_scope.userSettingsBloc()->add(LoadUserSettingsEvent{});
@@ -101,7 +108,19 @@ SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage 
     connect(m_scope.userSettingsBloc().get(), &BlocBase::stateChanged, this, &SettingsWindow::onState);
 }
 
-SettingsWindow::~SettingsWindow() = default;
+SettingsWindow::~SettingsWindow()
+{
+    // Taken away by a refused session, what was typed is kept for the same user's next window (a sign-out
+    // the user asked for, or another user's sign-in, drops it); closed by the user, it goes.
+    if (std::holds_alternative<AuthLoggedInState>(m_scope.authBloc()->state()))
+        return;
+    if (m_main)
+        m_unsavedName = m_main->unsavedName();
+    if (m_changeEmail)
+        m_unsavedNewEmail = m_changeEmail->newEmailField()->text();
+    m_drafts->keepText(kNameKey, m_unsavedName.value_or(QString()));
+    m_drafts->keepText(kNewEmailKey, m_unsavedNewEmail);
+}
 
 QSize SettingsWindow::sizeHint() const
 {
@@ -170,7 +189,11 @@ void SettingsWindow::buildTitleRow()
 
 void SettingsWindow::buildPage()
 {
-    // Switching pages builds the other page afresh; its fields start empty.
+    // Switching pages builds the other page afresh, with what the user had typed there and not sent.
+    if (m_main)
+        m_unsavedName = m_main->unsavedName();
+    if (m_changeEmail)
+        m_unsavedNewEmail = m_changeEmail->newEmailField()->text();
     discard(m_column, m_pageWidget);
     m_pageWidget = nullptr;
     m_main = nullptr;
@@ -187,10 +210,13 @@ void SettingsWindow::buildPage()
                 close();
             });
             m_main->setState(*state);
+            if (m_unsavedName)
+                m_main->restoreUnsavedName(*m_unsavedName);
             m_pageWidget = m_main;
         } else {
             m_changeEmail = new ChangeEmailContentArea(m_scope.userSettingsBloc());
             m_changeEmail->setState(*state);
+            m_changeEmail->restoreNewEmail(m_unsavedNewEmail);
             m_pageWidget = m_changeEmail;
         }
         m_column->insertWidget(1, m_pageWidget);
@@ -214,6 +240,7 @@ void SettingsWindow::onState()
     const auto *state = std::get_if<UserSettingsUpdatedState>(&m_scope.userSettingsBloc()->state());
     if (state && !state->loading && state->verifyNewEmailSuccess && m_page != SettingsPage::main) {
         setPage(SettingsPage::main);
+        m_unsavedNewEmail.clear(); // taken
     } else if (!state || !m_pageWidget) {
         buildPage(); // the page area is empty while nothing is loaded
     } else if (m_main) {

@@ -3,7 +3,9 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <QString>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -67,6 +69,9 @@ private:
     QToolButton *m_close = nullptr;
     QToolButton *m_back = nullptr;
     QPointer<QWidget> m_pageWidget;
+    // What the user typed on a page the window left for the other one, given back when it shows again.
+    std::optional<QString> m_unsavedName;
+    QString m_unsavedNewEmail;
     MainContentArea *m_main = nullptr;
     ChangeEmailContentArea *m_changeEmail = nullptr;
 };
