@@ -181,6 +181,12 @@ void FocusRing::install()
     app->installEventFilter(theRing());
 }
 
+void FocusRing::showFor(QWidget *widget)
+{
+    if (theRing() && widget && widget->hasFocus() && wantsRing(widget))
+        theRing()->showAround(widget);
+}
+
 QWidget *FocusRing::shownRing()
 {
     const auto &ring = theRing();

@@ -18,6 +18,9 @@ class FocusRing final : public QObject {
     Q_DISABLE_COPY_MOVE(FocusRing)
 public:
     static void install();
+    // The keyboard reached `widget` without moving its focus (Tab in a window whose only control already
+    // has it): the ring shows as for a Tab.
+    static void showFor(QWidget *widget);
     // The ring's widget while one is shown, else none (for tests).
     static QWidget *shownRing();
 

@@ -1,17 +1,18 @@
 #include "presentation/components/corner_card_room.h"
 
 #include <QEvent>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-CornerCardRoom::CornerCardRoom(QWidget *host)
-    : QWidget(host)
+CornerCardRoom::CornerCardRoom(QWidget *host, std::function<void(int room)> onRoom)
+    : QObject(host)
     , m_host(host)
+    , m_onRoom(std::move(onRoom))
 {
     setObjectName(u"CornerCardRoom"_s);
-    setFixedHeight(0);
     host->installEventFilter(this);
 }
 
@@ -53,8 +54,11 @@ void CornerCardRoom::follow()
         }
         room = std::min(room, m_host->height() / 2);
     }
-    if (height() != room)
-        setFixedHeight(room);
+    if (room == m_room)
+        return;
+    m_room = room;
+    if (m_onRoom)
+        m_onRoom(room);
 }
 
 bool CornerCardRoom::eventFilter(QObject *watched, QEvent *event)
@@ -74,7 +78,7 @@ bool CornerCardRoom::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vesparo

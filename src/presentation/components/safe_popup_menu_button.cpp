@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -98,15 +99,28 @@ public:
 
     QSize sizeHint() const override { return {layout()->sizeHint().width(), kMenuItemHeight}; }
 
+    // The one entry that the keyboard or the pointer is on; Return and Space choose it.
+    void setHighlighted(bool on)
+    {
+        if (m_highlighted == on)
+            return;
+        m_highlighted = on;
+        update();
+    }
+    bool isHighlighted() const { return m_highlighted; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!isEnabled() || !(underMouse() || isDown()))
+        if (!isEnabled() || !(m_highlighted || isDown()))
             return;
         QPainter p(this);
         p.fillRect(rect(),
                    kMyLightTheme.color(isDown() ? kMyLightTheme.lightGrey : kMyLightTheme.surfaceTint));
     }
+
+private:
+    bool m_highlighted = false;
 };
 
 // The card and its shadow; lives in the window, above everything else.
@@ -202,12 +216,15 @@ void SafePopupMenuButton::showMenu()
     items->setContentsMargins(0, kMenuPadding - outline, 0, kMenuPadding - outline);
     items->setSpacing(0);
     m_itemCount = 0;
+    m_entries.clear();
+    m_highlight = -1;
     int widest = kMinMenuWidth;
     for (const auto &entry : m_config.itemBuilder()) {
         const auto *item = std::get_if<PopupMenuItem>(&entry);
         if (!item)
             continue; // only items count; dividers and the like are dropped
         auto *button = new MenuItemButton(*item, column);
+        m_entries << button;
         const QVariant value = item->value;
         connect(button, &QAbstractButton::clicked, this, [this, value] { choose(value); });
         items->addWidget(button);
@@ -267,10 +284,78 @@ void SafePopupMenuButton::placeMenu()
 void SafePopupMenuButton::hideMenu()
 {
     qApp->removeEventFilter(this);
+    m_entries.clear();
+    m_highlight = -1;
     if (m_menu) {
         m_menu->hide();
         m_menu->deleteLater();
         m_menu = nullptr;
+    }
+}
+
+void SafePopupMenuButton::highlight(int index)
+{
+    if (index == m_highlight)
+        return;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (auto *entry = static_cast<MenuItemButton *>(m_entries.at(i).data()))
+            entry->setHighlighted(i == index);
+    }
+    m_highlight = index;
+    if (index >= 0 && m_menu) {
+        if (auto *scroll = m_menu->findChild<QScrollArea *>())
+            scroll->ensureWidgetVisible(m_entries.at(index), 0, 0);
+    }
+}
+
+void SafePopupMenuButton::moveHighlight(int step)
+{
+    // Disabled entries are passed over; the ends wrap round, as a menu's do.
+    const int n = int(m_entries.size());
+    int at = m_highlight < 0 ? (step > 0 ? -1 : n) : m_highlight;
+    for (int tried = 0; tried < n; ++tried) {
+        at = (at + step + n) % n;
+        if (m_entries.at(at) && m_entries.at(at)->isEnabled()) {
+            highlight(at);
+            return;
+        }
+    }
+}
+
+void SafePopupMenuButton::menuKey(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        hideMenu();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Backtab:
+        moveHighlight(-1);
+        break;
+    case Qt::Key_Down:
+        moveHighlight(1);
+        break;
+    case Qt::Key_Tab:
+        moveHighlight(key->modifiers() & Qt::ShiftModifier ? -1 : 1);
+        break;
+    case Qt::Key_Home:
+        m_highlight = -1;
+        moveHighlight(1);
+        break;
+    case Qt::Key_End:
+        m_highlight = -1;
+        moveHighlight(-1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!key->isAutoRepeat() && m_highlight >= 0) {
+            if (auto *entry = m_entries.at(m_highlight).data(); entry && entry->isEnabled())
+                entry->click();
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -294,11 +379,32 @@ bool SafePopupMenuButton::eventFilter(QObject *watched, QEvent *event)
             hideMenu();
         break;
     }
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            hideMenu();
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // While the menu is open it has the keyboard, wherever the focus is: the keys move its highlight,
+        // choose or close, and none reaches the page (Return would open the focused row beneath it).
+        const bool ours =
+            m_window && (watched == m_window->windowHandle() ||
+                         (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window));
+        if (!ours)
+            break;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // no shortcut of the page fires; the key comes as a key press
             return true;
         }
+        menuKey(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    case QEvent::Enter:
+        // The pointer moves the highlight too, so that only one entry shows as the one to choose.
+        for (int i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).data() == watched && m_entries.at(i)->isEnabled())
+                highlight(i);
+        }
+        break;
+    case QEvent::Leave:
+        if (m_highlight >= 0 && m_entries.at(m_highlight).data() == watched)
+            highlight(-1);
         break;
     case QEvent::Resize:
     case QEvent::Move:

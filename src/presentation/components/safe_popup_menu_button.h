@@ -12,6 +12,7 @@
 #include <variant>
 
 class QAbstractButton;
+class QKeyEvent;
 
 namespace vesparo {
 
@@ -29,7 +30,8 @@ using PopupMenuEntry = std::variant<PopupMenuItem, PopupMenuDivider>;
 
 // A button that opens a drop-down menu drawn inside the window, placed by `placeMenu` so that it stays
 // on screen. A press anywhere outside closes the menu and still reaches what lies beneath; the menu
-// follows the button and never outlives it.
+// follows the button and never outlives it. While it is open it takes the keyboard: Up and Down (Tab and
+// Shift+Tab) move the highlight, Return and Space choose the highlighted entry, Escape closes it.
 class SafePopupMenuButton final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SafePopupMenuButton)
@@ -59,12 +61,17 @@ protected:
 private:
     void placeMenu();
     void choose(const QVariant &value);
+    void highlight(int index);
+    void moveHighlight(int step);
+    void menuKey(const QKeyEvent *key);
 
     Config m_config;
     QAbstractButton *m_button;
     QPointer<QWidget> m_menu;
     QPointer<QWidget> m_window;
     int m_itemCount = 0;
+    QList<QPointer<QAbstractButton>> m_entries;
+    int m_highlight = -1;
     int m_widest = 0; // the widest entry's wish
 };
 

@@ -7,6 +7,7 @@
 #include "presentation/auth/sign_in_navigation.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/login/country_code_section.h"
+#include "presentation/login/phone_number_field.h"
 #include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
@@ -110,25 +111,18 @@ QWidget *LoginScreen::buildForm()
 
     auto *fieldColumn = new QVBoxLayout;
     fieldColumn->setSpacing(4);
-    m_phone = new QLineEdit(form);
+    auto *phone = new PhoneNumberField(form);
+    m_phone = phone;
     m_phone->setObjectName(u"phoneField"_s);
     m_phone->setPlaceholderText(u"Mobile Phone number"_s);
     m_phone->setAccessibleName(u"Mobile Phone number"_s);
     m_phone->setFixedHeight(kFieldHeight);
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->addAction(icon(u"phone", t.color(t.secondaryText)), QLineEdit::LeadingPosition);
-    connect(m_phone, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Only digits are taken, also from pasted text.
-        QString digits;
-        for (const QChar c : text) {
-            if (c >= u'0' && c <= u'9')
-                digits += c;
-        }
-        if (digits != text) {
-            const int cursor = m_phone->cursorPosition() - int(text.size() - digits.size());
-            m_phone->setText(digits);
-            m_phone->setCursorPosition(std::max(0, cursor));
-        }
+    connect(phone, &PhoneNumberField::countryCodePasted, this, [this](const QString &code) {
+        m_selectedCountryCode = code;
+        m_countryCode->setSelectedCountryCode(code);
+    });
+    connect(m_phone, &QLineEdit::textEdited, this, [this] {
         m_phoneTouched = true;
         validatePhone();
     });

@@ -1,6 +1,7 @@
 #include "presentation/notification/invitation_item.h"
 
 #include "domain/entities/invitation/invitation_entity.h"
+#include "presentation/notification/invitation_list_view.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
@@ -165,6 +166,16 @@ void InvitationItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         QFontMetrics(t.bodyMedium()).elidedText(item->name, Qt::ElideRight, layout.name.width()));
     paintButton(*painter, layout.decline, u"Decline"_s, false);
     paintButton(*painter, layout.accept, u"Accept"_s, true);
+    // The keyboard's place, as the focus ring shows around a real button: 2 px in the primary colour, 2 px
+    // out from the button.
+    if (const auto *view = qobject_cast<const InvitationListView *>(option.widget);
+        view && view->showsRing() && view->keyRow() == index.row()) {
+        const QRect button =
+            view->keyButton() == InvitationListView::Button::accept ? layout.accept : layout.decline;
+        painter->setPen(QPen(t.color(t.primary), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(button).adjusted(-3, -3, 3, 3), 7, 7);
+    }
     painter->restore();
 }
 

@@ -7,6 +7,7 @@
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/notification/invitation_item.h"
+#include "presentation/notification/invitation_list_view.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
@@ -52,14 +53,13 @@ InvitationWindow::InvitationWindow(std::shared_ptr<NotificationBloc> notificatio
     m_spinner = new MyCircleLoading(m_body);
     m_body->addWidget(m_spinner);
     m_model = new InvitationListModel(this);
-    m_list = new QListView(m_body);
+    m_list = new InvitationListView(m_body);
     m_list->setObjectName(u"InvitationList"_s);
     m_list->setModel(m_model);
     auto *delegate = new InvitationItemDelegate(m_list);
     m_list->setItemDelegate(delegate);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(true);
@@ -72,6 +72,16 @@ InvitationWindow::InvitationWindow(std::shared_ptr<NotificationBloc> notificatio
 
     connect(delegate, &InvitationItemDelegate::acceptRequested, this, &InvitationWindow::accept);
     connect(delegate, &InvitationItemDelegate::declineRequested, this, &InvitationWindow::decline);
+    connect(m_list, &InvitationListView::buttonPressed, this,
+            [this](int row, InvitationListView::Button button) {
+                if (row < 0 || row >= m_model->rows().size())
+                    return;
+                const InvitationItem item = m_model->rows().at(row);
+                if (button == InvitationListView::Button::accept)
+                    accept(item);
+                else
+                    decline(item);
+            });
     connect(m_notifications.get(), &BlocBase::stateChanged, this, &InvitationWindow::onState);
     rebuild();
 }
@@ -109,10 +119,22 @@ void InvitationWindow::rebuild()
     m_title->setText(u"Invitations ("_s + QString::number(count) + u')');
     if (loaded)
         m_model->setRows(InvitationItem::rowsOf(loaded->organizations, loaded->groups, loaded->cases));
-    if (!loaded || loaded->loading)
-        m_body->setCurrentWidget(m_spinner);
-    else
-        m_body->setCurrentWidget(count > 0 ? static_cast<QWidget *>(m_list) : m_empty);
+    QWidget *shown = m_spinner;
+    if (loaded && !loaded->loading)
+        shown = count > 0 ? static_cast<QWidget *>(m_list) : m_empty;
+    // The list hides while an answer is sent and the invitations reload: the keyboard waits on the window
+    // meanwhile (Escape still closes it) and goes back to the list, at the same place, when it shows again.
+    if (shown != m_list && m_list->hasFocus()) {
+        m_keyboardWaits = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+    m_body->setCurrentWidget(shown);
+    if (shown == m_list && m_keyboardWaits && (hasFocus() || m_list->hasFocus())) {
+        m_keyboardWaits = false;
+        m_list->setFocus(Qt::OtherFocusReason);
+    } else if (shown == m_empty) {
+        m_keyboardWaits = false;
+    }
 }
 
 void InvitationWindow::onState()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/enums/invitation_type.h"
+#include "presentation/notification/invitation_list_view.h"
 
 #include <QFrame>
 
@@ -8,7 +9,6 @@
 #include <optional>
 
 class QLabel;
-class QListView;
 class QStackedWidget;
 
 namespace vesparo {
@@ -43,7 +43,7 @@ public:
                               std::shared_ptr<ErrorHandlingService> errors);
 
     QLabel *title() const { return m_title; }
-    QListView *list() const { return m_list; }
+    InvitationListView *list() const { return m_list; }
     InvitationListModel *model() const { return m_model; }
     QLabel *emptyText() const { return m_empty; }
     bool isShowingSpinner() const;
@@ -65,11 +65,12 @@ private:
     QLabel *m_title;
     QStackedWidget *m_body;
     MyCircleLoading *m_spinner;
-    QListView *m_list;
+    InvitationListView *m_list;
     InvitationListModel *m_model;
     QLabel *m_empty;
     // What the last answer from this window accepted, so that its list is reloaded too.
     std::optional<InvitationType> m_accepted;
+    bool m_keyboardWaits = false;
 };
 
 } // namespace vesparo

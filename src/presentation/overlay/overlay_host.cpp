@@ -1,6 +1,7 @@
 #include "presentation/overlay/overlay_host.h"
 
 #include "core/clock.h"
+#include "presentation/overlay/lost_focus.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -35,6 +36,7 @@ OverlayHost::OverlayHost(QWidget *window, std::shared_ptr<Clock> clock)
     setObjectName(u"OverlayHost"_s);
     Q_ASSERT(window);
     window->installEventFilter(this);
+    new LostFocus(window);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { keepFocusInTopRoute(now); });
     m_snackTimer = m_clock->createTimer();

@@ -1,6 +1,8 @@
 #include "presentation/overlay/overlay_route.h"
 
+#include "presentation/overlay/lost_focus.h"
 #include "utils/elevation.h"
+#include "utils/focus_ring.h"
 #include "utils/my_light_theme.h"
 
 #include <QAbstractButton>
@@ -188,6 +190,11 @@ OverlayRoute::OverlayRoute(OverlayKind kind, QWidget *content, OverlayOptions op
         m_content->show();
     }
     m_previousFocus = QApplication::focusWidget();
+    // Opened over a form whose control lost the keyboard while the form waited (hidden behind a spinner,
+    // or disabled), the route gives the keyboard back to that control, not to wherever Qt moved it then:
+    // an error after a refused code goes back to the field it is about.
+    if (auto *lost = LostFocus::of(window))
+        m_previousFocus = lost;
     // Opened while a veil holds the keyboard, the route waits beneath it (see `OverlayHost`): when it closes,
     // the keyboard goes back where it was before the veil.
     auto *holder = qobject_cast<OverlayRoute *>(m_previousFocus.data());
@@ -222,8 +229,8 @@ void OverlayRoute::pop(const QVariant &result)
     m_state->finish(result);
     if (isInside(QApplication::focusWidget(), this)) {
         const auto *owner = m_previousFocus ? OverlayRoute::of(m_previousFocus) : nullptr;
-        if (m_previousFocus && m_previousFocus->isVisible() && !isInside(m_previousFocus, this) &&
-            (!owner || !owner->isFinished())) {
+        if (m_previousFocus && m_previousFocus->isVisible() && m_previousFocus->isEnabled() &&
+            !isInside(m_previousFocus, this) && (!owner || !owner->isFinished())) {
             // A route that held the keyboard itself hands it on to its content's first control.
             if (auto *route = qobject_cast<OverlayRoute *>(m_previousFocus.data()))
                 route->focusContent();
@@ -534,7 +541,12 @@ bool OverlayRoute::focusNextPrevChild(bool next)
     const qsizetype at = chain.indexOf(QApplication::focusWidget());
     const qsizetype n = chain.size();
     const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // The only control of a window (a notice's "OK") already has the focus, given when it opened: Tab
+    // moves it nowhere and Qt tells nobody, so the ring is asked for here.
+    if (chain[to] == QApplication::focusWidget())
+        FocusRing::showFor(chain[to]);
+    else
+        chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "presentation/components/notice_dialog.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/login/country_code_section.h"
+#include "presentation/login/phone_number_field.h"
 #include "presentation/login/sms_code_window.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/signup/signup_page_frame.h"
@@ -179,27 +180,18 @@ QWidget *MobileVerificationPage::buildForm()
             m_code = code;
     });
     m_row->addWidget(m_countryCode, 0, Qt::AlignVCenter);
-    m_phone = new QLineEdit(form);
+    auto *phone = new PhoneNumberField(form);
+    m_phone = phone;
     m_phone->setObjectName(u"signupPhoneField"_s);
     m_phone->setPlaceholderText(u"Mobile Phone number"_s);
     m_phone->setAccessibleName(u"Mobile Phone number"_s);
     m_phone->setFixedHeight(CountryCodeSection::kHeight);
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->addAction(icon(u"phone", t.color(t.secondaryText)), QLineEdit::LeadingPosition);
-    connect(m_phone, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Digits only, also from pasted text.
-        QString digits;
-        for (const QChar c : text) {
-            if (c >= u'0' && c <= u'9')
-                digits += c;
-        }
-        if (digits != text) {
-            const int cursor = m_phone->cursorPosition() - int(text.size() - digits.size());
-            m_phone->setText(digits);
-            m_phone->setCursorPosition(std::max(0, cursor));
-        }
-        validate();
+    connect(phone, &PhoneNumberField::countryCodePasted, this, [this](const QString &code) {
+        m_code = code;
+        m_countryCode->setSelectedCountryCode(code);
     });
+    connect(m_phone, &QLineEdit::textEdited, this, [this] { validate(); });
     connect(m_phone, &QLineEdit::returnPressed, this, [this] {
         if (m_verify->isEnabled())
             verify();

@@ -10,6 +10,7 @@
 #include "support/session_fixture.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -321,6 +322,34 @@ TEST_F(ConversationBlocTest, StopDropsTheRestOfTheStreamWhileANewQuestionIsAnswe
     ask(u"Short?"_s, loaded()->selectedConversationId);
     ASSERT_TRUE(test::waitUntil([this] { return answered() && contents().size() == 4; }));
     EXPECT_EQ(contents(), (QStringList{u"Q:Long?"_s, u"A:Kept"_s, u"Q:Short?"_s, u"A:Short."_s}));
+}
+
+TEST_F(ConversationBlocTest, AHandshakeRefusedByTheServiceIsToldInTheChatsOwnWords)
+{
+    // A service that answers the upgrade with 503, as one that is down for maintenance does.
+    QTcpServer refusing;
+    ASSERT_TRUE(refusing.listen(QHostAddress::LocalHost));
+    QObject::connect(&refusing, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = refusing.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write(
+                    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    bloc->close();
+    repository = std::make_shared<ConversationRepository>(
+        api, api, provider, QUrl(u"ws://127.0.0.1:%1/production"_s.arg(refusing.serverPort())), 5s);
+    bloc = ConversationBloc::create<ConversationBloc>(repository);
+    states.clear();
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
+
+    ask(u"Anyone there?"_s);
+    ASSERT_TRUE(test::waitUntil([this] { return !errorsSince(0).isEmpty(); }, 10s));
+    EXPECT_EQ(errorsSince(0).first(), u"Could not connect to the chat service. Please ask again."_s);
+    EXPECT_TRUE(service.journal().matching(u"conversations"_s, "POST").isEmpty());
 }
 
 TEST_F(ConversationBlocTest, HandshakeThatHangsFailsTheQuestionAndFreesTheQueue)

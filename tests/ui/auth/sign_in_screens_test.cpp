@@ -26,6 +26,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -314,6 +315,93 @@ TEST_P(SignInScreensTest, SmsWindowErrorsAndAskingForANewCode)
     ASSERT_TRUE(sms);
     submitCode(sms, local::demoAccount().smsCode);
     EXPECT_TRUE(waitForLocation(u"/home/cases"_s)) << location().toStdString();
+}
+
+TEST_P(SignInScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberField)
+{
+    start();
+    openLogin();
+    QWindow *keys = window->windowHandle();
+    QLineEdit *phone = login()->phoneField();
+    QTest::mouseClick(phone, Qt::LeftButton);
+    ASSERT_TRUE(phone->hasFocus());
+    QTest::keyClicks(phone, demoDigits());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QTest::keyClick(keys, Qt::Key_Return);
+        SmsCodeWindow *sms = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));
+        ASSERT_TRUE(sms->codeField()->hasFocus());
+        QTest::keyClicks(sms->codeField(), u"000000"_s);
+        QTest::keyClick(keys, Qt::Key_Return);
+        NoticeDialog *error = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (error = topDialog<NoticeDialog>()) != nullptr; }));
+        EXPECT_EQ(error->message(), u"400 Bad Request"_s);
+        QTest::keyClick(keys, Qt::Key_Return);
+        ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() == nullptr; }));
+        EXPECT_TRUE(phone->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : std::string("no focus"));
+    }
+    // The next Return asks for a new code, and that one signs in.
+    QTest::keyClick(keys, Qt::Key_Return);
+    SmsCodeWindow *sms = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));
+    QTest::keyClicks(sms->codeField(), local::demoAccount().smsCode);
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_TRUE(waitForLocation(u"/home/cases"_s)) << location().toStdString();
+}
+
+TEST_P(SignInScreensTest, AStrayKeyKeepsTheNumberAndAPastedCountryCodeChoosesTheCountry)
+{
+    start();
+    openLogin();
+    QWindow *keys = window->windowHandle();
+    QLineEdit *phone = login()->phoneField();
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QTest::keyClicks(phone, demoDigits());
+    for (const Qt::Key stray : {Qt::Key_A, Qt::Key_Space, Qt::Key_Plus, Qt::Key_Minus}) {
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(phone->selectedText(), demoDigits());
+        QTest::keyClick(keys, stray);
+        EXPECT_EQ(phone->text(), demoDigits()) << "key " << stray;
+    }
+
+    struct Case {
+        const char *name;
+        QString pasted;
+        QString code;
+        QString digits;
+    };
+    const Case cases[] = {
+        {"a code that matches chooses its country", u"+44 7700 900123"_s, u"+44"_s, u"7700900123"_s},
+        {"the longest code wins", u"+1-684 633 1234"_s, u"+1-684"_s, u"6331234"_s},
+        {"separators go", u"(555) 555-0100"_s, u"+1"_s, demoDigits()},
+        {"an unknown code changes nothing", u"+999 123"_s, u"+1"_s, demoDigits()},
+        {"no digits change nothing", u"call me"_s, u"+1"_s, demoDigits()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        login()->countryCodeSection()->setSelectedCountryCode(u"+1"_s);
+        Q_EMIT login()->countryCodeSection()->textActivated(u"+1"_s);
+        phone->setText(demoDigits());
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(phone->text(), c.digits);
+        EXPECT_EQ(login()->selectedCountryCode(), c.code);
+        EXPECT_EQ(login()->countryCodeSection()->selectedCountryCode(), c.code);
+    }
+
+    // What is sent is the chosen code and the digits.
+    login()->countryCodeSection()->setSelectedCountryCode(u"+1"_s);
+    Q_EMIT login()->countryCodeSection()->textActivated(u"+1"_s);
+    phone->clear();
+    QGuiApplication::clipboard()->setText(u"+44 7700 900123"_s);
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(takeErrorDialog(), u"Mobile number is not registered"_s);
+    EXPECT_EQ(received(u"users/validate/*"_s).value(0).path, u"users/validate/+447700900123"_s);
 }
 
 TEST_P(SignInScreensTest, AStoredSessionWaitsOnTheStartPageUntilTheSettingsHaveLoaded)

@@ -224,6 +224,44 @@ TEST_F(CasesScreenTest, AClickOnARowOpensItsDocumentsAndTheDotsDoNot)
     EXPECT_EQ(router->location(), u"/home/cases/case-carter/documents"_s);
 }
 
+TEST_F(CasesScreenTest, AnOpenRowMenuHasTheKeyboardAndNoKeyReachesTheRowsBeneath)
+{
+    open(1280);
+    // The keyboard was on another row when the pointer opened kim's menu.
+    list()->setFocus();
+    list()->setCurrentIndex(list()->caseModel()->index(rowOf(carter)));
+    ASSERT_EQ(openRowMenu(kim), (QStringList{u"Share"_s, u"Delete"_s}));
+    const int current = list()->currentIndex().row();
+    auto *keys = ui->window->windowHandle();
+    QTest::keyClick(keys, Qt::Key_Down); // Share
+    QTest::keyClick(keys, Qt::Key_Down); // Delete
+    QTest::keyClick(keys, Qt::Key_Down); // round to Share
+    QTest::keyClick(keys, Qt::Key_Up);   // Delete
+    QTest::keyClick(keys, Qt::Key_Up);   // Share
+    EXPECT_EQ(list()->currentIndex().row(), current) << "the arrows moved the menu, not the list";
+
+    // Return chooses the highlighted entry of kim's row, and opens no case.
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return top<ShareCaseWindow>() != nullptr; }));
+    EXPECT_EQ(top<ShareCaseWindow>()->caseId(), kim);
+    EXPECT_FALSE(actions()->rowMenu());
+    EXPECT_EQ(router->location(), u"/home/cases"_s);
+    ui->host->topRoute()->pop();
+    ASSERT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
+
+    // Space chooses too; Escape only closes.
+    openRowMenu(kim);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !actions()->rowMenu(); }));
+    EXPECT_EQ(ui->host->topRoute(), nullptr);
+    openRowMenu(kim);
+    QTest::keyClick(keys, Qt::Key_Up);
+    QTest::keyClick(keys, Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return top<WarningDialog>() != nullptr; }));
+    EXPECT_EQ(top<WarningDialog>()->message(), u"Are you sure you want to delete this case?"_s);
+    EXPECT_EQ(router->location(), u"/home/cases"_s);
+}
+
 TEST_F(CasesScreenTest, ClearingEverySourceCountsNoneAndShowsNoCasesFound)
 {
     auto *page = open(1280);

@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -135,6 +136,35 @@ TEST_F(MenuFixture, ChoosingCallsBackOnlyForItemsWithAValue)
     clickOn(w.window.get(), items[0]);
     EXPECT_EQ(chosen, QStringList{u"open"_s});
     EXPECT_TRUE(openMenus(w.window.get()).isEmpty());
+}
+
+TEST_F(MenuFixture, AnOpenMenuHasTheKeyboardAndPassesOverDisabledEntries)
+{
+    // The page's own keys must not act while the menu is open: a shortcut and the focused button.
+    int shortcuts = 0;
+    auto *pageKey = new QShortcut(QKeySequence(Qt::Key_Down), w.page);
+    QObject::connect(pageKey, &QShortcut::activated, [&] { ++shortcuts; });
+    other->setFocus();
+    clickOn(w.window.get(), button->button());
+    ASSERT_EQ(openMenus(w.window.get()).size(), 1);
+    auto *keys = w.window->windowHandle();
+    QTest::keyClick(keys, Qt::Key_Down); // "Open"
+    QTest::keyClick(keys, Qt::Key_Down); // "Nothing"
+    QTest::keyClick(keys, Qt::Key_Down); // "Off" is disabled: round to "Open"
+    QTest::keyClick(keys, Qt::Key_End);  // "Nothing"
+    QTest::keyClick(keys, Qt::Key_Home); // "Open"
+    QTest::keyClick(keys, Qt::Key_A);
+    EXPECT_EQ(openMenus(w.window.get()).size(), 1) << "other keys do nothing";
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_EQ(chosen, QStringList{u"open"_s});
+    EXPECT_TRUE(openMenus(w.window.get()).isEmpty());
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_TRUE(other->hasFocus()) << "the keyboard stays where it was";
+
+    // Closed, the keys are the page's again.
+    QTest::keyClick(keys, Qt::Key_Down);
+    EXPECT_EQ(shortcuts, 1);
 }
 
 TEST_F(MenuFixture, RemovingTheButtonRemovesItsMenu)

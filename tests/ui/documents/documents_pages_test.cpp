@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -375,7 +376,7 @@ TEST_F(DocumentsPagesTest, TheUserPageRecordsItsThreeUploadActions)
     EXPECT_EQ(dialogsOpened, 2);
 }
 
-TEST_F(DocumentsPagesTest, TheUploadWindowLeavesTheListsLastRowsReachable)
+TEST_F(DocumentsPagesTest, UnderTheUploadWindowTheListFillsThePageAndItsLastRowsScrollOutFromUnderIt)
 {
     start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
     ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
@@ -393,8 +394,19 @@ TEST_F(DocumentsPagesTest, TheUploadWindowLeavesTheListsLastRowsReachable)
     }));
     const auto cardTop = [&] { return card->mapTo(window.get(), QPoint(0, 0)).y(); };
     ASSERT_LT(cardTop(), bottomBefore) << "the window lies over the list";
-    EXPECT_TRUE(waitUntil([&] { return listBottom() <= cardTop(); }))
-        << "list ends at " << listBottom() << ", the upload window starts at " << cardTop();
+    // The list still fills the page down to its foot (no empty strip above the window)...
+    processEventsFor(std::chrono::milliseconds(100)); // asserting that the list keeps its height
+    EXPECT_EQ(listBottom(), bottomBefore);
+    // ...and scrolled to its end, its last row lies above the window.
+    const auto lastRowBottom = [&] {
+        const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
+        return list->viewport()->mapTo(window.get(), last.bottomLeft()).y();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        return lastRowBottom() < cardTop();
+    })) << "the last row ends at "
+        << lastRowBottom() << ", the upload window starts at " << cardTop();
     test::saveScreenshot(window.get(), u"documents_list_upload_window"_s);
 
     // Closed once its upload is done, the window gives the room back.
@@ -402,7 +414,12 @@ TEST_F(DocumentsPagesTest, TheUploadWindowLeavesTheListsLastRowsReachable)
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([&] { return panel->closeButton()->isEnabled(); }));
     panel->closeButton()->click();
-    EXPECT_TRUE(waitUntil([&] { return listBottom() == bottomBefore; }));
+    // No room is kept after the last row: scrolled to the end, the rows reach the foot of the list.
+    EXPECT_TRUE(waitUntil([&] {
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return bar->maximum() == 0 || lastRowBottom() >= listBottom() - 1;
+    }));
 }
 
 TEST_F(DocumentsPagesTest, TheMoreMenuDeletesAndDownloadsTheSelectionThroughItsItems)

@@ -3,12 +3,14 @@
 #include "presentation/home/content_area/documents/multi_organize_label_window.h"
 #include "presentation/home/content_area/documents/organize_label_window.h"
 
+#include "support/screenshots.h"
 #include "ui/documents/documents_views_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +173,55 @@ TEST_F(MultiLabels, NewLabelsAndSaveSendsEveryFile)
     EXPECT_EQ(sent[0].labelsByFileId.value(u"a"_s), QList<QString>{});
     EXPECT_TRUE(sent[0].labelsByFileId.contains(u"a"_s));
     EXPECT_EQ(sent[0].labelsByFileId.value(u"b"_s), QList<QString>{u"Billing"_s});
+}
+
+TEST(MultiOrganizeLabelWindow, AtFourHundredSeventyLongChipsAndNamesStayWithinTheWindow)
+{
+    UiTestWindow w(QSize(470, 800));
+    FakeTree tree{Kind::caseTree};
+    const QString longLabel = u"Independent medical examination with supplementary radiology addendum"_s;
+    const QString longName = u"Discharge summary and follow-up correspondence, Saint Mary's 2023-2024.pdf"_s;
+    auto s = fields({});
+    s.allLabels = LabelSet({u"Imaging"_s, longLabel});
+    tree.setState(s);
+    const QList<FileEntity> files{*file(u"a"_s, longName, u"ready"_s, {longLabel, u"Imaging"_s}).file(),
+                                  *file(u"b"_s, u"b.pdf"_s, u"ready"_s, {}).file()};
+    auto *window = MultiOrganizeLabelWindow::open(w.page, files, &tree);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->width() > 0; }));
+    processEventsFor(std::chrono::milliseconds(50)); // the layout settles over a few turns
+    saveScreenshot(w.window.get(), u"multi_labels_470"_s);
+
+    // Nothing scrolls sideways: not the window's frame, not the pool, not the file boxes.
+    for (auto *area : w.window->findChildren<QAbstractScrollArea *>()) {
+        if (!area->isVisible())
+            continue;
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
+    }
+    const QRect room = w.window->rect();
+    const auto inWindow = [&](QWidget *widget) {
+        return QRect(widget->mapTo(w.window.get(), QPoint(0, 0)), widget->size());
+    };
+    EXPECT_TRUE(room.contains(inWindow(window))) << "the window fits the main window";
+    // Every chip lies within the visible part of its column, the long ones cut with "…".
+    const auto chips = window->findChildren<LabelChip *>();
+    ASSERT_GE(chips.size(), 4);
+    for (auto *chip : chips) {
+        if (!chip->isVisible())
+            continue;
+        const QRect box = inWindow(chip);
+        QAbstractScrollArea *view = nullptr;
+        for (QWidget *up = chip->parentWidget(); up && !view; up = up->parentWidget())
+            view = qobject_cast<QAbstractScrollArea *>(up);
+        ASSERT_TRUE(view);
+        const QRect shown = inWindow(view->viewport());
+        EXPECT_GE(box.left(), shown.left()) << chip->text().toStdString();
+        EXPECT_LE(box.right(), shown.right()) << chip->text().toStdString();
+        if (chip->text() == longLabel) {
+            EXPECT_EQ(chip->toolTip(), longLabel) << "the whole label on hover";
+        }
+    }
 }
 
 TEST(FileOperationButton, ItemsNeedASelectionAndEditLabelsTakesOnlyFiles)

@@ -14,6 +14,7 @@
 #include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
+#include "utils/my_light_theme.h"
 
 #include <QLabel>
 #include <QListView>
@@ -142,6 +143,66 @@ TEST_P(InvitationWindowTest, PendingInvitationsOpenOneWindowThatFollowsTheAnswer
         return false;
     }));
     screenshot(u"none"_s);
+}
+
+TEST_P(InvitationWindowTest, TabReachesEachRowsButtonsAndSpaceOrReturnPressesThem)
+{
+    openHome(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(3); }));
+    QWindow *keys = ui->window->windowHandle();
+    // Nothing of the window has the keyboard yet.
+    ui->host->topRoute()->setFocus(Qt::OtherFocusReason);
+    const auto ringAround = [&](const QRect &button) {
+        QCoreApplication::processEvents();
+        const QImage shot = window()->list()->viewport()->grab().toImage();
+        const QPoint left(button.left() - 3, button.center().y());
+        return QColor(shot.pixel(left)) == kMyLightTheme.color(kMyLightTheme.primary);
+    };
+    const auto buttonAt = [&](int stop) {
+        return stop % 2 ? window()->acceptButtonRect(stop / 2) : window()->declineButtonRect(stop / 2);
+    };
+    // Decline, then Accept, row by row, and round again.
+    for (int stop = 0; stop < 7; ++stop) {
+        QTest::keyClick(keys, Qt::Key_Tab);
+        EXPECT_TRUE(window()->list()->hasFocus()) << stop;
+        EXPECT_TRUE(ringAround(buttonAt(stop % 6))) << "the ring shows at stop " << stop;
+        for (int other = 0; other < 6; ++other) {
+            if (other != stop % 6) {
+                EXPECT_FALSE(ringAround(buttonAt(other))) << stop << " " << other;
+            }
+        }
+    }
+    // Shift+Tab goes back, round the other end too.
+    QTest::keyClick(keys, Qt::Key_Backtab);
+    EXPECT_TRUE(ringAround(buttonAt(5)));
+    QTest::keyClick(keys, Qt::Key_Tab);
+    EXPECT_TRUE(ringAround(buttonAt(0)));
+
+    // Return on "Decline" asks first; the question's "No" (Return on its first button) sends nothing and
+    // the keyboard comes back to the same place.
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return top<WarningDialog>() != nullptr; }));
+    ASSERT_TRUE(top<WarningDialog>()->noButton()->hasFocus());
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return top<WarningDialog>() == nullptr; }));
+    EXPECT_TRUE(received(u"users/{uid}/invitations/{id}/respond"_s).isEmpty());
+    EXPECT_TRUE(window()->list()->hasFocus());
+
+    // Space on the second row's "Accept" answers that invitation.
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    EXPECT_TRUE(ringAround(buttonAt(3)));
+    QTest::keyClick(keys, Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(2); }));
+    ASSERT_TRUE(ui->host->currentSnackBar());
+    EXPECT_EQ(ui->host->currentSnackBar()->text(), u"Accepted the invitation"_s);
+    EXPECT_EQ(names(), (QStringList{u"Expert Witnesses"_s, u"Harbor Medical Review"_s}));
+    EXPECT_EQ(openWindows(), 1);
+    // The keyboard is on the list again, where it was.
+    EXPECT_TRUE(test::waitUntil([&] { return window()->list()->hasFocus(); }));
+    EXPECT_TRUE(ringAround(buttonAt(3)));
+    screenshot(u"keyboard"_s);
 }
 
 TEST_P(InvitationWindowTest, TheBellOpensTheWindowAlsoWithNothingPending)

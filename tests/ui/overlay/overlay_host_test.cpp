@@ -2,6 +2,7 @@
 #include "presentation/components/notice_dialog.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/overlay/overlay_dialogs.h"
+#include "utils/focus_ring.h"
 
 #include "ui/ui_test_window.h"
 
@@ -424,6 +425,25 @@ TEST(OverlayHost, TabStaysInsideTheTopDialog)
         EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
     }
     EXPECT_FALSE(pageField->hasFocus());
+}
+
+TEST(OverlayHost, TabInANoticeWithOneButtonShowsTheRingAroundIt)
+{
+    test::UiTestWindow w;
+    auto *route = showErrorDialog(w.host, u"Session Expired"_s);
+    auto *notice = qobject_cast<NoticeDialog *>(route->content());
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(notice->okButton()->hasFocus()) << "the only control has the keyboard when it opens";
+    EXPECT_FALSE(FocusRing::shownRing()) << "no ring before the keyboard is used";
+    keyInto(w.window.get(), Qt::Key_Tab);
+    EXPECT_TRUE(notice->okButton()->hasFocus());
+    ASSERT_TRUE(FocusRing::shownRing());
+    const QRect ring(FocusRing::shownRing()->mapTo(w.window.get(), QPoint(0, 0)),
+                     FocusRing::shownRing()->size());
+    const QRect ok(notice->okButton()->mapTo(w.window.get(), QPoint(0, 0)), notice->okButton()->size());
+    EXPECT_TRUE(ring.contains(ok)) << "around OK";
+    keyInto(w.window.get(), Qt::Key_Backtab);
+    EXPECT_TRUE(FocusRing::shownRing());
 }
 
 TEST(OverlayHost, ReturnPressesTheFocusedButtonOfAWindow)

@@ -26,6 +26,7 @@
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -328,6 +329,43 @@ TEST_F(SignupScreensTest, TheCountdownRunsFromTheSendingHoweverLateItsReportsAre
     ASSERT_TRUE(test::waitUntil([&] { return panel->sendButton()->text() == shown(); }))
         << panel->sendButton()->text().toStdString() << " instead of " << shown().toStdString();
     EXPECT_EQ(state()->emailVerificationCountdownStartTime, sent);
+}
+
+TEST_F(SignupScreensTest, TheMobileNumberFieldTakesStrayKeysPastesAndTheKeyboardBackAfterAnError)
+{
+    openWizard(1280);
+    screen->bloc()->add(NavigateToMobileVerificationPageEvent{});
+    auto *mobile = waitForStep<MobileVerificationPage>();
+    ASSERT_TRUE(mobile);
+    QWindow *keys = ui->window->windowHandle();
+    QLineEdit *phone = mobile->phoneField();
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QTest::keyClicks(phone, u"5550107788"_s);
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_X);
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_EQ(phone->text(), u"5550107788"_s) << "a key that is no digit leaves the number";
+
+    QGuiApplication::clipboard()->setText(u"+44 7700 900123"_s);
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(phone->text(), u"7700900123"_s);
+    EXPECT_EQ(mobile->countryCode(), u"+44"_s);
+    EXPECT_EQ(mobile->countryCodeSection()->selectedCountryCode(), u"+44"_s);
+
+    // A refused code: the error closed with Return gives the keyboard back to the number.
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
+    EXPECT_TRUE(service.identity().lastCode(u"+447700900123"_s).has_value()) << "sent with the pasted code";
+    QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), u"000000"_s);
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
+    EXPECT_TRUE(phone->hasFocus());
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }))
+        << "Return verifies again";
 }
 
 TEST_F(SignupScreensTest, TheLayoutSwitchesAtSixHundredPixels)

@@ -16,6 +16,7 @@
 #include "presentation/home/subscription/shared/usage_table_model.h"
 #include "presentation/overlay/snack_bar.h"
 
+#include "support/screenshots.h"
 #include "ui/subscription/subscription_fixture.h"
 
 #include <QApplication>
@@ -175,6 +176,42 @@ TEST_F(SubscriptionScreenTest, FreePlanShowsTheBannerToOwnersOnly)
     EXPECT_TRUE(details()->statusIcon()->isHidden());
     EXPECT_TRUE(details()->planButton()->isHidden());
     EXPECT_TRUE(page->view()->billingLink()->isHidden());
+}
+
+TEST_F(SubscriptionScreenTest, ALongOrganizationNameEndsInAnEllipsisWithinTheBox)
+{
+    const QString longName =
+        u"Harbor Medical Review and Litigation Support Associates of the Greater Bay Area"_s;
+    for (auto &org : service.store().data().organizations) {
+        if (org.id == u"org-harbor"_s)
+            org.name = longName;
+    }
+    openPage(secondAccount(), u"org-harbor"_s);
+    for (const int width : {1280, 800, 470}) {
+        SCOPED_TRACE(width);
+        ui->window->resize(width, 800);
+        ASSERT_TRUE(test::waitUntil([&] { return page->isMobile() == (width <= 600); }));
+        ASSERT_TRUE(test::waitUntil([&] { return loadedFor(u"org-harbor"_s); }));
+        CompactOrganizationSelector *selector = nullptr;
+        ASSERT_TRUE(
+            test::waitUntil([&] { return (selector = page->view()->selector()) && selector->isVisible(); }));
+        QComboBox *box = selector->comboBox();
+        ASSERT_TRUE(test::waitUntil([&] { return box->width() > 0 && box->currentText() == longName; }))
+            << box->currentText().toStdString() << " of " << box->count();
+        const QString shown = selector->shownName();
+        EXPECT_TRUE(shown.endsWith(u"…"_s)) << shown.toStdString();
+        EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(box->toolTip(), longName) << "the whole name on hover";
+        // The box and its name stay inside the window: nothing to scroll sideways for.
+        const QRect inWindow(selector->mapTo(ui->window.get(), QPoint(0, 0)), selector->size());
+        EXPECT_LE(inWindow.right(), ui->window->width()) << "selector ends at " << inWindow.right();
+        test::saveScreenshot(ui->window.get(), u"subscription_long_organization_%1"_s.arg(width));
+        // A name that fits shows whole.
+        box->setCurrentIndex(box->findData(u"org-demo"_s));
+        EXPECT_EQ(selector->shownName(), box->currentText());
+        EXPECT_TRUE(box->toolTip().isEmpty());
+        box->setCurrentIndex(box->findData(u"org-harbor"_s));
+    }
 }
 
 TEST_F(SubscriptionScreenTest, NarrowWindowUsesTheMobileLayout)

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -102,6 +103,9 @@ CasesScreenDesktop::CasesScreenDesktop(CasesScreenContext context, QWidget *pare
     // The menu is drawn where its row was: it closes when the rows move under it.
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_actions,
             &CaseListActions::closeRowMenu);
+    // A new search starts at the top: the rows it gives are another list, and the place scrolled to in
+    // the last one would show them from somewhere in their middle (its first matches above the top).
+    connect(m_filterBar->searchField(), &QLineEdit::textEdited, m_list, &QAbstractItemView::scrollToTop);
     connect(m_filterBar, &FilterBarDesktop::newCaseRequested, m_actions, &CaseListActions::newCase);
     connect(m_filterBar, &FilterBarDesktop::refreshRequested, this, &CasesScreenDesktop::refresh);
     connect(m_context.caseList.get(), &BlocBase::stateChanged, this, &CasesScreenDesktop::onState);

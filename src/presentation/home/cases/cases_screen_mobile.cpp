@@ -7,6 +7,7 @@
 #include "presentation/home/cases/case_list_view.h"
 #include "presentation/home/cases/filter_bar_mobile.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -47,6 +48,9 @@ CasesScreenMobile::CasesScreenMobile(CasesScreenContext context, QWidget *parent
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_actions,
             &CaseListActions::closeRowMenu);
+    // A new search starts at the top: the rows it gives are another list, and the place scrolled to in
+    // the last one would show them from somewhere in their middle (its first matches above the top).
+    connect(m_filterBar->searchField(), &QLineEdit::textEdited, m_list, &QAbstractItemView::scrollToTop);
     connect(m_filterBar, &FilterBarMobile::newCaseRequested, m_actions, &CaseListActions::newCase);
     connect(m_filterBar, &FilterBarMobile::refreshRequested, this, &CasesScreenMobile::refresh);
     connect(m_context.caseList.get(), &BlocBase::stateChanged, this, &CasesScreenMobile::onState);

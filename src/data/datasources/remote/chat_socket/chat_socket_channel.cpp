@@ -31,9 +31,11 @@ QCoro::Task<> ChatSocketChannel::open(std::chrono::milliseconds timeout)
     const QSignalBlocker quiet(this);
     const bool ready = co_await qCoro(m_socket).open(m_url, timeout);
     if (!ready || m_socket->state() != QAbstractSocket::ConnectedState) {
-        const QString reason = m_socket->errorString();
+        // Qt's reason ("QWebSocketPrivate::processHandshake: Unhandled http status code: 503") is for the
+        // log; the person asking reads the chat's own words, as for a connection lost mid-answer.
+        qCWarning(lcChatSocket).noquote() << "chat socket not opened:" << m_socket->errorString();
         m_socket->abort();
-        throw MessageError(u"Could not connect to the chat service: "_s + reason);
+        throw MessageError(QString::fromLatin1(kNotConnectedText));
     }
 }
 

@@ -21,8 +21,11 @@ public:
     explicit ChatSocketChannel(QUrl url, QObject *parent = nullptr);
     ~ChatSocketChannel() override;
 
+    // What a question that could not open the connection reports.
+    static constexpr auto kNotConnectedText = "Could not connect to the chat service. Please ask again.";
+
     // Connects and completes when the connection is ready; a refusal, an unreachable address or a
-    // handshake that takes longer than `timeout` throws `MessageError`.
+    // handshake that takes longer than `timeout` throws `MessageError` with `kNotConnectedText`.
     QCoro::Task<> open(std::chrono::milliseconds timeout);
     // Queues one text frame; false when nothing went out (not connected, or the socket refused it).
     bool send(const QByteArray &frameText);

@@ -13,11 +13,44 @@
 
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
+
+namespace {
+
+// The rows over the whole height left to them, with room after the last row, while the window's corner
+// cards cover the list's foot, to scroll the last rows out from under them.
+class FileRowsView final : public QListView {
+public:
+    void setFootRoom(int room)
+    {
+        if (room == m_room)
+            return;
+        m_room = room;
+        updateGeometries();
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QListView::updateGeometries();
+        if (m_room <= 0)
+            return;
+        QScrollBar *bar = verticalScrollBar();
+        const int needed = contentsSize().height() - (viewport()->height() - m_room);
+        if (needed > bar->maximum())
+            bar->setRange(0, needed);
+    }
+
+private:
+    int m_room = 0;
+};
+
+} // namespace
 
 FileListView::FileListView(DocumentsTree *tree, std::shared_ptr<Clock> clock,
                            std::chrono::milliseconds pollInterval, QWidget *parent)
@@ -37,7 +70,8 @@ FileListView::FileListView(DocumentsTree *tree, std::shared_ptr<Clock> clock,
     m_divider->setFrameShape(QFrame::HLine);
     m_divider->setStyleSheet(u"color: %1;"_s.arg(kMyLightTheme.color(kMyLightTheme.lightGrey).name()));
     column->addWidget(m_divider);
-    m_list = new QListView;
+    auto *rows = new FileRowsView;
+    m_list = rows;
     m_list->setObjectName(u"FileList"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -47,8 +81,9 @@ FileListView::FileListView(DocumentsTree *tree, std::shared_ptr<Clock> clock,
     m_list->setMouseTracking(true);
     m_list->setModel(m_model);
     column->addWidget(m_list, 1);
-    // While the upload window shows, the last rows can still be scrolled out from under it.
-    column->addWidget(new CornerCardRoom(this));
+    // While the upload window shows, the list still fills the page and its last rows can be scrolled out
+    // from under the window.
+    new CornerCardRoom(this, [rows](int room) { rows->setFootRoom(room); });
     m_drop = new FolderDropTarget(tree, m_list, this);
     m_rows = new FileListItem(tree, m_drop, m_list);
     m_list->setItemDelegate(m_rows);

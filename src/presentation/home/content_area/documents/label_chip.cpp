@@ -19,6 +19,8 @@ LabelChip::LabelChip(const QString &text, QWidget *parent)
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setFont(kMyLightTheme.font());
+    // Its text's width where there is room, less where there is not (the text then ends in "…").
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 LabelChip::~LabelChip() = default;
@@ -32,6 +34,30 @@ QSize LabelChip::sizeHint() const
     if (m_removable)
         w += 20;
     return {w, metrics.height() + 12};
+}
+
+QSize LabelChip::minimumSizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int letters = metrics.horizontalAdvance(text().left(3) + u"…"_s);
+    return {std::min(sizeHint().width(), sizeHint().width() - metrics.horizontalAdvance(text()) + letters),
+            sizeHint().height()};
+}
+
+int LabelChip::textRoom() const
+{
+    const int x = m_showsCheck && isChecked() ? 28 : 12;
+    return width() - x - (m_removable ? 26 : 12);
+}
+
+void LabelChip::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    // A cut label shows whole on hover; a hint of the chip's own (the "+" chip's "Add") stays.
+    if (fontMetrics().horizontalAdvance(text()) > textRoom())
+        setToolTip(text());
+    else if (toolTip() == text())
+        setToolTip(QString());
 }
 
 QRect LabelChip::removeRect() const { return m_removable ? QRect(width() - 26, 0, 26, height()) : QRect(); }
@@ -54,8 +80,8 @@ void LabelChip::paintEvent(QPaintEvent *)
     }
     p.setPen(ink);
     p.setFont(font());
-    p.drawText(QRect(x, 0, width() - x - (m_removable ? 26 : 12), height()), Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(text(), Qt::ElideRight, width() - x - (m_removable ? 26 : 12)));
+    p.drawText(QRect(x, 0, textRoom(), height()), Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(text(), Qt::ElideRight, textRoom()));
     if (m_removable)
         paintMaterialIcon(p, QRectF(width() - 22, (height() - 16) / 2.0, 16, 16), u"cancel"_s,
                           t.color(t.secondaryText));

@@ -36,15 +36,20 @@ public:
     QRect removeRect() const;
 
     QSize sizeHint() const override;
+    // A few letters and "…": a long label gives way to the room its row has rather than widening it.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void removePressed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int textRoom() const;
+
     Style m_style = Style::plain;
     bool m_showsCheck = false;
     bool m_removable = false;

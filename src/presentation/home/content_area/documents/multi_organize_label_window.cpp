@@ -25,6 +25,33 @@ namespace vesparo {
 namespace {
 const char *const kTarget = "labelTarget";
 const char *const kPoolLabel = "poolLabel";
+
+// A file's name on one line, ending in "…" when its box is narrower (a long name widened the whole window
+// past a narrow main window); the whole name is the tooltip then.
+class ElidedLabel final : public QLabel {
+public:
+    explicit ElidedLabel(const QString &text)
+        : m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(40);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_full ? QString() : m_full);
+    }
+
+private:
+    QString m_full;
+};
 } // namespace
 
 LabelDragData::LabelDragData(QString label)
@@ -63,6 +90,8 @@ MultiOrganizeLabelWindow::MultiOrganizeLabelWindow(QList<FileEntity> files, Docu
     auto *poolScroll = new QScrollArea;
     poolScroll->setFrameShape(QFrame::NoFrame);
     poolScroll->setWidgetResizable(true);
+    // The chips wrap onto more rows and a long one ends in "…": the pool never scrolls sideways.
+    poolScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pool = new QWidget;
     // White under the grey chips, whatever the theme gives scroll areas.
     m_pool->setAutoFillBackground(true);
@@ -101,6 +130,7 @@ MultiOrganizeLabelWindow::MultiOrganizeLabelWindow(QList<FileEntity> files, Docu
     auto *boxScroll = new QScrollArea;
     boxScroll->setFrameShape(QFrame::NoFrame);
     boxScroll->setWidgetResizable(true);
+    boxScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *boxHolder = new QWidget;
     m_boxes = new QVBoxLayout(boxHolder);
     m_boxes->setContentsMargins(0, 0, 8, 0);
@@ -109,6 +139,7 @@ MultiOrganizeLabelWindow::MultiOrganizeLabelWindow(QList<FileEntity> files, Docu
     m_allZone = new QLabel;
     m_allZone->setObjectName(u"AllFilesZone"_s);
     m_allZone->setAlignment(Qt::AlignCenter);
+    m_allZone->setWordWrap(true); // two lines in a narrow column rather than a wider window
     m_allZone->setFixedHeight(50);
     m_allZone->setProperty(kTarget, kAllFiles);
     m_allZone->setAcceptDrops(true);
@@ -209,7 +240,7 @@ void MultiOrganizeLabelWindow::rebuildBoxes()
         box->setAcceptDrops(true);
         box->installEventFilter(this);
         auto *boxColumn = new QVBoxLayout(box);
-        auto *name = new QLabel(file.name);
+        auto *name = new ElidedLabel(file.name);
         name->setFont(textFont(text_styles::kBodyBold));
         boxColumn->addWidget(name);
         auto *chips = new QWidget;

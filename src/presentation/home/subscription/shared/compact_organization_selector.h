@@ -22,6 +22,8 @@ public:
     ~CompactOrganizationSelector() override;
 
     QComboBox *comboBox() const { return m_combo; }
+    // The chosen organization's name as the box shows it: whole, or cut with "…" to the room it has.
+    QString shownName() const;
 
 private:
     QComboBox *m_combo;
