@@ -2,6 +2,7 @@
 
 #include "utils/markdown_features.h"
 #include "utils/markdown_normaliser.h"
+#include "utils/markdown_section_text.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -318,10 +319,47 @@ void MarkdownEditCommands::toggleQuote(const QTextCursor &cursor)
     edit.endEditBlock();
 }
 
+MarkdownEditCommands::PartReader::PartReader(QString markdown, qsizetype partLimit)
+    : m_markdown(std::move(markdown))
+    , m_parts(MarkdownSectionText::splitIntoChunks(m_markdown, partLimit))
+    , m_document(std::make_unique<QTextDocument>())
+{
+    m_document->setUndoRedoEnabled(false);
+}
+
+MarkdownEditCommands::PartReader::~PartReader() = default;
+
+bool MarkdownEditCommands::PartReader::readNext()
+{
+    if (atEnd())
+        return false;
+    // One edit a part: Qt goes over every frame of the document at the end of each edit that adds a table,
+    // and the steps of putting a part in place, each an edit, went over all the parts before it each time.
+    QTextCursor edit(m_document.get());
+    edit.beginEditBlock();
+    const QString &part = m_parts.at(m_next);
+    if (m_next == 0)
+        readMarkdown(*m_document, part);
+    else
+        appendPart(*m_document, m_parts.at(m_next - 1), part);
+    // The joins between the parts count with the part after them.
+    m_readSize = ++m_next == m_parts.size() ? size() : std::min(size(), m_readSize + part.size() + 1);
+    edit.endEditBlock();
+    return true;
+}
+
 void MarkdownEditCommands::pasteMarkdown(QTextCursor &cursor, const QString &markdown)
 {
-    QTextDocument probe;
-    probe.setMarkdown(markdown, kMarkdownFeatures);
+    PartReader read(markdown);
+    while (read.readNext()) {
+    }
+    pasteRead(cursor, read);
+}
+
+void MarkdownEditCommands::pasteRead(QTextCursor &cursor, const PartReader &read)
+{
+    const QTextDocument &probe = read.document();
+    const QString &markdown = read.markdown();
     if (probe.isEmpty())
         return;
     QTextDocument *doc = cursor.document();
@@ -369,8 +407,15 @@ void MarkdownEditCommands::pasteMarkdown(QTextCursor &cursor, const QString &mar
         cursor.insertBlock();
         cursor.setPosition(start);
     }
-    cursor.insertMarkdown(markdown, kMarkdownFeatures);
+    // What was read goes in as Qt's own paste of markdown puts it, without reading the text a second time.
+    cursor.insertFragment(QTextDocumentFragment(&probe));
     inserted = {start, cursor.position()};
+    // A list pasted into an item, or right under one, goes on with that item's list, as the same lines read
+    // in markdown. Qt keeps it a list of its own, which the writer parts from the one around it with
+    // another bullet, and that bullet reads back hollow.
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() <= inserted->second; b = b.next())
+        if (QTextList *list = b.textList(); list && list->item(0) == b)
+            continueList(b, QString(), QString());
     if (heading) {
         // Qt's paste gives the first block the kind of the line it lands on.
         QTextCursor at(doc->findBlock(start));

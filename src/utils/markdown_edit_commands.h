@@ -2,14 +2,17 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextList>
 
+#include <memory>
 #include <optional>
 
 class QString;
 class QTextCursor;
+class QTextDocument;
 
 namespace vesparo {
 
@@ -35,9 +38,41 @@ public:
     // Quotes the selected lines, or, when they all are, unquotes them.
     static void toggleQuote(const QTextCursor &cursor);
 
+    // A markdown text read as a long section opens: in parts (`MarkdownSectionText::splitIntoChunks`), each
+    // read on its own after the ones before, going on with the list it was cut from, into a document of its
+    // own. Qt's reader takes time growing faster than the text it reads at once; read so, each part costs
+    // what its own size does, and a caller may let the window paint between the parts.
+    class PartReader {
+    public:
+        // Parts of a paste are smaller than a section's, so that reading one stays near a frame's time.
+        static constexpr qsizetype kPartLimit = 8000;
+
+        explicit PartReader(QString markdown, qsizetype partLimit = kPartLimit);
+        ~PartReader();
+        Q_DISABLE_COPY_MOVE(PartReader)
+
+        // Reads the next part; false when every part was read already.
+        bool readNext();
+        bool atEnd() const { return m_next >= m_parts.size(); }
+        // Characters of the text in the parts read so far, and in all.
+        qsizetype readSize() const { return m_readSize; }
+        qsizetype size() const { return m_markdown.size(); }
+        const QString &markdown() const { return m_markdown; }
+        const QTextDocument &document() const { return *m_document; }
+
+    private:
+        QString m_markdown;
+        QStringList m_parts;
+        qsizetype m_next = 0;
+        qsizetype m_readSize = 0;
+        std::unique_ptr<QTextDocument> m_document;
+    };
+
     // Inserts `markdown` in place of the cursor's selection, as one edit; the cursor then stands after what
     // went in. Into code it goes as text; into a table's cell, blocks go in as the cell's one line.
     static void pasteMarkdown(QTextCursor &cursor, const QString &markdown);
+    // The same with the text read already, every part of it.
+    static void pasteRead(QTextCursor &cursor, const PartReader &read);
 
     // Deletes the selection as one edit. When nothing is left, the one line left is a plain one, as an empty
     // section opens: Qt would leave it the kind of the selection's last line (an item, a quote), which shows

@@ -416,8 +416,16 @@ TEST_F(ReportChatRoadTest, AQuestionRefusedBeforeItWasSentStaysInTheInput)
     const QString large = QString(u"A very long question about the report. "_s).repeated(3400);
     ASSERT_GT(large.toUtf8().size(), 128000);
     paste(chat, large);
+    QTest::keyClick(chat->input(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(chat->input(), Qt::Key_Right);
     QTest::keyClick(chat->input(), Qt::Key_Return);
     EXPECT_EQ(closeErrorNotice(), u"Message too large. Please shorten your message."_s);
+    EXPECT_EQ(chat->input()->toPlainText(), large) << "no line break, nothing lost";
+    // It never left the input: the caret stays and undo still takes the paste back.
+    EXPECT_EQ(chat->input()->textCursor().position(), 1);
+    QTest::keyClick(chat->input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(chat->input()->toPlainText(), QString());
+    QTest::keyClick(chat->input(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(chat->input()->toPlainText(), large);
     EXPECT_TRUE(chat->inputField()->submitButton()->isEnabled());
     EXPECT_TRUE(service.chat().handshakes().isEmpty());

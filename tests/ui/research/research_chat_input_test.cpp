@@ -79,11 +79,20 @@ TEST_F(ResearchChatInputTest, AQuestionTooLargeToSendStaysInTheNewChatInput)
     ASSERT_GT(large.toUtf8().size(), 128000);
     paste(input, large);
     ASSERT_TRUE(test::waitUntil([&] { return input->enabledSendMessage(); }));
+    // Return with the caret inside the text: the question is refused where it stands.
+    QTest::keyClick(input->textArea(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(input->textArea(), Qt::Key_Right);
     QTest::keyClick(input->textArea(), Qt::Key_Return);
 
     ASSERT_TRUE(test::waitUntil([&] { return !shownErrorTexts.isEmpty(); }));
     EXPECT_EQ(shownErrorTexts, QStringList{u"Message too large. Please shorten your message."_s});
     ASSERT_TRUE(test::waitUntil([&] { return screen()->chatroom()->page() == 2; }));
+    EXPECT_EQ(input->textArea()->toPlainText(), large) << "no line break, nothing lost";
+    // It never left the input: the caret stays and undo still takes the paste back.
+    EXPECT_EQ(input->textArea()->textCursor().position(), 1);
+    QTest::keyClick(input->textArea(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(input->textArea()->toPlainText(), QString());
+    QTest::keyClick(input->textArea(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(input->textArea()->toPlainText(), large);
     EXPECT_TRUE(input->submitButton()->isEnabled()) << "it may be shortened and sent again";
     EXPECT_TRUE(service.journal().matching(u"conversations"_s, "POST").isEmpty()) << "nothing was created";

@@ -88,7 +88,7 @@ ChatInputField::ChatInputField(Initial initial, QWidget *parent)
     m_stop->hide();
     m_stop->setEnabled(false);
 
-    connect(m_submit, &QToolButton::clicked, this, &ChatInputField::sendMessage);
+    connect(m_submit, &QToolButton::clicked, this, [this] { sendMessage(); });
     connect(m_stop, &QToolButton::clicked, this, [this] {
         if (m_onStop)
             m_onStop();
@@ -423,18 +423,24 @@ void ChatInputField::insertMention(const MentionOption &option)
     updateHeight();
 }
 
-void ChatInputField::sendMessage()
+bool ChatInputField::sendMessage()
 {
     const QString text = m_text->toPlainText();
     if (text.trimmed().isEmpty())
-        return;
+        return false;
     const UserMessage message{chat_input::processedText(text, m_mentions),
                               chat_input::mentionedOptions(m_mentions, m_priority, m_options)};
-    m_sent.append({message.message, text, m_mentions});
+    // A question the chats refuse as too large comes back to the input at once: it stays where it is
+    // instead, since emptying the input and filling it again lays a long text out twice more (seconds for
+    // a paste of a hundred kilobytes).
+    const bool refused = chat_input::tooLargeToAsk(message.message);
+    m_sent.append({message.message, text, m_mentions, refused});
     if (m_sent.size() > kKeptSent)
         m_sent.removeFirst();
     if (m_onSend)
         m_onSend(message);
+    if (refused)
+        return true;
     m_paused = true;
     m_controller.clear();
     m_mentions.clear();
@@ -445,6 +451,7 @@ void ChatInputField::sendMessage()
     report(QString(), 0);
     updateButtons();
     updateHeight();
+    return false;
 }
 
 bool ChatInputField::giveBack(const QString &message)
@@ -455,6 +462,9 @@ bool ChatInputField::giveBack(const QString &message)
         return false;
     const Sent sent = *found;
     m_sent.erase(std::next(found).base());
+    // It never left: the input holds it, with whatever was typed since.
+    if (sent.kept)
+        return true;
 
     QString text = sent.text;
     QList<MentionData> mentions = sent.mentions;
@@ -509,9 +519,10 @@ bool ChatInputField::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &ChatInputField::updateHeight, Qt::QueuedConnection);
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (chat_input::isSendKey(*key) && enabledSendMessage())
-            sendMessage();
-        // The key still reaches the text area; a line break left in the emptied input is reset.
+        // The key still reaches the text area; a line break left in the emptied input is reset. A question
+        // kept in the input takes no line break.
+        if (chat_input::isSendKey(*key) && enabledSendMessage() && sendMessage())
+            return true;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -78,7 +78,8 @@ private:
     void hideSuggestions();
     void placeSuggestions();
     void insertMention(const MentionOption &option);
-    void sendMessage();
+    // Whether the text stays in the input: a question too large to ask is refused where it is.
+    bool sendMessage();
     void setTextQuietly(const QString &text, std::optional<qsizetype> cursor);
     void updateButtons();
     void updateHeight();
@@ -112,6 +113,7 @@ private:
         QString message;
         QString text;
         QList<MentionData> mentions;
+        bool kept = false; // refused where it stood: the input still holds it
     };
     QList<Sent> m_sent;
     bool m_firstShown = false;

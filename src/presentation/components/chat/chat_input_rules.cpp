@@ -1,5 +1,7 @@
 #include "presentation/components/chat/chat_input_rules.h"
 
+#include "domain/entities/conversation/chat_texts.h"
+
 #include <QJsonDocument>
 #include <QKeyEvent>
 
@@ -113,6 +115,32 @@ QList<MentionOption> mentionedOptions(const QList<MentionData> &mentions,
         out << *option;
     }
     return out;
+}
+
+bool tooLargeToAsk(const QString &message)
+{
+    // A cheap bound first: no UTF-16 unit takes more than three bytes, a pair of them four.
+    if (message.size() * 3 <= chat::kMaxQuestionBytes)
+        return false;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < message.size() && bytes <= chat::kMaxQuestionBytes; ++i) {
+        const char16_t c = message.at(i).unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < message.size() &&
+                   message.at(i + 1).isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            // A lone half may be written as one replacement byte: counted as the least it can be.
+            bytes += 1;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes > chat::kMaxQuestionBytes;
 }
 
 bool isSendKey(const QKeyEvent &event)

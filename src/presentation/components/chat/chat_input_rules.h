@@ -54,6 +54,10 @@ QList<MentionOption> mentionedOptions(const QList<MentionData> &mentions,
                                       const QList<MentionOption> &priority,
                                       const QList<MentionOption> &options);
 
+// Whether the chats refuse `message` as too large whatever else goes with it: the size they measure is
+// that of the question's JSON, which holds the text at no fewer bytes than its UTF-8. One pass, no copy.
+bool tooLargeToAsk(const QString &message);
+
 // A key-down of the main Return key, not repeated, without Shift.
 bool isSendKey(const QKeyEvent &event);
 

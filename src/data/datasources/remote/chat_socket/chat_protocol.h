@@ -19,10 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcChatFrames)
 
 namespace chat {
 
-// A question whose measured form is larger than this many UTF-8 bytes is refused before anything is
-// created or sent.
-inline constexpr qsizetype kMaxQuestionBytes = 128000;
-inline constexpr auto kMessageTooLarge = "Message too large. Please shorten your message.";
 // A connection that ended while a question was being answered.
 inline constexpr auto kConnectionLost =
     "The connection to the chat service was lost before the answer was complete. Please ask again.";

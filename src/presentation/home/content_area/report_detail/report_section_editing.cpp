@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -61,6 +63,13 @@ protected:
 
 } // namespace
 
+struct ReportSectionEditing::PendingPaste {
+    Commands::PartReader read;
+    // Where it goes: the selection when it was asked for, moved along by what loads meanwhile.
+    QTextCursor cursor;
+    bool madeReadOnly = false;
+};
+
 ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *parent)
     : QFrame(parent)
     , m_section(std::move(section))
@@ -91,6 +100,22 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     loadingLayout->addStretch();
     m_loadingRow->hide();
 
+    m_pasteRow = new QWidget(this);
+    m_pasteRow->setObjectName(u"pasteProgressRow"_s);
+    auto *pasteLayout = new QHBoxLayout(m_pasteRow);
+    pasteLayout->setContentsMargins(8, 4, 8, 4);
+    pasteLayout->addWidget(new QLabel(u"Pasting..."_s, m_pasteRow));
+    m_pasteProgress = new QProgressBar(m_pasteRow);
+    m_pasteProgress->setRange(0, 1000);
+    m_pasteProgress->setTextVisible(false);
+    m_pasteProgress->setFixedHeight(6);
+    pasteLayout->addWidget(m_pasteProgress, 1);
+    m_pasteRow->hide();
+    m_pasteTimer = new QTimer(this);
+    m_pasteTimer->setSingleShot(true);
+    m_pasteTimer->setInterval(0);
+    connect(m_pasteTimer, &QTimer::timeout, this, &ReportSectionEditing::readPaste);
+
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setProperty("variant", u"divider"_s);
@@ -110,6 +135,7 @@ ReportSectionEditing::ReportSectionEditing(MarkdownSection section, QWidget *par
     layout->addWidget(buildToolbar());
     layout->addWidget(m_editor, 1);
     layout->addWidget(m_loadingRow);
+    layout->addWidget(m_pasteRow);
     layout->addWidget(divider);
     layout->addLayout(bar);
 
@@ -467,6 +493,12 @@ void ReportSectionEditing::save()
 {
     if (m_closed)
         return;
+    // A paste still being read is what the user last did: it goes in before the section is saved.
+    if (m_paste) {
+        while (m_paste->read.readNext()) {
+        }
+        finishPaste();
+    }
     Q_EMIT finishEditing(m_section.header, assembledMarkdown());
     Q_EMIT closed(true);
 }
@@ -475,6 +507,12 @@ void ReportSectionEditing::cancel()
 {
     if (m_closed)
         return;
+    if (m_paste) {
+        m_pasteTimer->stop();
+        m_pasteRow->hide();
+        if (std::exchange(m_paste, {})->madeReadOnly)
+            m_editor->setReadOnly(false);
+    }
     m_loadTimer->stop();
     m_loading = false;
     m_loadingRow->hide();
@@ -495,8 +533,56 @@ void ReportSectionEditing::pasteMarkdown(const QString &markdown)
 {
     if (markdown.isEmpty() || m_editor->isReadOnly())
         return;
-    QTextCursor cursor = m_editor->textCursor();
-    Commands::pasteMarkdown(cursor, StringFunctions::expandShorthandSourceLinks(markdown));
+    if (m_closed || m_paste)
+        return;
+    m_paste.reset(new PendingPaste{
+        Commands::PartReader(StringFunctions::expandShorthandSourceLinks(markdown)), m_editor->textCursor()});
+    readPaste();
+}
+
+void ReportSectionEditing::readPaste()
+{
+    if (!m_paste)
+        return;
+    QElapsedTimer frame;
+    frame.start();
+    while (m_paste->read.readNext()) {
+        if (m_paste->read.atEnd() || frame.elapsed() < kPasteFrameMs)
+            continue;
+        // Nothing may change the text until the paste is in: it goes where it was asked for.
+        if (!m_paste->madeReadOnly && !m_editor->isReadOnly()) {
+            m_editor->setReadOnly(true);
+            m_paste->madeReadOnly = true;
+        }
+        m_pasteProgress->setValue(
+            int(1000 * m_paste->read.readSize() / std::max<qsizetype>(1, m_paste->read.size())));
+        m_pasteRow->show();
+        m_pasteTimer->start();
+        return;
+    }
+    finishPaste();
+}
+
+void ReportSectionEditing::finishPaste()
+{
+    const std::unique_ptr<PendingPaste> paste = std::exchange(m_paste, {});
+    if (!paste)
+        return;
+    m_pasteTimer->stop();
+    m_pasteRow->hide();
+    if (paste->madeReadOnly)
+        m_editor->setReadOnly(false);
+    QTextCursor cursor = paste->cursor;
+    // Qt lays out all that an edit changed before the edit returns, and the caret's move to the end of it
+    // lays that out once more when the scroll bar comes with it: seconds for a long paste. A document
+    // without a page is laid out by nobody; given its page back, it is laid out as a new one is, once.
+    QTextDocument *doc = m_editor->document();
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    {
+        const auto back = qScopeGuard([&] { doc->setPageSize(page); });
+        Commands::pasteRead(cursor, paste->read);
+    }
     m_editor->setTextCursor(cursor);
 }
 

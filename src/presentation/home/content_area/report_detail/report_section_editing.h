@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTextCursor;
 class QTextDocument;
@@ -32,6 +33,9 @@ public:
     static constexpr qsizetype kChunkLimit = 40000;
     static constexpr int kLoadMoreDistance = 200;
     static constexpr int kLoadMoreDelayMs = 100;
+    // A paste that takes longer than a frame goes in over several turns of the event loop, the window
+    // painted and the progress shown between them.
+    static constexpr int kPasteFrameMs = 16;
 
     explicit ReportSectionEditing(MarkdownSection section, QWidget *parent = nullptr);
     ~ReportSectionEditing() override;
@@ -43,6 +47,8 @@ public:
     std::unique_ptr<QTextDocument> documentToSave() const;
 
     QString heading() const { return m_heading; }
+    // A paste is being read; it goes in once all of it was, and the text is read-only until then.
+    bool isPasting() const { return bool(m_paste); }
     int loadedChunks() const { return m_index + 1; }
     bool hasMoreChunks() const { return m_hasMore; }
     QTextEdit *editor() const;
@@ -54,7 +60,8 @@ public Q_SLOTS:
     void setUpdatingHeader(const QString &header);
     void save();
     void cancel();
-    // Inserts markdown in place of the selection, short citation links expanded.
+    // Inserts markdown in place of the selection, short citation links expanded: at once when it reads
+    // within a frame, otherwise once it has been read over several turns of the event loop.
     void pasteMarkdown(const QString &markdown);
 
 Q_SIGNALS:
@@ -86,6 +93,12 @@ private:
     // Takes the selection's emphasis and code back to plain text, keeping its images and link addresses.
     void clearFormatting();
     void setHeadingLevel(int level);
+    // Reads the pending paste's parts for a frame's time, then lets the window paint, until all are read
+    // and it goes in.
+    void readPaste();
+    void finishPaste();
+
+    struct PendingPaste;
 
     MarkdownSection m_section;
     QStringList m_chunks;
@@ -98,6 +111,10 @@ private:
 
     SectionTextEdit *m_editor = nullptr;
     QWidget *m_loadingRow = nullptr;
+    QWidget *m_pasteRow = nullptr;
+    QProgressBar *m_pasteProgress = nullptr;
+    QTimer *m_pasteTimer = nullptr;
+    std::unique_ptr<PendingPaste> m_paste;
     QWidget *m_veil = nullptr;
     QComboBox *m_headingPicker = nullptr;
     QToolButton *m_boldButton = nullptr;
