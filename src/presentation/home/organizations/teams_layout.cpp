@@ -330,8 +330,9 @@ void TeamsLayout::openEdit(const TeamEntry &team)
         onDelete = [bloc = m_context.userSettings, id = team.id] { bloc->add(DeleteGroupEvent{id}); };
     overlay->showDialog(TeamNameWindow::forEdit(
         m_kind, team.name,
-        [bloc = m_context.userSettings, kind = m_kind, id = team.id](const QString &name) {
-            bloc->add(TeamEvents{kind}.update(id, name));
+        // Sent with the name the window opened with, which the stored one is judged against.
+        [bloc = m_context.userSettings, kind = m_kind, id = team.id, base = team.name](const QString &name) {
+            bloc->add(TeamEvents{kind}.update(id, name, base));
         },
         std::move(onDelete)));
 }
