@@ -1,5 +1,8 @@
 #include "bloc/case_permission/case_permission_bloc.h"
 
+#include "bloc/case_permission/access_change.h"
+
+#include "core/message_error.h"
 #include "core/overloaded.h"
 #include "data/models/request/share_case_request/group_permission_request.h"
 #include "data/models/request/share_case_request/user_permission_request.h"
@@ -14,6 +17,19 @@ namespace {
 
 // Every new grant starts here; the access window changes it afterwards.
 AccessRequest readEverything() { return {u"read"_s, u"read"_s, u"read"_s}; }
+
+std::optional<AccessEntity> accessOf(const CaseGrants &grants, const QString &permissionId)
+{
+    for (const auto &grant : grants.groups) {
+        if (grant.id == permissionId)
+            return grant.access;
+    }
+    for (const auto &grant : grants.users) {
+        if (grant.id == permissionId)
+            return grant.access;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -123,7 +139,27 @@ QCoro::Task<> CasePermissionBloc::updateCasePermission(UpdateCasePermissionEvent
         co_return;
     auto success = loadedState();
     emit(loadingState());
-    co_await m_repository->updateCasePermission(event.access, *caseId, event.permissionId);
+    AccessEntity access = event.access;
+    if (event.base) {
+        // The service keeps no versions: the grant as stored now is what each changed level is judged
+        // against, right before the write.
+        m_grants = co_await m_repository->getCasePermissions(*caseId);
+        const auto change =
+            AccessChange::judge(*event.base, event.access, accessOf(*m_grants, event.permissionId));
+        if (change.gone)
+            throw MessageError(kGrantGoneMessage);
+        if (!change.send) {
+            auto asked = loadedState();
+            asked.changedElsewhere =
+                AccessConflict{event.permissionId, *accessOf(*m_grants, event.permissionId), event.access,
+                               change.changedElsewhere};
+            emit(std::move(asked));
+            co_return;
+        }
+        access = *change.send;
+        success = loadedState();
+    }
+    co_await m_repository->updateCasePermission(access, *caseId, event.permissionId);
     success.changePermissionSuccess = true;
     changed(std::move(success), *caseId);
 }

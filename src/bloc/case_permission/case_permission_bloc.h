@@ -21,6 +21,10 @@ public:
     CasePermissionBloc(std::shared_ptr<CasePermissionRepository> repository,
                        std::shared_ptr<AuthRepository> auth);
 
+    // An access change of a grant the service no longer holds.
+    static inline const QString kGrantGoneMessage =
+        QStringLiteral("This access was removed by someone else, so your change was not saved.");
+
 protected:
     QCoro::Task<> onEvent(CasePermissionEvent event) override;
 

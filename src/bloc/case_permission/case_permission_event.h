@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace vesparo {
@@ -24,9 +25,13 @@ struct ShareCaseToGroupEvent {
     bool operator==(const ShareCaseToGroupEvent &) const = default;
 };
 
+// `base` is the grant's access as the access window opened with it. With it, the grant is read again before
+// the write: a level the user did not change is sent as stored now, and a level someone else changed too
+// is asked about (`CasePermissionLoadedState::changedElsewhere`) before anything is sent.
 struct UpdateCasePermissionEvent {
     QString permissionId;
     AccessEntity access;
+    std::optional<AccessEntity> base{};
     bool operator==(const UpdateCasePermissionEvent &) const = default;
 };
 

@@ -3,14 +3,26 @@
 #include "domain/entities/access/permission_entity.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <exception>
+#include <optional>
 #include <variant>
 
 namespace vesparo {
 
 struct CasePermissionInitial {
     bool operator==(const CasePermissionInitial &) const = default;
+};
+
+// An access change that found a level changed by someone else too since the window opened: the grant's
+// access as stored now, the access the user chose, and the changed levels' wire keys ("document", …).
+struct AccessConflict {
+    QString permissionId;
+    AccessEntity stored;
+    AccessEntity mine;
+    QStringList features;
+    bool operator==(const AccessConflict &) const = default;
 };
 
 // The grants as last loaded. Each success flag is set only in the state right after its operation,
@@ -22,6 +34,8 @@ struct CasePermissionLoadedState {
     bool shareCaseSuccess = false;
     bool changePermissionSuccess = false;
     bool removeAccessSuccess = false;
+    // Set only in the state after an access change that sent nothing, for the window to ask.
+    std::optional<AccessConflict> changedElsewhere{};
     bool operator==(const CasePermissionLoadedState &) const = default;
 };
 

@@ -3,10 +3,12 @@
 #include "core/iso8601.h"
 #include "core/message_error.h"
 #include "core/overloaded.h"
+#include "core/stale_copy.h"
 #include "core/text_form.h"
 #include "data/models/request/create_case_request/create_case_request.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/contact_info_repository.h"
+#include "data/services/dio_exception.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +21,6 @@ std::optional<QString> dateText(const std::optional<QDateTime> &date)
     return date ? std::optional<QString>(iso8601::toZoneKeepingString(*date)) : std::nullopt;
 }
 
-// A sheet as stored, in the form a save sends it.
 ContactRequest requestOf(const ContactEntity &stored)
 {
     ContactRequest sheet;
@@ -50,34 +51,12 @@ ContactRequest requestOf(const ContactEntity &stored)
     return sheet;
 }
 
-// Copies the fields named by their wire keys, walking the record's own field list.
-struct CopyNamedFields {
-    const ContactRequest &from;
-    ContactRequest &to;
-    const QStringList &keys;
-
-    template <typename M> void field(QStringView key, M ContactRequest::*member, QStringView = {})
-    {
-        if (keys.contains(key))
-            to.*member = from.*member;
-    }
-    template <typename M> void secret(QStringView key, M ContactRequest::*member) { field(key, member); }
-    template <typename M> void email(QStringView key, M ContactRequest::*member) { field(key, member); }
-};
-
-// A save replaces the whole case, so everything the user did not change goes back as stored now: the
-// fields the page does not show (of the client's sheet the divorce state, of the spouse's everything but
-// the names, gender, phones and e-mail), and the shown fields the user left alone, which someone else may
-// have changed since the page was filled. Sending them as the page holds them would erase that.
-ContactRequest merged(const ContactRequest &edited, const QStringList &changed, const ContactEntity &stored)
-{
-    ContactRequest sheet = requestOf(stored);
-    CopyNamedFields copy{edited, sheet, changed};
-    ContactRequest::describe(copy);
-    return sheet;
-}
-
 } // namespace
+
+ContactSheets ContactInfoBloc::sheetsOf(const CaseEntity &stored)
+{
+    return {requestOf(stored.contact), requestOf(stored.contactSpouse)};
+}
 
 QString LoadContactInfoEvent::toString() const
 {
@@ -90,7 +69,9 @@ QString SaveContactInfoEvent::toString() const
 {
     return textForm(u"SaveContactInfoEvent", {{u"contact", contact.toString()},
                                               {u"contactSpouse", contactSpouse.toString()},
-                                              {u"organizationId", textOf(organizationId)}});
+                                              {u"organizationId", textOf(organizationId)},
+                                              {u"changedContactFields", changedContactFields.join(u',')},
+                                              {u"changedSpouseFields", changedSpouseFields.join(u',')}});
 }
 
 ContactInfoBloc::ContactInfoBloc(std::shared_ptr<AuthRepository> auth,
@@ -147,27 +128,40 @@ QCoro::Task<> ContactInfoBloc::onSave(SaveContactInfoEvent event)
         co_return;
     const CaseEntity opened = *m_case;
     const QString caseId = *m_caseId;
+    const ContactSheets base = event.base.value_or(sheetsOf(opened));
     try {
         emit(currentLoadedState(true));
-        // The service keeps no versions: the case as stored now tells whether someone else saved since.
-        const auto current = co_await m_repository->getCase(caseId);
+        // The service keeps no versions: the case as stored now is what each changed field is judged
+        // against, right before the write.
+        std::optional<CaseEntity> current;
+        try {
+            current = co_await m_repository->getCase(caseId);
+        } catch (...) {
+            if (dioStatusCode(std::current_exception()) == 404)
+                throw MessageError(kGoneMessage);
+            throw;
+        }
         if (!current)
-            throw MessageError(kNotSavedMessage);
-        if (!event.overwrite &&
-            (current->contact != opened.contact || current->contactSpouse != opened.contactSpouse)) {
-            emit(ContactInfoLoadedState{caseId, opened, false, false, true});
+            throw MessageError(kGoneMessage);
+        const ContactSheets stored = sheetsOf(*current);
+        auto client =
+            stale_copy::mergeFields(base.contact, event.contact, stored.contact, event.changedContactFields);
+        auto spouseMerge = stale_copy::mergeFields(base.spouse, event.contactSpouse, stored.spouse,
+                                                   event.changedSpouseFields);
+        if (!client.changed.isEmpty() || !spouseMerge.changed.isEmpty()) {
+            emit(ContactInfoLoadedState{caseId, opened, false, false,
+                                        ContactConflict{stored, client.changed, spouseMerge.changed}});
             co_return;
         }
-        ContactRequest contact = merged(event.contact, event.changedContactFields, current->contact);
+        ContactRequest contact = std::move(client.record);
         contact.id = current->contact.id;
         contact.ownerId = *userId;
-        ContactRequest spouse =
-            merged(event.contactSpouse, event.changedSpouseFields, current->contactSpouse);
+        ContactRequest spouse = std::move(spouseMerge.record);
         spouse.id = current->contactSpouse.id;
         spouse.ownerId = *userId;
 
         CreateCaseRequest request;
-        // The case's name follows the client's names exactly as typed.
+        // The case's name follows the client's names as they will be stored: typed, or another person's.
         request.name = contact.firstName.value_or(QString()) + u' ' + contact.lastName.value_or(QString());
         request.contact = std::move(contact);
         request.contactSpouse = std::move(spouse);

@@ -24,6 +24,13 @@ public:
     // The error of a save whose answer carried no case.
     static inline const QString kNotSavedMessage =
         QStringLiteral("Your Contact Information could not be saved. Please try again.");
+    // The error of a save whose case the service no longer holds (deleted, or no longer shared).
+    static inline const QString kGoneMessage =
+        QStringLiteral("This case no longer exists, so your Contact Information could not be saved.");
+
+    // Both sheets of a stored case in the form a save sends them: what a save's base and the stored copy
+    // are compared in.
+    static ContactSheets sheetsOf(const CaseEntity &stored);
 
 protected:
     QCoro::Task<> onEvent(ContactInfoEvent event) override;

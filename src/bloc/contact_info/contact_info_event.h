@@ -22,19 +22,26 @@ struct LoadContactInfoEvent {
     bool operator==(const LoadContactInfoEvent &) const = default;
 };
 
+// Both sheets of a case in the form a save sends them.
+struct ContactSheets {
+    ContactRequest contact;
+    ContactRequest spouse;
+    bool operator==(const ContactSheets &) const = default;
+};
+
 // The two sheets as the contact page read them from its fields. The holder sets their ids and owner.
-// The holder reads the stored case first: when its sheets are no longer what the page was filled from,
-// nothing is sent unless `overwrite` (the user chose to save over another person's change). Of the
-// fields the page shows, only those named in `changedContactFields` and `changedSpouseFields` (wire keys)
-// are taken from the page; every other field goes back as stored now, so that a save of one field keeps
-// what someone else saved in another.
+// Of the fields the page shows, only those named in `changedContactFields` and `changedSpouseFields` (wire
+// keys) are the user's; every other field goes back as stored at the time of the save. Before sending, the
+// holder reads the stored case and judges each changed field against `base`, what the service held when
+// the user began changing it (the loaded case's sheets when absent): where someone else has changed a field
+// the user changed too, nothing is sent and the user is asked.
 struct SaveContactInfoEvent {
     ContactRequest contact;
     ContactRequest contactSpouse;
     std::optional<QString> organizationId;
     QStringList changedContactFields{};
     QStringList changedSpouseFields{};
-    bool overwrite = false;
+    std::optional<ContactSheets> base{};
 
     QString toString() const;
     bool operator==(const SaveContactInfoEvent &) const = default;

@@ -1,5 +1,8 @@
 #include "bloc/user_settings/user_settings_bloc.h"
 
+#include "bloc/case_permission/access_change.h"
+#include "core/message_error.h"
+#include "core/stale_copy.h"
 #include "core/text_form.h"
 #include "data/repositories/user_settings_repository.h"
 
@@ -8,6 +11,30 @@
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
+
+namespace {
+
+// A rename made from an older copy of a team, judged against the teams just read again.
+template <typename Team>
+void checkRename(const QList<Team> &stored, const QString &id, const QString &base, const QString &name,
+                 const QString &gone)
+{
+    std::optional<QString> now;
+    for (const Team &team : stored) {
+        if (team.id == id)
+            now = team.name;
+    }
+    switch (stale_copy::judge(std::optional(base), std::optional(name.trimmed()), now)) {
+    case stale_copy::Verdict::gone:
+        throw MessageError(gone);
+    case stale_copy::Verdict::changed:
+        throw MessageError(UserSettingsBloc::kRenamedElsewhere.arg(now.value_or(QString())));
+    default:
+        break;
+    }
+}
+
+} // namespace
 
 QString VerifyEmailEvent::toString() const
 {
@@ -154,6 +181,10 @@ QCoro::Task<> UserSettingsBloc::on(UpdateGroupEvent event)
 {
     auto &repo = *m_repository;
     emit(getCurrentUpdatedState({.loading = true}));
+    if (event.base) {
+        co_await reloadGroups();
+        checkRename(m_groups.value_or(QList<Group>{}), event.groupId, *event.base, event.name, kGroupGone);
+    }
     co_await repo.updateGroup(event.groupId, event.name);
     co_await reloadGroups();
     emit(getCurrentUpdatedState({.updateGroupSuccess = true}));
@@ -227,6 +258,11 @@ QCoro::Task<> UserSettingsBloc::on(UpdateOrganizationEvent event)
 {
     auto &repo = *m_repository;
     emit(getCurrentUpdatedState({.loading = true}));
+    if (event.base) {
+        co_await reloadOrganizations();
+        checkRename(m_organizations.value_or(QList<Organization>{}), event.organizationId, *event.base,
+                    event.name, kOrganizationGone);
+    }
     co_await repo.updateOrganization(event.organizationId, event.name);
     co_await reloadOrganizations();
     emit(getCurrentUpdatedState({.updateOrganizationSuccess = true}));
@@ -289,7 +325,23 @@ QCoro::Task<> UserSettingsBloc::on(UpdateAllCasesPermissionEvent event)
 {
     auto &repo = *m_repository;
     emit(getCurrentUpdatedState({.loading = true}));
-    co_await repo.updateAllCasesPermission(event.access, event.permissionId);
+    AccessEntity access = event.access;
+    if (event.base) {
+        // The grant as stored now: a level the user left goes back as stored, never as the page had it.
+        co_await reloadAllCasesPermissions();
+        std::optional<AccessEntity> stored;
+        for (const auto &grant : m_allCasesPermissions.value_or(QList<GroupPermissionEntity>{})) {
+            if (grant.id == event.permissionId)
+                stored = grant.access;
+        }
+        const auto change = AccessChange::judge(*event.base, event.access, stored);
+        if (change.gone)
+            throw MessageError(kAllCasesAccessGone);
+        if (!change.send)
+            throw MessageError(kAllCasesAccessChangedElsewhere);
+        access = *change.send;
+    }
+    co_await repo.updateAllCasesPermission(access, event.permissionId);
     co_await reloadAllCasesPermissions();
     emit(getCurrentUpdatedState({.updateShareAllCasesPermissionSuccess = true}));
 }
@@ -315,9 +367,9 @@ QCoro::Task<> UserSettingsBloc::loadUserSettings()
 QCoro::Task<> UserSettingsBloc::updateDisplayName(QString name)
 {
     emit(getCurrentUpdatedState({.loading = true}));
-    co_await ensureSettingsCached();
     co_await m_repository->updateFirebaseDisplayName(name);
     const QString mobile = co_await mobileNumber();
+    co_await readStoredSettings();
     m_settings = co_await m_repository->syncDbUserSettings(name, m_settings->email, mobile);
     emit(getCurrentUpdatedState({.updateDisplayNameSuccess = true}));
 }
@@ -325,17 +377,18 @@ QCoro::Task<> UserSettingsBloc::updateDisplayName(QString name)
 QCoro::Task<> UserSettingsBloc::updateEmail(QString email)
 {
     emit(getCurrentUpdatedState({.loading = true}));
-    co_await ensureSettingsCached();
     const QString mobile = co_await mobileNumber();
+    co_await readStoredSettings();
     m_settings = co_await m_repository->syncDbUserSettings(m_settings->name, email, mobile);
     emit(getCurrentUpdatedState({.updateEmailSuccess = true}));
 }
 
-QCoro::Task<> UserSettingsBloc::ensureSettingsCached()
+QCoro::Task<> UserSettingsBloc::readStoredSettings()
 {
-    // The write replaces the whole record: without the stored name (or address) at hand it would wipe it.
-    if (!m_settings)
-        m_settings = co_await m_repository->getUserSettings();
+    // The write replaces the whole record, and the service keeps no versions: the field the user did not
+    // change goes back as stored now, not as this client last read it (the same user may have changed it
+    // from another client since).
+    m_settings = co_await m_repository->getUserSettings();
 }
 
 QCoro::Task<> UserSettingsBloc::loadUserMobile()

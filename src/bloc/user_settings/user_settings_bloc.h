@@ -17,6 +17,22 @@ class UserSettingsBloc final : public Bloc<UserSettingsEvent, UserSettingsState>
 public:
     explicit UserSettingsBloc(std::shared_ptr<UserSettingsRepository> repository);
 
+    // A change of a group's access to all cases that meets another person's change of the same level, or a
+    // grant that is gone: nothing is sent.
+    static inline const QString kAllCasesAccessChangedElsewhere =
+        QStringLiteral("Someone else has changed this access since you opened it. Open it again to see "
+                       "their change.");
+    // A rename that meets another person's rename ("%1": their name), or a team that is gone.
+    static inline const QString kRenamedElsewhere =
+        QStringLiteral("Someone else has renamed this to \u201c%1\u201d since you opened it. Open it again "
+                       "to rename it.");
+    static inline const QString kGroupGone =
+        QStringLiteral("This group no longer exists, so it could not be renamed.");
+    static inline const QString kOrganizationGone =
+        QStringLiteral("This organization no longer exists, so it could not be renamed.");
+    static inline const QString kAllCasesAccessGone =
+        QStringLiteral("This access was removed by someone else, so your change was not saved.");
+
     // A loaded state from the caches, with the given flags.
     UserSettingsUpdatedState getCurrentUpdatedState(UserSettingsFlags flags = {});
 
@@ -54,7 +70,7 @@ private:
     QCoro::Task<> loadUserSettings();
     QCoro::Task<> updateDisplayName(QString name);
     QCoro::Task<> updateEmail(QString email);
-    QCoro::Task<> ensureSettingsCached();
+    QCoro::Task<> readStoredSettings();
     QCoro::Task<> loadUserMobile();
     QCoro::Task<QString> mobileNumber();
     QCoro::Task<> reloadGroups();

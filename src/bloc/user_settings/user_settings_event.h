@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace vesparo {
@@ -54,9 +55,12 @@ struct CreateGroupEvent {
     QString name;
     bool operator==(const CreateGroupEvent &) const = default;
 };
+// `base`: the name the rename window opened with. With it the stored name is read first, and a rename
+// that meets another person's, or a team that is gone, sends nothing and says why.
 struct UpdateGroupEvent {
     QString groupId;
     QString name;
+    std::optional<QString> base{};
     bool operator==(const UpdateGroupEvent &) const = default;
 };
 struct DeleteGroupEvent {
@@ -91,9 +95,12 @@ struct CreateOrganizationEvent {
     QString name;
     bool operator==(const CreateOrganizationEvent &) const = default;
 };
+// `base`: the name the rename window opened with. With it the stored name is read first, and a rename
+// that meets another person's, or a team that is gone, sends nothing and says why.
 struct UpdateOrganizationEvent {
     QString organizationId;
     QString name;
+    std::optional<QString> base{};
     bool operator==(const UpdateOrganizationEvent &) const = default;
 };
 // `memberId` is the user's own membership id in the organization.
@@ -125,9 +132,12 @@ struct UnshareAllCasesPermissionFromGroupEvent {
     QString permissionId;
     bool operator==(const UnshareAllCasesPermissionFromGroupEvent &) const = default;
 };
+// `base`: the levels the access window opened with. With it the grant is read again first: levels the user
+// left go back as stored now, and a level someone else changed too is not written over (the user is told).
 struct UpdateAllCasesPermissionEvent {
     QString permissionId;
     AccessEntity access;
+    std::optional<AccessEntity> base{};
     bool operator==(const UpdateAllCasesPermissionEvent &) const = default;
 };
 

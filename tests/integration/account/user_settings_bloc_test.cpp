@@ -4,6 +4,7 @@
 #include "data/services/error_handling_service.h"
 
 #include "account_fixture.h"
+#include "teams/team_store.h"
 
 using namespace Qt::StringLiterals;
 
@@ -358,6 +359,135 @@ TEST_F(UserSettingsBlocTest, ANameChangeWithNoRecordCachedLoadsItFirstAndFailsWh
     EXPECT_EQ(errorText(updated(stateLog.states.back())), u"500 Internal Server Error"_s);
     EXPECT_TRUE(received(u"users/{uid}/settings"_s).isEmpty()) << "nothing written without the record";
     EXPECT_EQ(service.store().user(demo.userId).name, u"Dana Q"_s);
+}
+
+// A group's access to all cases changed from an older copy: a level left alone goes back as another client
+// stored it meanwhile; a level both changed, or a grant that is gone, sends nothing and says why.
+TEST_F(UserSettingsBlocTest, AnAllCasesAccessChangeFromAnOlderCopyKeepsWhatWasStoredMeanwhile)
+{
+    signInAs(demo);
+    auto bloc = newBloc();
+    test::StateLog stateLog(bloc);
+    load(stateLog, *bloc);
+    bloc->add(ShareAllCasesPermissionToGroupEvent{u"group-litigation"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return !updated(bloc->state()).allCasesPermissions.isEmpty(); }));
+    const GroupPermissionEntity opened = updated(bloc->state()).allCasesPermissions.value(0);
+    ASSERT_FALSE(opened.id.isEmpty());
+    local::AllCasesGrant *stored = nullptr;
+    for (auto &g : service.store().data().allCasesGrants) {
+        if (g.id == opened.id)
+            stored = &g;
+    }
+    ASSERT_TRUE(stored);
+    const auto writes = [&] {
+        return service.journal().matching(u"users/{uid}/cases/permissions/*"_s, "POST").size();
+    };
+    const auto settle = [&](const auto &done) {
+        const auto before = stateLog.states.size();
+        EXPECT_TRUE(test::waitUntil([&] {
+            return stateLog.states.size() > before && !updated(stateLog.states.back()).loading &&
+                   done(updated(stateLog.states.back()));
+        }));
+    };
+
+    // Another client changes the contact level; this one the documents level, from its older copy.
+    stored->access.contact = u"write"_s;
+    AccessEntity mine = opened.access;
+    mine.document = AccessType::write;
+    bloc->add(UpdateAllCasesPermissionEvent{opened.id, mine, opened.access});
+    settle([](const auto &s) { return s.updateShareAllCasesPermissionSuccess; });
+    EXPECT_EQ(stored->access.document, u"write"_s);
+    EXPECT_EQ(stored->access.contact, u"write"_s) << "the other client's level kept";
+
+    // Both change the report level: nothing sent, and told.
+    const auto before = writes();
+    const AccessEntity base = updated(bloc->state()).allCasesPermissions.value(0).access;
+    stored->access.report = u"none"_s;
+    mine = base;
+    mine.report = AccessType::write;
+    bloc->add(UpdateAllCasesPermissionEvent{opened.id, mine, base});
+    settle([](const auto &s) { return s.error != nullptr; });
+    EXPECT_EQ(errorText(updated(bloc->state())), UserSettingsBloc::kAllCasesAccessChangedElsewhere);
+    EXPECT_EQ(writes(), before);
+    EXPECT_EQ(stored->access.report, u"none"_s);
+
+    // Gone.
+    service.store().data().allCasesGrants.clear();
+    bloc->add(UpdateAllCasesPermissionEvent{opened.id, mine, base});
+    settle([](const auto &s) { return s.error != nullptr; });
+    EXPECT_EQ(errorText(updated(bloc->state())), UserSettingsBloc::kAllCasesAccessGone);
+    EXPECT_EQ(writes(), before);
+}
+
+// A rename of a group or an organization from an older copy: another person's rename, or the team gone,
+// sends nothing and says why; a rename over an unchanged name goes through.
+TEST_F(UserSettingsBlocTest, ARenameFromAnOlderCopyNeverReplacesAnotherPersonsRename)
+{
+    signInAs(demo);
+    auto bloc = newBloc();
+    test::StateLog stateLog(bloc);
+    load(stateLog, *bloc);
+    auto &teams = service.store().data();
+    const auto settled = [&](std::size_t before) {
+        return test::waitUntil(
+            [&] { return stateLog.states.size() > before && !updated(stateLog.states.back()).loading; });
+    };
+    const auto renames = [&] { return service.journal().matching(u"users/{uid}/*"_s, "POST").size(); };
+    const QString groupId = u"group-litigation"_s, orgId = u"org-demo"_s;
+    const auto group = [&]() -> local::GroupRecord & {
+        return *std::find_if(teams.groups.begin(), teams.groups.end(),
+                             [&](const auto &g) { return g.id == groupId; });
+    };
+    const auto organization = [&]() -> local::OrganizationRecord & {
+        return *std::find_if(teams.organizations.begin(), teams.organizations.end(),
+                             [&](const auto &o) { return o.id == orgId; });
+    };
+    const QString groupName = group().name, orgName = organization().name;
+
+    struct Row {
+        const char *what;
+        std::function<UserSettingsEvent()> event;
+        std::function<void()> meanwhile;
+        QString told; // empty: stored
+    };
+    const Row rows[] = {
+        {"group renamed by another",
+         [&] {
+             return UpdateGroupEvent{groupId, u"Mine"_s, groupName};
+         },
+         [&] { group().name = u"Theirs"_s; }, UserSettingsBloc::kRenamedElsewhere.arg(u"Theirs"_s)},
+        {"organization renamed by another",
+         [&] {
+             return UpdateOrganizationEvent{orgId, u"Mine"_s, orgName};
+         },
+         [&] { organization().name = u"Theirs"_s; }, UserSettingsBloc::kRenamedElsewhere.arg(u"Theirs"_s)},
+        {"organization unchanged meanwhile",
+         [&] {
+             return UpdateOrganizationEvent{orgId, u"Mine"_s, u"Theirs"_s};
+         },
+         [] {}, QString()},
+        {"group gone",
+         [&] {
+             return UpdateGroupEvent{groupId, u"Again"_s, u"Theirs"_s};
+         },
+         [&] { service.store().teams().deleteGroup(demo.userId, groupId); }, UserSettingsBloc::kGroupGone},
+    };
+    for (const Row &row : rows) {
+        row.meanwhile();
+        const auto before = stateLog.states.size();
+        const auto sent = renames();
+        bloc->add(row.event());
+        ASSERT_TRUE(settled(before)) << row.what;
+        const auto &last = updated(stateLog.states.back());
+        if (row.told.isEmpty()) {
+            EXPECT_EQ(last.error, nullptr) << row.what;
+            EXPECT_EQ(renames(), sent + 1) << row.what;
+        } else {
+            EXPECT_EQ(errorText(last), row.told) << row.what;
+            EXPECT_EQ(renames(), sent) << row.what << ": nothing sent";
+        }
+    }
+    EXPECT_EQ(organization().name, u"Mine"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "bloc/contact_info/contact_info_bloc.h"
+#include "cases/case_store.h"
 #include "core/iso8601.h"
 #include "core/message_error.h"
 #include "data/repositories/auth_repository.h"
@@ -284,9 +285,10 @@ TEST_F(ContactInfoBlocTest, ASaveThatEndsAfterAMoveToAnotherCaseLeavesThatCaseHe
     EXPECT_FALSE(std::get<ContactInfoLoadedState>(bloc->state()).loading);
 }
 
-// Another client saved the case after this one loaded it: the save asks first (sending nothing), and a
-// save made anyway writes only the fields the page changed over what is stored now.
-TEST_F(ContactInfoBlocTest, ASaveAfterAnotherClientsSaveAsksFirstAndKeepsTheFieldsItDidNotChange)
+// Another client saved the case after this one loaded it. A field this save did not change goes back as
+// that client stored it, without a question; a field both changed is asked about, nothing is sent, and a
+// save made over it afterwards (its base now what the question showed) is written.
+TEST_F(ContactInfoBlocTest, ASaveAfterAnotherClientsSaveKeepsTheirFieldsAndAsksAboutFieldsBothChanged)
 {
     load(carter);
     storedCase(carter).contact.insert(u"middle_name"_s, u"Quincy"_s);
@@ -298,28 +300,65 @@ TEST_F(ContactInfoBlocTest, ASaveAfterAnotherClientsSaveAsksFirstAndKeepsTheFiel
     save.changedContactFields = {u"address1"_s};
     save.changedSpouseFields = {};
     bloc->add(save);
+    ASSERT_TRUE(test::waitUntil([&] { return posts().size() == 1; }));
+    ASSERT_TRUE(log->waitForIdle());
+    QJsonObject body = bodyOf(posts().first());
+    QJsonObject contact = body.value(u"contact"_s).toObject();
+    EXPECT_EQ(contact.value(u"address1"_s).toString(), u"7 Oak Road"_s);
+    EXPECT_EQ(contact.value(u"middle_name"_s).toString(), u"Quincy"_s) << "left alone, so as stored now";
+    EXPECT_EQ(contact.value(u"gender"_s).toString(), u"male"_s);
+    EXPECT_EQ(body.value(u"contact_spouse"_s).toObject().value(u"email"_s).toString(), u"mary@example.com"_s);
+    EXPECT_EQ(body.value(u"name"_s).toString(), u"John Carter"_s);
+
+    // Both change the address: the other client first.
+    const auto opened = ContactInfoBloc::sheetsOf(std::get<ContactInfoLoadedState>(bloc->state()).caseEntity);
+    storedCase(carter).contact.insert(u"address1"_s, u"9 Pine Lane"_s);
+    log->states.clear();
+    service.journal().clear();
+    save.contact.address1 = u"8 Elm Street"_s;
+    save.base = opened;
+    bloc->add(save);
     ASSERT_TRUE(log->waitForCount(2));
     settle();
     ASSERT_EQ(log->states.size(), 2);
-    EXPECT_TRUE(std::get<ContactInfoLoadedState>(log->states[0]).loading);
     const auto &asked = std::get<ContactInfoLoadedState>(log->states[1]);
-    EXPECT_TRUE(asked.changedElsewhere);
+    ASSERT_TRUE(asked.changedElsewhere);
+    EXPECT_EQ(asked.changedElsewhere->contactFields, QStringList{u"address1"_s});
+    EXPECT_TRUE(asked.changedElsewhere->spouseFields.isEmpty());
+    EXPECT_EQ(asked.changedElsewhere->stored.contact.address1, u"9 Pine Lane"_s);
     EXPECT_FALSE(asked.loading || asked.saveSuccess);
-    EXPECT_EQ(asked.caseEntity.contact.middleName, std::nullopt) << "still the case the page was filled from";
+    EXPECT_EQ(asked.caseEntity.contact.address1, u"7 Oak Road"_s)
+        << "still the case the page was filled from";
     EXPECT_TRUE(posts().isEmpty());
 
-    save.overwrite = true;
+    // Saved over it: written, and the rest as stored.
+    save.base = asked.changedElsewhere->stored;
     bloc->add(save);
     ASSERT_TRUE(test::waitUntil([&] { return posts().size() == 1; }));
     ASSERT_TRUE(log->waitForIdle());
-    const QJsonObject body = bodyOf(posts().first());
-    const QJsonObject contact = body.value(u"contact"_s).toObject();
-    EXPECT_EQ(contact.value(u"address1"_s).toString(), u"7 Oak Road"_s);
-    EXPECT_EQ(contact.value(u"middle_name"_s).toString(), u"Quincy"_s);
-    EXPECT_EQ(contact.value(u"gender"_s).toString(), u"male"_s) << "unchanged, so as stored";
-    EXPECT_EQ(body.value(u"contact_spouse"_s).toObject().value(u"email"_s).toString(), u"mary@example.com"_s);
+    EXPECT_EQ(storedCase(carter).contact.value(u"address1"_s).toString(), u"8 Elm Street"_s);
     EXPECT_EQ(storedCase(carter).contact.value(u"middle_name"_s).toString(), u"Quincy"_s);
     EXPECT_FALSE(std::get<ContactInfoLoadedState>(bloc->state()).changedElsewhere);
+}
+
+// The case went (deleted by its owner) while the sheet was open: the save says so and sends nothing, which
+// would have made the case again.
+TEST_F(ContactInfoBlocTest, ASaveOfACaseTheServiceNoLongerHoldsSaysItIsGone)
+{
+    load(carter);
+    service.store().cases().deleteCase(local::demoAccount().userId, carter);
+    bloc->add(saveOf(u"John"_s, u"Carter"_s));
+    ASSERT_TRUE(log->waitForCount(3));
+    const auto *failed = std::get_if<ContactInfoErrorState>(&log->states[1]);
+    ASSERT_TRUE(failed);
+    try {
+        std::rethrow_exception(failed->error);
+    } catch (const MessageError &e) {
+        EXPECT_EQ(e.text(), ContactInfoBloc::kGoneMessage);
+    } catch (...) {
+        ADD_FAILURE() << "not said to be gone";
+    }
+    EXPECT_TRUE(posts().isEmpty());
 }
 
 TEST_F(ContactInfoBlocTest, ASaveNeedsTheCaseOfTheLastLoad)

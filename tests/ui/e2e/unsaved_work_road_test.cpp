@@ -374,8 +374,9 @@ TEST_F(UnsavedWorkRoadTest, TheSecondSaveOfASectionAsksBeforeReplacingTheFirst)
     EXPECT_FALSE(storedSection().contains(u"Sam's words."_s));
 }
 
-// Two people save one contact sheet in turn, each a different field. The second is asked first; saving
-// anyway keeps the first one's field, since only what the second changed is sent as the page holds it.
+// Two people save one contact sheet in turn, the first the middle name and the address, the second the
+// address. The second is asked about the address alone; saving anyway keeps the first one's middle name,
+// since only what the second changed is sent as the page holds it.
 TEST_F(UnsavedWorkRoadTest, TheSecondSaveOfAContactSheetAsksAndKeepsTheFieldsTheFirstSaved)
 {
     startApp();
@@ -406,18 +407,21 @@ TEST_F(UnsavedWorkRoadTest, TheSecondSaveOfAContactSheetAsksAndKeepsTheFieldsThe
     samsSave.contact.firstName = samsCase.contact.firstName;
     samsSave.contact.lastName = samsCase.contact.lastName;
     samsSave.contact.middleName = u"Quincy"_s;
+    samsSave.contact.address1 = u"12 Sam Street"_s;
     samsSave.contactSpouse.firstName = samsCase.contactSpouse.firstName;
     samsSave.contactSpouse.lastName = samsCase.contactSpouse.lastName;
     samsSave.organizationId = samsCase.organizationId;
-    samsSave.changedContactFields = {u"middle_name"_s};
+    samsSave.changedContactFields = {u"middle_name"_s, u"address1"_s};
     sam.contactBloc->add(samsSave);
     ASSERT_TRUE(test::waitUntil(
         [&] { return storedCase().contact.value(u"middle_name"_s).toString() == u"Quincy"_s; }));
 
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return dialog<WarningDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<WarningDialog>()->message(), ContactManagement::kChangedElsewhereQuestion);
-    EXPECT_EQ(storedCase().contact.value(u"address1"_s).toString(), u"42 Elm Street"_s) << "nothing sent yet";
+    EXPECT_TRUE(dialog<WarningDialog>()->message().startsWith(ContactManagement::kChangedElsewhereQuestion));
+    EXPECT_TRUE(dialog<WarningDialog>()->message().endsWith(u"Current Address, Address 1: 12 Sam Street"_s))
+        << "names what would be replaced, and only that";
+    EXPECT_EQ(storedCase().contact.value(u"address1"_s).toString(), u"12 Sam Street"_s) << "nothing sent yet";
     EXPECT_FALSE(editor->isCovered());
     shoot(u"unsaved_work_contact_changed_1280"_s);
 

@@ -31,7 +31,17 @@ void CasePageLoads::request(const QString &page, const QString &caseId, FeatureT
                             std::function<void()> load)
 {
     Waiting waiting{caseId, feature, std::move(load)};
-    if (settle(waiting)) {
+    const auto *loaded = std::get_if<case_list::CaseListLoadedState>(&m_caseList->state());
+    // Another tab of the case shown (the report list and a report are one tab).
+    const bool shownAgain = caseId == m_shownCase && m_shownFeature && *m_shownFeature != feature && loaded &&
+                            loaded->selectedCase && loaded->selectedCase->id == caseId;
+    m_shownCase = caseId;
+    m_shownFeature = feature;
+    if (shownAgain && m_reread == Reread::none) {
+        m_reread = Reread::asked;
+        m_caseList->add(case_list::LoadCaseListEvent{.keepSelection = true, .force = true});
+    }
+    if (m_reread == Reread::none && settle(waiting)) {
         m_waiting.remove(page);
         return;
     }
@@ -51,7 +61,12 @@ bool CasePageLoads::settle(const Waiting &waiting) const
 
 void CasePageLoads::follow()
 {
-    if (m_waiting.isEmpty())
+    const auto *loaded = std::get_if<case_list::CaseListLoadedState>(&m_caseList->state());
+    if (m_reread == Reread::asked && loaded && loaded->loading)
+        m_reread = Reread::running;
+    else if (m_reread == Reread::running && !(loaded && loaded->loading))
+        m_reread = Reread::none;
+    if (m_reread != Reread::none || m_waiting.isEmpty())
         return;
     // A load may add events, never requests; still, settle from a copy.
     const auto waiting = m_waiting;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vesparo {
 
@@ -16,6 +17,9 @@ class CaseListBloc;
 // The loads a case page asks for on entry, held back until the case list has selected the page's case
 // and then made only when the user may see that feature of it: a page the access shield refuses asks
 // the service for nothing. One per shell; a newer request of the same page replaces a waiting one.
+//
+// A page of the case shown again (another tab of it) first reads the case list again, so that the page and
+// its controls follow the access the owner may have changed since, lowered or raised, and waits for it.
 class CasePageLoads final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CasePageLoads)
@@ -42,6 +46,10 @@ private:
 
     std::shared_ptr<CaseListBloc> m_caseList;
     QHash<QString, Waiting> m_waiting;
+    // The case and feature of the page asked for last, and how far the reading of the access again has come.
+    QString m_shownCase;
+    std::optional<FeatureType> m_shownFeature;
+    enum class Reread { none, asked, running } m_reread = Reread::none;
 };
 
 } // namespace vesparo

@@ -39,11 +39,46 @@ QCoro::Task<> editAccess(QPointer<QWidget> context, std::shared_ptr<CasePermissi
     try {
         auto shown = showAccessControlWindow(context, access);
         const std::optional<AccessEntity> edited = co_await std::move(shown);
+        // Sent with what the window opened with, which the holder judges the stored grant against.
         if (edited)
-            bloc->add(UpdateCasePermissionEvent{permissionId, *edited});
+            bloc->add(UpdateCasePermissionEvent{permissionId, *edited, access});
     } catch (...) {
         // The window's own failure: nothing was sent.
     }
+}
+
+QString levelName(AccessType level)
+{
+    switch (level) {
+    case AccessType::read:
+        return u"Read"_s;
+    case AccessType::write:
+        return u"Write"_s;
+    case AccessType::none:
+        break;
+    }
+    return u"None"_s;
+}
+
+// Someone else changed a level the user changed too: asked, naming what the other person set; "Yes" sends
+// the user's levels over the ones the question showed.
+QCoro::Task<> askToOverwriteAccess(QPointer<QWidget> context, std::shared_ptr<CasePermissionBloc> bloc,
+                                   AccessConflict conflict)
+{
+    QStringList lines;
+    const std::pair<const char16_t *, FeatureType> features[] = {{u"document", FeatureType::document},
+                                                                 {u"report", FeatureType::report},
+                                                                 {u"contact", FeatureType::contact}};
+    const QStringList labels{u"Documents"_s, u"Reports"_s, u"Contact"_s};
+    for (int i = 0; i < 3; ++i) {
+        if (conflict.features.contains(QString::fromUtf16(features[i].first)))
+            lines << labels.at(i) + u": "_s + levelName(conflict.stored.of(features[i].second));
+    }
+    const QString question = ShareCaseWindow::kAccessChangedElsewhere + u"\n\n"_s +
+                             ShareCaseWindow::kAccessReplaced + u"\n"_s + lines.join(u'\n');
+    const bool overwrite = co_await confirm(context, question);
+    if (overwrite)
+        bloc->add(UpdateCasePermissionEvent{conflict.permissionId, conflict.mine, conflict.stored});
 }
 
 } // namespace
@@ -240,7 +275,9 @@ void ShareCaseWindow::onPermissionState()
     updateShareButton();
     if (!loaded)
         return;
-    if (loaded->shareCaseSuccess) {
+    if (loaded->changedElsewhere) {
+        askToOverwriteAccess(QPointer<QWidget>(this), m_bloc, *loaded->changedElsewhere);
+    } else if (loaded->shareCaseSuccess) {
         if (m_callbacks.onShared)
             m_callbacks.onShared();
         showSnackBar(this, u"Your Case has been shared"_s);

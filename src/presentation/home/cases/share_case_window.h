@@ -37,6 +37,12 @@ public:
     static constexpr QSize kSize{600, 420};
     // The backdrop: black at 10 %.
     static inline const QColor kBackdrop = QColor(0, 0, 0, 26);
+    // Asked when someone else changed a level of a grant the user changed too, since the access window
+    // opened; the levels the other person set follow.
+    static inline const QString kAccessChangedElsewhere =
+        QStringLiteral("Someone else has changed this access since you opened it. Do you want to save your "
+                       "changes over theirs?");
+    static inline const QString kAccessReplaced = QStringLiteral("Your changes would replace:");
 
     struct Callbacks {
         std::function<void()> onShared;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloc/contact_info/contact_info_event.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -53,6 +55,10 @@ public:
         QStringList filled;
         // Set by the keeper when the sheet went with its user signed out (a refused session).
         bool keptSignedOut = false;
+        // What the service held when the user began changing each changed field, against which the save
+        // of the draft, later, still judges what someone else stored meanwhile; absent: the case as loaded
+        // when the draft is put back.
+        std::optional<ContactSheets> base{};
         bool operator==(const ContactDraft &) const = default;
     };
 

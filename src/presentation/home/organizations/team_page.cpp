@@ -42,7 +42,7 @@ QCoro::Task<> editAllCasesAccess(QPointer<QWidget> context, std::shared_ptr<User
         auto shown = showAccessControlWindow(context, access);
         const std::optional<AccessEntity> edited = co_await std::move(shown);
         if (edited)
-            bloc->add(UpdateAllCasesPermissionEvent{permissionId, *edited});
+            bloc->add(UpdateAllCasesPermissionEvent{permissionId, *edited, access});
     } catch (...) {
         // The window's own failure: nothing was sent.
     }

@@ -177,11 +177,12 @@ UserSettingsEvent TeamEvents::create(const QString &name) const
     return CreateGroupEvent{name};
 }
 
-UserSettingsEvent TeamEvents::update(const QString &teamId, const QString &name) const
+UserSettingsEvent TeamEvents::update(const QString &teamId, const QString &name,
+                                     std::optional<QString> base) const
 {
     if (kind == TeamKind::organization)
-        return UpdateOrganizationEvent{teamId, name};
-    return UpdateGroupEvent{teamId, name};
+        return UpdateOrganizationEvent{teamId, name, std::move(base)};
+    return UpdateGroupEvent{teamId, name, std::move(base)};
 }
 
 UserSettingsEvent TeamEvents::invite(const QString &teamId, const QStringList &emails) const

@@ -93,7 +93,9 @@ struct TeamEvents {
     QList<UserSettingsEvent> open() const;
     UserSettingsEvent loadMembers(const QString &teamId) const;
     UserSettingsEvent create(const QString &name) const;
-    UserSettingsEvent update(const QString &teamId, const QString &name) const;
+    // `base`: the name the rename window opened with.
+    UserSettingsEvent update(const QString &teamId, const QString &name,
+                             std::optional<QString> base = std::nullopt) const;
     UserSettingsEvent invite(const QString &teamId, const QStringList &emails) const;
     UserSettingsEvent remove(const QString &teamId, const QString &memberId) const;
     UserSettingsEvent leave(const QString &teamId, const QString &memberId) const;

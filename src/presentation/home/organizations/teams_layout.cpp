@@ -343,11 +343,12 @@ void TeamsLayout::openEdit(const TeamEntry &team)
         onDelete = [bloc = m_context.userSettings, id = team.id] { bloc->add(DeleteGroupEvent{id}); };
     showNameWindow(TeamNameWindow::forEdit(
         m_kind, team.name,
-        [self = QPointer(this), kind = m_kind, bloc = m_context.userSettings,
-         id = team.id](const QString &name) {
+        // Sent with the name the window opened with, which the stored one is judged against.
+        [self = QPointer(this), kind = m_kind, bloc = m_context.userSettings, id = team.id,
+         base = team.name](const QString &name) {
             if (self)
-                return self->sendName(TeamEvents{kind}.update(id, name));
-            bloc->add(TeamEvents{kind}.update(id, name));
+                return self->sendName(TeamEvents{kind}.update(id, name, base));
+            bloc->add(TeamEvents{kind}.update(id, name, base));
             return false;
         },
         std::move(onDelete)));

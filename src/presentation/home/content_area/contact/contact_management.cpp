@@ -2,6 +2,7 @@
 
 #include "bloc/case_list/case_list_bloc.h"
 #include "bloc/contact_info/contact_info_bloc.h"
+#include "core/iso8601.h"
 #include "data/services/dio_exception.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/components/my_circle_loading.h"
@@ -43,6 +44,32 @@ void fillPerson(ContactInformationSection *section, const ContactEntity &person)
     section->phoneNumber()->setText(textOr(person.phoneNumber));
     section->mobileNumber()->setText(textOr(person.mobileNumber));
     section->email()->setText(textOr(person.email));
+}
+
+// A stored field's value as the sheet shows it: a date as its day, nothing as "(empty)".
+QString shownValue(const QString &key, const ContactRequest &stored)
+{
+    struct ValueOf {
+        const QString &key;
+        const ContactRequest &record;
+        std::optional<QString> value{};
+        void field(QStringView k, std::optional<QString> ContactRequest::*member, QStringView = {})
+        {
+            if (k == key)
+                value = record.*member;
+        }
+        void secret(QStringView k, std::optional<QString> ContactRequest::*member) { field(k, member); }
+        void email(QStringView k, std::optional<QString> ContactRequest::*member) { field(k, member); }
+    } of{key, stored};
+    ContactRequest::describe(of);
+    const QString text = of.value.value_or(QString()).trimmed();
+    if (text.isEmpty())
+        return ContactManagement::kEmptyValue;
+    if (key.endsWith(u"_date"_s) || key.startsWith(u"date_of_"_s)) {
+        if (const auto date = iso8601::parse(text))
+            return date->date().toString(Qt::ISODate);
+    }
+    return text;
 }
 
 } // namespace
@@ -101,7 +128,7 @@ ContactManagement::~ContactManagement()
         return;
     }
     if (m_filledFor && !m_editor->edits().isEmpty())
-        m_drafts->keepContact(*m_filledFor, {m_editor->texts(), m_editor->filledTexts()});
+        m_drafts->keepContact(*m_filledFor, draftOfEditor());
 }
 
 bool ContactManagement::hasUnsavedChanges() const
@@ -118,13 +145,18 @@ void ContactManagement::discardChanges()
     m_restored.reset();
 }
 
+UnsavedDrafts::ContactDraft ContactManagement::draftOfEditor() const
+{
+    return {.typed = m_editor->texts(), .filled = m_editor->filledTexts(), .base = m_editor->base()};
+}
+
 void ContactManagement::setCaseId(const QString &caseId)
 {
     if (caseId == m_caseId)
         return;
     // Changes to the case the page leaves stay kept for that case.
     if (m_drafts && !m_discarded && m_filledFor && *m_filledFor == m_caseId && !m_editor->edits().isEmpty())
-        m_drafts->keepContact(m_caseId, {m_editor->texts(), m_editor->filledTexts()});
+        m_drafts->keepContact(m_caseId, draftOfEditor());
     if (m_drafts && m_restored)
         m_drafts->keepContact(m_caseId, *m_restored);
     m_caseId = caseId;
@@ -191,7 +223,7 @@ void ContactManagement::onContactInfoState()
             m_seen = Seen::other;
             m_editor->setCovered(false);
             showView(View::editor);
-            askToOverwrite();
+            askToOverwrite(*loaded->changedElsewhere);
             return;
         }
         if (loaded->saveSuccess) {
@@ -215,12 +247,40 @@ void ContactManagement::onContactInfoState()
     }
 }
 
-QCoro::Task<> ContactManagement::askToOverwrite()
+QString ContactManagement::fieldName(int index) const
+{
+    const QList<ContactField *> fields = m_editor->fields();
+    const QList<ContactSection *> sections{m_editor->contactSection(), m_editor->addressSection(),
+                                           m_editor->spouseSection(), m_editor->additionalSection()};
+    const ContactSection *section = sections.value(index / ContactSection::kFieldCount);
+    return (section ? section->title() + u", "_s : QString()) + fields.value(index)->label();
+}
+
+QString ContactManagement::overwriteQuestion(const ContactConflict &conflict) const
+{
+    QStringList lines;
+    const auto name = [&](bool spouse, const QString &key, const ContactRequest &stored) {
+        const int index = EditContactArea::fieldIndex(spouse, key);
+        if (index >= 0)
+            lines << fieldName(index) + u": "_s + shownValue(key, stored);
+    };
+    for (const QString &key : conflict.contactFields)
+        name(false, key, conflict.stored.contact);
+    for (const QString &key : conflict.spouseFields)
+        name(true, key, conflict.stored.spouse);
+    return kChangedElsewhereQuestion + u"\n\n"_s + kReplacedValues + u"\n"_s + lines.join(u'\n');
+}
+
+QCoro::Task<> ContactManagement::askToOverwrite(ContactConflict conflict)
 {
     QPointer<ContactManagement> self(this);
-    const bool overwrite = co_await confirm(this, kChangedElsewhereQuestion);
-    if (self && overwrite && self->m_view == View::editor && self->m_filledFor == self->m_caseId)
-        self->m_editor->save(true);
+    const QString question = overwriteQuestion(conflict);
+    const bool overwrite = co_await confirm(this, question);
+    if (self && overwrite && self->m_view == View::editor && self->m_filledFor == self->m_caseId) {
+        // Saved against what the question showed: a change stored after it is asked about again.
+        self->m_editor->takeStoredAsBase(conflict);
+        self->m_editor->save();
+    }
 }
 
 void ContactManagement::announceSaved()
@@ -250,9 +310,20 @@ void ContactManagement::showView(View view)
 void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList,
                                           bool keepEdits)
 {
-    QList<std::pair<int, QString>> edits;
-    if (keepEdits && m_filledFor == state.caseId)
-        edits = m_editor->edits();
+    // What the user changed, to put back over the fresh fill with the text and the stored value each
+    // field was changed from: the reload must not become the base of a field being changed.
+    struct Kept {
+        int index;
+        QString text;
+        QString filled;
+        std::optional<ContactSheets> base;
+    };
+    QList<Kept> kept;
+    if (keepEdits && m_filledFor == state.caseId) {
+        const QStringList filled = m_editor->filledTexts();
+        for (const auto &[index, text] : m_editor->edits())
+            kept.append({index, text, filled.value(index), m_editor->base()});
+    }
     bool restored = false;
     bool announce = false;
     if (m_restored && state.caseId == m_caseId) {
@@ -260,9 +331,9 @@ void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, b
         const UnsavedDrafts::ContactDraft draft = *std::exchange(m_restored, std::nullopt);
         for (int i = 0; i < draft.typed.size() && i < draft.filled.size(); ++i) {
             const bool changedAgain =
-                std::any_of(edits.cbegin(), edits.cend(), [i](const auto &edit) { return edit.first == i; });
+                std::any_of(kept.cbegin(), kept.cend(), [i](const Kept &edit) { return edit.index == i; });
             if (draft.typed.at(i) != draft.filled.at(i) && !changedAgain)
-                edits.append({i, draft.typed.at(i)});
+                kept.append({i, draft.typed.at(i), draft.filled.at(i), draft.base});
         }
         restored = true;
         announce = draft.keptSignedOut;
@@ -293,8 +364,10 @@ void ContactManagement::loadDataFromState(const ContactInfoLoadedState &state, b
     more->dateOfMarriage()->setText(dayOf(client.marriedDate));
     more->dateOfDivorce()->setText(dayOf(client.divorcedDate));
     more->dateOfDeath()->setText(dayOf(client.dateOfDeath));
-    m_editor->markFilled();
-    m_editor->applyEdits(edits);
+    const ContactSheets stored = ContactInfoBloc::sheetsOf(c);
+    m_editor->markFilled(stored);
+    for (const Kept &edit : kept)
+        m_editor->putBack(edit.index, edit.text, edit.filled, edit.base.value_or(stored));
     m_filledFor = state.caseId;
     if (restored && announce && !m_editor->edits().isEmpty())
         showSnackBar(this, kDraftRestored);
@@ -313,15 +386,9 @@ void ContactManagement::updateUnsavedForCopy()
         m_editor->showUnsavedForCopy(QString(), QString());
         return;
     }
-    const QList<ContactField *> fields = m_editor->fields();
-    const QList<ContactSection *> sections{m_editor->contactSection(), m_editor->addressSection(),
-                                           m_editor->spouseSection(), m_editor->additionalSection()};
     QStringList lines;
-    for (const auto &[index, text] : edits) {
-        const ContactSection *section = sections.value(index / ContactSection::kFieldCount);
-        lines << (section ? section->title() + u", "_s : QString()) + fields.at(index)->label() + u": "_s +
-                     text;
-    }
+    for (const auto &[index, text] : edits)
+        lines << fieldName(index) + u": "_s + text;
     m_editor->showUnsavedForCopy(kUnsavedForCopy, lines.join(u'\n'));
 }
 

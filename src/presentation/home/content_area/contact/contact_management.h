@@ -18,6 +18,7 @@ class ContactInfoBloc;
 class EditContactArea;
 class ErrorHandlingService;
 class MyCircleLoading;
+struct ContactConflict;
 struct ContactInfoLoadedState;
 
 // The "Contact" page of a case: the client contact sheet of the shell's contact state holder. It shows
@@ -45,6 +46,9 @@ public:
     static inline const QString kChangedElsewhereQuestion =
         QStringLiteral("Someone else has changed this Contact Information since you opened it. Do you "
                        "want to save your changes over theirs?");
+    // Under the question, what the other person stored in each field both changed.
+    static inline const QString kReplacedValues = QStringLiteral("Your changes would replace:");
+    static inline const QString kEmptyValue = QStringLiteral("(empty)");
 
     enum class View { nothing, loading, editor };
 
@@ -72,7 +76,11 @@ private:
     void onContactInfoState();
     void showView(View view);
     void announceSaved();
-    QCoro::Task<> askToOverwrite();
+    QCoro::Task<> askToOverwrite(ContactConflict conflict);
+    QString overwriteQuestion(const ContactConflict &conflict) const;
+    // A field of `EditContactArea::fields()` by its section and label.
+    QString fieldName(int index) const;
+    UnsavedDrafts::ContactDraft draftOfEditor() const;
     void loadDataFromState(const ContactInfoLoadedState &state, bool resetStateList, bool keepEdits);
     void updateUnsavedForCopy();
 

@@ -1,7 +1,9 @@
 #include "presentation/home/content_area/contact/edit_contact_area.h"
 
 #include "bloc/contact_info/contact_info_bloc.h"
+#include "bloc/contact_info/contact_info_state.h"
 #include "core/iso8601.h"
+#include "core/stale_copy.h"
 #include "presentation/components/case_action_access_shield.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/contact/additional_information_section.h"
@@ -252,16 +254,19 @@ ContactRequest EditContactArea::contactSpouse() const
     return sheet;
 }
 
-void EditContactArea::save(bool overwrite)
+void EditContactArea::save()
 {
     if (m_contact->firstName()->text().trimmed().isEmpty() ||
         m_contact->lastName()->text().trimmed().isEmpty()) {
         showNotice(this, kMissingTitle, kMissingMessage);
         return;
     }
+    // Never filled: no base, the holder judges against the case it loaded.
+    const bool filled = m_filled.size() == fields().size();
     // The case's organization as loaded: the empty text for a case the service gave none.
     m_contactInfo->add(SaveContactInfoEvent{contact(), contactSpouse(), m_organizationId,
-                                            changedContactFields(), changedSpouseFields(), overwrite});
+                                            changedContactFields(), changedSpouseFields(),
+                                            filled ? std::optional(m_base) : std::nullopt});
 }
 
 QStringList EditContactArea::texts() const
@@ -285,28 +290,12 @@ QList<std::pair<int, QString>> EditContactArea::edits() const
     return changed;
 }
 
-void EditContactArea::applyEdits(const QList<std::pair<int, QString>> &edits)
-{
-    const QList<ContactField *> all = fields();
-    for (const auto &[index, text] : edits) {
-        if (index >= 0 && index < all.size())
-            all.at(index)->setText(text);
-    }
-}
-
 void EditContactArea::showUnsavedForCopy(const QString &message, const QString &changes)
 {
     m_unsavedMessage->setText(message);
     if (m_unsavedText->toPlainText() != changes)
         m_unsavedText->setPlainText(changes);
     m_unsavedPanel->setVisible(!changes.isEmpty());
-}
-
-void EditContactArea::markFilled()
-{
-    m_filled.clear();
-    for (const ContactField *field : fields())
-        m_filled << field->text();
 }
 
 namespace {
@@ -333,6 +322,52 @@ QStringList changedOf(const QList<ContactField *> &fields, const QStringList &fi
 }
 
 } // namespace
+
+void EditContactArea::markFilled(const ContactSheets &stored)
+{
+    m_filled.clear();
+    for (const ContactField *field : fields())
+        m_filled << field->text();
+    m_base = stored;
+}
+
+int EditContactArea::fieldIndex(bool spouse, const QString &key)
+{
+    const qsizetype n = ContactSection::kFieldCount;
+    if (const qsizetype i = kPersonKeys.indexOf(key); i >= 0)
+        return int((spouse ? 2 * n : 0) + i);
+    if (spouse)
+        return -1;
+    if (const qsizetype i = kAddressKeys.indexOf(key); i >= 0)
+        return int(n + i);
+    if (const qsizetype i = kMoreKeys.indexOf(key); i >= 0)
+        return int(3 * n + i);
+    return -1;
+}
+
+void EditContactArea::putBack(int index, const QString &text, const QString &filledText,
+                              const ContactSheets &base)
+{
+    const QList<ContactField *> all = fields();
+    if (index < 0 || index >= all.size() || m_filled.size() != all.size())
+        return;
+    all.at(index)->setText(text);
+    m_filled[index] = filledText;
+    // The field's wire key in its sheet, by its place: client, address, spouse, additional.
+    const qsizetype n = ContactSection::kFieldCount;
+    const qsizetype section = index / n, at = index % n;
+    const QStringList &keys = section == 1 ? kAddressKeys : section == 3 ? kMoreKeys : kPersonKeys;
+    if (section == 2)
+        m_base.spouse = stale_copy::rebase(base.spouse, m_base.spouse, {keys.at(at)});
+    else
+        m_base.contact = stale_copy::rebase(base.contact, m_base.contact, {keys.at(at)});
+}
+
+void EditContactArea::takeStoredAsBase(const ContactConflict &conflict)
+{
+    m_base.contact = stale_copy::rebase(conflict.stored.contact, m_base.contact, conflict.contactFields);
+    m_base.spouse = stale_copy::rebase(conflict.stored.spouse, m_base.spouse, conflict.spouseFields);
+}
 
 QStringList EditContactArea::changedContactFields() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloc/contact_info/contact_info_event.h"
 #include "data/models/request/contact_request/contact_request.h"
 
 #include <QPointer>
@@ -21,6 +22,7 @@ class ContactField;
 class ContactInfoBloc;
 class ContactInformationSection;
 class CurrentAddressSection;
+struct ContactConflict;
 
 // The contact sheet's editor: the four sections (two columns when there is room, one after the other
 // otherwise), the save action (a bar under the sections, or a round floating button in a very narrow
@@ -67,23 +69,30 @@ public:
     // midnight, "1980-05-17T00:00:00.000").
     static std::optional<QString> cleanDateValue(const QString &text);
 
-    // What both save actions do: refuse without the client's first and last names, else save. With
-    // `overwrite` the save goes ahead even when someone else changed the stored sheets meanwhile.
-    void save(bool overwrite = false);
+    // What both save actions do: refuse without the client's first and last names, else save what the user
+    // changed, judged against the base of each changed field.
+    void save();
 
-    // Takes the fields' texts as those the page was filled with: a save sends only what differs from
-    // them, and every other field as stored at the time of the save.
-    void markFilled();
+    // Takes the fields' texts as those the page was filled with, from `stored`: a save sends only what
+    // differs from them, and every other field as stored at the time of the save.
+    void markFilled(const ContactSheets &stored);
     // The fields' texts now, and as filled (empty before the first fill), in the order of `fields()`.
     QStringList texts() const;
     QStringList filledTexts() const { return m_filled; }
+    // What the service held when the user began changing each field (meaningful for the changed ones).
+    const ContactSheets &base() const { return m_base; }
     // The fields the user changed since the fill, by their place in `fields()`, with their text now.
     QList<std::pair<int, QString>> edits() const;
-    // Puts back what the user had typed into the fields it names, over what the fill gave them.
-    void applyEdits(const QList<std::pair<int, QString>> &edits);
+    // Puts back what the user had typed into the field at `index` after a fresh fill, with the text and
+    // the stored value (in `base`) it was changed from, so that a save still sees what changed since.
+    void putBack(int index, const QString &text, const QString &filledText, const ContactSheets &base);
+    // The user chose to save over what another person stored in these fields: it becomes their base.
+    void takeStoredAsBase(const ContactConflict &conflict);
     // The wire keys of the fields whose text differs from the filled one, of each sheet.
     QStringList changedContactFields() const;
     QStringList changedSpouseFields() const;
+    // The place in `fields()` of a sheet's field by its wire key; -1 for a field the page does not show.
+    static int fieldIndex(bool spouse, const QString &key);
 
     // Over the sections, when the user may no longer write the sheet but has changed it: `message` and
     // the changed fields' texts in a box that is read-only but selectable, to copy them elsewhere (the
@@ -133,8 +142,12 @@ private:
     QLabel *m_unsavedMessage;
     QPlainTextEdit *m_unsavedText;
 
-    // The texts of `fields()` as filled, in order; empty before the first fill.
+    // The texts of `fields()` as filled, in order; empty before the first fill. For a field the user
+    // changed, the text it was changed from, also after a reload.
     QStringList m_filled;
+    // The sheets as the service held them when each field was filled, kept for the changed ones through
+    // reloads.
+    ContactSheets m_base;
 
     bool m_narrowWindow = false;
     bool m_twoColumns = false;
