@@ -2,10 +2,15 @@
 
 #include "core/external_url.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +51,15 @@ QString xdgOpenProgram()
 
 // Qt starts xdg-open detached and reports success once it has started, even when xdg-open then finds no
 // browser (docs/qt-traps.md, Files): start it ourselves and watch how it ends.
-bool launchXdgOpen(const QString &program, const QUrl &url, const QString &failureMessage)
+// Tells `outcome` once, from the event loop: never inside the call that handed the address on.
+void tellLater(const ExternalUrlOutcome &outcome, bool opened)
+{
+    if (outcome)
+        QTimer::singleShot(0, qApp, [outcome, opened] { outcome(opened); });
+}
+
+bool launchXdgOpen(const QString &program, const QUrl &url, const QString &failureMessage,
+                   const ExternalUrlOutcome &outcome)
 {
     // Not parented and never waited on: xdg-open may run as long as the browser it started, and a QProcess
     // that is destroyed kills its process. It deletes itself when xdg-open ends; one still running at quit
@@ -64,31 +77,50 @@ bool launchXdgOpen(const QString &program, const QUrl &url, const QString &failu
         return false;
     }
     ++watched();
+    // Told once: by the end of xdg-open, or by its running on past the time a failure takes.
+    auto told = std::make_shared<bool>(false);
+    const auto tell = [outcome, told](bool opened) {
+        if (std::exchange(*told, true))
+            return;
+        if (outcome)
+            outcome(opened);
+    };
+    if (outcome) {
+        auto *settled = new QTimer(process);
+        settled->setSingleShot(true);
+        QObject::connect(settled, &QTimer::timeout, process, [tell] { tell(true); });
+        settled->start(kOpenerSettled);
+    }
     QObject::connect(process, &QProcess::finished, process,
-                     [process, url, failureMessage](int exitCode, QProcess::ExitStatus status) {
+                     [process, url, failureMessage, tell](int exitCode, QProcess::ExitStatus status) {
                          --watched();
                          process->deleteLater();
-                         if (status == QProcess::NormalExit && exitCode == 0)
-                             return;
-                         qWarning().noquote()
-                             << u"xdg-open failed with"_s << exitCode << u"for"_s << url.host();
-                         if (failureHandler())
-                             failureHandler()(url, failureMessage);
+                         const bool opened = status == QProcess::NormalExit && exitCode == 0;
+                         if (!opened) {
+                             qWarning().noquote()
+                                 << u"xdg-open failed with"_s << exitCode << u"for"_s << url.host();
+                             if (failureHandler())
+                                 failureHandler()(url, failureMessage);
+                         }
+                         tell(opened);
                      });
     return true;
 }
 
 } // namespace
 
-bool openExternalUrl(const QUrl &url, const QString &failureMessage)
+bool openExternalUrl(const QUrl &url, const QString &failureMessage, ExternalUrlOutcome outcome)
 {
     if (!isSafeExternalUrl(url))
         return false;
-    if (opener())
-        return opener()(url);
-    if (const QString program = xdgOpenProgram(); !program.isEmpty())
-        return launchXdgOpen(program, url, failureMessage);
-    return QDesktopServices::openUrl(url);
+    if (!opener()) {
+        if (const QString program = xdgOpenProgram(); !program.isEmpty())
+            return launchXdgOpen(program, url, failureMessage, outcome);
+    }
+    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (opened)
+        tellLater(outcome, true);
+    return opened;
 }
 
 bool openServiceTextLink(const QUrl &url) { return isServiceTextLink(url) && openExternalUrl(url); }

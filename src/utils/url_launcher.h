@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 namespace vesparo {
@@ -13,7 +14,14 @@ namespace vesparo {
 // Where the desktop's opener can only fail after it was handed the address (xdg-open without a browser),
 // that late failure goes to the handler set with `setExternalUrlFailureHandler`, with `failureMessage`
 // (empty: the handler's own words).
-bool openExternalUrl(const QUrl &url, const QString &failureMessage = {});
+//
+// `outcome`, when given and the address was handed on, is told once whether it opened: soon after the
+// call where the opener answers at once, and where xdg-open took it, when xdg-open ends, or once it has run
+// `kOpenerSettled` without failing (it then waits on the browser it started). So a caller that must not
+// act on an address that never opened (the documents' selection ends with its download) waits for it.
+using ExternalUrlOutcome = std::function<void(bool opened)>;
+bool openExternalUrl(const QUrl &url, const QString &failureMessage = {}, ExternalUrlOutcome outcome = {});
+inline constexpr std::chrono::milliseconds kOpenerSettled{4000};
 
 // Opens a link clicked in the service's text (sections, chat answers), if `isServiceTextLink` allows it.
 bool openServiceTextLink(const QUrl &url);

@@ -70,6 +70,7 @@ QCoro::Task<> ConversationBloc::handle(ConversationEvent event)
         [this](CloseSourceFileEvent &) { return closeSourceFile(); },
         [this](ClearConversationEvent &) { return clear(); },
         [this](QuestionNotSentEvent &e) { return questionNotSent(std::move(e)); },
+        [this](QuestionSentEvent &e) { return questionSent(std::move(e)); },
         [this](ChannelEndedEvent &) { return channelEnded(); },
     };
     co_await std::visit(handlers, event);
@@ -109,12 +110,15 @@ QCoro::Task<> ConversationBloc::loadMessages(QString conversationId, bool showLo
 {
     emitLoaded({.chatroomLoading = showLoading});
     auto messages = co_await m_repository->getChatMessages(conversationId);
-    if (!messages.isEmpty()) {
-        const bool endsWithQuestion = messages.last()->kind() == ChatMessage::Kind::Question;
-        m_answering.insert(conversationId, endsWithQuestion);
-        m_awaitingAnswer.insert(conversationId, endsWithQuestion);
-    }
+    const bool empty = messages.isEmpty();
     m_chat.setMessages(conversationId, std::move(messages));
+    if (!empty) {
+        // A question whose answer is overdue is marked unanswered and not waited for: polling it for ever
+        // would show the replying dots and Stop for ever, and keep Return from asking again.
+        const bool awaited = m_chat.awaitsLastQuestion(conversationId, m_clock->now());
+        m_answering.insert(conversationId, awaited);
+        m_awaitingAnswer.insert(conversationId, awaited);
+    }
     emitLoaded();
 }
 
@@ -211,27 +215,38 @@ QCoro::Task<> ConversationBloc::sendObserved(std::weak_ptr<Bloc> self,
 {
     std::exception_ptr failure;
     try {
-        const bool sent = co_await repository->sendWSMessage(conversationId, std::move(fileIds),
-                                                             std::move(message), questionId);
+        const bool sent =
+            co_await repository->sendWSMessage(conversationId, std::move(fileIds), message, questionId);
         if (!sent)
             failure = std::make_exception_ptr(
                 MessageError(u"The question could not be sent. Please sign in again and retry."_s));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    auto bloc = self.lock();
+    if (!bloc)
         co_return;
-    if (auto bloc = self.lock())
-        bloc->add(QuestionNotSentEvent{conversationId, questionId, failure});
+    if (failure)
+        bloc->add(QuestionNotSentEvent{conversationId, questionId, failure, message});
+    else
+        bloc->add(QuestionSentEvent{conversationId, questionId, message});
 }
 
 QCoro::Task<> ConversationBloc::questionNotSent(QuestionNotSentEvent event)
 {
+    // The service never had it: it goes back to the input instead of standing as asked.
+    m_chat.removeQuestion(event.conversationId, event.questionId);
     // A later question of the same conversation has its own answering state.
     if (m_questionIds.value(event.conversationId) == event.questionId)
         m_answering.insert(event.conversationId, false);
-    emitError(event.error);
+    emit(ConversationErrorState{event.error, ++m_sequence, event.message});
     emitLoaded();
+    co_return;
+}
+
+QCoro::Task<> ConversationBloc::questionSent(QuestionSentEvent event)
+{
+    emitLoaded({.acceptedQuestion = std::move(event.message)});
     co_return;
 }
 
@@ -352,6 +367,7 @@ void ConversationBloc::emitLoaded(Flags flags)
     state.conversationListLoading = flags.conversationListLoading;
     state.loadingSourceFile = flags.loadingSourceFile;
     state.conversationUpdated = flags.conversationUpdated;
+    state.acceptedQuestion = std::move(flags.acceptedQuestion);
     state.sequence = ++m_sequence;
     emit(std::move(state));
 }

@@ -36,6 +36,7 @@ private:
         bool conversationListLoading = false;
         bool loadingSourceFile = false;
         bool conversationUpdated = false;
+        std::optional<QString> acceptedQuestion = std::nullopt;
     };
 
     QCoro::Task<> handle(ConversationEvent event);
@@ -49,9 +50,11 @@ private:
     QCoro::Task<> selectSourceFile(QString fileId, qint64 page);
     QCoro::Task<> closeSourceFile();
     QCoro::Task<> questionNotSent(QuestionNotSentEvent event);
+    QCoro::Task<> questionSent(QuestionSentEvent event);
     QCoro::Task<> channelEnded();
     QCoro::Task<> clear();
-    // Sends without holding back the queue; a frame that did not go out ends the answering state.
+    // Sends without holding back the queue, and says how it went: a frame that did not go out takes its
+    // question back out of the conversation.
     static QCoro::Task<> sendObserved(std::weak_ptr<Bloc> self,
                                       std::shared_ptr<ConversationRepository> repository,
                                       QString conversationId, QList<QString> fileIds, QString message,

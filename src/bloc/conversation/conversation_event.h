@@ -48,11 +48,19 @@ struct SelectSourceFileEvent {
 struct CloseSourceFileEvent {};
 // Sign-out: forgets everything of the user and closes the socket.
 struct ClearConversationEvent {};
-// A question's frame did not go out: its answering state ends and the error is shown.
+// A question's frame did not go out: the question leaves the conversation, its answering state ends, and
+// the error is shown with the question's text (`message`, as the input handed it over) to take back.
 struct QuestionNotSentEvent {
     QString conversationId;
     QString questionId;
     std::exception_ptr error;
+    QString message;
+};
+// A question's frame went out: the service has it.
+struct QuestionSentEvent {
+    QString conversationId;
+    QString questionId;
+    QString message;
 };
 
 // The socket ended (`error` empty on a clean close): questions still being answered over it end.
@@ -63,6 +71,7 @@ struct ChannelEndedEvent {
 using ConversationEvent =
     std::variant<InitConversationsEvent, SelectConversationEvent, LoadChatMessagesEvent, AskQuestionEvent,
                  StopQuestionEvent, RefreshEvent, DeleteConversationEvent, SelectSourceFileEvent,
-                 CloseSourceFileEvent, ClearConversationEvent, QuestionNotSentEvent, ChannelEndedEvent>;
+                 CloseSourceFileEvent, ClearConversationEvent, QuestionNotSentEvent, QuestionSentEvent,
+                 ChannelEndedEvent>;
 
 } // namespace vesparo

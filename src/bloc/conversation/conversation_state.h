@@ -45,6 +45,9 @@ struct ConversationUpdatedState {
     bool conversationUpdated = false;
     bool isAnswering = false;
     bool isAwaitingAnswer = false;
+    // The text (as the input handed it over) of a question whose frame has just gone out, in that one
+    // state: until then its input keeps it in the window's drafts.
+    std::optional<QString> acceptedQuestion;
     quint64 sequence = 0;
 
     bool operator==(const ConversationUpdatedState &other) const { return sequence == other.sequence; }

@@ -24,7 +24,9 @@ class DocumentsRepository;
 //   Chosen: what the selection keeps of a file, with `id`;
 //   static bool pickable(const FileEntity &): the status rule of picking a folder's files in bulk;
 //   static Chosen choose(const FileEntity &);
-//   static State error(std::exception_ptr): the state a failed handler leaves;
+//   static State error(std::exception_ptr): the state a failed handler leaves; the user's tree takes the
+//   load that failed as well, `error(std::exception_ptr, std::optional<LoadEvent>)`, and shows its loaded
+//   state after it;
 //   static constexpr bool caseTree: a case's tree, named by the first load, whose loads of another case
 //   start afresh; otherwise the user's own tree, narrowed by a search text, whose states tell whether the
 //   number of chosen files moved and which state ends a load.

@@ -21,10 +21,26 @@ FileSelectionBloc<Holder, Traits>::FileSelectionBloc(QString name,
 template <typename Holder, typename Traits>
 QCoro::Task<> FileSelectionBloc<Holder, Traits>::onEvent(typename Traits::Event event)
 {
+    std::optional<typename Traits::LoadEvent> load;
+    if constexpr (!Traits::caseTree) {
+        if (const auto *asked = std::get_if<typename Traits::LoadEvent>(&event))
+            load = *asked;
+    }
+    std::exception_ptr failure;
     try {
         co_await std::visit([this](auto &e) { return this->on(std::move(e)); }, event);
     } catch (...) {
-        this->emit(Traits::error(std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if constexpr (Traits::caseTree) {
+        this->emit(Traits::error(failure));
+    } else {
+        // The user's tree says which load failed, to try again, and goes back to what it holds: the page
+        // must not wait for a load that is over, and the files chosen so far stay chosen.
+        this->emit(Traits::error(failure, std::move(load)));
+        this->emit(loaded());
     }
 }
 

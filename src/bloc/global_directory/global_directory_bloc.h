@@ -26,8 +26,10 @@ struct ResearchFileSelectionTraits {
     static bool pickable(const FileEntity &file) { return file.status == u"ready"; }
     // A file chosen by mention becomes a plain choice, so the next mention update keeps it.
     static FileSelection choose(const FileEntity &file) { return FileSelection::fromFileEntity(file); }
-    // The research page shows no error of its own.
-    static State error(std::exception_ptr) { return global_directory::DirectoryErrorState{}; }
+    static State error(std::exception_ptr error, std::optional<LoadEvent> failedLoad)
+    {
+        return global_directory::DirectoryErrorState{std::move(error), std::move(failedLoad)};
+    }
 };
 
 extern template class FileSelectionBloc<GlobalDirectoryBloc, ResearchFileSelectionTraits>;
@@ -35,7 +37,7 @@ extern template class FileSelectionBloc<GlobalDirectoryBloc, ResearchFileSelecti
 // The choice of the user's files as sources of a research conversation: browses the user's own tree
 // (oldest files first, every file let through by labels), narrows it by a search text, and keeps the
 // chosen files with whether they were mentioned in the chat input. Only ready files are picked in bulk.
-// A failure emits the error state alone.
+// A failure emits the error state, then the loaded state as the failure left it.
 class GlobalDirectoryBloc final : public FileSelectionBloc<GlobalDirectoryBloc, ResearchFileSelectionTraits> {
 public:
     explicit GlobalDirectoryBloc(std::shared_ptr<DocumentsRepository> repository);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/document_tree/label_set.h"
+#include "bloc/global_directory/global_directory_event.h"
 #include "domain/entities/documents/document_entity.h"
 #include "domain/entities/documents/file_list_sorting.h"
 #include "domain/entities/documents/file_selection.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <variant>
 
@@ -23,8 +25,11 @@ struct DirectoryLoadingState {
     bool operator==(const DirectoryLoadingState &) const = default;
 };
 
-// A handler failed. It carries nothing: the research page shows no error of its own.
+// A handler failed; the loaded state follows at once, as the failure left it (the folder open before, the
+// files chosen so far). `failedLoad` is the load that failed, to try again.
 struct DirectoryErrorState {
+    std::exception_ptr error;
+    std::optional<LoadDirectoryEvent> failedLoad;
     bool operator==(const DirectoryErrorState &) const = default;
 };
 

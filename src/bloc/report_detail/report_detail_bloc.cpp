@@ -467,10 +467,12 @@ QCoro::Task<> ReportDetailBloc::loadMessages(QString caseId, QString conversatio
     // Another report was opened meanwhile: its chat is not this history's.
     if (m_caseId != caseId)
         co_return;
-    m_chat.setMessages(conversationId, messages);
-    if (messages.isEmpty())
+    const bool empty = messages.isEmpty();
+    m_chat.setMessages(conversationId, std::move(messages));
+    if (empty)
         co_return;
-    const bool open = messages.last()->kind() == ChatMessage::Kind::Question;
+    // An overdue question is marked unanswered and not waited for: the view would poll it for ever.
+    const bool open = m_chat.awaitsLastQuestion(conversationId, m_clock->now());
     m_isAnswering = open;
     m_isAwaitingAnswer = open;
 }

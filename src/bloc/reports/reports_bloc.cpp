@@ -52,6 +52,7 @@ ReportsLoadedState ReportsBloc::currentLoadedState(LoadedFlags flags) const
     state.createCustomTemplateSuccess = flags.createCustomTemplateSuccess;
     state.loading = flags.loading;
     state.buildReportWindowLoading = flags.buildReportWindowLoading;
+    state.reportTemplatesFailed = m_reportTemplatesFailed;
     return state;
 }
 
@@ -71,6 +72,7 @@ void ReportsBloc::clearBuildReportStates()
     m_customReportTemplateData.reset();
     m_currentStepIndex = 0;
     m_reportTemplatesMap = {};
+    m_reportTemplatesFailed = false;
     m_templateDataCache.clear();
 }
 
@@ -127,8 +129,20 @@ QCoro::Task<> ReportsBloc::on(GetReportTemplatesEvent)
 {
     m_reportTemplatesMap = {};
     m_selectedReportTemplate.reset();
+    m_reportTemplatesFailed = false;
     emit(currentLoadedState({.buildReportWindowLoading = true}));
-    auto map = co_await m_repository->getReportTemplates();
+    ReportTemplatesMap map;
+    std::exception_ptr failure;
+    try {
+        map = co_await m_repository->getReportTemplates();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Shown by the error state; the wizard says it too and offers to ask again.
+        m_reportTemplatesFailed = true;
+        std::rethrow_exception(failure);
+    }
     m_reportTemplatesMap = std::move(map);
     m_selectedReportTemplate = m_reportTemplatesMap.firstTemplate();
     emit(currentLoadedState());

@@ -54,6 +54,7 @@ private:
     std::optional<QString> m_caseId;
     QList<ReportEntity> m_reports;
     ReportTemplatesMap m_reportTemplatesMap;
+    bool m_reportTemplatesFailed = false;
     std::optional<ReportTemplate> m_selectedReportTemplate;
     std::optional<ReportTemplateData> m_selectedReportTemplateData;
     std::optional<QString> m_selectedReportTemplateDataFor;

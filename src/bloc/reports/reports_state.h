@@ -48,6 +48,8 @@ struct ReportsLoadedState {
     bool createCustomTemplateSuccess = false;
     bool loading = false;
     bool buildReportWindowLoading = false;
+    // The last load of the templates failed (its error state came before this state).
+    bool reportTemplatesFailed = false;
     bool operator==(const ReportsLoadedState &) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "data/repositories/report_detail_repository.h"
 
+#include "core/iso8601.h"
 #include "core/message_error.h"
 #include "data/datasources/remote/api/chat_api.h"
 #include "data/datasources/remote/api/document_api.h"
@@ -175,6 +176,9 @@ QCoro::Task<QList<ChatMessagePtr>> ReportDetailRepository::getChatMessages(QStri
             question->conversationId = conversationId;
             question->fileIds = it->fileIds;
             question->message = chat::cleanQuestionText(it->message.value_or(QString()));
+            question->questionId = it->questionId.value_or(QString());
+            // How long its answer has been awaited is reckoned from here.
+            question->dateCreated = iso8601::parse(it->dateCreated.value_or(QString())).value_or(QDateTime());
             messages << question;
         }
     }

@@ -109,6 +109,8 @@ QCoro::Task<ReportTemplatesMap> ReportsRepository::getReportTemplates()
     if (failure) {
         qDebug().noquote() << u"🚨 Error in getReportTemplates: "_s + errorText(failure);
         qDebug().noquote() << u"   Error type: "_s + errorTypeName(failure);
+        // An empty map would leave "Build Report" grey with no word of why.
+        std::rethrow_exception(failure);
     }
     co_return map;
 }

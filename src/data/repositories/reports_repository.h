@@ -20,8 +20,7 @@ struct CreateReportRequest;
 struct CreateReportTemplateRequest;
 
 // The reports state holder's way to the service: a case's reports and the report templates. Holds no
-// state. Failures of the request, of the envelope or of reading the answer reach the caller unchanged,
-// except for the templates map, which never fails.
+// state. Failures of the request, of the envelope or of reading the answer reach the caller unchanged.
 class ReportsRepository {
 public:
     ReportsRepository(std::shared_ptr<ReportApi> api, std::shared_ptr<FirebaseProvider> firebase);
@@ -33,8 +32,8 @@ public:
     QCoro::Task<> deleteReport(QString caseId, QString reportId);
     QCoro::Task<> createReport(QString caseId, CreateReportRequest request);
 
-    // The active templates by type; the five main types always present. A failing list gives what was
-    // filled so far; an element that cannot be read is skipped.
+    // The active templates by type; the five main types always present. An element that cannot be read is
+    // skipped; a list that cannot be had fails, so that the wizard says so instead of offering nothing.
     QCoro::Task<ReportTemplatesMap> getReportTemplates();
     QCoro::Task<ReportTemplate> getReportTemplateById(QString templateId);
     // Absent when the answer carries no body.

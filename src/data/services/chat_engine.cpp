@@ -106,6 +106,46 @@ void ChatEngine::append(const QString &conversationId, ChatMessagePtr message)
     m_messages[conversationId].append(std::move(message));
 }
 
+void ChatEngine::removeQuestion(const QString &conversationId, const QString &questionId)
+{
+    const auto entries = m_messages.find(conversationId);
+    if (entries == m_messages.end() || questionId.isEmpty())
+        return;
+    entries->removeIf([&](const ChatMessagePtr &m) {
+        return m && m->kind() == ChatMessage::Kind::Question && m->questionId == questionId;
+    });
+}
+
+bool ChatEngine::awaitsLastQuestion(const QString &conversationId, const QDateTime &now)
+{
+    const auto entries = m_messages.find(conversationId);
+    const ChatMessage *question = nullptr;
+    if (entries != m_messages.end()) {
+        const auto last = std::find_if(entries->crbegin(), entries->crend(), [](const ChatMessagePtr &m) {
+            return m && m->kind() != ChatMessage::Kind::Research;
+        });
+        if (last != entries->crend() && (*last)->kind() == ChatMessage::Kind::Question)
+            question = last->get();
+    }
+    if (!question) {
+        m_awaitedSince.remove(conversationId);
+        return false;
+    }
+    const QString key = question->questionId.isEmpty() ? question->message : question->questionId;
+    auto seen = m_awaitedSince.find(conversationId);
+    if (seen == m_awaitedSince.end() || seen->first != key)
+        seen = m_awaitedSince.insert(conversationId, {key, now});
+    // The service's date where it has one, but never later than the first sight of the question here: a
+    // clock that runs behind the service's must not stretch the wait without end.
+    QDateTime since = seen->second;
+    if (question->dateCreated.isValid() && question->dateCreated < since)
+        since = question->dateCreated;
+    if (since.msecsTo(now) < std::chrono::milliseconds(chat::kAnswerWait).count())
+        return true;
+    entries->append(unansweredMark(conversationId, *question));
+    return false;
+}
+
 std::shared_ptr<ResearchMessage> ChatEngine::progress(const QString &conversationId) const
 {
     return m_progress.value(conversationId);
@@ -154,6 +194,7 @@ void ChatEngine::interruptAll()
 void ChatEngine::clear()
 {
     m_messages.clear();
+    m_awaitedSince.clear();
     letGoAll();
 }
 

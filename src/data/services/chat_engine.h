@@ -4,6 +4,7 @@
 #include "data/datasources/remote/chat_socket/chat_protocol.h"
 #include "domain/entities/conversation/chat_message.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -70,6 +71,13 @@ public:
     // since the holders await its answer.
     void setMessages(const QString &conversationId, QList<ChatMessagePtr> messages);
     void append(const QString &conversationId, ChatMessagePtr message);
+    // Takes out the question of this id (one that never went out).
+    void removeQuestion(const QString &conversationId, const QString &questionId);
+    // Whether the answer of the question the conversation's entries end with is still awaited: until
+    // `chat::kAnswerWait` after it was asked (or, for a question without a date or dated ahead of this
+    // clock, after it was first seen here). One past that is marked as unanswered, as a dropped
+    // connection marks it, and is no longer awaited. False when the entries do not end with a question.
+    bool awaitsLastQuestion(const QString &conversationId, const QDateTime &now);
     // The progress text of the conversation's running question, if any.
     std::shared_ptr<ResearchMessage> progress(const QString &conversationId) const;
 
@@ -104,6 +112,9 @@ private:
     QHash<QString, std::shared_ptr<AnswerMessage>> m_streaming;
     QHash<QString, std::shared_ptr<ResearchMessage>> m_progress;
     QSet<QString> m_stopped;
+    // Per conversation: the question its history ended with (its id, or its text) and when it was first
+    // seen here.
+    QHash<QString, std::pair<QString, QDateTime>> m_awaitedSince;
 };
 
 } // namespace vesparo

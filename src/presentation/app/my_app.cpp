@@ -34,12 +34,7 @@ MyApp::MyApp(std::shared_ptr<AppScope> scope, QWidget *parent)
     m_overlay->makePrimary();
     // An address the desktop's opener took but then could not open: the user still gets it to copy.
     setExternalUrlFailureHandler([](const QUrl &url, const QString &message) {
-        showAddressNotOpened(nullptr,
-                             message.isEmpty()
-                                 ? u"The page could not be opened in a browser. Copy its address "
-                                   "into a browser to open it."_s
-                                 : message,
-                             url);
+        showAddressNotOpened(nullptr, message.isEmpty() ? addressNotOpenedMessage(url) : message, url);
     });
     setWindowTitle(u"Vesparo"_s);
     setObjectName(u"MyApp"_s);

@@ -19,11 +19,27 @@ namespace vesparo {
 namespace {
 
 const QString kTitle = u"Could Not Open the Page"_s;
+const QString kMailTitle = u"Could Not Open the Mail Program"_s;
 
 QCoro::Task<> awaitClosed(QCoro::Task<QVariant> result) { co_await std::move(result); }
 QCoro::Task<> nothing() { co_return; }
 
 } // namespace
+
+QString mailRecipient(const QUrl &address)
+{
+    if (!address.isValid() || address.scheme().toLower() != u"mailto"_s)
+        return {};
+    return address.path(QUrl::FullyDecoded).trimmed();
+}
+
+QString addressNotOpenedMessage(const QUrl &address)
+{
+    if (!mailRecipient(address).isEmpty())
+        return u"No mail program opened a new message. Write to this address from the mail program you "
+               "use."_s;
+    return u"The page could not be opened in a browser. Copy its address into a browser to open it."_s;
+}
 
 AddressNotOpenedDialog::AddressNotOpenedDialog(const QString &message, const QUrl &address, QWidget *parent)
     : AlertDialogFrame(parent)
@@ -31,15 +47,19 @@ AddressNotOpenedDialog::AddressNotOpenedDialog(const QString &message, const QUr
 {
     setObjectName(u"AddressNotOpenedDialog"_s);
     const auto &t = kMyLightTheme;
-    setTitle(wrappingLabel(kTitle, 400, t.dialogTitle(), t.color(t.strongText), this));
+    const QString recipient = mailRecipient(address);
+    setTitle(wrappingLabel(recipient.isEmpty() ? kTitle : kMailTitle, 400, t.dialogTitle(),
+                           t.color(t.strongText), this));
     auto *content = new QWidget(this);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(wrappingLabel(message, 400, t.bodyMedium(), t.color(t.strongText), content));
     // Only an address a browser could open is worth copying; it is shown whole, never as a link to click.
-    if (isWebUrl(address)) {
-        m_address = new QLineEdit(address.toString(QUrl::FullyEncoded), content);
+    // A mail address shows its recipient alone: what a mail program's "To" takes.
+    if (isWebUrl(address) || !recipient.isEmpty()) {
+        m_address =
+            new QLineEdit(recipient.isEmpty() ? address.toString(QUrl::FullyEncoded) : recipient, content);
         m_address->setReadOnly(true);
         m_address->setCursorPosition(0);
         m_address->setMinimumWidth(320);

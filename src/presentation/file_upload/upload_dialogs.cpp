@@ -1,6 +1,7 @@
 #include "presentation/file_upload/upload_dialogs.h"
 
 #include "core/app_config.h"
+#include "presentation/components/address_not_opened_dialog.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/my_light_theme.h"
 #include "utils/theme_styles.h"
@@ -75,8 +76,14 @@ FileTooLargeDialog::FileTooLargeDialog(QWidget *parent)
     m_contact->setOpenExternalLinks(false);
     m_contact->setText(u"If you need any support, <a href=\"contact\" style=\"color:%1; "
                        u"text-decoration:none\">Contact Us</a>"_s.arg(cssColour(kThemeColours.link)));
-    connect(m_contact, &QLabel::linkActivated, this,
-            [] { openExternalUrl(QUrl(u"mailto:"_s + AppConfig::instance().supportEmail())); });
+    connect(m_contact, &QLabel::linkActivated, this, [this] {
+        // Without a mail program the user still gets the address to write to, now or after the
+        // desktop's opener failed on it.
+        const QUrl mail(u"mailto:"_s + AppConfig::instance().supportEmail());
+        const QString message = addressNotOpenedMessage(mail);
+        if (!openExternalUrl(mail, message))
+            showAddressNotOpened(this, message, mail);
+    });
     column->addWidget(m_contact);
     setContent(content);
     m_ok = closingOk(this, addButton(u"OK"_s));

@@ -388,9 +388,16 @@ TEST_F(ConversationBlocTest, QuestionWhoseFrameCannotGoOutEndsAnsweringWithAnErr
     ask(u"Two?"_s, conversationId);
     ASSERT_TRUE(test::waitUntil(
         [&] { return !errorsSince(before).isEmpty() && loaded() && !loaded()->isAnswering; }));
-    EXPECT_EQ(contents().last(), u"Q:Two?"_s);
     EXPECT_EQ(answeringSince(before).first(), true) << "the question was shown as being answered first";
     EXPECT_EQ(service.chat().receivedFrames().size(), 1);
+    // It never reached the service: it leaves the conversation and goes back to its input.
+    EXPECT_EQ(contents(), (QStringList{u"Q:One?"_s, u"A:One."_s}));
+    std::optional<QString> givenBack;
+    for (auto i = before; i < qsizetype(states.size()); ++i) {
+        if (const auto *e = std::get_if<ConversationErrorState>(&states[i]))
+            givenBack = e->unsentQuestion;
+    }
+    EXPECT_EQ(givenBack, u"Two?"_s);
 }
 
 TEST_F(ConversationBlocTest, EndOfAReplacedChannelLeavesTheNewOneInCharge)

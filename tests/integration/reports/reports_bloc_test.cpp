@@ -218,16 +218,26 @@ TEST_F(ReportsRepositoryTest, WithNobodySignedInReportCallsFailAndSendNothing)
     EXPECT_EQ(received(u"users/*"_s).size(), 0);
 }
 
-TEST_F(ReportsRepositoryTest, AnUnreachableTemplateListGivesTheFiveEmptyTypes)
+// A template list that cannot be had fails with the service's answer: five empty types would leave the
+// wizard with nothing to build from and no word of why.
+TEST_F(ReportsRepositoryTest, AnUnreachableTemplateListFailsWithTheServicesAnswer)
 {
     useDemoServiceAndGateway();
+    signIn(local::demoAccount().phone, local::demoAccount().smsCode);
     ReportsRepository repository(api, provider);
     local::Fault fault;
     fault.path = u"api/v1/report-template"_s;
     fault.status = 503;
     service.injectFault(fault);
+    try {
+        test::await(repository.getReportTemplates());
+        ADD_FAILURE() << "the failure was reported as an empty list";
+    } catch (const DioException &e) {
+        EXPECT_EQ(e.statusCode(), 503);
+    }
+    // Served again: the five main types, filled.
     const auto map = test::await(repository.getReportTemplates());
-    EXPECT_EQ(map, ReportTemplatesMap::withMainTypes());
+    EXPECT_NE(map, ReportTemplatesMap::withMainTypes());
 }
 
 } // namespace

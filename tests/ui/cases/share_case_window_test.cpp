@@ -156,10 +156,11 @@ TEST_F(ShareCaseWindowTest, SharingByAddressSendsItLowerCasedAndEmptiesTheField)
     window->emailField()->setText(u"New.Colleague@Firm.COM"_s);
     ASSERT_TRUE(window->shareButton()->isEnabled());
     QTest::mouseClick(window->shareButton(), Qt::LeftButton);
-    EXPECT_TRUE(window->emailField()->text().isEmpty());
     ASSERT_TRUE(test::waitUntil([&] {
         return grant(u"case-lopez"_s, [](const auto &g) { return g.email == u"new.colleague@firm.com"_s; });
     }));
+    ASSERT_TRUE(test::waitUntil([&] { return window->emailField()->text().isEmpty(); }))
+        << "emptied once the service took it";
     const auto *made =
         grant(u"case-lopez"_s, [](const auto &g) { return g.email == u"new.colleague@firm.com"_s; });
     EXPECT_EQ(made->access, local::Access::all(u"read"_s));
@@ -172,7 +173,8 @@ TEST_F(ShareCaseWindowTest, SharingByAddressSendsItLowerCasedAndEmptiesTheField)
         usageEvents().contains(user_event_names::kCaseListShareButtonClicked.toString() + u" /home/cases"_s));
 }
 
-TEST_F(ShareCaseWindowTest, AFailedShareShowsTheErrorAndLeavesTheFieldEmpty)
+// The address is emptied only once the service took it: a failed share says so and leaves it to send again.
+TEST_F(ShareCaseWindowTest, AFailedShareShowsTheErrorAndKeepsTheAddress)
 {
     auto *window = openShare(u"case-lopez"_s);
     local::Fault fault;
@@ -185,10 +187,14 @@ TEST_F(ShareCaseWindowTest, AFailedShareShowsTheErrorAndLeavesTheFieldEmpty)
     QTest::mouseClick(window->shareButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !presenter->shown.isEmpty(); }));
     EXPECT_EQ(presenter->shown, QStringList{u"500 Internal Server Error"_s});
-    EXPECT_TRUE(window->emailField()->text().isEmpty());
     ASSERT_TRUE(test::waitUntil([&] { return window->granteeArea() == window->granteeList(); }));
+    EXPECT_EQ(window->emailField()->text(), u"someone@firm.com"_s);
     EXPECT_EQ(window->grantees()->rowCount(), 1) << "the grants as they were";
     EXPECT_TRUE(snackBars().isEmpty());
+    EXPECT_TRUE(window->shareButton()->isEnabled());
+    QTest::mouseClick(window->shareButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return window->grantees()->rowCount() == 2; }));
+    EXPECT_TRUE(window->emailField()->text().isEmpty());
 }
 
 TEST_F(ShareCaseWindowTest, TheAccessWindowEditsACopyAndSendsOnlyOnUpdate)

@@ -7,6 +7,7 @@
 #include "presentation/components/corner_panel.h"
 #include "presentation/components/safe_popup_menu_button.h"
 #include "presentation/components/warning_dialog.h"
+#include "presentation/file_upload/upload_dialogs.h"
 #include "presentation/home/content_area/documents/control_area.h"
 #include "presentation/home/content_area/documents/control_button.h"
 #include "presentation/home/content_area/documents/document_list_model.h"
@@ -32,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -677,6 +679,123 @@ TEST_F(DocumentsPagesTest, AnXdgOpenThatFailsLateStillGivesTheAddress)
         EXPECT_EQ(notOpened()->addressField()->text(), address);
         QTest::mouseClick(notOpened()->okButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return notOpened() == nullptr; }));
+    }
+}
+
+// An xdg-open first on PATH whose exit code the test sets, standing for a desktop whose opener takes an
+// address and may then find no program for it.
+class StubOpener {
+public:
+    StubOpener()
+    {
+        QFile script(m_bin.filePath(u"xdg-open"_s));
+        if (script.open(QIODevice::WriteOnly)) {
+            script.write("#!/bin/sh\nexit \"$(cat '" + m_bin.filePath(u"code"_s).toUtf8() + "')\"\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_oldPath);
+        exitWith(0);
+    }
+    ~StubOpener() { qputenv("PATH", m_oldPath); }
+    StubOpener(const StubOpener &) = delete;
+    StubOpener &operator=(const StubOpener &) = delete;
+    void exitWith(int code)
+    {
+        QFile f(m_bin.filePath(u"code"_s));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(QByteArray::number(code));
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath = qgetenv("PATH");
+};
+
+// "Download Selected" ends the selection only once the opener opened the address: one that takes it and
+// fails afterwards leaves the ticks, with the address to copy and no word of a download starting.
+TEST_F(DocumentsPagesTest, DownloadSelectedKeepsTheSelectionUntilTheOpenerOpenedIt)
+{
+    StubOpener opener;
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}) && body()->fileListView()->isVisible(); }));
+    const auto state = [&] { return tree()->loaded(); };
+    const auto notOpened = [&] { return topDialog<AddressNotOpenedDialog>(); };
+    ASSERT_TRUE(choose(u"Select Multiple"_s));
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->multiSelectMode; }));
+    tick(u"Correspondence"_s);
+    tick(u"Intake Notes.pdf"_s);
+    ASSERT_TRUE(waitUntil([&] { return state()->selectedDocumentIds.size() == 2; }));
+
+    opener.exitWith(3);
+    ASSERT_TRUE(choose(u"Download Selected"_s));
+    ASSERT_TRUE(waitUntil([&] { return notOpened() != nullptr; }));
+    EXPECT_EQ(notOpened()->message(), kSelectedFilesNotOpened);
+    ASSERT_TRUE(notOpened()->addressField());
+    EXPECT_TRUE(notOpened()->addressField()->text().startsWith(service.rootUrl() + u"/content/users/"_s));
+    ASSERT_TRUE(waitUntil([&] { return externalUrlOpensWatched() == 0; }));
+    settle(); // asserting that the selection is not ended late
+    EXPECT_TRUE(state()->multiSelectMode);
+    EXPECT_EQ(state()->selectedDocumentIds.size(), 2);
+    EXPECT_NE(snackBar(), u"Starting to download the selected files..."_s);
+    QTest::mouseClick(notOpened()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notOpened() == nullptr; }));
+
+    // Opened: the download starts and the selection has done its work.
+    opener.exitWith(0);
+    ASSERT_TRUE(choose(u"Download Selected"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackBar() == u"Starting to download the selected files..."_s; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !state()->multiSelectMode && state()->selectedDocumentIds.isEmpty(); }));
+    EXPECT_EQ(notOpened(), nullptr);
+}
+
+// "Contact Us" of the upload error: when no mail program opens the message, now or after the desktop's
+// opener took it, the user gets the address to write to.
+TEST_F(DocumentsPagesTest, ContactUsWithoutAMailProgramGivesTheAddressToWriteTo)
+{
+    StubOpener opener;
+    start(local::demoAccount(), u"/home/cases/case-carter/documents"_s);
+    ASSERT_TRUE(waitUntil([&] { return showsFolder({}); }));
+    const auto notOpened = [&] { return topDialog<AddressNotOpenedDialog>(); };
+    const QString support = AppConfig::instance().supportEmail();
+    ASSERT_FALSE(support.isEmpty());
+
+    enum class Opener { refuses, failsLate };
+    for (const Opener how : {Opener::refuses, Opener::failsLate}) {
+        SCOPED_TRACE(how == Opener::refuses ? "refused at once" : "failed after taking it");
+        QList<QUrl> handed;
+        if (how == Opener::refuses) {
+            setExternalUrlOpener([&](const QUrl &url) {
+                handed << url;
+                return false;
+            });
+        } else {
+            setExternalUrlOpener({});
+            opener.exitWith(3);
+        }
+        auto *dialog = new FileTooLargeDialog();
+        window->overlay()->showDialog(dialog);
+        ASSERT_TRUE(
+            waitUntil([&] { return topDialog<FileTooLargeDialog>() == dialog && dialog->isVisible(); }));
+        // Clicked where "Contact Us" stands, at the end of its line.
+        QLabel *contact = dialog->contactLabel();
+        const QFontMetrics metrics(contact->font());
+        const int prefix = metrics.horizontalAdvance(u"If you need any support, "_s);
+        const int link = metrics.horizontalAdvance(u"Contact Us"_s);
+        QTest::mouseClick(contact, Qt::LeftButton, {},
+                          QPoint(contact->contentsRect().left() + prefix + link / 2, contact->height() / 2));
+        ASSERT_TRUE(waitUntil([&] { return notOpened() != nullptr; }));
+        if (how == Opener::refuses) {
+            EXPECT_EQ(handed, QList<QUrl>{QUrl(u"mailto:"_s + support)});
+        }
+        ASSERT_TRUE(notOpened()->addressField());
+        EXPECT_EQ(notOpened()->addressField()->text(), support);
+        EXPECT_EQ(notOpened()->message(), addressNotOpenedMessage(QUrl(u"mailto:"_s + support)));
+        QTest::mouseClick(notOpened()->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return notOpened() == nullptr; }));
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return topDialog<FileTooLargeDialog>() == nullptr; }));
     }
 }
 

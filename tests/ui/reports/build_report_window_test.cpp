@@ -425,5 +425,36 @@ TEST(ReviewPageLayout, ALongFileNameIsCutInsideItsRow)
     EXPECT_EQ(list->item(0)->toolTip(), file.name) << "the whole name on hover";
 }
 
+// A template service that fails is said: the "Error" dialog with the service's text over the report
+// list, and on the wizard's first page a line above "Try Again", which asks for the templates again.
+TEST_F(BuildReportWindowTest, TemplatesThatFailToLoadAreSaidAndCanBeAskedForAgain)
+{
+    class Recorder final : public ErrorPresenter {
+    public:
+        void showError(const QString &message) override { shown << message; }
+        QStringList shown;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    errorHandling->setPresenter(recorder);
+    screenErrors = errorHandling;
+    service.injectFault({.path = u"api/v1/report-template"_s, .status = 500, .reason = "Templates Down"});
+    openWizardOn(u"case-carter"_s);
+    const auto home = [&] { return page<BuildReportHomePage>(); };
+    ASSERT_TRUE(waitUntil([&] { return home() && home()->retryButton()->isVisible(); }));
+    EXPECT_TRUE(home()->failureLabel()->isVisible());
+    EXPECT_EQ(home()->failureLabel()->text(), BuildReportHomePage::kTemplatesFailed);
+    EXPECT_FALSE(home()->buildButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !recorder->shown.isEmpty(); }));
+    EXPECT_TRUE(recorder->shown.first().contains(u"Templates Down"_s))
+        << recorder->shown.first().toStdString();
+    shoot(u"build_report_templates_failed_1280"_s);
+
+    QTest::mouseClick(home()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return home() && home()->buildButton()->isEnabled(); }));
+    EXPECT_FALSE(home()->failureLabel()->isVisible());
+    EXPECT_FALSE(home()->retryButton()->isVisible());
+    EXPECT_EQ(recorder->shown.size(), 1);
+}
+
 } // namespace
 } // namespace vesparo

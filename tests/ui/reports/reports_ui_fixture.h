@@ -74,6 +74,7 @@ protected:
         services.currentPath = u"/home/cases/"_s + caseId + u"/reports"_s;
         services.userEvents = userEvents;
         services.ui = ui;
+        services.errors = screenErrors;
         screen = new ReportsManagement(caseId, services);
         window->pageLayout->addWidget(screen);
         EXPECT_TRUE(waitUntil([&] {
@@ -97,6 +98,8 @@ protected:
     std::shared_ptr<AuthRepository> auth;
     std::shared_ptr<CaseListBloc> caseList;
     std::shared_ptr<ReportsBloc> reports;
+    // Where the screen's errors go, as the application's error dialog; none unless a test sets it.
+    std::shared_ptr<ErrorHandlingService> screenErrors;
     std::unique_ptr<UiTestWindow> window;
     ReportsManagement *screen = nullptr;
     std::function<QWidget *()> buildWindow;

@@ -42,6 +42,9 @@ public:
     QString reportId;
     QString message;
     QString questionId;
+    // When the service stored it; invalid for an entry made here or a stored one without a date. Not
+    // part of the entry's value: the chats show it nowhere, and a streamed answer has none.
+    QDateTime dateCreated;
 
     virtual JsonMap toMap() const;
     QByteArray toJson() const { return toMap().toJson(); }

@@ -278,6 +278,11 @@ void ShareCaseWindow::onPermissionState()
     if (loaded->changedElsewhere) {
         askToOverwriteAccess(QPointer<QWidget>(this), m_bloc, *loaded->changedElsewhere);
     } else if (loaded->shareCaseSuccess) {
+        // Emptied only now that the service took it: a failed share leaves the address to send again.
+        m_email->clear();
+        m_groupId.reset();
+        m_groupChooser->setCurrentIndex(-1);
+        updateShareButton();
         if (m_callbacks.onShared)
             m_callbacks.onShared();
         showSnackBar(this, u"Your Case has been shared"_s);
@@ -311,14 +316,10 @@ void ShareCaseWindow::share()
 {
     if (!m_share->isEnabled())
         return;
-    if (m_kind == PermissionType::user) {
+    if (m_kind == PermissionType::user)
         m_bloc->add(ShareCaseToUserEvent{m_email->text().trimmed()});
-        m_email->clear();
-    } else if (m_groupId) {
+    else if (m_groupId)
         m_bloc->add(ShareCaseToGroupEvent{*m_groupId});
-        m_groupId.reset();
-        m_groupChooser->setCurrentIndex(-1);
-    }
     updateShareButton();
 }
 

@@ -75,6 +75,7 @@ void UnsavedDrafts::onAuthState()
             m_sections.clear();
             m_contacts.clear();
             m_texts.clear();
+            m_chats.clear();
             m_places.clear();
             m_reopen.reset();
             m_returnPending = false;
@@ -98,6 +99,7 @@ void UnsavedDrafts::onAuthState()
         m_sections.clear();
         m_contacts.clear();
         m_texts.clear();
+        m_chats.clear();
         m_places.clear();
         m_reopen.reset();
         m_owner.reset();
@@ -207,6 +209,26 @@ void UnsavedDrafts::dropContact(const QString &caseId)
 {
     forget({caseId, {}, {}});
     m_contacts.removeIf([&](const auto &entry) { return entry.first == caseId; });
+}
+
+void UnsavedDrafts::keepChat(const QString &input, ChatDraft draft)
+{
+    if (!m_owner)
+        return;
+    m_chats.removeIf([&](const auto &entry) { return entry.first == input; });
+    if (!draft.text.isEmpty())
+        m_chats.append({input, std::move(draft)});
+}
+
+std::optional<UnsavedDrafts::ChatDraft> UnsavedDrafts::chatDraft(const QString &input) const
+{
+    if (!ownedBySignedInUser())
+        return std::nullopt;
+    for (const auto &entry : m_chats) {
+        if (entry.first == input)
+            return entry.second;
+    }
+    return std::nullopt;
 }
 
 void UnsavedDrafts::watch(QObject *source, std::function<bool()> hasUnsavedChanges)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/contact_info/contact_info_event.h"
+#include "domain/entities/conversation/mention_span.h"
 
 #include <QList>
 #include <QObject>
@@ -62,6 +63,16 @@ public:
         bool operator==(const ContactDraft &) const = default;
     };
 
+    // A chat input's text as it last reported it, for the input that takes its place (the same page built
+    // again, after another page or a refused session). Kept quietly: nothing is announced for it and a
+    // sign-out does not ask about it.
+    struct ChatDraft {
+        QString text;
+        QList<MentionData> mentions;
+        qsizetype cursorOffset = 0;
+        bool operator==(const ChatDraft &) const = default;
+    };
+
     static inline const QString kKeptQuestion = QStringLiteral(
         "Your unsaved changes were kept when you were signed out. Do you want to open them now?");
     static inline const QString kSignOutQuestion =
@@ -93,6 +104,10 @@ public:
     // is handed back when that field is made again, and is not announced.
     void keepText(const QString &key, const QString &text);
     std::optional<QString> takeText(const QString &key);
+    // The input named `input` (a chat's own name for it) holds this text; an empty text drops the draft.
+    void keepChat(const QString &input, ChatDraft draft);
+    // What that input last held, for the signed-in user who typed it; it stays kept until replaced.
+    std::optional<ChatDraft> chatDraft(const QString &input) const;
 
     // An editor on screen whose changes are not saved yet counts as unsaved work too, while `source`
     // lives.
@@ -136,6 +151,7 @@ private:
     QList<std::pair<SectionKey, SectionDraft>> m_sections;
     QList<std::pair<QString, ContactDraft>> m_contacts;
     QList<std::pair<QString, QString>> m_texts;
+    QList<std::pair<QString, ChatDraft>> m_chats;
     // Every kept draft's place, the latest last.
     QList<Place> m_places;
     QList<std::pair<QPointer<QObject>, std::function<bool()>>> m_watched;

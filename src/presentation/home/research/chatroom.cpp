@@ -12,6 +12,7 @@
 #include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/home/research/ui_fuctions.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -138,6 +140,67 @@ QList<FileSelection> selectedFiles(const GlobalDirectoryBloc &directory)
 }
 } // namespace
 
+KeptInput::KeptInput(const ResearchContext &context, QString name)
+    : m_context(context)
+    , m_name(std::move(name))
+{}
+
+ChatInputField *KeptInput::makeInput() const
+{
+    const auto draft = m_context.drafts ? m_context.drafts->chatDraft(m_name) : std::nullopt;
+    if (!draft)
+        return new ChatInputField();
+    m_restoredMentions = !draft->mentions.isEmpty();
+    return new ChatInputField(ChatInputField::Initial{draft->text, draft->mentions, draft->cursorOffset});
+}
+
+void KeptInput::changed(const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset)
+{
+    if (!m_context.drafts)
+        return;
+    // The input empties itself on a send: the question stays kept until the service has it.
+    if (m_sending && text.isEmpty())
+        return;
+    m_context.drafts->keepChat(m_name, {text, mentions, cursorOffset});
+}
+
+void KeptInput::sent(const QString &message) { m_sending = message; }
+
+void KeptInput::onState(const ChatInputField &input)
+{
+    if (!m_sending)
+        return;
+    const auto &state = m_context.conversations->state();
+    if (const auto *error = std::get_if<ConversationErrorState>(&state)) {
+        // Handed back to its input, which reports it as typed again.
+        if (error->unsentQuestion == m_sending)
+            m_sending.reset();
+        return;
+    }
+    const auto *loaded = std::get_if<ConversationUpdatedState>(&state);
+    if (!loaded || loaded->acceptedQuestion != m_sending)
+        return;
+    m_sending.reset();
+    // The service has the question: what is kept is what the input holds now (typed since, or nothing).
+    if (m_context.drafts)
+        m_context.drafts->keepChat(m_name, {input.textArea()->toPlainText(), input.placedMentions(),
+                                            input.textArea()->textCursor().position()});
+}
+
+namespace {
+// An input that started from kept mentions selects their files once both the files and the selection are
+// there, as typing them did.
+void syncRestoredMentions(const ResearchContext &context, KeptInput &kept, const ChatInputField &input)
+{
+    if (!kept.hasRestoredMentions() ||
+        !std::holds_alternative<ConversationUpdatedState>(context.conversations->state()) ||
+        !std::holds_alternative<DirectoryLoadedState>(context.directory->state()))
+        return;
+    kept.restoredMentionsSynced();
+    research::syncMentionedFiles(context, input.textArea()->toPlainText(), input.placedMentions());
+}
+} // namespace
+
 TopActionBar::TopActionBar(const ResearchContext &context, QWidget *parent)
     : QWidget(parent)
     , m_conversations(new QToolButton(this))
@@ -170,8 +233,9 @@ TopActionBar::TopActionBar(const ResearchContext &context, QWidget *parent)
 NewChatPage::NewChatPage(const ResearchContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_kept(std::make_unique<KeptInput>(context, kDraftName))
     , m_title(new QLabel(u"What do you want to know from your files?"_s))
-    , m_input(new ChatInputField())
+    , m_input(m_kept->makeInput())
     , m_infoRow(new QWidget())
     , m_info(new QLabel(u"To start a new conversation, please select a least one source file"_s))
     , m_gap(new QWidget())
@@ -225,15 +289,22 @@ NewChatPage::NewChatPage(const ResearchContext &context, QWidget *parent)
             [this] { UiFuctions::showSourceFileBottomSheet(this, m_context); });
     m_input->setOnSend([this](const UserMessage &message) {
         m_context.trackEvent(user_event_names::kResearchMessageSent);
+        m_kept->sent(message.message);
         m_context.conversations->add(
             AskQuestionEvent{selectedFiles(*m_context.directory), std::nullopt, message});
     });
-    m_input->setOnChanged([this](const QString &text, const QList<MentionData> &mentions, qsizetype) {
-        research::syncMentionedFiles(m_context, text, mentions);
-    });
+    m_input->setOnChanged(
+        [this](const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset) {
+            m_kept->changed(text, mentions, cursorOffset);
+            research::syncMentionedFiles(m_context, text, mentions);
+        });
     connect(m_context.directory.get(), &BlocBase::stateChanged, this, &NewChatPage::sync);
+    connect(m_context.conversations.get(), &BlocBase::stateChanged, this,
+            [this] { m_kept->onState(*m_input); });
     setNarrow(false);
 }
+
+NewChatPage::~NewChatPage() = default;
 
 void NewChatPage::setNarrow(bool narrow)
 {
@@ -251,6 +322,7 @@ void NewChatPage::sync()
     if (const auto *state = std::get_if<ConversationUpdatedState>(&m_context.conversations->state()))
         m_input->setMentionOptions(research::mentionOptionsOf(*state));
     m_input->setCanSend(selected);
+    syncRestoredMentions(m_context, *m_kept, *m_input);
     m_infoRow->setVisible(!selected);
     m_gap->setVisible(selected && !m_narrow);
     m_narrowRow->setVisible(m_narrow);
@@ -260,11 +332,12 @@ void NewChatPage::sync()
 Chatroom::Chatroom(const ResearchContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_kept(std::make_unique<KeptInput>(context, kDraftName))
     , m_topBar(new TopActionBar(context))
     , m_stack(new QStackedWidget())
     , m_newChat(new NewChatPage(context))
     , m_list(new ChatMessageListView())
-    , m_input(new ChatInputField())
+    , m_input(m_kept->makeInput())
 {
     setObjectName(u"Chatroom"_s);
     auto *layout = new QVBoxLayout(this);
@@ -315,6 +388,7 @@ Chatroom::Chatroom(const ResearchContext &context, QWidget *parent)
     m_input->setOnSend([this](const UserMessage &message) {
         const auto *state = std::get_if<ConversationUpdatedState>(&m_context.conversations->state());
         m_context.trackEvent(user_event_names::kResearchMessageSent);
+        m_kept->sent(message.message);
         m_context.conversations->add(AskQuestionEvent{selectedFiles(*m_context.directory),
                                                       state ? state->selectedConversationId : std::nullopt,
                                                       message});
@@ -324,10 +398,14 @@ Chatroom::Chatroom(const ResearchContext &context, QWidget *parent)
         m_context.trackEvent(user_event_names::kResearchMessageStopped);
         m_context.conversations->add(StopQuestionEvent{state ? state->questionId : std::nullopt});
     });
-    m_input->setOnChanged([this](const QString &text, const QList<MentionData> &mentions, qsizetype) {
-        research::syncMentionedFiles(m_context, text, mentions);
-    });
+    m_input->setOnChanged(
+        [this](const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset) {
+            m_kept->changed(text, mentions, cursorOffset);
+            research::syncMentionedFiles(m_context, text, mentions);
+        });
     connect(m_context.conversations.get(), &BlocBase::stateChanged, this, &Chatroom::sync);
+    connect(m_context.conversations.get(), &BlocBase::stateChanged, this,
+            [this] { m_kept->onState(*m_input); });
     connect(m_context.directory.get(), &BlocBase::stateChanged, this, &Chatroom::syncInput);
     setNarrow(false);
     sync();
@@ -394,6 +472,7 @@ void Chatroom::syncInput()
     m_input->setMentionOptions(options);
     m_input->setAnswering(state->isAnswering);
     m_input->setCanSend(!state->isAnswering && !state->chatroomLoading && !selectedIds.isEmpty());
+    syncRestoredMentions(m_context, *m_kept, *m_input);
     if (m_stack->currentIndex() == 2)
         m_newChat->sync();
 }

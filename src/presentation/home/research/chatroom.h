@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -35,6 +38,30 @@ void syncMentionedFiles(const ResearchContext &context, const QString &text,
 
 } // namespace research
 
+// Keeps a chat input's text in the window's drafts under `name`, so that the input built in its place
+// (after another page, or after a refused session for the same user) starts from it: what the input last
+// reported, and from a send on the question it sent, until the chat engine says that the question's frame
+// went out (or hands the question back to the input).
+class KeptInput final {
+public:
+    KeptInput(const ResearchContext &context, QString name);
+    // What the input starts from.
+    ChatInputField *makeInput() const;
+    void changed(const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset);
+    void sent(const QString &message);
+    void onState(const ChatInputField &input);
+    // The input started from kept mentions whose files the selection does not hold yet.
+    bool hasRestoredMentions() const { return m_restoredMentions; }
+    void restoredMentionsSynced() { m_restoredMentions = false; }
+
+private:
+    ResearchContext m_context;
+    QString m_name;
+    // The question last sent, until its frame went out or it came back.
+    std::optional<QString> m_sending;
+    mutable bool m_restoredMentions = false;
+};
+
 // The narrow window's bar above the chat: the conversation list and the file panels as sheets.
 class TopActionBar final : public QWidget {
     Q_OBJECT
@@ -52,7 +79,9 @@ private:
 class NewChatPage final : public QWidget {
     Q_OBJECT
 public:
+    static inline const QString kDraftName = QStringLiteral("research.newChat");
     NewChatPage(const ResearchContext &context, QWidget *parent = nullptr);
+    ~NewChatPage() override;
     void setNarrow(bool narrow);
     void sync();
     ChatInputField *input() const { return m_input; }
@@ -61,6 +90,7 @@ public:
 
 private:
     ResearchContext m_context;
+    std::unique_ptr<KeptInput> m_kept;
     QLabel *m_title;
     ChatInputField *m_input;
     QWidget *m_infoRow;
@@ -77,6 +107,7 @@ private:
 class Chatroom final : public QWidget {
     Q_OBJECT
 public:
+    static inline const QString kDraftName = QStringLiteral("research.conversation");
     Chatroom(const ResearchContext &context, QWidget *parent = nullptr);
     ~Chatroom() override;
     void setNarrow(bool narrow);
@@ -99,6 +130,7 @@ private:
     void showSourceFileBottomSheet();
 
     ResearchContext m_context;
+    std::unique_ptr<KeptInput> m_kept;
     bool m_narrow = false;
     TopActionBar *m_topBar;
     QStackedWidget *m_stack;

@@ -13,6 +13,7 @@ namespace vesparo {
 class Clock;
 class ConversationBloc;
 class GlobalDirectoryBloc;
+class UnsavedDrafts;
 
 // What the research page's views share: the application-wide chat engine, the page's own file
 // selection, and the ways out (usage events, the error dialog). Handed down by the page's builder.
@@ -22,6 +23,8 @@ struct ResearchContext {
     std::function<void(const TrackGeneralEvent &)> track;
     std::function<void(const std::exception_ptr &)> handleError;
     std::shared_ptr<Clock> clock;
+    // The window's keeper of what was typed: the chat inputs' texts outlive the page in it. Optional.
+    std::shared_ptr<UnsavedDrafts> drafts;
     QString routePath = QStringLiteral("/home/research");
     // The document viewer's address, which citation links start with.
     QString viewerBaseUrl;

@@ -9,6 +9,7 @@
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
 #include "presentation/app/page_registry.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/home/research/research_screen.h"
 #include "route/route_gates.h"
 
@@ -28,6 +29,7 @@ void addResearchPages(PageRegistry &pages)
             ResearchContext research;
             research.conversations = scope.conversationBloc();
             research.clock = scope.clock();
+            research.drafts = UnsavedDrafts::of(context.router, scope.authBloc());
             research.viewerBaseUrl = AppConfig::instance().documentViewerUrl();
             if (auto events = scope.userEventBloc())
                 research.track = [events](const TrackGeneralEvent &event) { events->add(event); };

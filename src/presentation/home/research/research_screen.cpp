@@ -234,6 +234,12 @@ ResearchManagement::~ResearchManagement()
 
 void ResearchManagement::onDirectoryState()
 {
+    // Said once for the page, whichever of its explorers (the column's, the narrow sheet's) asked.
+    if (const auto *error = std::get_if<DirectoryErrorState>(&m_context.directory->state())) {
+        if (m_context.handleError)
+            m_context.handleError(error->error);
+        return;
+    }
     const auto *loaded = std::get_if<DirectoryLoadedState>(&m_context.directory->state());
     if (!loaded || !loaded->selectedFilesChanged)
         return;

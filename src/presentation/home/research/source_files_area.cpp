@@ -190,6 +190,9 @@ QRect SelectedFilesSection::removeRect(int row) const
 
 void SelectedFilesSection::sync()
 {
+    // A failure is followed by the state the selection stands in: nothing here is waited for meanwhile.
+    if (std::holds_alternative<DirectoryErrorState>(m_directory->state()))
+        return;
     const auto *loaded = std::get_if<DirectoryLoadedState>(&m_directory->state());
     if (!loaded || loaded->selectedFilesloading) {
         m_stack->setCurrentIndex(1);

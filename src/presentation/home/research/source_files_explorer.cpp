@@ -3,6 +3,7 @@
 #include "bloc/global_directory/global_directory_bloc.h"
 #include "bloc/user_event/user_event_names.h"
 #include "presentation/components/flow_layout.h"
+#include "presentation/components/icon_view.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/components/row_check_box.h"
 #include "presentation/home/research/research_context.h"
@@ -343,6 +344,8 @@ void FileListView::selectDocument(const QModelIndex &index)
 SourceFilesExplorer::SourceFilesExplorer(const ResearchContext &context, QWidget *parent)
     : QWidget(parent)
     , m_directory(context.directory)
+    , m_failure(new QWidget(this))
+    , m_retry(new QPushButton(u"Try Again"_s, m_failure))
     , m_stack(new QStackedWidget(this))
     , m_loading(new MyLoadingFadingLine())
     , m_path(new FilePathArea(context.directory))
@@ -352,6 +355,24 @@ SourceFilesExplorer::SourceFilesExplorer(const ResearchContext &context, QWidget
     setObjectName(u"SourceFilesExplorer"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Above the pages, so that it shows whatever the explorer shows beneath it.
+    m_failure->setObjectName(u"sourceFilesFailure"_s);
+    m_failure->setAttribute(Qt::WA_StyledBackground);
+    m_failure->setStyleSheet(
+        u"#sourceFilesFailure { background: %1; }"_s.arg(cssColour(kThemeColours.panel)));
+    auto *failureRow = new QHBoxLayout(m_failure);
+    failureRow->setContentsMargins(12, 6, 12, 6);
+    failureRow->addWidget(new IconView(u"error"_s, 18, kMyLightTheme.color(kMyLightTheme.error)));
+    auto *failureText = new QLabel(kLoadFailed, m_failure);
+    failureText->setWordWrap(true);
+    setForeground(failureText, kMyLightTheme.color(kMyLightTheme.error));
+    failureRow->addWidget(failureText, 1);
+    m_retry->setCursor(Qt::PointingHandCursor);
+    failureRow->addWidget(m_retry);
+    m_failure->hide();
+    connect(m_retry, &QPushButton::clicked, this, &SourceFilesExplorer::retry);
+    layout->addWidget(m_failure);
     layout->addWidget(m_stack);
     auto *loadingPage = new QWidget();
     auto *loadingLayout = new QVBoxLayout(loadingPage);
@@ -381,9 +402,30 @@ void SourceFilesExplorer::resizeEvent(QResizeEvent *event)
 bool SourceFilesExplorer::isShowingLoading() const { return m_stack->currentIndex() == 1; }
 bool SourceFilesExplorer::isVeiled() const { return !m_veil->isHidden(); }
 
+void SourceFilesExplorer::retry()
+{
+    LoadDirectoryEvent again;
+    if (m_failedLoad) {
+        again = *m_failedLoad;
+        // What the first load cleared is gone already; a second clear would drop files chosen since.
+        again.clear = false;
+    } else if (const auto *loaded = std::get_if<DirectoryLoadedState>(&m_directory->state())) {
+        again.folder = loaded->currentFolder;
+    }
+    m_directory->add(again);
+}
+
 void SourceFilesExplorer::sync()
 {
     const auto &state = m_directory->state();
+    if (const auto *error = std::get_if<DirectoryErrorState>(&state)) {
+        // The loaded state follows with the folder as it was; this says what did not come.
+        m_failedLoad = error->failedLoad;
+        m_failure->show();
+        return;
+    }
+    if (const auto *loaded = std::get_if<DirectoryLoadedState>(&state); loaded && loaded->directoryLoaded)
+        m_failure->hide();
     if (std::holds_alternative<DirectoryLoadingState>(state)) {
         m_stack->setCurrentIndex(1);
         return;

@@ -137,14 +137,24 @@ public:
     FileListView *listView() const { return m_view; }
     bool isShowingLoading() const;
     bool isVeiled() const;
+    // Shown above the folder after a load failed, with "Try Again", until a load succeeds.
+    QWidget *failureBar() const { return m_failure; }
+    QPushButton *retryButton() const { return m_retry; }
+
+    static inline const QString kLoadFailed = QStringLiteral("Your files could not be loaded.");
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
+    void retry();
 
     std::shared_ptr<GlobalDirectoryBloc> m_directory;
+    // The load to try again; the open folder's again when the failure was not a load.
+    std::optional<global_directory::LoadDirectoryEvent> m_failedLoad;
+    QWidget *m_failure;
+    QPushButton *m_retry;
     QStackedWidget *m_stack;
     MyLoadingFadingLine *m_loading;
     FilePathArea *m_path;

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace vesparo {
@@ -23,6 +24,10 @@ namespace chat {
 inline constexpr auto kConnectionLost =
     "The connection to the chat service was lost before the answer was complete. Please ask again.";
 inline constexpr auto kNotConnected = "WebSocket is not connected.";
+// How long after a question was asked its answer is still waited for (the stored history polled). An
+// answer streams within a minute or two; one that has not come by then never will, and the question is
+// marked unanswered so that it can be asked again.
+inline constexpr std::chrono::minutes kAnswerWait{10};
 // Conversation names are cut at this many UTF-16 units.
 inline constexpr qsizetype kNameLength = 50;
 

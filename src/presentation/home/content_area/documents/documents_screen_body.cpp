@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -175,11 +176,22 @@ void showDocumentsMessages(QWidget *screen, DocumentsTree &tree, const Documents
     const auto text = documentsSnackBarText(state);
     if (!text)
         return;
-    // Said only once the browser has the address: nothing starts without one.
+    // Said only once the browser has the address: nothing starts without one. The opener may take the
+    // address and fail later (xdg-open without a browser): the selection ends only once it opened, and a
+    // late failure leaves it, with the address to copy.
     if (state.downloadSelectedDocumentsUrl) {
-        if (!openDownloadAddress(screen, *state.downloadSelectedDocumentsUrl, kSelectedFilesNotOpened))
-            return;
-        tree.send(documents::DownloadOpenedEvent{});
+        const QString address = *state.downloadSelectedDocumentsUrl;
+        const auto opened = [shown = QPointer<QWidget>(screen), held = QPointer<DocumentsTree>(&tree),
+                             said = *text](bool done) {
+            if (!done || !held)
+                return;
+            held->send(documents::DownloadOpenedEvent{});
+            if (auto *host = shown ? OverlayHost::of(shown) : nullptr)
+                host->showSnackBar(said, SnackBarStyle::Normal, std::chrono::seconds(3));
+        };
+        if (!openServiceAddress(address, kSelectedFilesNotOpened, opened))
+            showAddressNotOpened(screen, kSelectedFilesNotOpened, QUrl(address, QUrl::StrictMode));
+        return;
     }
     if (auto *host = OverlayHost::of(screen))
         host->showSnackBar(*text, SnackBarStyle::Normal, std::chrono::seconds(3));

@@ -75,9 +75,10 @@ private:
 // The snack bar of a loaded state's one-shot flags: the first that holds, in a fixed order; none when
 // none holds.
 std::optional<QString> documentsSnackBarText(const DocumentsTreeFields &state);
-// Shows that snack bar. A batch download's address goes to the browser first: once it is opened the
-// selection ends (`DownloadOpenedEvent`); when no browser took it, the user gets the address to copy, no
-// snack bar, and keeps the selection.
+// Shows that snack bar. A batch download's address goes to the browser first: once it opened (the
+// opener's outcome known, which with xdg-open comes after it took the address) the selection ends
+// (`DownloadOpenedEvent`) and the snack bar shows; when no browser took it or the opener failed later,
+// the user gets the address to copy, no snack bar, and keeps the selection.
 void showDocumentsMessages(QWidget *screen, DocumentsTree &tree, const DocumentsTreeFields &state);
 // Opens a download address from the service in the browser; when none takes it, tells the user with the
 // address to copy (`what`: the message). Whether it was opened.

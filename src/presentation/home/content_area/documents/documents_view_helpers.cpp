@@ -33,10 +33,11 @@ void askToConfirm(QWidget *context, const QString &message, std::function<void()
     host->showDialog(dialog);
 }
 
-bool openServiceAddress(const QString &address, const QString &failureMessage)
+bool openServiceAddress(const QString &address, const QString &failureMessage,
+                        std::function<void(bool opened)> outcome)
 {
     const auto url = QUrl(address, QUrl::StrictMode);
-    return isWebUrl(url) && openExternalUrl(url, failureMessage);
+    return isWebUrl(url) && openExternalUrl(url, failureMessage, std::move(outcome));
 }
 
 void makeReadOnly(QWidget *widget)

@@ -23,8 +23,10 @@ inline const QString kReadAccessOnly = QStringLiteral("Read Access Only");
 void askToConfirm(QWidget *context, const QString &message, std::function<void()> onYes);
 
 // Opens an address from the service in the browser, over http or https only. `failureMessage`: what the
-// user is told if the browser fails it after it was handed on.
-bool openServiceAddress(const QString &address, const QString &failureMessage = {});
+// user is told if the browser fails it after it was handed on; `outcome`: told whether it opened (see
+// `openExternalUrl`).
+bool openServiceAddress(const QString &address, const QString &failureMessage = {},
+                        std::function<void(bool opened)> outcome = {});
 
 // Makes `widget` and its children deaf to the pointer and the keyboard, under the read-only hint.
 void makeReadOnly(QWidget *widget);

@@ -103,9 +103,11 @@ void setWizardButtonEnabled(QPushButton *button, bool enabled)
 // Introduction
 
 BuildReportHomePage::BuildReportHomePage(std::function<void()> forward, std::function<void()> onVideo,
-                                         QWidget *parent)
+                                         QWidget *parent, std::function<void()> retry)
     : QWidget(parent)
     , m_build(wizardButton(u"Build Report"_s, this, {250, 40}))
+    , m_failure(new QLabel(kTemplatesFailed, this))
+    , m_retry(new QPushButton(u"Try Again"_s, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(24);
@@ -137,17 +139,29 @@ BuildReportHomePage::BuildReportHomePage(std::function<void()> forward, std::fun
     layout->addWidget(m_picture, 0, Qt::AlignCenter);
     layout->addLayout(textRow);
     layout->addWidget(m_build, 0, Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignCenter);
+    setForeground(m_failure, kMyLightTheme.color(kMyLightTheme.error));
+    layout->addWidget(m_failure);
+    m_retry->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(m_retry, 0, Qt::AlignCenter);
     layout->addStretch();
     connect(m_build, &QPushButton::clicked, this, [forward] { forward(); });
+    connect(m_retry, &QPushButton::clicked, this, [retry] {
+        if (retry)
+            retry();
+    });
     setState(false, true);
 }
 
 BuildReportHomePage::~BuildReportHomePage() = default;
 
-void BuildReportHomePage::setState(bool hasTemplates, bool loading)
+void BuildReportHomePage::setState(bool hasTemplates, bool loading, bool failed)
 {
     setWizardButtonEnabled(m_build, hasTemplates && !loading);
     setBusy(m_build, loading, u"Build Report"_s);
+    m_failure->setVisible(failed && !loading);
+    m_retry->setVisible(failed && !loading);
 }
 
 // Template choice

@@ -34,19 +34,27 @@ class BuildReportHomePage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BuildReportHomePage)
 public:
+    // `retry` asks for the templates again after they failed to load.
     BuildReportHomePage(std::function<void()> forward, std::function<void()> onVideo,
-                        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr, std::function<void()> retry = {});
     ~BuildReportHomePage() override;
-    // Enabled with templates at hand; a spinner stands in for the text while they load.
-    void setState(bool hasTemplates, bool loading);
+    // Enabled with templates at hand; a spinner stands in for the text while they load. When they could
+    // not be loaded, a line says so above "Try Again".
+    void setState(bool hasTemplates, bool loading, bool failed = false);
     QPushButton *buildButton() const { return m_build; }
     HoverToEnlargedImg *picture() const { return m_picture; }
+    QLabel *failureLabel() const { return m_failure; }
+    QPushButton *retryButton() const { return m_retry; }
 
     static constexpr int kPictureHeight = 200;
     static inline const QString kPicturePath = QStringLiteral(":/assets/icon/build_report.png");
+    static inline const QString kTemplatesFailed =
+        QStringLiteral("The report templates could not be loaded.");
 
 private:
     QPushButton *m_build;
+    QLabel *m_failure;
+    QPushButton *m_retry;
     HoverToEnlargedImg *m_picture = nullptr;
 };
 

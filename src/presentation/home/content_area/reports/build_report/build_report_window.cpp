@@ -270,7 +270,7 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
         if (type == StepType::home && m_pageKind == int(type)) {
             static_cast<BuildReportHomePage *>(m_page.data())
                 ->setState(loaded.reportTemplatesMap.firstTemplate().has_value(),
-                           loaded.buildReportWindowLoading);
+                           loaded.buildReportWindowLoading, loaded.reportTemplatesFailed);
             return;
         }
         if (type == StepType::templates && m_pageKind == int(type)) {
@@ -289,9 +289,10 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
     case StepType::home: {
         auto *home = new BuildReportHomePage(
             [this, i] { navigateToStep(i + 1); },
-            [this] { track(user_event_names::kBuildReportWindowHomeVideoClicked.toString()); }, this);
-        home->setState(loaded.reportTemplatesMap.firstTemplate().has_value(),
-                       loaded.buildReportWindowLoading);
+            [this] { track(user_event_names::kBuildReportWindowHomeVideoClicked.toString()); }, this,
+            [holder = m_services.reports] { holder->add(reports::GetReportTemplatesEvent{}); });
+        home->setState(loaded.reportTemplatesMap.firstTemplate().has_value(), loaded.buildReportWindowLoading,
+                       loaded.reportTemplatesFailed);
         page = home;
         break;
     }
