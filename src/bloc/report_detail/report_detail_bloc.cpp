@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/message_error.h"
 #include "core/overloaded.h"
+#include "core/stale_copy.h"
 #include "data/repositories/report_detail_repository.h"
 
 #include <algorithm>
@@ -19,15 +20,6 @@ namespace {
 
 // The pause before a chosen section shows, so that the content area can show its busy veil first.
 constexpr std::chrono::milliseconds kSelectPause{50};
-
-bool isPermutationOf(QList<QString> a, QList<QString> b)
-{
-    if (a.size() != b.size())
-        return false;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return a == b;
-}
 
 bool isChatEvent(const ReportDetailEvent &event)
 {
@@ -147,6 +139,18 @@ QList<QString> ReportDetailBloc::sectionHeaders() const
     return headers;
 }
 
+std::optional<QString> ReportDetailBloc::storedSection(const std::optional<ReportEntity> &report,
+                                                       const QString &header)
+{
+    if (!report)
+        return std::nullopt;
+    for (const auto &section : report->markdown) {
+        if (section.header == header)
+            return section.markdown;
+    }
+    return std::nullopt;
+}
+
 QList<QString> ReportDetailBloc::displayedHeaderList() const
 {
     return m_isReordering ? m_reorderList : sectionHeaders();
@@ -183,6 +187,9 @@ ReportDetailLoadedState ReportDetailBloc::currentLoadedState(OneShot oneShot)
     state.updatingHeader = std::move(oneShot.updatingHeader);
     state.deletingHeader = std::move(oneShot.deletingHeader);
     state.sectionChangedElsewhere = std::move(oneShot.sectionChangedElsewhere);
+    state.sectionHeaderTaken = std::move(oneShot.sectionHeaderTaken);
+    state.deleteChangedElsewhere = std::move(oneShot.deleteChangedElsewhere);
+    state.orderNotSaved = std::move(oneShot.orderNotSaved);
     state.isAnswering = m_isAnswering;
     state.isAwaitingAnswer = m_isAwaitingAnswer;
     state.isLoading = m_isLoading;
@@ -290,7 +297,19 @@ QCoro::Task<> ReportDetailBloc::on(AddMarkdownSectionEvent event)
     emitLoaded({.addingMarkdownSection = true});
     const QString text =
         u"# "_s + event.header + u"\n\n"_s + (event.content ? *event.content : newSectionContent());
-    co_await m_repository->upsertMarkdownSection(*m_caseId, text, *m_reportId, event.header);
+    // A write under a header replaces the section of that header: the headers the page shows may be older
+    // than the service's. The report shown takes the stored copy too, so the refusal names what is there.
+    const QString caseId = *m_caseId;
+    const QString reportId = *m_reportId;
+    const auto report = co_await loadReportDetail(true);
+    if (m_caseId != caseId || m_reportId != reportId)
+        co_return;
+    if (report && stale_copy::judge<QString>(std::nullopt, text, storedSection(report, event.header)) ==
+                      stale_copy::Verdict::taken) {
+        emitLoaded({.sectionHeaderTaken = SectionHeaderTaken{event.header, event.content}});
+        co_return;
+    }
+    co_await m_repository->upsertMarkdownSection(caseId, text, reportId, event.header);
     co_await loadReportDetail(true);
     emitLoaded({.addedMarkdownSection = true});
 }
@@ -307,19 +326,14 @@ QCoro::Task<> ReportDetailBloc::on(FinishEditingMarkdownSectionEvent event)
     if (!m_reportId || !m_caseId)
         co_return;
     emitLoaded({.updatingHeader = event.header});
-    if (event.expectedMarkdown) {
+    if (event.expectedMarkdown || event.expectGone) {
         // The stored section as it is now; the report shown takes it too, so that what the user is asked
         // about is what the page behind shows.
         const auto report = co_await loadReportDetail(true);
         if (report) {
-            std::optional<QString> stored;
-            for (const auto &section : report->markdown) {
-                if (section.header == event.header) {
-                    stored = section.markdown;
-                    break;
-                }
-            }
-            if (stored != event.expectedMarkdown) {
+            const auto stored = storedSection(report, event.header);
+            const auto base = event.expectGone ? std::nullopt : event.expectedMarkdown;
+            if (stale_copy::judge<QString>(base, event.markdown, stored) != stale_copy::Verdict::write) {
                 emitLoaded({.sectionChangedElsewhere = SectionChangedElsewhere{event.header, stored}});
                 co_return;
             }
@@ -343,11 +357,32 @@ QCoro::Task<> ReportDetailBloc::on(DeleteMarkdownSectionEvent event)
     if (!m_reportId || !m_caseId || !m_selectedIndex || m_sections.isEmpty())
         co_return;
     emitLoaded({.deletingHeader = event.header});
-    co_await m_repository->deleteMarkdownSection(*m_caseId, *m_reportId, event.header);
     const auto before = std::find_if(m_sections.cbegin(), m_sections.cend(),
                                      [&](const auto &section) { return section.header == event.header; });
     const int deletedIndex = before == m_sections.cend() ? 0 : int(before - m_sections.cbegin());
-    co_await loadReportDetail(true);
+    // What the user saw and chose to delete; the stored section is judged against it, so that a text
+    // another person saved meanwhile is not deleted unseen.
+    const std::optional<QString> base =
+        event.expectedMarkdown
+            ? event.expectedMarkdown
+            : (before == m_sections.cend() ? std::nullopt : std::optional(before->markdown));
+    const QString caseId = *m_caseId;
+    const QString reportId = *m_reportId;
+    const auto report = co_await loadReportDetail(true);
+    if (m_caseId != caseId || m_reportId != reportId)
+        co_return;
+    const auto stored = storedSection(report, event.header);
+    const auto verdict =
+        report ? stale_copy::judge<QString>(base, std::nullopt, stored) : stale_copy::Verdict::write;
+    if (verdict == stale_copy::Verdict::changed) {
+        emitLoaded({.deleteChangedElsewhere = DeleteChangedElsewhere{event.header, *stored}});
+        co_return;
+    }
+    // Already gone (another person deleted it): what the user asked for holds, and there is nothing to send.
+    if (!report || stored) {
+        co_await m_repository->deleteMarkdownSection(caseId, reportId, event.header);
+        co_await loadReportDetail(true);
+    }
     m_selectedIndex = selectionAfterDelete(m_selectedIndex, deletedIndex, int(m_sections.size()));
     emitLoaded({.deletedMarkdownSection = true});
 }
@@ -356,6 +391,7 @@ QCoro::Task<> ReportDetailBloc::on(StartReorderEvent)
 {
     m_isReordering = true;
     m_reorderList = sectionHeaders();
+    m_reorderBase = m_reorderList;
     emitLoaded();
     co_return;
 }
@@ -367,20 +403,58 @@ QCoro::Task<> ReportDetailBloc::on(ChangeOrderEvent event)
     co_return;
 }
 
-QCoro::Task<> ReportDetailBloc::on(FinishReorderEvent)
+QCoro::Task<> ReportDetailBloc::on(FinishReorderEvent event)
 {
     // Only an order made in reorder mode over the sections as they are now is saved: anything else
     // (a stray Finish after a load left the list empty, or sections that changed meanwhile) would
     // drop or invent sections on the service.
-    if (!m_isReordering || !isPermutationOf(m_reorderList, sectionHeaders())) {
+    if (!m_isReordering || !stale_copy::sameItems(m_reorderList, sectionHeaders())) {
         co_await on(CancelReorderEvent{});
         co_return;
     }
     if (!m_reportId || !m_caseId)
         co_return;
     emitLoaded({.savingSectionOrder = true});
+    const QList<QString> mine = m_reorderList;
+    const QList<QString> base = event.expectedOrder.value_or(m_reorderBase);
+    // The order names every stored section: one list older than the service's is refused by it, and the
+    // order the user made would be lost unexplained. Read directly, so the list being ordered stays.
+    const QString caseId = *m_caseId;
+    const QString reportId = *m_reportId;
+    const auto report = co_await m_repository->getReportDetail(caseId, reportId);
+    if (m_caseId != caseId || m_reportId != reportId || !m_isReordering)
+        co_return;
+    if (report) {
+        QList<QString> stored;
+        for (const auto &section : report->markdown)
+            stored.append(section.header);
+        const bool sameSections = stale_copy::sameItems(base, stored);
+        if (!sameSections ||
+            stale_copy::judge<QList<QString>>(base, mine, stored) == stale_copy::Verdict::changed) {
+            // The page shows the stored report, the same section still selected where it is kept.
+            const QString selected = m_selectedIndex && *m_selectedIndex < m_sections.size()
+                                         ? m_sections.at(*m_selectedIndex).header
+                                         : QString();
+            m_report = report;
+            m_sections = report->markdown;
+            const auto kept = stored.indexOf(selected);
+            m_selectedIndex = kept >= 0              ? std::optional<int>(int(kept))
+                              : m_sections.isEmpty() ? std::nullopt
+                                                     : std::optional<int>(0);
+            const auto why =
+                sameSections ? OrderNotSaved::Why::orderChanged : OrderNotSaved::Why::sectionsChanged;
+            // Sections added or removed: the order made is of other sections, and reordering ends. An order
+            // saved meanwhile: reordering goes on while the user is asked.
+            if (!sameSections) {
+                m_isReordering = false;
+                m_reorderList = sectionHeaders();
+            }
+            emitLoaded({.orderNotSaved = OrderNotSaved{why, stored}});
+            co_return;
+        }
+    }
     m_isReordering = false;
-    co_await m_repository->updateMarkdownSectionOrder(*m_caseId, m_reorderList, *m_reportId);
+    co_await m_repository->updateMarkdownSectionOrder(caseId, mine, reportId);
     co_await loadReportDetail(true);
     emitLoaded({.finishedSectionReorder = true});
 }

@@ -28,6 +28,9 @@ struct OneShot {
     std::optional<QString> updatingHeader{};
     std::optional<QString> deletingHeader{};
     std::optional<SectionChangedElsewhere> sectionChangedElsewhere{};
+    std::optional<SectionHeaderTaken> sectionHeaderTaken{};
+    std::optional<DeleteChangedElsewhere> deleteChangedElsewhere{};
+    std::optional<OrderNotSaved> orderNotSaved{};
     bool connecting = false;
     bool conversationUpdated = false;
 };
@@ -84,6 +87,9 @@ private:
 
     QCoro::Task<std::optional<ReportEntity>> loadReportDetail(bool syncList);
     QList<QString> sectionHeaders() const;
+    // The stored section of that header in `report`, none when it holds none.
+    static std::optional<QString> storedSection(const std::optional<ReportEntity> &report,
+                                                const QString &header);
     QList<QString> displayedHeaderList() const;
     void clearAll(bool sameReport);
     report_detail::ReportDetailLoadedState currentLoadedState(report_detail::OneShot oneShot = {});
@@ -97,6 +103,8 @@ private:
     std::optional<ReportEntity> m_report;
     QList<MarkdownSection> m_sections;
     QList<QString> m_reorderList;
+    // The order as stored when reordering began: what a new order is judged against before it is saved.
+    QList<QString> m_reorderBase;
     std::optional<int> m_selectedIndex;
     std::optional<FileEntity> m_sourceFile;
     std::optional<int> m_sourceFilePage;

@@ -33,7 +33,8 @@ struct SelectSectionEvent {
     bool operator==(const SelectSectionEvent &) const = default;
 };
 
-// Without content the section gets a placeholder text under its heading.
+// Without content the section gets a placeholder text under its heading. The stored headers are read
+// first: a section another person added under the same header meanwhile is not written over.
 struct AddMarkdownSectionEvent {
     QString header;
     std::optional<QString> content;
@@ -47,11 +48,13 @@ struct EditMarkdownSectionEvent {
 // `header` is the section's header before the edit; the section is saved under it whatever the new text's
 // heading says. With `expectedMarkdown` (the text the editor opened with) the stored section is read first
 // and the save goes ahead only while it still holds that text: another person's save in between is not
-// overwritten unasked (the service keeps no versions to check against).
+// overwritten unasked (the service keeps no versions to check against). `expectGone` says the user chose to
+// add again a section that another person deleted: it is written while the service still holds none.
 struct FinishEditingMarkdownSectionEvent {
     QString header;
     QString markdown;
     std::optional<QString> expectedMarkdown{};
+    bool expectGone = false;
     bool operator==(const FinishEditingMarkdownSectionEvent &) const = default;
 };
 
@@ -59,8 +62,12 @@ struct CancelEditMarkdownSectionEvent {
     bool operator==(const CancelEditMarkdownSectionEvent &) const = default;
 };
 
+// The stored section is read first and deleted only while it holds the text the page showed (or
+// `expectedMarkdown`, the text the user agreed to delete after being told it changed); one already gone
+// counts as deleted.
 struct DeleteMarkdownSectionEvent {
     QString header;
+    std::optional<QString> expectedMarkdown{};
     bool operator==(const DeleteMarkdownSectionEvent &) const = default;
 };
 
@@ -75,7 +82,11 @@ struct ChangeOrderEvent {
     bool operator==(const ChangeOrderEvent &) const = default;
 };
 
+// The stored order is read first. Sections added or removed since reordering began end reorder mode with
+// the report reloaded; an order another person saved meanwhile is replaced only as `expectedOrder`, the
+// stored order the user agreed to replace.
 struct FinishReorderEvent {
+    std::optional<QList<QString>> expectedOrder{};
     bool operator==(const FinishReorderEvent &) const = default;
 };
 

@@ -39,8 +39,34 @@ struct SectionChangedElsewhere {
     bool operator==(const SectionChangedElsewhere &) const = default;
 };
 
+// An add that found a section of that header already stored (another person added it meanwhile), and so
+// wrote nothing; `content` is the text the add carried, absent for the placeholder.
+struct SectionHeaderTaken {
+    QString header;
+    std::optional<QString> content;
+    bool operator==(const SectionHeaderTaken &) const = default;
+};
+
+// A delete that found the section changed by another person since the page showed it, and so deleted
+// nothing.
+struct DeleteChangedElsewhere {
+    QString header;
+    QString storedMarkdown;
+    bool operator==(const DeleteChangedElsewhere &) const = default;
+};
+
+// Why a new order was not saved. `sectionsChanged`: sections were added or removed since reordering began;
+// reorder mode has ended with the report reloaded. `orderChanged`: another person saved another order
+// meanwhile (`storedOrder`); reorder mode goes on until the user answers.
+struct OrderNotSaved {
+    enum class Why { sectionsChanged, orderChanged };
+    Why why = Why::sectionsChanged;
+    QList<QString> storedOrder;
+    bool operator==(const OrderNotSaved &) const = default;
+};
+
 // The whole picture of the opened report. The one-shot fields (`loadingReportDetail` to
-// `sectionChangedElsewhere`, `connecting`, `conversationUpdated`) hold only in the one emission that reports
+// `orderNotSaved`, `connecting`, `conversationUpdated`) hold only in the one emission that reports
 // them; `serial` makes every emission differ from the one before, so none is dropped as a repeat.
 struct ReportDetailLoadedState {
     MentionFiles mentionFiles;
@@ -73,6 +99,9 @@ struct ReportDetailLoadedState {
     std::optional<QString> updatingHeader;
     std::optional<QString> deletingHeader;
     std::optional<SectionChangedElsewhere> sectionChangedElsewhere;
+    std::optional<SectionHeaderTaken> sectionHeaderTaken;
+    std::optional<DeleteChangedElsewhere> deleteChangedElsewhere;
+    std::optional<OrderNotSaved> orderNotSaved;
     bool isAnswering = false;
     bool isAwaitingAnswer = false;
     bool isLoading = false;

@@ -1,5 +1,6 @@
 #include "bloc/reports/reports_bloc.h"
 
+#include "core/stale_copy.h"
 #include "data/models/request/create_report_template_request/create_report_template_request.h"
 #include "data/repositories/reports_repository.h"
 
@@ -10,6 +11,18 @@ using namespace Qt::StringLiterals;
 namespace vesparo {
 
 using namespace reports;
+
+namespace {
+
+// A report as a delete or a rebuild judges it: the build's progress moves on its own and is no change.
+std::optional<ReportEntity> judged(std::optional<ReportEntity> report)
+{
+    if (report)
+        report->progress = 0;
+    return report;
+}
+
+} // namespace
 
 ReportsBloc::ReportsBloc(std::shared_ptr<ReportsRepository> repository)
     : Bloc(u"ReportsBloc"_s, ReportsInitial{})
@@ -50,6 +63,7 @@ ReportsLoadedState ReportsBloc::currentLoadedState(LoadedFlags flags) const
     state.submitReportSuccess = flags.submitReportSuccess;
     state.submitRebuildReportSuccess = flags.submitRebuildReportSuccess;
     state.createCustomTemplateSuccess = flags.createCustomTemplateSuccess;
+    state.reportChangedElsewhere = flags.reportChangedElsewhere;
     state.loading = flags.loading;
     state.buildReportWindowLoading = flags.buildReportWindowLoading;
     state.reportTemplatesFailed = m_reportTemplatesFailed;
@@ -101,12 +115,43 @@ QCoro::Task<> ReportsBloc::on(LoadReportsEvent event)
     emit(currentLoadedState());
 }
 
+QCoro::Task<std::optional<ReportEntity>> ReportsBloc::storedReport(QString caseId, QString reportId)
+{
+    auto reports = co_await m_repository->getReports(caseId);
+    if (m_caseId == caseId)
+        m_reports = reports;
+    for (const auto &report : reports) {
+        if (report.id == reportId)
+            co_return report;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<> ReportsBloc::on(DeleteReportEvent event)
 {
     if (!m_caseId)
         co_return;
     const QString caseId = *m_caseId;
     emit(currentLoadedState({.loading = true}));
+    if (event.base) {
+        const auto stored = co_await storedReport(caseId, event.reportId);
+        if (m_caseId != caseId)
+            co_return;
+        const auto verdict =
+            stale_copy::judge<ReportEntity>(judged(event.base), std::nullopt, judged(stored));
+        if (verdict == stale_copy::Verdict::changed) {
+            emit(
+                currentLoadedState({.reportChangedElsewhere = ReportChangedElsewhere{
+                                        ReportChangedElsewhere::Write::remove, event.reportId, stored, {}}}));
+            co_return;
+        }
+        // Already gone: what the user asked for holds, and there is nothing to send.
+        if (!stored) {
+            emit(currentLoadedState({.loading = true, .deleteReportSuccess = true}));
+            add(LoadReportsEvent{caseId});
+            co_return;
+        }
+    }
     co_await m_repository->deleteReport(caseId, event.reportId);
     emit(currentLoadedState({.loading = true, .deleteReportSuccess = true}));
     add(LoadReportsEvent{caseId});
@@ -119,6 +164,26 @@ QCoro::Task<> ReportsBloc::on(CreateReportEvent event)
     const QString caseId = *m_caseId;
     const bool rebuild = event.request.reportId.has_value();
     emit(currentLoadedState({.loading = true}));
+    if (rebuild && event.base) {
+        const QString reportId = *event.request.reportId;
+        const auto stored = co_await storedReport(caseId, reportId);
+        if (m_caseId != caseId)
+            co_return;
+        // What the rebuild makes of the report as the list showed it: only a stored report that is still
+        // that one (or already this) is rebuilt unasked.
+        ReportEntity mine = *event.base;
+        mine.status = u"queue"_s;
+        mine.version = event.base->version + 1;
+        mine.instruction = event.request.instruction;
+        const auto verdict =
+            stale_copy::judge<ReportEntity>(judged(event.base), judged(mine), judged(stored));
+        if (verdict != stale_copy::Verdict::write) {
+            emit(currentLoadedState(
+                {.reportChangedElsewhere = ReportChangedElsewhere{ReportChangedElsewhere::Write::rebuild,
+                                                                  reportId, stored, event.request}}));
+            co_return;
+        }
+    }
     co_await m_repository->createReport(caseId, event.request);
     emit(currentLoadedState(
         {.loading = true, .submitReportSuccess = !rebuild, .submitRebuildReportSuccess = rebuild}));

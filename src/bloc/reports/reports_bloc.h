@@ -21,6 +21,7 @@ struct LoadedFlags {
     bool submitRebuildReportSuccess = false;
     bool createCustomTemplateSuccess = false;
     bool buildReportWindowLoading = false;
+    std::optional<ReportChangedElsewhere> reportChangedElsewhere{};
 };
 } // namespace reports
 
@@ -49,6 +50,8 @@ private:
     void clearAll();
     void clearBuildReportStates();
     QCoro::Task<std::optional<ReportTemplateData>> templateData(QString templateId);
+    // The report as stored now, read with the case's list, which the page then shows; none when gone.
+    QCoro::Task<std::optional<ReportEntity>> storedReport(QString caseId, QString reportId);
 
     std::shared_ptr<ReportsRepository> m_repository;
     std::optional<QString> m_caseId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/request/create_report_request/create_report_request.h"
+#include "domain/entities/report/report_entity.h"
 #include "domain/entities/report/report_template.h"
 
 #include <QString>
@@ -17,14 +18,20 @@ struct LoadReportsEvent {
     bool operator==(const LoadReportsEvent &) const = default;
 };
 
+// With `base` (the report as the list showed it) the stored report is read first and deleted only while
+// it is still that one; one already gone counts as deleted.
 struct DeleteReportEvent {
     QString reportId;
+    std::optional<ReportEntity> base{};
     bool operator==(const DeleteReportEvent &) const = default;
 };
 
-// A new report, or a rebuild when the request names a report.
+// A new report, or a rebuild when the request names a report. A rebuild with `base` (the report as the list
+// showed it) is sent only while the stored report is still that one: a rebuild would replace what another
+// person rebuilt or wrote in it meanwhile.
 struct CreateReportEvent {
     CreateReportRequest request;
+    std::optional<ReportEntity> base{};
     bool operator==(const CreateReportEvent &) const = default;
 };
 

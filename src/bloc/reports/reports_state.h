@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/request/create_report_request/create_report_request.h"
 #include "domain/entities/report/report_entity.h"
 #include "domain/entities/report/report_template.h"
 #include "domain/entities/report/report_template_data.h"
@@ -29,6 +30,18 @@ struct ReportsErrorState {
     bool operator==(const ReportsErrorState &) const = default;
 };
 
+// A delete or rebuild from the list found the report changed by another person since the list showed it
+// (or gone), and so sent nothing. `stored` is the report as stored now, absent when it is gone; `request`
+// is the rebuild asked for.
+struct ReportChangedElsewhere {
+    enum class Write { remove, rebuild };
+    Write write = Write::remove;
+    QString reportId;
+    std::optional<ReportEntity> stored;
+    std::optional<CreateReportRequest> request;
+    bool operator==(const ReportChangedElsewhere &) const = default;
+};
+
 // Every flag is true in exactly the one state that reports it.
 struct ReportsLoadedState {
     QString caseId;
@@ -46,6 +59,7 @@ struct ReportsLoadedState {
     bool submitReportSuccess = false;
     bool submitRebuildReportSuccess = false;
     bool createCustomTemplateSuccess = false;
+    std::optional<ReportChangedElsewhere> reportChangedElsewhere;
     bool loading = false;
     bool buildReportWindowLoading = false;
     // The last load of the templates failed (its error state came before this state).

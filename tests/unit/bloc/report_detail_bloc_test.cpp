@@ -7,6 +7,7 @@
 
 #include "support/test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
@@ -433,6 +434,158 @@ TEST_F(ReportDetailBlocTest, ASaveExpectingAnotherTextThanTheStoredOneSendsNothi
         EXPECT_EQ(reported->storedMarkdown, c.storedBefore) << c.what;
         EXPECT_TRUE(loaded().isEditing) << c.what << ": the editor stays open";
         EXPECT_EQ(reports, 1) << c.what << ": reported once";
+    }
+}
+
+// Every write under a header or of the order is judged against the stored report, read just before it:
+// what another person stored since the page's copy is kept, or the state says what is stored, and
+// nothing is sent until the user agrees.
+TEST_F(ReportDetailBlocTest, WritesFromAnOlderCopyKeepWhatAnotherPersonStored)
+{
+    struct Case {
+        const char *what;
+        std::vector<ReportDetailEvent> before; // Dana's page, before the other person writes
+        std::function<void(QList<MarkdownSection> &)> otherPerson;
+        std::vector<ReportDetailEvent> write;
+        QStringList sent;
+        std::function<void(const ReportDetailLoadedState &)> check;
+    };
+    const auto section = [](const QString &h, const QString &text) {
+        return MarkdownSection{h, u"# "_s + h + u"\n\n"_s + text, 0, u"ready"_s};
+    };
+    const auto changeA = [](QList<MarkdownSection> &s) { s[0].markdown = u"# A\n\ntheirs"_s; };
+    const auto removeA = [](QList<MarkdownSection> &s) { s.removeFirst(); };
+    const auto addE = [&](QList<MarkdownSection> &s) { s.append(section(u"E"_s, u"theirs"_s)); };
+    const auto swapCD = [](QList<MarkdownSection> &s) { s.swapItemsAt(2, 3); };
+    const Case cases[] = {
+        {"an added header another person added meanwhile",
+         {},
+         addE,
+         {AddMarkdownSectionEvent{u"E"_s, u"mine"_s}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             EXPECT_EQ(s.sectionHeaderTaken, (SectionHeaderTaken{u"E"_s, u"mine"_s}));
+             EXPECT_FALSE(s.addedMarkdownSection);
+             EXPECT_EQ(s.markdownSections.last().markdown, u"# E\n\ntheirs"_s) << "the stored one is shown";
+         }},
+        {"a deleted section another person changed",
+         {},
+         changeA,
+         {DeleteMarkdownSectionEvent{u"A"_s}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             EXPECT_EQ(s.deleteChangedElsewhere, (DeleteChangedElsewhere{u"A"_s, u"# A\n\ntheirs"_s}));
+             EXPECT_FALSE(s.deletedMarkdownSection);
+             EXPECT_EQ(s.markdownSections.first().markdown, u"# A\n\ntheirs"_s);
+         }},
+        {"... deleted once the user agreed to its new text",
+         {},
+         changeA,
+         {DeleteMarkdownSectionEvent{u"A"_s, u"# A\n\ntheirs"_s}},
+         {u"delete A"_s},
+         [](const ReportDetailLoadedState &s) { EXPECT_TRUE(s.deletedMarkdownSection); }},
+        {"a deleted section another person deleted",
+         {},
+         removeA,
+         {DeleteMarkdownSectionEvent{u"A"_s}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             EXPECT_TRUE(s.deletedMarkdownSection) << "what the user asked for holds";
+             EXPECT_EQ(s.markdownSections.size(), 3);
+         }},
+        {"an order after another person added a section",
+         {StartReorderEvent{}, ChangeOrderEvent{0, 4}},
+         addE,
+         {FinishReorderEvent{}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             ASSERT_TRUE(s.orderNotSaved);
+             EXPECT_EQ(s.orderNotSaved->why, OrderNotSaved::Why::sectionsChanged);
+             EXPECT_FALSE(s.isReordering);
+             EXPECT_EQ(s.displayedHeaders, (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
+         }},
+        {"an order after another person removed a section",
+         {StartReorderEvent{}, ChangeOrderEvent{0, 4}},
+         removeA,
+         {FinishReorderEvent{}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             ASSERT_TRUE(s.orderNotSaved);
+             EXPECT_EQ(s.orderNotSaved->why, OrderNotSaved::Why::sectionsChanged);
+         }},
+        {"an order after another person saved another order",
+         {StartReorderEvent{}, ChangeOrderEvent{0, 4}},
+         swapCD,
+         {FinishReorderEvent{}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             ASSERT_TRUE(s.orderNotSaved);
+             EXPECT_EQ(s.orderNotSaved->why, OrderNotSaved::Why::orderChanged);
+             EXPECT_EQ(s.orderNotSaved->storedOrder, (QStringList{u"A"_s, u"B"_s, u"D"_s, u"C"_s}));
+             EXPECT_TRUE(s.isReordering) << "the user is asked first";
+             EXPECT_EQ(s.displayedHeaders, (QStringList{u"B"_s, u"C"_s, u"D"_s, u"A"_s}));
+         }},
+        {"... saved once the user agreed to replace it",
+         {StartReorderEvent{}, ChangeOrderEvent{0, 4}},
+         swapCD,
+         {FinishReorderEvent{QStringList{u"A"_s, u"B"_s, u"D"_s, u"C"_s}}},
+         {u"order B,C,D,A"_s},
+         [](const ReportDetailLoadedState &s) { EXPECT_TRUE(s.finishedSectionReorder); }},
+        {"an order another person saved the same",
+         {StartReorderEvent{}, ChangeOrderEvent{2, 4}},
+         swapCD,
+         {FinishReorderEvent{}},
+         {u"order A,B,D,C"_s},
+         [](const ReportDetailLoadedState &s) { EXPECT_TRUE(s.finishedSectionReorder); }},
+        {"an edit of a section another person deleted",
+         {EditMarkdownSectionEvent{}},
+         removeA,
+         {FinishEditingMarkdownSectionEvent{u"A"_s, u"# A\n\nmine"_s, u"# A\n\ntext"_s}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             EXPECT_EQ(s.sectionChangedElsewhere, (SectionChangedElsewhere{u"A"_s, std::nullopt}));
+         }},
+        {"... added again once the user agreed",
+         {EditMarkdownSectionEvent{}},
+         removeA,
+         {FinishEditingMarkdownSectionEvent{u"A"_s, u"# A\n\nmine"_s, std::nullopt, true}},
+         {u"put A: # A\n\nmine"_s},
+         [](const ReportDetailLoadedState &s) { EXPECT_TRUE(s.finishedMarkdownUpdate); }},
+        {"... unless another person added it again meanwhile",
+         {EditMarkdownSectionEvent{}},
+         [](QList<MarkdownSection> &s) { s[0].markdown = u"# A\n\nback"_s; },
+         {FinishEditingMarkdownSectionEvent{u"A"_s, u"# A\n\nmine"_s, std::nullopt, true}},
+         {},
+         [](const ReportDetailLoadedState &s) {
+             EXPECT_EQ(s.sectionChangedElsewhere, (SectionChangedElsewhere{u"A"_s, u"# A\n\nback"_s}));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        repository->reports.insert(u"r1"_s, FakeReportDetailRepository::report(u"r1"_s, abcd));
+        open(u"r1"_s);
+        run(c.before);
+        c.otherPerson(repository->reports[u"r1"_s].markdown);
+        repository->calls.clear();
+        const auto from = states.size();
+        run(c.write);
+        EXPECT_EQ(repository->calls, c.sent);
+        // The one-shot values hold in one emission; the last one shows the report as it is kept.
+        ReportDetailLoadedState merged = loaded();
+        for (const auto &state : loadedSince(from)) {
+            merged.sectionHeaderTaken =
+                merged.sectionHeaderTaken ? merged.sectionHeaderTaken : state.sectionHeaderTaken;
+            merged.deleteChangedElsewhere =
+                merged.deleteChangedElsewhere ? merged.deleteChangedElsewhere : state.deleteChangedElsewhere;
+            merged.orderNotSaved = merged.orderNotSaved ? merged.orderNotSaved : state.orderNotSaved;
+            merged.sectionChangedElsewhere = merged.sectionChangedElsewhere ? merged.sectionChangedElsewhere
+                                                                            : state.sectionChangedElsewhere;
+            merged.deletedMarkdownSection |= state.deletedMarkdownSection;
+            merged.addedMarkdownSection |= state.addedMarkdownSection;
+            merged.finishedSectionReorder |= state.finishedSectionReorder;
+            merged.finishedMarkdownUpdate |= state.finishedMarkdownUpdate;
+        }
+        c.check(merged);
     }
 }
 

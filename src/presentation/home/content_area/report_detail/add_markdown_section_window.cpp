@@ -66,11 +66,22 @@ void AddMarkdownSectionWindow::showEvent(QShowEvent *event)
     QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(); });
 }
 
+void AddMarkdownSectionWindow::refuse(const QString &header)
+{
+    m_field->setText(header);
+    showError(validateNewSectionHeader(header, m_existing.values()));
+}
+
+void AddMarkdownSectionWindow::showError(const std::optional<QString> &error)
+{
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
 void AddMarkdownSectionWindow::submit()
 {
     const auto error = validateNewSectionHeader(m_field->text(), m_existing.values());
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    showError(error);
     if (error)
         return;
     if (m_onAdd)

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,9 @@ public:
     QLabel *errorLabel() const { return m_error; }
     QPushButton *addButton() const { return m_add; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // Shows `header` in the field, refused as a submission of it would be (it was found stored after the
+    // window had closed).
+    void refuse(const QString &header);
 
 Q_SIGNALS:
     void closeRequested();
@@ -33,6 +37,7 @@ protected:
 
 private:
     void submit();
+    void showError(const std::optional<QString> &error);
 
     QSet<QString> m_existing;
     std::function<void(const QString &)> m_onAdd;

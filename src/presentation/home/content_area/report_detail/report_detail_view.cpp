@@ -12,6 +12,7 @@
 #include "presentation/components/source_file_viewer/source_file_viewer.h"
 #include "presentation/components/window_width_watcher.h"
 #include "presentation/home/content_area/report_detail/action_bar.h"
+#include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
 #include "presentation/home/content_area/report_detail/new_section_header.h"
 #include "presentation/home/content_area/report_detail/report_content_area.h"
 #include "presentation/home/content_area/report_detail/report_section_list.h"
@@ -480,6 +481,12 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
                 m_services.bloc->add(SelectSectionEvent{last});
         });
     }
+    if (state.sectionHeaderTaken)
+        tellHeaderTaken(*state.sectionHeaderTaken, state);
+    if (state.deleteChangedElsewhere)
+        confirmDeleteChanged(*state.deleteChangedElsewhere);
+    if (state.orderNotSaved)
+        tellOrderNotSaved(*state.orderNotSaved);
     const bool changed = state.finishedMarkdownUpdate || state.finishedSectionReorder ||
                          state.deletedMarkdownSection || state.addedMarkdownSection;
     if (changed && state.report && m_services.reportChanged)
@@ -623,6 +630,61 @@ QCoro::Task<> ReportDetailView::confirmDelete(QString header)
     const bool yes = co_await confirm(this, u"Are you sure you want to delete this section?"_s);
     if (self && yes)
         self->m_services.bloc->add(DeleteMarkdownSectionEvent{header});
+}
+
+void ReportDetailView::tellHeaderTaken(const SectionHeaderTaken &taken, const ReportDetailLoadedState &state)
+{
+    QList<QString> stored;
+    for (const auto &section : state.markdownSections)
+        stored.append(section.header);
+    if (!taken.content) {
+        // From the input under the list: the header goes back into it with the reason, as if it had
+        // been refused on the spot; the list now shows the other person's section.
+        QLineEdit *input = m_sectionPanel->newSectionInput();
+        if (input->text().trimmed().isEmpty())
+            input->setText(taken.header);
+        m_sectionPanel->setNewSectionError(validateNewSectionHeader(taken.header, stored));
+        input->setFocus();
+        return;
+    }
+    // From the chat: the window it was asked in opens again, holding the header and saying why, so that
+    // the answer can go under another one.
+    auto *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    auto bloc = m_services.bloc;
+    auto *window = new AddMarkdownSectionWindow(QSet<QString>(stored.cbegin(), stored.cend()),
+                                                [bloc, content = taken.content](const QString &header) {
+                                                    bloc->add(AddMarkdownSectionEvent{header, content});
+                                                });
+    window->setObjectName(u"chatAddSectionWindow"_s);
+    window->refuse(taken.header);
+    host->showDialog(window);
+}
+
+QCoro::Task<> ReportDetailView::confirmDeleteChanged(DeleteChangedElsewhere changed)
+{
+    QPointer<ReportDetailView> self(this);
+    const bool yes = co_await confirm(this, kDeleteChangedElsewhereQuestion);
+    // What the user now saw and chose to delete; should it change again, the user is asked again.
+    if (self && yes)
+        self->m_services.bloc->add(DeleteMarkdownSectionEvent{changed.header, changed.storedMarkdown});
+}
+
+QCoro::Task<> ReportDetailView::tellOrderNotSaved(OrderNotSaved notSaved)
+{
+    QPointer<ReportDetailView> self(this);
+    if (notSaved.why == OrderNotSaved::Why::sectionsChanged) {
+        co_await showNotice(this, kOrderNotSavedTitle, kSectionsChangedWhileOrdering);
+        co_return;
+    }
+    const bool replace = co_await confirm(this, kOrderChangedElsewhereQuestion);
+    if (!self)
+        co_return;
+    if (replace)
+        self->m_services.bloc->add(FinishReorderEvent{notSaved.storedOrder});
+    else
+        self->m_services.bloc->add(CancelReorderEvent{});
 }
 
 void ReportDetailView::dropSection(int from, int to)

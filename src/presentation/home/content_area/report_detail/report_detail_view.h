@@ -42,8 +42,11 @@ class WindowWidthWatcher;
 struct MarkdownSection;
 
 namespace report_detail {
+struct DeleteChangedElsewhere;
+struct OrderNotSaved;
 struct ReportDetailLoadedState;
-}
+struct SectionHeaderTaken;
+} // namespace report_detail
 
 // One report of a case: its sections as a list beside the selected section's text, previous and next
 // links, adding, editing, deleting and re-ordering sections, and the source file a citation points to.
@@ -81,6 +84,18 @@ public:
     static constexpr int kSidePanelWidth = ReportChatDock::kWidth;
     // Longer sections are copied only after a warning.
     static constexpr qsizetype kCopyWarningAbove = 200000;
+
+    // What the page says when the stored report changed since it was shown and a write would undo it.
+    static inline const QString kDeleteChangedElsewhereQuestion =
+        QStringLiteral("Someone else has changed this section since it was shown here. Do you still want to "
+                       "delete it?");
+    static inline const QString kOrderChangedElsewhereQuestion =
+        QStringLiteral("Someone else has changed the order of the sections since you began. Do you want to "
+                       "replace their order with yours?");
+    static inline const QString kOrderNotSavedTitle = QStringLiteral("Order Not Saved");
+    static inline const QString kSectionsChangedWhileOrdering =
+        QStringLiteral("Someone else has added or removed sections since you began to reorder them. The "
+                       "report has been reloaded: please reorder the sections again.");
 
     ReportDetailView(QString caseId, Services services, QWidget *parent = nullptr);
     ~ReportDetailView() override;
@@ -153,6 +168,10 @@ private:
     QCoro::Task<> showError(std::exception_ptr error, bool chat);
     QCoro::Task<> confirmCopy(QString markdown);
     QCoro::Task<> confirmDelete(QString header);
+    QCoro::Task<> confirmDeleteChanged(report_detail::DeleteChangedElsewhere changed);
+    QCoro::Task<> tellOrderNotSaved(report_detail::OrderNotSaved notSaved);
+    void tellHeaderTaken(const report_detail::SectionHeaderTaken &taken,
+                         const report_detail::ReportDetailLoadedState &state);
     void putOnClipboard(const QString &markdown);
     void track(const QString &eventName, std::optional<JsonMap> details = std::nullopt);
     int windowWidth() const;

@@ -160,14 +160,18 @@ void SectionEditSheet::save(const QString &header, const QString &markdown)
 void SectionEditSheet::sendSave()
 {
     setSaving(true);
-    m_bloc->add(FinishEditingMarkdownSectionEvent{m_section.header, m_pendingMarkdown, m_expected});
+    // No expected text: the user chose to add again a section another person deleted.
+    m_bloc->add(
+        FinishEditingMarkdownSectionEvent{m_section.header, m_pendingMarkdown, m_expected, !m_expected});
 }
 
 QCoro::Task<> SectionEditSheet::askToReplace(SectionChangedElsewhere changed)
 {
     QPointer<SectionEditSheet> self(this);
     m_asking = true;
-    const bool replace = co_await confirm(this, kChangedElsewhereQuestion);
+    // A section that is gone is said to be gone: "Yes" then adds it again.
+    const bool replace = co_await confirm(this, changed.storedMarkdown ? kChangedElsewhereQuestion
+                                                                       : kDeletedElsewhereQuestion);
     if (!self)
         co_return;
     self->m_asking = false;

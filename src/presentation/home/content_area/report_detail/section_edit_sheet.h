@@ -40,6 +40,9 @@ public:
     static inline const QString kChangedElsewhereQuestion =
         QStringLiteral("Someone else has changed this section since you opened it. Do you want to replace "
                        "their version with yours?");
+    static inline const QString kDeletedElsewhereQuestion =
+        QStringLiteral("Someone else has deleted this section since you opened it. Do you want to add it "
+                       "again with your text?");
     static inline const QString kDraftRestored = QStringLiteral("Your unsaved changes were restored.");
 
     SectionEditSheet(MarkdownSection section, std::shared_ptr<ReportDetailBloc> bloc,

@@ -15,6 +15,7 @@
 #include "presentation/home/content_area/reports/rebuild_report/rebuild_report_dialog.h"
 #include "presentation/home/content_area/reports/rebuild_report/rebuild_report_logic.h"
 #include "presentation/home/content_area/reports/report_list/report_list_view.h"
+#include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
 #include "presentation/report_download/download_menu_button.h"
@@ -183,6 +184,8 @@ void ReportsManagement::onReportsChanged()
     refresh();
     auto *host = OverlayHost::of(this);
     if (const auto *loaded = std::get_if<reports::ReportsLoadedState>(&state)) {
+        if (loaded->reportChangedElsewhere)
+            askAboutChangedReport(*loaded->reportChangedElsewhere);
         if (loaded->deleteReportSuccess) {
             track(user_event_names::kReportDeleted.toString());
             if (host)
@@ -207,6 +210,28 @@ void ReportsManagement::onReportsChanged()
         else if (m_services.errors)
             m_services.errors->handleError(error->error);
     }
+}
+
+QCoro::Task<> ReportsManagement::askAboutChangedReport(reports::ReportChangedElsewhere changed)
+{
+    using Write = reports::ReportChangedElsewhere::Write;
+    QPointer<ReportsManagement> self(this);
+    if (!changed.stored) {
+        // Only a rebuild gets here for a report that is gone (a delete of one is done): the list shows
+        // it gone already.
+        co_await showNotice(this, kReportGoneTitle, kReportGone);
+        co_return;
+    }
+    const bool remove = changed.write == Write::remove;
+    const bool yes =
+        co_await confirm(this, remove ? kDeleteChangedElsewhereQuestion : kRebuildChangedElsewhereQuestion);
+    if (!self || !yes)
+        co_return;
+    // What the user now saw and agreed to replace; should it change again, the user is asked again.
+    if (remove)
+        self->m_services.reports->add(reports::DeleteReportEvent{changed.reportId, changed.stored});
+    else if (changed.request)
+        self->m_services.reports->add(reports::CreateReportEvent{*changed.request, changed.stored});
 }
 
 void ReportsManagement::showNotEnoughCredits()
@@ -289,8 +314,8 @@ void ReportsManagement::rebuildReport(const ReportEntity &report)
     std::weak_ptr<ReportsBloc> weakReports = m_services.reports;
     RebuildSubmit submit = [weakReports, report, route](QString instruction, QList<QString> fileIds) {
         if (auto bloc = weakReports.lock())
-            bloc->add(
-                reports::CreateReportEvent{rebuild_report::rebuildRequest(report, instruction, fileIds)});
+            bloc->add(reports::CreateReportEvent{rebuild_report::rebuildRequest(report, instruction, fileIds),
+                                                 report});
         if (*route)
             (*route)->pop();
     };
@@ -312,15 +337,15 @@ void ReportsManagement::deleteReport(const ReportEntity &report)
         return;
     auto route = std::make_shared<QPointer<OverlayRoute>>();
     std::weak_ptr<ReportsBloc> weakReports = m_services.reports;
-    const QString reportId = report.id;
     auto close = [route] {
         if (*route)
             (*route)->pop();
     };
+    // The report as the row showed it: the delete is judged against it.
     auto *dialog = new WarningDialog(u"Are you sure you want to delete this report?"_s, close,
-                                     [weakReports, reportId, close] {
+                                     [weakReports, report, close] {
                                          if (auto bloc = weakReports.lock())
-                                             bloc->add(reports::DeleteReportEvent{reportId});
+                                             bloc->add(reports::DeleteReportEvent{report.id, report});
                                          close();
                                      });
     *route = host->showDialog(dialog);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ class ReportsBloc;
 class UIBloc;
 class UserEventBloc;
 struct ReportEntity;
+namespace reports {
+struct ReportChangedElsewhere;
+}
 
 // The Reports tab of a case: the case's report list from the shell's reports holder, the build-report
 // window when asked for, and the outcome of creating, rebuilding and deleting reports as snack bars,
@@ -48,6 +52,16 @@ public:
         std::function<void(const QString &)> navigate;
         QString currentPath;
     };
+
+    // What the page says when a delete or rebuild from the list found the report changed meanwhile.
+    static inline const QString kDeleteChangedElsewhereQuestion =
+        QStringLiteral("Someone else has changed this report since the list was shown. Do you still want to "
+                       "delete it?");
+    static inline const QString kRebuildChangedElsewhereQuestion =
+        QStringLiteral("Someone else has changed or rebuilt this report since the list was shown. Do you "
+                       "still want to rebuild it?");
+    static inline const QString kReportGoneTitle = QStringLiteral("Report Deleted");
+    static inline const QString kReportGone = QStringLiteral("Someone else has deleted this report.");
 
     ReportsManagement(QString caseId, Services services, QWidget *parent = nullptr);
     ~ReportsManagement() override;
@@ -79,6 +93,7 @@ private:
     void refresh();
     void openBuildReportWindow(bool unmarkOnClose);
     void showNotEnoughCredits();
+    QCoro::Task<> askAboutChangedReport(reports::ReportChangedElsewhere changed);
     void track(const QString &eventName, bool withReportData = false);
 
     QString m_caseId;
