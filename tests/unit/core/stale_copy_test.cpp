@@ -34,8 +34,9 @@ TEST(StaleCopy, EachItemIsJudgedAgainstTheBaseAndTheStoredCopy)
         {"added here, added alike elsewhere", std::nullopt, a, a, true, Verdict::write},
         {"added here only", std::nullopt, a, std::nullopt, true, Verdict::write},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(stale_copy::judge(c.base, c.mine, c.stored, c.changedByUser), c.verdict) << c.what;
+    for (const auto &row : cases)
+        EXPECT_EQ(stale_copy::judge(row.base, row.mine, row.stored, row.changedByUser), row.verdict)
+            << row.what;
 }
 
 struct Sheet {
