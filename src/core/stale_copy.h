@@ -126,4 +126,31 @@ template <typename T> bool sameItems(QList<T> base, QList<T> stored)
     return base == stored;
 }
 
+// A set of named items written as a whole (a file's labels): each item is judged on its own by whether the
+// base, the user's copy and the stored copy hold it. What the user added or took away is written; every
+// other item stays as stored, so another person's additions and removals since the base are kept. Items
+// are only present or not, so no item can need a question. The stored order is kept, the user's additions
+// follow in their order.
+template <typename T> QList<T> mergeItems(const QList<T> &base, const QList<T> &mine, const QList<T> &stored)
+{
+    const auto held = [](const QList<T> &list, const T &item) {
+        return list.contains(item) ? std::optional<T>(item) : std::nullopt;
+    };
+    QList<T> candidates = stored;
+    for (const auto &item : mine) {
+        if (!candidates.contains(item))
+            candidates.append(item);
+    }
+    QList<T> out;
+    for (const auto &item : std::as_const(candidates)) {
+        const auto wasHeld = held(base, item);
+        const auto wanted = held(mine, item);
+        const auto nowHeld = held(stored, item);
+        const auto verdict = judge(wasHeld, wanted, nowHeld, wasHeld.has_value() != wanted.has_value());
+        if (verdict == Verdict::takeStored ? nowHeld.has_value() : wanted.has_value())
+            out.append(item);
+    }
+    return out;
+}
+
 } // namespace vesparo::stale_copy

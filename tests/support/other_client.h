@@ -9,6 +9,7 @@
 #include "data/datasources/remote/firebase/firebase_provider.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/contact_info_repository.h"
+#include "data/repositories/documents_repository.h"
 #include "data/repositories/report_detail_repository.h"
 #include "data/services/dio_service.h"
 #include "data/services/log_service.h"
@@ -45,6 +46,7 @@ public:
         reportBloc = ReportDetailBloc::create<ReportDetailBloc>(reports, Clock::system());
         contactBloc = ContactInfoBloc::create<ContactInfoBloc>(
             auth, std::make_shared<ContactInfoRepository>(auth, api));
+        documents = std::make_shared<DocumentsRepository>(api, provider, AppConfig::instance().contentUrl());
     }
     ~OtherClient()
     {
@@ -68,6 +70,8 @@ public:
     std::shared_ptr<ReportDetailRepository> reports;
     std::shared_ptr<ReportDetailBloc> reportBloc;
     std::shared_ptr<ContactInfoBloc> contactBloc;
+    // Their documents, read and written as their client does.
+    std::shared_ptr<DocumentsRepository> documents;
     bool signedIn = false;
 };
 

@@ -184,8 +184,35 @@ void DocumentTree::open(const std::optional<DocumentEntity> &folder)
     }
     m_folderLabels = LabelSet(labels);
     m_filterLabels = LabelSet(labels);
+    if (m_openedKey && *m_openedKey != key)
+        m_showNonLabeled = true;
+    m_openedKey = key;
     m_currentFolder = folder;
     m_browsingType = holdsFile ? DocumentBrowsingType::list : DocumentBrowsingType::grid;
+}
+
+QSet<QString> DocumentTree::forgetFolder(const QString &folderId)
+{
+    QSet<QString> gone{folderId};
+    QList<QString> waiting{folderId};
+    // Each listing is dropped once it is walked, so a loop of parent ids ends.
+    while (!waiting.isEmpty()) {
+        const QString key = waiting.takeLast();
+        const auto it = m_cache.find(key);
+        if (it == m_cache.end())
+            continue;
+        const auto listing = it->listing;
+        m_cacheBytes -= it->bytes;
+        m_cache.erase(it);
+        for (const auto &entry : listing->entries) {
+            gone.insert(entry.id());
+            if (entry.isFolder())
+                waiting.append(entry.id());
+        }
+    }
+    for (const auto &id : std::as_const(gone))
+        m_listedIn.remove(id);
+    return gone;
 }
 
 std::optional<DocumentEntity> DocumentTree::parentOf(const DocumentEntity &entry) const
@@ -312,6 +339,7 @@ void DocumentTree::clear()
     m_cacheBytes = 0;
     m_listedIn.clear();
     m_currentFolder.reset();
+    m_openedKey.reset();
     m_browsingType = DocumentBrowsingType::grid;
     m_sorting = FileListSorting::defaultSorting();
     m_folderLabels = LabelSet();

@@ -51,10 +51,21 @@ public:
     // folder need not hash them again.
     const QSet<QString> &idsOf(const QString &key) const;
     const QSet<QString> &currentIds() const { return idsOf(keyOf(m_currentFolder)); }
+    // The key of the listing `entry` was last seen in (its parent's id, or the root key); its own parent id
+    // when it was never listed.
+    QString listedIn(const DocumentEntity &entry) const
+    {
+        return m_listedIn.value(entry.id(), entry.parentId());
+    }
+    // The service holds the folder no more: its listing and those of every folder seen inside it are
+    // dropped. Gives the ids of the folder and of every entry those listings held.
+    QSet<QString> forgetFolder(const QString &folderId);
 
     // Opens `folder` (none: the root) from its cached listing: the folder labels and the filter labels
     // become new sets of every label of its files (all let through), each entry's parent is recorded,
-    // and the browsing type follows whether it holds a file. Throws when nothing is cached under the
+    // and the browsing type follows whether it holds a file. Another folder than the one open also shows
+    // its unlabelled files again: a filter left on from the last folder would hide files where its control
+    // may not even show (a folder without labels has none). Throws when nothing is cached under the
     // folder's key, after the label sets were emptied.
     void open(const std::optional<DocumentEntity> &folder);
     const std::optional<DocumentEntity> &currentFolder() const { return m_currentFolder; }
@@ -118,6 +129,8 @@ private:
     // Entry id -> the key of the listing it was last seen in: its parent folder's id, or the root key.
     QHash<QString, QString> m_listedIn;
     std::optional<DocumentEntity> m_currentFolder;
+    // The key of the folder last opened; none before the first.
+    std::optional<QString> m_openedKey;
     DocumentBrowsingType m_browsingType = DocumentBrowsingType::grid;
     FileListSorting m_sorting = FileListSorting::defaultSorting();
     LabelSet m_labelsUnderUser;

@@ -59,7 +59,18 @@ private:
 
     // A case tree moves to another case: nothing of the last case may act on this one.
     void enterCase(const QString &caseId);
-    QCoro::Task<QList<DocumentEntity>> fetch(QString key, std::optional<DocumentEntity> folder);
+    // The listing of the folder cached under `key` (the root key: the root).
+    QCoro::Task<QList<DocumentEntity>> fetch(QString key);
+    // Lists the folder under `key` again and stores it; a folder the service no longer holds is forgotten
+    // with everything seen inside it, and its entries leave the selection. False when it was gone.
+    QCoro::Task<bool> relist(QString key);
+    // The service holds these entries no more: they leave the selection.
+    void letGo(const QSet<QString> &ids);
+    // Lists again every folder the chosen entries were seen in, so that the selection holds what the
+    // service holds now. Gives the chosen entries that are gone.
+    QCoro::Task<QList<DocumentEntity>> refreshSelection();
+    // The loaded state with a question before a write goes on.
+    void ask(QString question, documents::DocumentsEvent overChanges);
     // Queues a plain load of `folder` (none: the root) behind the events already waiting.
     void reload(std::optional<DocumentEntity> folder);
     // Stores a folder's new listing and lets the selection follow it: what was chosen from the listing

@@ -3,7 +3,10 @@
 // The definitions of `DocumentsTreeBloc`; included only where a holder instantiates it.
 
 #include "bloc/document_tree/documents_tree_bloc.h"
+#include "bloc/document_tree/stale_write_texts.h"
+#include "core/message_error.h"
 #include "data/repositories/documents_repository.h"
+#include "data/services/dio_exception.h"
 
 #include <algorithm>
 
@@ -47,20 +50,73 @@ template <typename Traits> void DocumentsTreeBloc<Traits>::enterCase(const QStri
     m_selectedSourceFile.reset();
 }
 
-template <typename Traits>
-QCoro::Task<QList<DocumentEntity>> DocumentsTreeBloc<Traits>::fetch(QString key,
-                                                                    std::optional<DocumentEntity> folder)
+template <typename Traits> QCoro::Task<QList<DocumentEntity>> DocumentsTreeBloc<Traits>::fetch(QString key)
 {
     if constexpr (Traits::caseTree) {
         auto entries = co_await m_repository->getCaseFoldersAndFiles(std::move(key));
         co_return entries;
     } else {
         std::optional<QString> parent;
-        if (folder)
-            parent = folder->id();
+        if (key != m_tree.rootKey())
+            parent = key;
         auto entries = co_await m_repository->getUserFoldersAndFiles(std::move(parent));
         co_return entries;
     }
+}
+
+template <typename Traits> QCoro::Task<bool> DocumentsTreeBloc<Traits>::relist(QString key)
+{
+    QList<DocumentEntity> entries;
+    bool gone = false;
+    try {
+        entries = co_await fetch(key);
+    } catch (...) {
+        if (key == m_tree.rootKey() || dioStatusCode(std::current_exception()) != 404)
+            throw;
+        gone = true;
+    }
+    if (gone) {
+        letGo(m_tree.forgetFolder(key));
+        co_return false;
+    }
+    storeListing(key, std::move(entries));
+    co_return true;
+}
+
+template <typename Traits> void DocumentsTreeBloc<Traits>::letGo(const QSet<QString> &ids)
+{
+    m_selection.removeAll(ids);
+}
+
+template <typename Traits> QCoro::Task<QList<DocumentEntity>> DocumentsTreeBloc<Traits>::refreshSelection()
+{
+    const QList<DocumentEntity> chosen = m_selection.values();
+    QList<QString> keys;
+    for (const auto &entry : chosen) {
+        const QString key = m_tree.listedIn(entry);
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    for (const auto &key : std::as_const(keys)) {
+        // A folder inside one found gone went with it.
+        if (key != m_tree.rootKey() && !m_tree.isCached(key))
+            continue;
+        co_await relist(key);
+    }
+    QList<DocumentEntity> gone;
+    for (const auto &entry : chosen) {
+        if (!m_selection.contains(entry.id()))
+            gone.append(entry);
+    }
+    co_return gone;
+}
+
+template <typename Traits>
+void DocumentsTreeBloc<Traits>::ask(QString question, documents::DocumentsEvent overChanges)
+{
+    auto state = loaded();
+    state.changedElsewhere = ChangedElsewhere{std::move(question), std::move(overChanges)};
+    this->emit(std::move(state));
 }
 
 template <typename Traits> void DocumentsTreeBloc<Traits>::reload(std::optional<DocumentEntity> folder)
@@ -77,13 +133,24 @@ void DocumentsTreeBloc<Traits>::storeListing(const QString &key, QList<DocumentE
 {
     // The selection keeps entries as they were chosen: held across reloads, they would carry labels and
     // names the service no longer has, and a label window filled from them would write those back.
+    // A folder gone from the listing took with it what was seen inside it.
     const QSet<QString> listedBefore = m_tree.idsOf(key);
+    QSet<QString> goneFolders;
+    for (const auto &entry : m_tree.entriesOf(key)) {
+        if (entry.isFolder())
+            goneFolders.insert(entry.id());
+    }
     m_tree.store(key, std::move(entries));
+    const QSet<QString> &listedNow = m_tree.idsOf(key);
+    goneFolders.subtract(listedNow);
+    QSet<QString> gone;
+    for (const auto &folder : std::as_const(goneFolders))
+        gone.unite(m_tree.forgetFolder(folder));
     if (m_selection.isEmpty())
         return;
-    const QSet<QString> &listedNow = m_tree.idsOf(key);
-    m_selection.removeWhere(
-        [&](const QString &id) { return listedBefore.contains(id) && !listedNow.contains(id); });
+    m_selection.removeWhere([&](const QString &id) {
+        return (listedBefore.contains(id) && !listedNow.contains(id)) || gone.contains(id);
+    });
     for (const auto &entry : m_tree.entriesOf(key)) {
         if (m_selection.contains(entry.id()))
             m_selection.put(entry.id(), entry);
@@ -135,6 +202,13 @@ template <typename Traits> typename Traits::LoadedState DocumentsTreeBloc<Traits
     state.selectedDocumentIds = m_selection.ids();
     state.selectedDocuments = m_selection.values();
     state.allCurrentDocumentsSelected = allCurrentDocumentsSelected();
+    const QSet<QString> &here = m_tree.currentIds();
+    for (const auto &entry : m_selection.values()) {
+        if (!here.contains(entry.id()))
+            ++state.selectedInOtherFolders;
+        else if (const auto *file = entry.file(); file && !m_tree.passesFilter(*file))
+            ++state.selectedHiddenByFilter;
+    }
     return state;
 }
 
@@ -169,7 +243,7 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(LoadEvent
     }
     const QString key = m_tree.keyOf(event.folder);
     if (!event.useCache) {
-        auto entries = co_await fetch(key, event.folder);
+        auto entries = co_await fetch(key);
         storeListing(key, std::move(entries));
     }
     m_selectedSourceFile.reset();
@@ -190,32 +264,98 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
         parent = m_tree.rootKey();
     }
     this->emit(loading());
-    co_await m_repository->createFolders(std::move(event.names), std::move(parent));
+    bool gone = false;
+    try {
+        co_await m_repository->createFolders(std::move(event.names), parent);
+    } catch (...) {
+        // Someone else deleted the folder it was to go in.
+        if (!folder || dioStatusCode(std::current_exception()) != 404)
+            throw;
+        gone = true;
+    }
+    if (gone) {
+        const auto up = m_tree.parentOf(*folder);
+        letGo(m_tree.forgetFolder(parent));
+        reload(up);
+        throw MessageError(stale_write_texts::folderGone());
+    }
     auto success = loaded();
     success.createFolderSuccess = true;
     this->emit(std::move(success));
     reload(m_tree.currentFolder());
 }
 
-template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteFolderEvent)
+template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteFolderEvent event)
 {
     const auto folder = m_tree.currentFolder();
     if (!folder)
         co_return;
     this->emit(loading());
-    co_await m_repository->deleteFolder(folder->id());
+    const auto parent = m_tree.parentOf(*folder);
+    const QString key = folder->id();
+    if (!event.overChanges) {
+        // Everything in it goes: what someone else put there or changed since it was listed is asked about.
+        const QList<DocumentEntity> seen = m_tree.entriesOf(key);
+        // Named before the test: GCC 12 corrupts the resume of `if (!co_await …)`.
+        const bool held = co_await relist(key);
+        if (!held) {
+            reload(parent);
+            throw MessageError(stale_write_texts::folderGone());
+        }
+        QHash<QString, qsizetype> before;
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            before.insert(seen[i].id(), i);
+        QList<QString> added, changed;
+        for (const auto &entry : m_tree.entriesOf(key)) {
+            const auto was = before.value(entry.id(), -1);
+            if (was < 0)
+                added << entry.name();
+            else if (!stale_write_texts::changesOf(seen[was], entry).isEmpty())
+                changed << seen[was].name();
+        }
+        if (!added.isEmpty() || !changed.isEmpty()) {
+            m_tree.open(folder);
+            ask(stale_write_texts::folderChanged(added, changed),
+                documents::DeleteFolderEvent{.overChanges = true});
+            co_return;
+        }
+    }
+    co_await m_repository->deleteFolder(key);
+    letGo(m_tree.forgetFolder(key));
     auto success = loading();
     success.deleteFolderSuccess = true;
     this->emit(std::move(success));
-    reload(m_tree.parentOf(*folder));
+    reload(parent);
 }
 
 template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteFileEvent event)
 {
     this->emit(loading());
+    std::optional<DocumentEntity> base;
+    for (const auto &entry : m_tree.currentEntries()) {
+        if (entry.id() == event.fileId)
+            base = entry;
+    }
+    if (!base && m_selectedSourceFile && m_selectedSourceFile->id == event.fileId)
+        base = DocumentEntity(*m_selectedSourceFile);
+    const auto stored = co_await m_repository->storedFile(event.fileId);
+    if (!stored) {
+        letGo({event.fileId});
+        reload(m_tree.currentFolder());
+        throw MessageError(stale_write_texts::fileGone(base ? base->name() : event.fileId));
+    }
+    if (base && !event.overChanges) {
+        const QString changes = stale_write_texts::changesOf(*base, DocumentEntity(*stored));
+        if (!changes.isEmpty()) {
+            ask(stale_write_texts::fileChanged(base->name(), changes),
+                documents::DeleteFileEvent{.fileId = event.fileId, .overChanges = true});
+            co_return;
+        }
+    }
     QList<QString> files{std::move(event.fileId)};
     QList<QString> folders;
-    co_await m_repository->deleteFilesFolders(std::move(files), std::move(folders));
+    co_await m_repository->deleteFilesFolders(files, std::move(folders));
+    letGo({files.first()});
     auto success = loading();
     success.deleteFileSuccess = true;
     this->emit(std::move(success));
@@ -243,23 +383,42 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
 template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateFileLabelsEvent event)
 {
     this->emit(loading());
-    QHash<QString, QList<QString>> written;
-    written.insert(event.file.id, event.labels);
-    co_await m_repository->updateFileLabels(std::move(event.file), std::move(event.labels));
-    relabel(written);
+    const QString name = event.file.name;
+    const auto written =
+        co_await m_repository->updateFileLabels(std::move(event.file), std::move(event.labels));
+    relabel(written.labelsById);
     reload(m_tree.currentFolder());
+    if (!written.gone.isEmpty()) {
+        letGo({written.gone.first().id});
+        throw MessageError(stale_write_texts::labelFilesGone({name}, false));
+    }
 }
 
 template <typename Traits>
 QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateMultiFileLabelsEvent event)
 {
     this->emit(loading());
-    // A file without an entry loses its labels.
-    QHash<QString, QList<QString>> written;
-    for (const auto &file : std::as_const(event.files))
-        written.insert(file.id, event.labelsByFileId.value(file.id));
-    co_await m_repository->updateMultiFileLabels(std::move(event.files), std::move(event.labelsByFileId));
-    relabel(written);
+    DocumentsRepository::LabelsWritten written;
+    try {
+        written = co_await m_repository->updateMultiFileLabels(std::move(event.files),
+                                                               std::move(event.labelsByFileId));
+    } catch (...) {
+        // Part of a batch may be stored before it fails: the folder shows what the service holds.
+        reload(m_tree.currentFolder());
+        throw;
+    }
+    relabel(written.labelsById);
+    if (!written.gone.isEmpty()) {
+        QSet<QString> gone;
+        QList<QString> names;
+        for (const auto &file : std::as_const(written.gone)) {
+            gone.insert(file.id);
+            names << file.name;
+        }
+        letGo(gone);
+        reload(m_tree.currentFolder());
+        throw MessageError(stale_write_texts::labelFilesGone(names, !written.labelsById.isEmpty()));
+    }
     auto success = loaded();
     success.updateMultiFilesLabelsSuccess = true;
     this->emit(std::move(success));
@@ -338,11 +497,37 @@ QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UnselectAllCurrentDocumen
     co_return;
 }
 
-template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteSelectedFilesEvent)
+template <typename Traits>
+QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::DeleteSelectedFilesEvent event)
 {
     if (!m_multiSelectMode)
         co_return;
     this->emit(loading());
+    const QList<DocumentEntity> chosen = m_selection.values();
+    const auto gone = co_await refreshSelection();
+    if (!gone.isEmpty()) {
+        QList<QString> names;
+        for (const auto &entry : gone)
+            names << entry.name();
+        throw MessageError(stale_write_texts::selectionGone(names, true));
+    }
+    if (!event.overChanges) {
+        const QList<DocumentEntity> &now = m_selection.values();
+        QHash<QString, qsizetype> at;
+        for (qsizetype i = 0; i < now.size(); ++i)
+            at.insert(now[i].id(), i);
+        QList<QString> changed;
+        for (const auto &entry : chosen) {
+            if (const auto i = at.value(entry.id(), -1);
+                i >= 0 && !stale_write_texts::changesOf(entry, now[i]).isEmpty())
+                changed << entry.name();
+        }
+        if (!changed.isEmpty()) {
+            ask(stale_write_texts::selectionChanged(changed),
+                documents::DeleteSelectedFilesEvent{.overChanges = true});
+            co_return;
+        }
+    }
     auto ids = selectedIds();
     co_await m_repository->deleteFilesFolders(std::move(ids.first), std::move(ids.second));
     m_selection.clear();
@@ -359,6 +544,13 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
     if (!m_multiSelectMode)
         co_return;
     this->emit(loading());
+    const auto gone = co_await refreshSelection();
+    if (!gone.isEmpty()) {
+        QList<QString> names;
+        for (const auto &entry : gone)
+            names << entry.name();
+        throw MessageError(stale_write_texts::selectionGone(names, false));
+    }
     auto ids = selectedIds();
     const auto url = co_await m_repository->downloadFilesFolders(std::move(ids.first), std::move(ids.second));
     // The selection stays until the screen has the address opened: without a browser nothing downloads,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/document_tree/label_set.h"
+#include "bloc/documents/documents_event.h"
 #include "domain/entities/documents/document_entity.h"
 #include "domain/entities/documents/file_list_sorting.h"
 #include "domain/enums/document_browsing_type.h"
@@ -12,6 +13,14 @@
 #include <optional>
 
 namespace vesparo {
+
+// A write found what it would delete changed by someone else since the user's copy: the question that names
+// it, and the event that goes on over those changes when the user says so.
+struct ChangedElsewhere {
+    QString question;
+    documents::DocumentsEvent overChanges;
+    bool operator==(const ChangedElsewhere &) const = default;
+};
 
 // What the loaded state of a browsing tree holder shows, the case's tree and the user's alike; the
 // twin views read it through this one type.
@@ -48,6 +57,12 @@ struct DocumentsTreeFields {
     QList<DocumentEntity> selectedDocuments;
     // Every entry of the open folder is chosen, hidden ones included; true for an empty folder.
     bool allCurrentDocumentsSelected = false;
+    // Of the chosen entries, those the user cannot see: hidden by the label filter in the open folder, and
+    // lying in other folders. The bulk actions say so before they act.
+    int selectedHiddenByFilter = 0;
+    int selectedInOtherFolders = 0;
+    // One-shot: ask before the write goes on.
+    std::optional<ChangedElsewhere> changedElsewhere;
 
     bool operator==(const DocumentsTreeFields &) const = default;
 };

@@ -35,13 +35,19 @@ struct CreateFoldersEvent {
     bool operator==(const CreateFoldersEvent &) const = default;
 };
 
-// Deletes the open folder with everything in it and goes up to its parent.
+// Deletes the open folder with everything in it and goes up to its parent. Its listing is read first: when
+// someone else added or changed something in it since it was listed, the user is asked
+// (`ChangedElsewhere`), and `overChanges` deletes it all the same.
 struct DeleteFolderEvent {
+    bool overChanges = false;
     bool operator==(const DeleteFolderEvent &) const = default;
 };
 
+// The file is read first: gone, it is said to be gone; renamed, moved or relabelled by someone else since
+// the user's copy, the user is asked, and `overChanges` deletes it all the same.
 struct DeleteFileEvent {
     QString fileId;
+    bool overChanges = false;
     bool operator==(const DeleteFileEvent &) const = default;
 };
 
@@ -115,14 +121,17 @@ struct UnselectAllCurrentDocumentsEvent {
     bool operator==(const UnselectAllCurrentDocumentsEvent &) const = default;
 };
 
-// Only in multi-select mode.
+// Only in multi-select mode. The folders the chosen entries were listed in are listed again first: what is
+// gone leaves the selection and nothing is deleted (the user confirmed other counts); what someone else
+// changed since it was chosen asks, and `overChanges` deletes it all the same.
 struct DeleteSelectedFilesEvent {
+    bool overChanges = false;
     bool operator==(const DeleteSelectedFilesEvent &) const = default;
 };
 
-// Only in multi-select mode; the state that follows carries the archive's address, with the selection still
-// held: it ends only when the address was opened (`DownloadOpenedEvent`), so that a machine without a
-// browser loses nothing the user chose.
+// Only in multi-select mode; what is gone leaves the selection first, as for a deletion. The state that
+// follows carries the archive's address, with the selection still held: it ends only when the address was
+// opened (`DownloadOpenedEvent`), so that a machine without a browser loses nothing the user chose.
 struct DownloadSelectedFilesEvent {
     bool operator==(const DownloadSelectedFilesEvent &) const = default;
 };

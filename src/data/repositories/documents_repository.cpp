@@ -1,6 +1,7 @@
 #include "data/repositories/documents_repository.h"
 
 #include "core/message_error.h"
+#include "core/stale_copy.h"
 #include "data/datasources/remote/api/api_path.h"
 #include "data/datasources/remote/api/document_api.h"
 #include "data/datasources/remote/firebase/firebase_provider.h"
@@ -15,6 +16,7 @@
 #include "data/models/response/get_folders_and_files_response/get_folders_and_files_response.h"
 #include "data/models/response/get_labels_response/get_labels_response.h"
 #include "data/repositories/signed_in_user.h"
+#include "data/services/dio_exception.h"
 
 using namespace Qt::StringLiterals;
 
@@ -132,26 +134,62 @@ QCoro::Task<std::optional<FileEntity>> DocumentsRepository::getSourceFile(QStrin
     co_return FileEntity::fromResponse(*answer.file);
 }
 
-QCoro::Task<> DocumentsRepository::updateFileLabels(FileEntity file, QList<QString> labels)
+QCoro::Task<std::optional<FileEntity>> DocumentsRepository::storedFile(QString fileId)
 {
-    const auto user = userId();
-    if (!user)
-        co_return;
-    auto request = updateOf(file, std::move(labels));
-    co_await m_api->updateFile(file.id, std::move(request), *user);
+    std::optional<FileEntity> file;
+    try {
+        file = co_await getSourceFile(std::move(fileId));
+    } catch (...) {
+        if (dioStatusCode(std::current_exception()) != 404)
+            throw;
+    }
+    co_return file;
 }
 
-QCoro::Task<> DocumentsRepository::updateMultiFileLabels(QList<FileEntity> files,
-                                                         QHash<QString, QList<QString>> labelsByFileId)
+QCoro::Task<DocumentsRepository::LabelsWritten> DocumentsRepository::updateFileLabels(FileEntity file,
+                                                                                      QList<QString> labels)
 {
+    LabelsWritten written;
     const auto user = userId();
     if (!user)
-        co_return;
+        co_return written;
+    const auto stored = co_await storedFile(file.id);
+    if (!stored) {
+        written.gone.append(file);
+        co_return written;
+    }
+    auto merged = stale_copy::mergeItems(file.labels, labels, stored->labels);
+    auto request = updateOf(*stored, merged);
+    co_await m_api->updateFile(file.id, std::move(request), *user);
+    written.labelsById.insert(file.id, std::move(merged));
+    co_return written;
+}
+
+QCoro::Task<DocumentsRepository::LabelsWritten>
+DocumentsRepository::updateMultiFileLabels(QList<FileEntity> files,
+                                           QHash<QString, QList<QString>> labelsByFileId)
+{
+    LabelsWritten written;
+    const auto user = userId();
+    if (!user)
+        co_return written;
     BatchUpdateFilesRequest request;
     request.files.reserve(files.size());
-    for (const auto &file : std::as_const(files))
-        request.files.append(updateOf(file, labelsByFileId.value(file.id)));
+    for (const auto &file : std::as_const(files)) {
+        const auto stored = co_await storedFile(file.id);
+        if (!stored) {
+            written.gone.append(file);
+            continue;
+        }
+        auto merged = stale_copy::mergeItems(file.labels, labelsByFileId.value(file.id), stored->labels);
+        request.files.append(updateOf(*stored, merged));
+        written.labelsById.insert(file.id, std::move(merged));
+    }
+    // Every chosen file gone: nothing is left to write.
+    if (request.files.isEmpty() && !files.isEmpty())
+        co_return written;
     co_await m_api->batchUpdateFiles(std::move(request), *user);
+    co_return written;
 }
 
 QCoro::Task<> DocumentsRepository::createFolders(QList<QString> names, QString parentId)

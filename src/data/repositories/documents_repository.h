@@ -38,11 +38,23 @@ public:
     QCoro::Task<QList<FileEntity>> getUserFilesByIds(QList<QString> fileIds);
     // Absent when the answer holds no file.
     QCoro::Task<std::optional<FileEntity>> getSourceFile(QString fileId);
-    // Sends the file's current values with `labels` in place of its own.
-    QCoro::Task<> updateFileLabels(FileEntity file, QList<QString> labels);
-    // One request for all files, in their order; a file without an entry in the map loses its labels.
-    QCoro::Task<> updateMultiFileLabels(QList<FileEntity> files,
-                                        QHash<QString, QList<QString>> labelsByFileId);
+    // What a label write stored: each written file's labels as now stored, and the files the service no
+    // longer holds, for which nothing was written.
+    struct LabelsWritten {
+        QHash<QString, QList<QString>> labelsById;
+        QList<FileEntity> gone;
+    };
+    // `file` is the file as the user began from; `labels` what the user wants it to carry. The file is read
+    // again first: the request carries its name, folder and the rest as the service holds them now (a label
+    // edit never undoes another person's rename or move), and its labels as the user changed them over the
+    // stored ones (`stale_copy::mergeItems`). A file gone writes nothing.
+    QCoro::Task<LabelsWritten> updateFileLabels(FileEntity file, QList<QString> labels);
+    // The same for several files in one request, in their order; a file without an entry in the map is
+    // meant to lose its labels. Each file is read first (one request each), the gone ones are left out.
+    QCoro::Task<LabelsWritten> updateMultiFileLabels(QList<FileEntity> files,
+                                                     QHash<QString, QList<QString>> labelsByFileId);
+    // The file as the service holds it now; absent when it holds it no more (404, or an answer without it).
+    QCoro::Task<std::optional<FileEntity>> storedFile(QString fileId);
     // One active folder per name under `parentId`.
     QCoro::Task<> createFolders(QList<QString> names, QString parentId);
     QCoro::Task<> deleteFolder(QString folderId);

@@ -1,5 +1,6 @@
 #include "bloc/documents/documents_bloc.h"
 #include "core/message_error.h"
+#include "documents/document_store.h"
 
 #include "documents_fixture.h"
 
@@ -97,7 +98,9 @@ TEST_F(DocumentsBlocTest, WritesEmitTheirSequenceAndReloadWhatTheyTouched)
         << "no success flag; the reload ends the progress";
     EXPECT_EQ(entryNamed(loaded().documents, u"CT Head.pdf"_s)->file()->labels,
               (QList<QString>{u"CT"_s, u"Head"_s}));
-    EXPECT_EQ(run({UpdateMultiFileLabelsEvent{{ct}, {}}}),
+    // The window of several files starts from the file as now listed.
+    const auto ctNow = *entryNamed(loaded().documents, u"CT Head.pdf"_s)->file();
+    EXPECT_EQ(run({UpdateMultiFileLabelsEvent{{ctNow}, {}}}),
               (QStringList{u"loaded+loading"_s, u"loaded+multiLabels"_s, u"loaded+loading"_s, u"loaded"_s}));
     EXPECT_TRUE(entryNamed(loaded().documents, u"CT Head.pdf"_s)->file()->labels.isEmpty())
         << "a file without an entry loses its labels";
@@ -108,9 +111,11 @@ TEST_F(DocumentsBlocTest, WritesEmitTheirSequenceAndReloadWhatTheyTouched)
     EXPECT_EQ(run({DeleteFolderEvent{}}), (QStringList{u"loaded+loading"_s, u"loaded+loading+deleteFolder"_s,
                                                        u"loaded+loading"_s, u"loaded"_s}));
     EXPECT_EQ(loaded().currentFolder->name(), u"Medical Records"_s);
-    EXPECT_TRUE(listingQueries(u"users/{uid}/case_folders_and_files"_s)
-                    .at(listings)
-                    .contains("parent_id=folder-carter-medical"));
+    // The folder is listed again before it goes (to see what someone else put there), then its parent.
+    const auto queries = listingQueries(u"users/{uid}/case_folders_and_files"_s).mid(listings);
+    ASSERT_EQ(queries.size(), 2);
+    EXPECT_TRUE(queries[0].contains(QByteArray(QByteArray("parent_id=") + imaging.toUtf8())));
+    EXPECT_TRUE(queries[1].contains("parent_id=folder-carter-medical"));
     EXPECT_FALSE(namesOf(loaded().documents).contains(u"Imaging Studies"_s));
     EXPECT_TRUE(serviceChildren(imaging).isEmpty());
     EXPECT_TRUE(serviceChildren(u"folder-carter-imaging-2021"_s).isEmpty());
@@ -203,6 +208,32 @@ TEST_F(DocumentsBlocTest, TheSelectionFollowsTheFilesAsLastListedAndWritten)
         << "a file of another folder stays chosen";
 }
 
+// What the service no longer holds leaves the selection: a folder gone from a listing takes with it what was
+// chosen inside it, and a label write to a file gone writes nothing and says so.
+TEST_F(DocumentsBlocTest, TheSelectionLetsGoOfWhatAFolderGoneHeld)
+{
+    loadCase(carter);
+    run({ToggleMultiSelectMode{}});
+    const auto intake = entryNamed(loaded().documents, u"Intake Notes.pdf"_s);
+    run({SelectDocumentEvent{*intake}});
+    open(u"Correspondence"_s);
+    const auto demand = entryNamed(loaded().documents, u"Demand Letter.pdf"_s);
+    run({SelectDocumentEvent{*demand}});
+    EXPECT_EQ(loaded().selectedInOtherFolders, 1);
+
+    // Deleted elsewhere with everything in it; the root's next listing no longer holds it.
+    service.store().documents().deleteEntries(local::demoAccount().userId, {}, {u"folder-carter-letters"_s});
+    run({LoadDocumentsEvent{}});
+    EXPECT_EQ(selectedNames(), QStringList{u"Intake Notes.pdf"_s});
+    EXPECT_EQ(loaded().selectedInOtherFolders, 0);
+
+    // The label window still held the letter: its labels are not written, and the user is told.
+    const auto posts = requests(u"users/{uid}/file/{fileId}"_s, "POST");
+    EXPECT_EQ(run({UpdateFileLabelsEvent{*demand->file(), {u"Legal"_s, u"Sent"_s}}}),
+              (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s, u"loaded+loading"_s, u"loaded"_s}));
+    EXPECT_EQ(requests(u"users/{uid}/file/{fileId}"_s, "POST"), posts);
+}
+
 TEST_F(DocumentsBlocTest, DownloadCarriesTheAddressOnceWithoutAReload)
 {
     loadCase(carter);
@@ -211,7 +242,8 @@ TEST_F(DocumentsBlocTest, DownloadCarriesTheAddressOnceWithoutAReload)
     const auto listings = requests(u"users/{uid}/case_folders_and_files"_s);
     const auto before = states.size();
     EXPECT_EQ(run({DownloadSelectedFilesEvent{}}), (QStringList{u"loaded+loading"_s, u"loaded+url"_s}));
-    EXPECT_EQ(requests(u"users/{uid}/case_folders_and_files"_s), listings);
+    // The folder the entries were chosen in is listed once before (to let go of what is gone), none after.
+    EXPECT_EQ(requests(u"users/{uid}/case_folders_and_files"_s), listings + 1);
 
     const auto &done = loadedAt(before + 1);
     // The selection waits for the address to be opened: without a browser it is still there.
@@ -260,10 +292,14 @@ TEST_F(DocumentsBlocTest, SelectAllTakesHiddenEntriesAndLabelsFilterTheList)
     EXPECT_EQ(namesOf(loaded().documents), QStringList{u"Imaging Studies"_s});
     EXPECT_FALSE(loaded().showNonLabeled);
 
-    // The unlabelled flag outlives the folder: the root's files have no labels, so they stay hidden and
-    // the label events are ignored there.
+    // A reload of the folder keeps the filter; another folder shows its unlabelled files again: the root's
+    // files have no labels, so no filter control shows there that could turn the hiding off.
+    run({LoadDocumentsEvent{{}, loaded().currentFolder}});
+    EXPECT_FALSE(loaded().showNonLabeled);
     run({LoadDocumentsEvent{{}, {}, false, true}});
-    EXPECT_EQ(namesOf(loaded().documents), (QStringList{u"Medical Records"_s, u"Correspondence"_s}));
+    EXPECT_TRUE(loaded().showNonLabeled);
+    EXPECT_EQ(namesOf(loaded().documents), (QStringList{u"Medical Records"_s, u"Correspondence"_s,
+                                                        u"Intake Notes.pdf"_s, u"insurance card.tif"_s}));
     EXPECT_TRUE(run({SelectAllLabelsEvent{}, SelectNonLabeledEvent{}, SelectFilterLabelEvent{u"Medical"_s}})
                     .isEmpty());
 

@@ -88,6 +88,44 @@ TEST_F(DocumentsRepositoryTest, WritesSendTheFilesCurrentValuesAndTheRightKeys)
     EXPECT_EQ(service.receivedRequests().constLast().body, R"({"files_ids":["file-mri"],"folder_ids":[]})");
 }
 
+// A label write made from an older copy of the file: what another person changed since (its name, its
+// folder, labels the user did not touch) stays as stored; a file gone gets no write.
+TEST_F(DocumentsRepositoryTest, ALabelWriteIsFilledFromTheFileAsStoredNow)
+{
+    const auto base = *await(repository->getSourceFile(u"file-mri"_s)); // Imaging, Medical
+    for (auto &f : service.store().data().files) {
+        if (f.id == u"file-mri"_s) {
+            f.name = u"MRI L-Spine.pdf"_s;
+            f.parentId = u"folder-carter-letters"_s;
+            f.labels = QStringList{u"Imaging"_s, u"Medical"_s, u"Billing"_s};
+        }
+    }
+    // The user took "Medical" away and added "Spine".
+    const auto written = await(repository->updateFileLabels(base, {u"Imaging"_s, u"Spine"_s}));
+    const auto sent = bodyOf(service.receivedRequests().constLast());
+    EXPECT_EQ(sent[u"name"_s].toString(), u"MRI L-Spine.pdf"_s);
+    EXPECT_EQ(sent[u"parent_id"_s].toString(), u"folder-carter-letters"_s);
+    EXPECT_EQ(sent[u"labels"_s].toArray(), (QJsonArray{u"Billing"_s, u"Imaging"_s, u"Spine"_s}));
+    EXPECT_EQ(written.labelsById.value(u"file-mri"_s),
+              (QList<QString>{u"Billing"_s, u"Imaging"_s, u"Spine"_s}));
+    EXPECT_TRUE(written.gone.isEmpty());
+
+    const auto demand = *await(repository->getSourceFile(u"file-demand"_s));
+    service.store().data().files.removeIf(
+        [](const local::FileRecord &f) { return f.id == u"file-demand"_s; });
+    service.journal().clear();
+    const auto none = await(repository->updateFileLabels(demand, {u"Sent"_s}));
+    ASSERT_EQ(none.gone.size(), 1);
+    EXPECT_TRUE(none.labelsById.isEmpty());
+    const auto several =
+        await(repository->updateMultiFileLabels({demand, base}, {{u"file-mri"_s, {u"Spine"_s}}}));
+    EXPECT_EQ(several.gone.size(), 1);
+    const auto batch = service.journal().matching(u"users/{uid}/batch/files"_s, "POST");
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(bodyOf(batch.first())[u"files"_s].toArray().size(), 1) << "the gone file is left out";
+    EXPECT_TRUE(service.journal().matching(u"users/{uid}/file/{fileId}"_s, "POST").isEmpty());
+}
+
 TEST_F(DocumentsRepositoryTest, ABatchDownloadNeedsAToken)
 {
     const auto address =

@@ -153,6 +153,11 @@ TEST(FileListTitleArea, ColumnsMatchTheRowsAndTheFunnelIsOutlinedWhenLabelsAreFi
     auto [outlinedMiddle, outlinedEdge] = centreAndEdge();
     EXPECT_LT(outlinedMiddle, 30) << "hollow";
     EXPECT_GT(outlinedEdge, 200);
+    // Every label let through but the unlabelled files hidden: still a filter, outlined.
+    state.filterLabels = LabelSet(QList<QString>{u"MRI"_s, u"X-Ray"_s});
+    state.showNonLabeled = false;
+    tree.setState(state);
+    EXPECT_LT(centreAndEdge().first, 30) << "hiding the unlabelled files is a filter too";
 }
 
 TEST(FileListTitleArea, TheFilterSheetListsTheLabelsAndEachChipSendsItsEvent)

@@ -2,6 +2,7 @@
 
 #include "bloc/global_documents/global_documents_bloc.h"
 #include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/content_area/documents/documents_view_helpers.h"
 #include "presentation/home/content_area/documents/upload_reload_set.h"
 
 #include <QVBoxLayout>
@@ -82,9 +83,10 @@ GlobalDocumentsManagement::~GlobalDocumentsManagement() { m_bloc->close(); }
 
 void GlobalDocumentsManagement::onDocumentsState()
 {
-    if (const DocumentsTreeFields *state = m_tree->loaded())
+    if (const DocumentsTreeFields *state = m_tree->loaded()) {
         showDocumentsMessages(this, *m_tree, *state);
-    else if (const std::exception_ptr error = m_tree->errorState(); error && m_onError)
+        askAboutChangesElsewhere(this, *m_tree, *state);
+    } else if (const std::exception_ptr error = m_tree->errorState(); error && m_onError)
         m_onError(error);
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/home/content_area/documents/documents_management.h"
 
 #include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/content_area/documents/documents_view_helpers.h"
 #include "presentation/home/content_area/documents/upload_reload_set.h"
 
 #include <QVBoxLayout>
@@ -64,6 +65,7 @@ void DocumentsManagement::onDocumentsState()
         return;
     if (const DocumentsTreeFields *state = m_tree->loaded()) {
         showDocumentsMessages(this, *m_tree, *state);
+        askAboutChangesElsewhere(this, *m_tree, *state);
         runUploadReloadCheck(*m_tree, m_uploads);
     } else if (const std::exception_ptr error = m_tree->errorState(); error && m_onError) {
         m_onError(error);

@@ -213,7 +213,9 @@ void FileListTitleArea::refresh()
     arrow(m_labels, FileListSortingType::label, sorting.labelSortingType == LabelSortingType::asc);
 
     m_filter->setVisible(!state->folderLabels.isEmpty());
-    const bool full = state->filterLabels.size() == state->folderLabels.size();
+    // Filled only when nothing is filtered out: with the unlabelled files hidden it would look as if
+    // every file showed.
+    const bool full = state->filterLabels.size() == state->folderLabels.size() && state->showNonLabeled;
     m_filter->setIcon(full ? icon(u"filter_alt"_s, t.color(t.strongText))
                            : outlinedFunnelIcon(t.color(t.strongText)));
     m_filter->setProperty("filled", full);

@@ -90,14 +90,26 @@ void FileOperationButton::choose(int operation)
     case FileOperationType::deleteSelected:
         if (!some)
             break;
-        askToConfirm(this, u"Are you sure you want to delete the selected files/folders?"_s, [tree = m_tree] {
-            if (tree)
-                tree->send(documents::DeleteSelectedFilesEvent{});
-        });
+        // Hidden entries are chosen on purpose (select all takes them), so the question counts them.
+        askToConfirm(this,
+                     unseenSelectionQuestion(*state, u"Delete"_s)
+                         .value_or(u"Are you sure you want to delete the selected files/folders?"_s),
+                     [tree = m_tree] {
+                         if (tree)
+                             tree->send(documents::DeleteSelectedFilesEvent{});
+                     });
         break;
     case FileOperationType::downloadSelected:
-        if (some)
-            m_tree->send(documents::DownloadSelectedFilesEvent{});
+        if (!some)
+            break;
+        if (const auto question = unseenSelectionQuestion(*state, u"Download"_s)) {
+            askToConfirm(this, *question, [tree = m_tree] {
+                if (tree)
+                    tree->send(documents::DownloadSelectedFilesEvent{});
+            });
+            break;
+        }
+        m_tree->send(documents::DownloadSelectedFilesEvent{});
         break;
     }
 }
