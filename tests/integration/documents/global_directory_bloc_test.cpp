@@ -122,14 +122,15 @@ TEST_F(GlobalDirectoryBlocTest, MentionsComeAndGoWithoutTouchingChoicesMadeByHan
     EXPECT_EQ(requests(u"users/{uid}/files"_s), 0);
 }
 
-TEST_F(GlobalDirectoryBlocTest, AFailureEmitsABareErrorState)
+// The error is said, then the choice as the failure left it, so that nothing waits on a load that ended.
+TEST_F(GlobalDirectoryBlocTest, AFailureEmitsTheErrorThenWhatIsHeld)
 {
     run({LoadDirectoryEvent{{}, true}});
     FolderEntity never;
     never.id = u"folder-never"_s;
-    EXPECT_EQ(run({LoadDirectoryEvent{never, false, true}}), (QStringList{u"loaded+loading"_s, u"error"_s}));
+    EXPECT_EQ(run({LoadDirectoryEvent{never, false, true}}), (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s}));
     answerNext(u"users/{uid}/folders_and_files"_s, 500);
-    EXPECT_EQ(run({LoadDirectoryEvent{{}, true}}), (QStringList{u"screen"_s, u"error"_s}));
+    EXPECT_EQ(run({LoadDirectoryEvent{{}, true}}), (QStringList{u"screen"_s, u"error"_s, u"loaded"_s}));
 }
 
 } // namespace

@@ -90,14 +90,14 @@ TEST_F(DocumentTreeTest, LabelFilterKeepsFoldersAndPassesFilesByAnyLabel)
         EXPECT_EQ(shown(), step.expected) << step.why;
     }
 
-    // Another folder without labels: the filter events do nothing there, and unlabelled files stay
-    // hidden because the flag outlives the folder.
+    // Another folder without labels: the filter events do nothing there, so its unlabelled files show
+    // again (a filter left on that the folder cannot show or turn off would hide them for good).
     tree.store(u"d1"_s, {file(u"plain"_s, {}, u"d1"_s)});
     tree.open(folder(u"d1"_s, u"case-1"_s));
     EXPECT_FALSE(tree.toggleAllLabels());
     EXPECT_FALSE(tree.toggleNonLabeled());
     EXPECT_FALSE(tree.toggleFilterLabel(u"Imaging"_s));
-    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(shown(), QStringList{u"plain"_s});
 }
 
 TEST_F(DocumentTreeTest, OpeningAnUncachedFolderFailsAfterEmptyingTheLabels)

@@ -73,6 +73,7 @@ const QString kNewEmailKey = u"settings/newEmail"_s;
 SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage page, QWidget *parent)
     : QFrame(parent)
     , m_scope(scope)
+    , m_auth(scope.authBloc())
     , m_drafts(UnsavedDrafts::of(router, scope.authBloc()))
     , m_page(page)
     , m_currentUrl(router.hasLocation() ? router.current().location.path : QString())
@@ -112,7 +113,7 @@ SettingsWindow::~SettingsWindow()
 {
     // Taken away by a refused session, what was typed is kept for the same user's next window (a sign-out
     // the user asked for, or another user's sign-in, drops it); closed by the user, it goes.
-    if (std::holds_alternative<AuthLoggedInState>(m_scope.authBloc()->state()))
+    if (std::holds_alternative<AuthLoggedInState>(m_auth->state()))
         return;
     if (m_main)
         m_unsavedName = m_main->unsavedName();

@@ -16,6 +16,7 @@ namespace vesparo {
 
 class AppRouter;
 class AppScope;
+class AuthBloc;
 class ChangeEmailContentArea;
 class MainContentArea;
 class UnsavedDrafts;
@@ -59,6 +60,8 @@ private:
     void relayout();
 
     AppScope &m_scope;
+    // Held here: the window may outlive the scope when the whole program closes.
+    std::shared_ptr<AuthBloc> m_auth;
     // Asked before a sign-out throws unsaved changes away.
     std::shared_ptr<UnsavedDrafts> m_drafts;
     SettingsPage m_page;
