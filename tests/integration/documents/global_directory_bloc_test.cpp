@@ -128,7 +128,8 @@ TEST_F(GlobalDirectoryBlocTest, AFailureEmitsTheErrorThenWhatIsHeld)
     run({LoadDirectoryEvent{{}, true}});
     FolderEntity never;
     never.id = u"folder-never"_s;
-    EXPECT_EQ(run({LoadDirectoryEvent{never, false, true}}), (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s}));
+    EXPECT_EQ(run({LoadDirectoryEvent{never, false, true}}),
+              (QStringList{u"loaded+loading"_s, u"error"_s, u"loaded"_s}));
     answerNext(u"users/{uid}/folders_and_files"_s, 500);
     EXPECT_EQ(run({LoadDirectoryEvent{{}, true}}), (QStringList{u"screen"_s, u"error"_s, u"loaded"_s}));
 }
