@@ -1,6 +1,7 @@
 // The cases page against the demo service: both forms, the column table, the row menus and their
 // dialogs, the filter and the sorting, at the widths where the layout changes.
 #include "bloc/user_event/user_event_names.h"
+#include "cases/generated_cases.h"
 #include "presentation/components/my_circle_loading.h"
 #include "presentation/components/warning_dialog.h"
 #include "presentation/home/cases/case_list_header_area.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -261,6 +263,37 @@ TEST_F(CasesScreenTest, AnOpenRowMenuHasTheKeyboardAndNoKeyReachesTheRowsBeneath
     EXPECT_EQ(top<WarningDialog>()->message(), u"Are you sure you want to delete this case?"_s);
     EXPECT_EQ(router->location(), u"/home/cases"_s);
 }
+
+class CasesSearchTest : public test::CasesFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CasesSearchTest, ASearchTypedIntoAScrolledLongListShowsItsFirstMatchAtTheTop)
+{
+    auto seed = local::demoSeed();
+    local::addGeneratedCases(seed, 10'000);
+    ASSERT_FALSE(service.loadSeed(seed));
+    {
+        auto *page = open(GetParam());
+        ASSERT_GT(list()->caseModel()->rowCount(), 10'000);
+        // The user drags the scroll bar far down, then types into the search field.
+        auto *bar = list()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        ASSERT_GT(bar->value(), 0);
+        auto *field = page->desktop() ? page->desktop()->filterBar()->searchField()
+                                      : page->mobile()->filterBar()->searchField();
+        field->setFocus();
+        const int before = list()->caseModel()->rowCount();
+        QTest::keyClicks(field, u"an"_s);
+        ASSERT_TRUE(test::waitUntil([&] {
+            const int rows = list()->caseModel()->rowCount();
+            return rows > 0 && rows < before;
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(list()->indexAt(QPoint(1, 1)).row(), 0) << "the first match is the first row shown";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CasesSearchTest, ::testing::Values(1280, 470));
 
 TEST_F(CasesScreenTest, ClearingEverySourceCountsNoneAndShowsNoCasesFound)
 {

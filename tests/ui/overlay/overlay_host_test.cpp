@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -444,6 +445,58 @@ TEST(OverlayHost, TabInANoticeWithOneButtonShowsTheRingAroundIt)
     EXPECT_TRUE(ring.contains(ok)) << "around OK";
     keyInto(w.window.get(), Qt::Key_Backtab);
     EXPECT_TRUE(FocusRing::shownRing());
+}
+
+TEST(OverlayHost, AnErrorClosedWithReturnGivesTheKeyboardBackToTheFieldOfAFormThatWaited)
+{
+    // The ways a form waits for its request: the field disabled, the form hidden, or the form swapped
+    // for a spinner in a stack, with the keyboard on the field; then the error opens over it.
+    struct Way {
+        const char *name;
+        std::function<void(QWidget *form, QStackedWidget *stack)> wait, resume;
+    };
+    const std::vector<Way> ways{
+        {"disabled", [](QWidget *form, QStackedWidget *) { form->setEnabled(false); },
+         [](QWidget *form, QStackedWidget *) { form->setEnabled(true); }},
+        {"hidden", [](QWidget *form, QStackedWidget *) { form->hide(); },
+         [](QWidget *form, QStackedWidget *) { form->show(); }},
+        {"stack", [](QWidget *, QStackedWidget *stack) { stack->setCurrentIndex(1); },
+         [](QWidget *, QStackedWidget *stack) { stack->setCurrentIndex(0); }},
+    };
+    for (const auto &way : ways) {
+        for (const bool resumedFirst : {true, false}) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(resumedFirst ? "the form back before the error"
+                                      : "the error before the form is back");
+            test::UiTestWindow w;
+            auto *stack = new QStackedWidget;
+            auto *form = new QWidget;
+            auto *layout = new QVBoxLayout(form);
+            auto *country = new QComboBox;
+            auto *field = new QLineEdit;
+            layout->addWidget(country);
+            layout->addWidget(field);
+            stack->addWidget(form);
+            stack->addWidget(new QLabel(u"Loading"_s));
+            w.pageLayout->addWidget(stack);
+            QApplication::processEvents();
+            field->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(field->hasFocus());
+            way.wait(form, stack);
+            QApplication::processEvents();
+            if (resumedFirst)
+                way.resume(form, stack);
+            auto *route = showErrorDialog(w.host, u"Invalid code"_s);
+            ASSERT_TRUE(test::waitUntil([&] { return route->isVisible(); }));
+            if (!resumedFirst)
+                way.resume(form, stack);
+            keyInto(w.window.get(), Qt::Key_Return);
+            ASSERT_TRUE(test::waitUntil([&] { return !w.host->topRoute(); }));
+            EXPECT_TRUE(field->hasFocus())
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                : "nothing");
+        }
+    }
 }
 
 TEST(OverlayHost, ReturnPressesTheFocusedButtonOfAWindow)
