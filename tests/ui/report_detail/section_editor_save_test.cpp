@@ -56,7 +56,7 @@ protected:
             return u"(no editor)"_s;
         QTextEdit *editor = sheet->editing()->editor();
         editor->setFocus();
-        // Each Ctrl+End goes to the end of what is loaded, which loads the next part.
+        // Ctrl+End goes to the end of the section, which loads every part.
         while (sheet->editing()->hasMoreChunks()) {
             const int before = sheet->editing()->loadedChunks();
             QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
@@ -233,6 +233,31 @@ TEST_F(SectionEditorSaveTest, ATableLongerThanAPartSavesWholeOnceLoadedToTheEnd)
         const qsizetype rowLines = saved.count(u"\n| "_s);
         EXPECT_EQ(rowLines, c.rows + 1) << "each row and the delimiter row on a line of their own";
     }
+}
+
+TEST_F(SectionEditorSaveTest, CtrlEndGoesToTheEndOfTheSectionAndTextTypedThereIsStoredLast)
+{
+    signInAs(local::demoAccount());
+    open(kCarter, kChronology);
+    const QString body = paragraphs(u"Visit"_s, 5 * ReportSectionEditing::kChunkLimit);
+    storedReport().sections[0].markdown = u"# Summary\n\n"_s + body;
+    bloc->add(report_detail::LoadReportDetailEvent{kCarter, kChronology});
+    ASSERT_TRUE(test::waitUntil([&] {
+        return loaded() && !loaded()->isLoading &&
+               loaded()->markdownSections.value(0).markdown.size() > body.size();
+    }));
+    SectionEditSheet *sheet = editFirstSection();
+    ASSERT_TRUE(sheet);
+    QTextEdit *editor = sheet->editing()->editor();
+    editor->setFocus();
+    ASSERT_TRUE(sheet->editing()->hasMoreChunks());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, u" The end."_s);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !view->editRoute(); }, std::chrono::seconds(20)));
+    const QString saved = storedReport().sections[0].markdown;
+    EXPECT_TRUE(saved.endsWith(u" The end."_s)) << saved.right(120).toStdString();
+    EXPECT_EQ(saved.count(u"Visit "_s), body.count(u"Visit "_s)) << "every paragraph is kept";
 }
 
 } // namespace

@@ -434,14 +434,28 @@ void ReportSectionEditing::appendChunks(int count)
     m_dirtyTo = -1;
 }
 
-void ReportSectionEditing::selectWholeSection()
+void ReportSectionEditing::loadTheRest()
 {
     if (m_closed || !m_hasMore || m_editor->isReadOnly())
         return;
     m_loadTimer->stop();
     m_loading = false;
     m_loadingRow->hide();
+    const QTextCursor selection = m_editor->textCursor();
+    const int anchor = selection.anchor();
+    const int position = selection.position();
     appendChunks(int(m_chunks.size()));
+    QTextCursor restored(m_editor->document());
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(restored);
+}
+
+void ReportSectionEditing::selectWholeSection()
+{
+    if (m_closed || !m_hasMore || m_editor->isReadOnly())
+        return;
+    loadTheRest();
     QTextCursor all(m_editor->document());
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     m_editor->setTextCursor(all);

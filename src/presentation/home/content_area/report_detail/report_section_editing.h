@@ -85,6 +85,8 @@ private:
     void appendNextChunk();
     // Loads the next `count` chunks, keeping the undo history as it was.
     void appendChunks(int count);
+    // Loads every chunk still unloaded, keeping the selection where it was.
+    void loadTheRest();
     // Loads every chunk still unloaded and selects the whole section.
     void selectWholeSection();
     QWidget *buildToolbar();

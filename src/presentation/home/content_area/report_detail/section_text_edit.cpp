@@ -55,6 +55,10 @@ void SectionTextEdit::keyPressEvent(QKeyEvent *event)
         m_owner->undoOrRedo(event->matches(QKeySequence::Undo));
         return;
     }
+    // The end of the document is the end of the section, loaded or not: what is typed there goes last.
+    if (event->matches(QKeySequence::MoveToEndOfDocument) ||
+        event->matches(QKeySequence::SelectEndOfDocument))
+        m_owner->loadTheRest();
     if (deleteSelection(event) || handleAroundRule(event))
         return;
     typeAsText(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) ? QString() : event->text());
