@@ -84,6 +84,22 @@ TEST_F(MarkdownViewTest, CitationsReachTheScreenAndOnlyWebLinksOpen)
     EXPECT_EQ(clicks.size(), 2u);
 }
 
+TEST_F(MarkdownViewTest, EachImageShowsAsItsAltText)
+{
+    const struct {
+        QString markdown, shown;
+    } cases[] = {
+        {u"Scans ![scan](s.png) end"_s, u"Scans scan end"_s},
+        {u"Scans ![a](s.png)![b](s.png) end"_s, u"Scans ab end"_s},
+        {u"Scans ![scan](s.png)![scan](s.png) end"_s, u"Scans scanscan end"_s},
+        {u"Scans ![MRI *axial* view](x.png) end"_s, u"Scans MRI axial view end"_s},
+    };
+    for (const auto &c : cases) {
+        view->setMarkdown(c.markdown);
+        EXPECT_EQ(view->document()->toPlainText(), c.shown) << c.markdown.toStdString();
+    }
+}
+
 TEST_F(MarkdownViewTest, CitationTooltipEscapesServiceText)
 {
     const QString withSnippet = MarkdownView::citationToolTip(

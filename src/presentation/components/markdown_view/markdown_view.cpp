@@ -56,7 +56,8 @@ void dropImages(QTextDocument &document)
         QTextCursor cursor(&document);
         cursor.setPosition(it->position);
         cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        cursor.insertText(it->alt, QTextCharFormat());
+        // Each image is one character; images side by side of one format are one fragment.
+        cursor.insertText(it->alt.repeated(it->length), QTextCharFormat());
     }
 }
 
