@@ -243,8 +243,13 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(LoadEvent
     }
     const QString key = m_tree.keyOf(event.folder);
     if (!event.useCache) {
-        auto entries = co_await fetch(key);
-        storeListing(key, std::move(entries));
+        const QString listedIn = event.folder ? m_tree.listedIn(*event.folder) : QString();
+        if (!co_await relist(key)) {
+            // Someone else deleted the folder since it was listed: the listing it showed in is read again,
+            // and the user stays where they were.
+            co_await relist(listedIn);
+            throw MessageError(stale_write_texts::folderGone());
+        }
     }
     m_selectedSourceFile.reset();
     m_tree.open(event.folder);
@@ -367,7 +372,20 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
     m_selectedSourceFile.reset();
     m_selectedPage.reset();
     this->emit(loading());
-    const auto file = co_await m_repository->getSourceFile(std::move(event.fileId));
+    const auto file = co_await m_repository->storedFile(event.fileId);
+    if (!file) {
+        // Someone else deleted the file since it was listed: the listing that showed it is read again.
+        QString name = event.fileId;
+        QString listedIn = m_tree.keyOf(m_tree.currentFolder());
+        for (const auto &entry : m_tree.currentEntries()) {
+            if (entry.id() == event.fileId) {
+                name = entry.name();
+                listedIn = m_tree.listedIn(entry);
+            }
+        }
+        co_await relist(listedIn);
+        throw MessageError(stale_write_texts::fileGone(name));
+    }
     m_selectedSourceFile = file;
     m_selectedPage = 1;
     this->emit(loaded());

@@ -616,5 +616,36 @@ TEST_F(OlderCopySelectionRoadTest, SelectAllUnderALabelFilterSaysWhatItActsOn)
     EXPECT_TRUE(state()->showNonLabeled);
 }
 
+// A folder or file another person deleted since A's listing was read: opening it says it is gone, and the
+// listing shows what is there now.
+TEST_F(OlderCopySelectionRoadTest, OpeningWhatSomeoneElseDeletedSaysItIsGoneAndListsWhatIsThere)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(test::waitUntil([&] { return lists(u"Correspondence"_s) && lists(u"Intake Notes.pdf"_s); }));
+    const struct {
+        const char *what;
+        std::function<void()> deleteIt;
+        QString name, said;
+    } rows[] = {
+        {"a file", [&] { otherDeletes({kIntake}); }, u"Intake Notes.pdf"_s,
+         u"\"Intake Notes.pdf\" is no longer there: someone else has deleted it."_s},
+        {"a folder", [&] { otherDeletes({}, {kLetters}); }, u"Correspondence"_s,
+         u"This folder is no longer there: someone else has deleted it."_s},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.deleteIt();
+        press(row.name, FileListItem::Part::name);
+        ASSERT_TRUE(test::waitUntil([&] { return !shownError().isEmpty(); }));
+        EXPECT_EQ(shownError(), row.said);
+        dialog<NoticeDialog>()->okButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return idle() && dialog<NoticeDialog>() == nullptr; }));
+        EXPECT_TRUE(showsFolder({})) << "the user stays where they were";
+        EXPECT_FALSE(lists(row.name)) << "the listing was read again";
+        EXPECT_FALSE(state()->selectedSourceFile);
+    }
+}
+
 } // namespace
 } // namespace vesparo

@@ -262,10 +262,11 @@ TEST_F(SignupBlocTest, AProfileThatBecameAnAccountIsImportedForItsUserAndShownTo
         EXPECT_EQ(repository->imports, c.imported ? 1 : 0);
         EXPECT_EQ(page()->importUserProfileResponse.has_value(), c.imported);
         EXPECT_EQ(repository->localId.has_value(), c.idKept);
-        if (c.imported) {
+        // A response missing is already a failure above; the other rows still run.
+        if (c.imported && page()->importUserProfileResponse) {
             EXPECT_EQ(page()->importUserProfileResponse->profileId, u"p-1"_s);
             EXPECT_EQ(page()->importUserProfileResponse->userId, u"user-7"_s);
-        } else {
+        } else if (!c.imported) {
             EXPECT_EQ(page()->profilePayload, SignupProfilePayload{}) << "nothing of it shown";
             EXPECT_FALSE(page()->emailVerified);
         }
