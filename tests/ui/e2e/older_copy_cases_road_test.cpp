@@ -113,6 +113,14 @@ protected:
                !p->editor()->isCovered();
     }
     EditContactArea *editor() const { return contactPage()->editor(); }
+    // The case shell's contact holder holds this case, loaded and not loading.
+    bool sheetLoaded() const
+    {
+        auto *shell = window->routerView()->findChild<CaseDetailShell *>();
+        const auto *s =
+            shell ? std::get_if<ContactInfoLoadedState>(&shell->contactInfoBloc()->state()) : nullptr;
+        return s && s->caseId == kCase && !s->loading;
+    }
     QLineEdit *address1() const { return editor()->addressSection()->address1()->lineEdit(); }
     QLineEdit *middleName() const { return editor()->contactSection()->middleName()->lineEdit(); }
     void type(QLineEdit *field, const QString &text)
@@ -326,8 +334,7 @@ TEST_F(OlderCopyCasesRoadTest, ASaveOfADeletedCaseSaysItIsGone)
 // The owner lowers the person's contact access while they type, and raises it again: the sheet follows
 // both ways, the raise as soon as the person shows the case's page again (another tab and back), with
 // what they typed still there to save.
-// Off until the save after the raise is stored: it is not yet.
-TEST_F(OlderCopyCasesRoadTest, DISABLED_AccessRaisedAgainIsUsableAfterATabSwitch)
+TEST_F(OlderCopyCasesRoadTest, AccessRaisedAgainIsUsableAfterATabSwitch)
 {
     const auto setContactAccess = [this](const QString &level) {
         for (auto &grant : service.store().data().caseGrants) {
@@ -351,9 +358,17 @@ TEST_F(OlderCopyCasesRoadTest, DISABLED_AccessRaisedAgainIsUsableAfterATabSwitch
     }));
 
     setContactAccess(u"write"_s);
+    const auto caseReads = [&] {
+        return service.journal().matching(u"users/{uid}/case/case-carter"_s, "GET").size();
+    };
+    const auto readBefore = caseReads();
     documentsAndBack();
+    // Clicked once the sheet has read its case again and the button is laid out, as a person sees it: a
+    // button shown again has no width until the next layout pass.
     ASSERT_TRUE(test::waitUntil([&] {
-        return contactShown() && editor()->saveButton()->isVisibleTo(window.get()) &&
+        return contactShown() && caseReads() > readBefore && sheetLoaded() &&
+               editor()->saveButton()->isVisibleTo(window.get()) &&
+               !editor()->saveButton()->rect().isEmpty() &&
                !editor()->unsavedPanel()->isVisibleTo(window.get());
     }));
     EXPECT_EQ(address1()->text(), u"7 Oak Road"_s);

@@ -3,6 +3,7 @@
 // second to both and shares all of the first user's cases with the group at a chosen access; the
 // second user signs in, accepts both invitations from the bell and finds the first user's cases in the
 // case list at that access.
+#include "accounts/account_store.h"
 #include "bloc/auth/auth_bloc.h"
 #include "bloc/user_settings/user_settings_bloc.h"
 #include "cases/case_store.h"
@@ -260,13 +261,9 @@ TEST_F(TeamsRoadTest, AGroupSharesAllCasesWithAnInviteeWhoAcceptsFromTheBell)
               (AccessEntity{AccessType::write, AccessType::read, AccessType::none}));
 }
 
-// The first visit of the groups screen after sign-in: the list answers before the grants do, and a group
-// tapped in that moment is built from no grant at all. The answer then brings the group's standing grant,
-// which is no reason to ask for an access level.
 // A refused session takes the group page and the settings window away while addresses and a name are
 // typed: the same user, signed in again, finds them there; another user who signs in after that never does.
-// Off until the teams page comes back after the second sign-in: it does not yet.
-TEST_F(TeamsRoadTest, DISABLED_TextTypedWhenTheSessionIsRefusedComesBackForTheSameUserOnly)
+TEST_F(TeamsRoadTest, TextTypedWhenTheSessionIsRefusedComesBackForTheSameUserOnly)
 {
     startAndSignIn(local::demoAccount());
     window->router()->go(u"/home/groups"_s);
@@ -329,6 +326,8 @@ TEST_F(TeamsRoadTest, DISABLED_TextTypedWhenTheSessionIsRefusedComesBackForTheSa
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && dialog<NoticeDialog>(); }));
     QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
     service.faults().clear();
+    // Sam, a member of the same group, with the groups screen open to him.
+    service.store().accounts().user(local::secondAccount().userId).modules[u"groups"_s] = true;
     signIn(local::secondAccount());
     window->router()->go(u"/home/groups"_s);
     ASSERT_TRUE(test::waitUntil([&] { return teams() && teams()->content() == TeamsLayout::Content::main; }));
@@ -337,6 +336,9 @@ TEST_F(TeamsRoadTest, DISABLED_TextTypedWhenTheSessionIsRefusedComesBackForTheSa
     EXPECT_TRUE(teams()->page()->emailInput()->field()->text().isEmpty());
 }
 
+// The first visit of the groups screen after sign-in: the list answers before the grants do, and a group
+// tapped in that moment is built from no grant at all. The answer then brings the group's standing grant,
+// which is no reason to ask for an access level.
 TEST_F(TeamsRoadTest, AGroupTappedBeforeItsStandingGrantArrivesOpensNoAccessWindow)
 {
     ASSERT_NO_FATAL_FAILURE(tapSharingGroupBeforeItsGrant(false));

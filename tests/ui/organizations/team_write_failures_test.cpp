@@ -179,8 +179,10 @@ void TeamWriteFailuresTest::name()
 
 TEST_P(TeamWriteFailuresTest, SaysWhyAndKeepsWhatWasTypedForAnotherTry)
 {
-    if (write().write == Write::groupImport)
-        GTEST_SKIP() << "the import window's candidates never load in this fixture yet";
+    if (write().write == Write::groupImport) {
+        // Everyone of the demo organization is in the group already: one member who is not, to offer.
+        addMembership(local::TeamKind::Organization, u"org-demo"_s, u"user-ann"_s, u"ann@firm.test"_s);
+    }
     if (write().write == Write::organizationCreate) {
         // Offered only to a user who owns no organization.
         service.store().data().members.removeIf([](const auto &m) {
