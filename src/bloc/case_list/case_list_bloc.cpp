@@ -8,6 +8,8 @@
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/case_list_repository.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -88,7 +90,9 @@ QCoro::Task<> CaseListBloc::onEvent(CaseListEvent event)
         co_await std::move(handling);
     } catch (...) {
         // The list keeps what was done before the failure; the observer shows the error.
-        emit(currentLoadedState().withError(std::current_exception()));
+        auto failed = currentLoadedState().withError(std::current_exception());
+        failed.failedCreateMadeCase = std::exchange(m_creating, std::nullopt);
+        emit(std::move(failed));
         throw;
     }
 }
@@ -127,15 +131,18 @@ QCoro::Task<> CaseListBloc::onCreate(CreateCaseEvent event)
     request.organizationId = event.organizationId;
 
     emit(currentLoadedState(true));
+    m_creating = false;
     const auto created = co_await m_repository->createCase(std::move(request));
     // An answer without a case must not leave the list loading with nothing said.
     if (!created)
         throw MessageError(u"Failed to create the case"_s);
 
+    m_creating = true;
     m_selectedCaseId = created->id;
     emit(currentLoadedState(true));
     QList<QString> folders{kDefaultFolderName};
     co_await m_repository->createFolders(std::move(folders), created->id);
+    m_creating.reset();
     auto success = currentLoadedState(true);
     success.createCaseSuccess = true;
     emit(std::move(success));

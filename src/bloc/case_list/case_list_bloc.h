@@ -48,6 +48,8 @@ private:
     std::shared_ptr<Clock> m_clock;
     CaseListIndex m_caseList;
     std::optional<QString> m_selectedCaseId;
+    // While a create runs: whether its case has been made yet.
+    std::optional<bool> m_creating;
     QString m_searchText;
     CaseListSorting m_sorting = CaseListSorting::defaultSorting();
     QList<CaseSource> m_selectedSources{CaseSource::self, CaseSource::others};

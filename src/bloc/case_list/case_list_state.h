@@ -33,6 +33,9 @@ struct CaseListLoadedState {
     bool deleteCaseSuccess = false;
     bool disconnectCaseSuccess = false;
     std::exception_ptr error;
+    // With `error`, when the failure was a create's: whether the case was made before it (then it exists
+    // without all it should have), or nothing of it was, and what was asked for can be sent again.
+    std::optional<bool> failedCreateMadeCase;
 
     CaseListLoadedState withError(std::exception_ptr failure) const
     {

@@ -87,6 +87,8 @@ private:
     std::shared_ptr<DocumentsRepository> m_repository;
     std::optional<QString> m_caseId;
     DocumentTree m_tree;
+    // The failing write's target is gone: there is nothing to send again.
+    bool m_writeGone = false;
     std::optional<FileEntity> m_selectedSourceFile;
     std::optional<int> m_selectedPage;
     bool m_multiSelectMode = false;

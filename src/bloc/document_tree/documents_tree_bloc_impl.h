@@ -9,6 +9,9 @@
 #include "data/services/dio_exception.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace vesparo {
 
@@ -26,10 +29,24 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::onEvent(type
         if (!m_caseId && !std::holds_alternative<LoadEvent>(event))
             co_return;
     }
+    // The writes a window waits for: kept to name the one refused.
+    const auto write = std::visit(
+        [](const auto &e) -> std::optional<documents::DocumentsEvent> {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, documents::CreateFoldersEvent> ||
+                          std::is_same_v<E, documents::UpdateFileLabelsEvent> ||
+                          std::is_same_v<E, documents::UpdateMultiFileLabelsEvent>)
+                return e;
+            else
+                return std::nullopt;
+        },
+        event);
+    m_writeGone = false;
     try {
         co_await std::visit([this](auto &e) { return this->on(std::move(e)); }, event);
     } catch (...) {
-        this->emit(typename Traits::ErrorState{std::current_exception()});
+        this->emit(
+            typename Traits::ErrorState{std::current_exception(), write, std::exchange(m_writeGone, false)});
         if (!Traits::caseTree || m_caseId)
             this->emit(loaded());
     }
@@ -282,6 +299,7 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
         const auto up = m_tree.parentOf(*folder);
         letGo(m_tree.forgetFolder(parent));
         reload(up);
+        m_writeGone = true;
         throw MessageError(stale_write_texts::folderGone());
     }
     auto success = loaded();
@@ -405,11 +423,16 @@ template <typename Traits> QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents
     const auto written =
         co_await m_repository->updateFileLabels(std::move(event.file), std::move(event.labels));
     relabel(written.labelsById);
-    reload(m_tree.currentFolder());
     if (!written.gone.isEmpty()) {
+        reload(m_tree.currentFolder());
         letGo({written.gone.first().id});
+        m_writeGone = true;
         throw MessageError(stale_write_texts::labelFilesGone({name}, false));
     }
+    auto success = loaded();
+    success.updateFileLabelsSuccess = true;
+    this->emit(std::move(success));
+    reload(m_tree.currentFolder());
 }
 
 template <typename Traits>
@@ -435,6 +458,8 @@ QCoro::Task<> DocumentsTreeBloc<Traits>::on(documents::UpdateMultiFileLabelsEven
         }
         letGo(gone);
         reload(m_tree.currentFolder());
+        // The others' labels are stored; the gone ones cannot be.
+        m_writeGone = true;
         throw MessageError(stale_write_texts::labelFilesGone(names, !written.labelsById.isEmpty()));
     }
     auto success = loaded();

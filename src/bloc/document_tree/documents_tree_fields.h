@@ -48,6 +48,7 @@ struct DocumentsTreeFields {
     bool deleteSelectedDocumentsSuccess = false;
     // The batch download's address, to open in the browser.
     std::optional<QString> downloadSelectedDocumentsUrl;
+    bool updateFileLabelsSuccess = false;
     bool updateMultiFilesLabelsSuccess = false;
     // A request of the holder is running.
     bool loading = false;

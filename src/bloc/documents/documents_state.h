@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <variant>
 
 namespace vesparo::documents {
@@ -19,9 +20,14 @@ struct DocumentsLoadingState {
     bool operator==(const DocumentsLoadingState &) const = default;
 };
 
-// A handler failed; the loaded state follows it.
+// A handler failed; the loaded state follows it. `refusedWrite` names the write the user asked for in a
+// window (new folder, labels) when it was the one that failed, so that only its window keeps its input;
+// `writeGone` says that what it was for is gone (the folder to hold it, a file), so there is nothing to
+// send again.
 struct DocumentsErrorState {
     std::exception_ptr error;
+    std::optional<DocumentsEvent> refusedWrite{};
+    bool writeGone = false;
     bool operator==(const DocumentsErrorState &) const = default;
 };
 

@@ -116,6 +116,8 @@ QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
         [this](ChannelEndedEvent &e) { return on(std::move(e)); },
     };
     const bool chat = isChatEvent(event);
+    const auto *adding = std::get_if<AddMarkdownSectionEvent>(&event);
+    const std::optional<AddMarkdownSectionEvent> add = adding ? std::optional(*adding) : std::nullopt;
     std::exception_ptr failure;
     try {
         co_await std::visit(handlers, event);
@@ -125,7 +127,7 @@ QCoro::Task<> ReportDetailBloc::onEvent(ReportDetailEvent event)
     if (!failure)
         co_return;
     m_isAnswering = false;
-    emit(ReportDetailErrorState{failure, chat, std::nullopt});
+    emit(ReportDetailErrorState{failure, chat, std::nullopt, add});
     // The screens go back to the report as the failure left it.
     emitLoaded();
 }
@@ -195,6 +197,7 @@ ReportDetailLoadedState ReportDetailBloc::currentLoadedState(OneShot oneShot)
     state.isLoading = m_isLoading;
     state.connecting = oneShot.connecting;
     state.conversationUpdated = oneShot.conversationUpdated;
+    state.acceptedQuestion = std::move(oneShot.acceptedQuestion);
     state.timestamp = m_clock->now();
     state.serial = ++m_serial;
     state.chatInputText = m_chatInputText;
@@ -603,8 +606,12 @@ QCoro::Task<> ReportDetailBloc::on(AskQuestionEvent event)
     m_conversationId = conversationId;
     m_isAnswering = true;
     emitLoaded();
-    if (!co_await std::move(sending))
+    // Named before the test: GCC 12 corrupts the resume of `if (!co_await …)`.
+    const bool sent = co_await std::move(sending);
+    if (!sent)
         throw MessageError(u"The question could not be sent. Please sign in again and retry."_s);
+    // Once its frame is out the question is the service's: nothing of it is kept for the chat's input.
+    emitLoaded({.acceptedQuestion = event.message});
 
     if (existing)
         co_await m_repository->updateConversation(caseId, conversationId,

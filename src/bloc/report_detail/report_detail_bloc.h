@@ -33,6 +33,7 @@ struct OneShot {
     std::optional<OrderNotSaved> orderNotSaved{};
     bool connecting = false;
     bool conversationUpdated = false;
+    std::optional<QString> acceptedQuestion{};
 };
 } // namespace report_detail
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloc/report_detail/report_detail_event.h"
 #include "data/repositories/report_detail_repository.h"
 #include "domain/entities/conversation/chat_message.h"
 #include "domain/entities/conversation/user_message.h"
@@ -28,6 +29,8 @@ struct ReportDetailErrorState {
     std::exception_ptr error;
     bool chat = false;
     std::optional<QString> unsentQuestion;
+    // The new section that failed, when it was one: nothing of it was stored, and its window keeps it.
+    std::optional<AddMarkdownSectionEvent> failedAdd{};
     bool operator==(const ReportDetailErrorState &) const = default;
 };
 
@@ -66,8 +69,9 @@ struct OrderNotSaved {
 };
 
 // The whole picture of the opened report. The one-shot fields (`loadingReportDetail` to
-// `orderNotSaved`, `connecting`, `conversationUpdated`) hold only in the one emission that reports
-// them; `serial` makes every emission differ from the one before, so none is dropped as a repeat.
+// `orderNotSaved`, `connecting`, `conversationUpdated`, `acceptedQuestion`) hold only in the one emission
+// that reports them; `serial` makes every emission differ from the one before, so none is dropped as a
+// repeat.
 struct ReportDetailLoadedState {
     MentionFiles mentionFiles;
     std::optional<ReportEntity> report;
@@ -107,6 +111,8 @@ struct ReportDetailLoadedState {
     bool isLoading = false;
     bool connecting = false;
     bool conversationUpdated = false;
+    // The question whose frame went out, in the emission right after: the service has it.
+    std::optional<QString> acceptedQuestion;
     QDateTime timestamp;
     quint64 serial = 0;
     QString chatInputText;

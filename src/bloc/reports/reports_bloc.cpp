@@ -31,6 +31,8 @@ ReportsBloc::ReportsBloc(std::shared_ptr<ReportsRepository> repository)
 
 QCoro::Task<> ReportsBloc::onEvent(ReportsEvent event)
 {
+    const auto *creating = std::get_if<CreateReportEvent>(&event);
+    const std::optional<CreateReportEvent> create = creating ? std::optional(*creating) : std::nullopt;
     std::exception_ptr failure;
     try {
         co_await std::visit([this](auto &e) { return on(std::move(e)); }, event);
@@ -39,7 +41,7 @@ QCoro::Task<> ReportsBloc::onEvent(ReportsEvent event)
     }
     if (!failure)
         co_return;
-    emit(ReportsErrorState{failure});
+    emit(ReportsErrorState{failure, create});
     // Screens go back to their normal view with the fields as the failure left them.
     if (m_caseId)
         emit(currentLoadedState());

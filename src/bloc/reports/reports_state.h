@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bloc/reports/reports_event.h"
 #include "data/models/request/create_report_request/create_report_request.h"
 #include "domain/entities/report/report_entity.h"
 #include "domain/entities/report/report_template.h"
@@ -27,6 +28,8 @@ struct ReportsLoadingState {
 // A handler failed; the loaded state follows at once. A failed request carries its reply (and status).
 struct ReportsErrorState {
     std::exception_ptr error;
+    // The build or rebuild that failed, when it was one: the wizard that sent it stays open on it.
+    std::optional<CreateReportEvent> failedCreate{};
     bool operator==(const ReportsErrorState &) const = default;
 };
 

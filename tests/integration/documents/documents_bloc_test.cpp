@@ -94,8 +94,8 @@ TEST_F(DocumentsBlocTest, WritesEmitTheirSequenceAndReloadWhatTheyTouched)
 
     const auto ct = *entryNamed(loaded().documents, u"CT Head.pdf"_s)->file();
     EXPECT_EQ(run({UpdateFileLabelsEvent{ct, {u"Head"_s, u"CT"_s}}}),
-              (QStringList{u"loaded+loading"_s, u"loaded+loading"_s, u"loaded"_s}))
-        << "no success flag; the reload ends the progress";
+              (QStringList{u"loaded+loading"_s, u"loaded+labels"_s, u"loaded+loading"_s, u"loaded"_s}))
+        << "stored, then the reload";
     EXPECT_EQ(entryNamed(loaded().documents, u"CT Head.pdf"_s)->file()->labels,
               (QList<QString>{u"CT"_s, u"Head"_s}));
     // The window of several files starts from the file as now listed.

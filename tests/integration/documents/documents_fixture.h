@@ -143,6 +143,7 @@ protected:
             {s->deleteFileSuccess, "+deleteFile"},
             {s->deleteSelectedDocumentsSuccess, "+deleteSelected"},
             {s->downloadSelectedDocumentsUrl.has_value(), "+url"},
+            {s->updateFileLabelsSuccess, "+labels"},
             {s->updateMultiFilesLabelsSuccess, "+multiLabels"},
         };
         for (const auto &[set, name] : flags) {

@@ -547,7 +547,12 @@ TEST(CreateFolderWindow, RequiresANameAndTrimsIt)
 {
     UiTestWindow w;
     QStringList created;
-    CreateFolderWindow::open(w.page, [&](const QString &name) { created << name; });
+    CreateFolderWindow::Answered answer;
+    const auto onCreate = [&](const QString &name, CreateFolderWindow::Answered answered) {
+        created << name;
+        answer = std::move(answered);
+    };
+    CreateFolderWindow::open(w.page, onCreate);
     auto *window = qobject_cast<CreateFolderWindow *>(w.host->topRoute()->content());
     ASSERT_TRUE(window);
     QTest::keyClicks(window->nameField(), u"   "_s);
@@ -557,9 +562,13 @@ TEST(CreateFolderWindow, RequiresANameAndTrimsIt)
     window->nameField()->setText(u"  Medical  Records "_s);
     QTest::mouseClick(window->createButton(), Qt::LeftButton);
     EXPECT_EQ(created, QStringList{u"Medical  Records"_s});
+    // Open until the folder is made.
+    EXPECT_TRUE(window->isWaiting());
+    ASSERT_TRUE(answer);
+    answer(true);
     EXPECT_TRUE(waitUntil([&] { return w.host->routes().isEmpty(); }));
 
-    CreateFolderWindow::open(w.page, [&](const QString &name) { created << name; });
+    CreateFolderWindow::open(w.page, onCreate);
     window = qobject_cast<CreateFolderWindow *>(w.host->topRoute()->content());
     window->nameField()->setText(u"x"_s);
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);

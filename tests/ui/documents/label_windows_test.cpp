@@ -100,6 +100,12 @@ TEST(OrganizeLabelWindow, OrderOfLabelsAndANewChip)
     const auto sent = tree.sent<documents::UpdateFileLabelsEvent>();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].labels, (QList<QString>{u"Surgery"_s, u"Imaging"_s, u"billing"_s, u"imaging  x"_s}));
+    // Open until the tree says the labels are stored.
+    EXPECT_TRUE(window->isWaiting());
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+    auto stored = *tree.state;
+    stored.updateFileLabelsSuccess = true;
+    tree.setState(stored);
     EXPECT_TRUE(waitUntil([&] { return w.host->routes().isEmpty(); }));
 }
 

@@ -339,10 +339,10 @@ const Row kRows[] = {
          auto *window = t.dialogOf<AddMarkdownSectionWindow>();
          QTest::keyClicks(window->field(), kNotes);
          QTest::mouseClick(window->addButton(), Qt::LeftButton);
-         // The window comes back with the header and the reason.
+         // The window, still open, holds the header and says why.
          ASSERT_TRUE(test::waitUntil([&] {
              auto *again = t.dialogOf<AddMarkdownSectionWindow>();
-             return again && again != window && again->errorLabel()->isVisible();
+             return again == window && again->errorLabel()->isVisible() && again->addButton()->isEnabled();
          }));
          window = t.dialogOf<AddMarkdownSectionWindow>();
          EXPECT_EQ(window->errorLabel()->text(), kHeaderExists);

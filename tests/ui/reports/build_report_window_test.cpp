@@ -456,5 +456,60 @@ TEST_F(BuildReportWindowTest, TemplatesThatFailToLoadAreSaidAndCanBeAskedForAgai
     EXPECT_EQ(recorder->shown.size(), 1);
 }
 
+// A build the service refuses (a status, a dropped connection) is said by the list, and the wizard stays on
+// its review with the files chosen, "BUILD" pressable again; sent again and taken, it closes.
+TEST_F(BuildReportWindowTest, ARefusedBuildLeavesTheWizardOnItsReviewToSendAgain)
+{
+    class Recorder final : public ErrorPresenter {
+    public:
+        void showError(const QString &message) override { shown << message; }
+        QStringList shown;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    errorHandling->setPresenter(recorder);
+    screenErrors = errorHandling;
+    openWizardOn(u"case-carter"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        return page<BuildReportHomePage>() && page<BuildReportHomePage>()->buildButton()->isEnabled();
+    }));
+    QTest::mouseClick(page<BuildReportHomePage>()->buildButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page<CustomizeReportPage>() != nullptr; }));
+    QTest::mouseClick(page<CustomizeReportPage>()->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentIndex() == 2; }));
+    wizard->directory()->add(directory::SelectByFileIdsEvent{{u"file-mri"_s}});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *d = std::get_if<directory::DirectoryLoadedState>(&wizard->directory()->state());
+        return d && d->selectedFiles.size() == 1;
+    }));
+    wizard->navigateToStep(3);
+    ASSERT_TRUE(waitUntil([&] { return page<ReviewPage>() != nullptr; }));
+
+    struct Failure {
+        int status; // 0: the connection drops
+        QString text;
+    };
+    const QList<Failure> failures{{500, u"500 Internal Server Error"_s},
+                                  {0, u"Connection to server failed due to internet connection"_s}};
+    const QString path = u"users/{uid}/case/case-carter/report"_s;
+    for (const auto &failure : failures) {
+        recorder->shown.clear();
+        service.injectFault(
+            {.path = path, .method = "POST", .status = failure.status, .drop = failure.status == 0});
+        QTest::mouseClick(page<ReviewPage>()->buildButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !recorder->shown.isEmpty() && reports->isIdle(); }));
+        EXPECT_EQ(recorder->shown, QStringList{failure.text});
+        ASSERT_FALSE(wizard.isNull()) << "the wizard stays";
+        ASSERT_TRUE(page<ReviewPage>());
+        EXPECT_EQ(page<ReviewPage>()->countLine(),
+                  u"A total of 1 file(s) have been selected to build \"Medical Chronology\":"_s);
+        EXPECT_TRUE(page<ReviewPage>()->buildButton()->isEnabled());
+    }
+    EXPECT_EQ(screen->listView()->model()->rowCount(), 1) << "nothing was built";
+
+    QTest::mouseClick(page<ReviewPage>()->buildButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return wizard.isNull(); })) << "taken, the wizard closes";
+    ASSERT_TRUE(waitUntil([&] { return screen->listView()->model()->rowCount() == 2; }));
+}
+
 } // namespace
 } // namespace vesparo

@@ -16,6 +16,8 @@
 
 #include <QLabel>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -23,6 +25,23 @@ namespace vesparo {
 namespace {
 
 namespace names = user_event_names;
+
+// Tells the window how its create went, once the list says: made (with all it should have or not: the case
+// exists, so sending it again would make a second one), or refused with nothing made. The list takes one
+// create at a time, and the window sends one.
+void answerCreate(const std::shared_ptr<CaseListBloc> &bloc, CreateCaseWindow::Answered answered)
+{
+    auto *watch = new QObject(bloc.get());
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, watch,
+                     [watch, held = bloc.get(), answered = std::move(answered)]() mutable {
+                         const auto *s = std::get_if<case_list::CaseListLoadedState>(&held->state());
+                         if (!answered || !s || (!s->createCaseSuccess && !s->failedCreateMadeCase))
+                             return;
+                         const bool taken = s->createCaseSuccess || *s->failedCreateMadeCase;
+                         watch->deleteLater();
+                         std::exchange(answered, {})(taken);
+                     });
+}
 
 // The "Notice" of a case held through a group: no buttons; a tap outside or Escape closes it.
 class GroupDisconnectNotice final : public AlertDialogFrame {
@@ -184,10 +203,13 @@ void CaseListActions::newCase()
     // this a user who came straight to the cases page would have none to choose from.
     m_context.userSettings->add(LoadUserOrganizationsEvent{});
     auto *window = new CreateCaseWindow(
-        m_context.userSettings, [bloc = m_context.caseList](const QString &firstName, const QString &lastName,
-                                                            const QString &organizationId) {
+        m_context.userSettings,
+        [bloc = m_context.caseList](const QString &firstName, const QString &lastName,
+                                    const QString &organizationId, CreateCaseWindow::Answered answered) {
+            answerCreate(bloc, std::move(answered));
             bloc->add(case_list::CreateCaseEvent{firstName, lastName, organizationId});
-        });
+        },
+        m_context.drafts);
     overlay->showDialog(window);
 }
 

@@ -5,6 +5,7 @@
 #include "data/repositories/case_permission_repository.h"
 #include "data/services/error_handling_service.h"
 #include "presentation/app/app_scope.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "route/app_router.h"
 
 namespace vesparo {
@@ -27,6 +28,7 @@ CasesScreenContext makeCasesScreenContext(AppScope &scope, AppRouter &router)
         .go = [&router](const QString &location) { router.go(location); },
         .currentPath =
             [&router] { return router.hasLocation() ? router.current().location.path : QString(); },
+        .drafts = UnsavedDrafts::of(router, scope.authBloc()),
     };
 }
 

@@ -12,6 +12,7 @@ class AppRouter;
 class AppScope;
 class CaseListBloc;
 class CasePermissionBloc;
+class UnsavedDrafts;
 class UserEventBloc;
 class UserSettingsBloc;
 
@@ -28,6 +29,8 @@ struct CasesScreenContext {
     std::function<void(const QString &location)> go;
     // The path of the page shown now, without its query: the page of usage events.
     std::function<QString()> currentPath;
+    // Where the new-case window leaves its names when a refused session takes it away.
+    std::shared_ptr<UnsavedDrafts> drafts = {};
 };
 
 // The context of the signed-in window, from the application scope and its router.

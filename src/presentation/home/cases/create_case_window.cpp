@@ -4,6 +4,7 @@
 #include "presentation/components/icon_button.h"
 #include "presentation/components/info_tooltip.h"
 #include "presentation/home/cases/outlined_combo_box.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,10 +64,11 @@ QWidget *fieldBlock(const QString &label, QLineEdit *field, QLabel *error, QWidg
 } // namespace
 
 CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSettings, OnCreate onCreate,
-                                   QWidget *parent)
+                                   std::shared_ptr<UnsavedDrafts> drafts, QWidget *parent)
     : QFrame(parent)
     , m_userSettings(std::move(userSettings))
     , m_onCreate(std::move(onCreate))
+    , m_drafts(std::move(drafts))
     , m_firstName(new QLineEdit)
     , m_lastName(new QLineEdit)
     , m_firstNameError(requiredLabel(nullptr))
@@ -134,12 +137,31 @@ CreateCaseWindow::CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSetting
     }
     connect(m_cancel, &QPushButton::clicked, this, &CreateCaseWindow::dismiss);
     connect(m_create, &QPushButton::clicked, this, &CreateCaseWindow::submit);
+    // What a refused session took away from the last window is here again: the names and the choice.
+    if (m_drafts) {
+        if (const auto kept = m_drafts->takeText(kDraftKey)) {
+            const QStringList lines = kept->split(u'\n');
+            m_firstName->setText(lines.value(0));
+            m_lastName->setText(lines.value(1));
+            if (!lines.value(2).isEmpty())
+                m_chosen = lines.value(2);
+        }
+    }
     connect(m_userSettings.get(), &BlocBase::stateChanged, this, &CreateCaseWindow::onSettings);
     onSettings();
     updateCreateLook();
 }
 
-CreateCaseWindow::~CreateCaseWindow() = default;
+CreateCaseWindow::~CreateCaseWindow()
+{
+    if (!m_drafts || m_taken)
+        return;
+    const bool typed = !m_firstName->text().isEmpty() || !m_lastName->text().isEmpty();
+    m_drafts->keepTextAtSignOut(
+        kDraftKey,
+        typed ? QStringList{m_firstName->text(), m_lastName->text(), m_chosen.value_or(QString())}.join(u'\n')
+              : QString());
+}
 
 QSize CreateCaseWindow::sizeHint() const { return {kWidth, QFrame::sizeHint().height()}; }
 
@@ -168,7 +190,7 @@ void CreateCaseWindow::fillChooser()
     }
     m_organization->setCurrentIndex(current);
     // With nothing to offer the chooser does not open.
-    m_organization->setEnabled(!m_organizations.isEmpty());
+    m_organization->setEnabled(!m_waiting && !m_organizations.isEmpty());
 }
 
 bool CreateCaseWindow::isCreateActive() const
@@ -187,6 +209,8 @@ void CreateCaseWindow::updateCreateLook()
 
 void CreateCaseWindow::submit()
 {
+    if (m_waiting)
+        return;
     const QString firstName = m_firstName->text().trimmed();
     const QString lastName = m_lastName->text().trimmed();
     m_firstNameError->setVisible(firstName.isEmpty());
@@ -202,9 +226,31 @@ void CreateCaseWindow::submit()
         route->relayout();
     if (firstName.isEmpty() || lastName.isEmpty() || !m_chosen)
         return;
-    if (m_onCreate)
-        m_onCreate(firstName, lastName, *m_chosen);
-    dismiss();
+    if (!m_onCreate) {
+        dismiss();
+        return;
+    }
+    setWaiting(true);
+    m_onCreate(firstName, lastName, *m_chosen, [self = QPointer(this)](bool taken) {
+        if (!self)
+            return;
+        if (!taken) {
+            // Said by the list's error; the names stay to be sent again.
+            self->setWaiting(false);
+            return;
+        }
+        self->m_taken = true;
+        self->dismiss();
+    });
+}
+
+void CreateCaseWindow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    m_create->setEnabled(!waiting);
+    m_firstName->setReadOnly(waiting);
+    m_lastName->setReadOnly(waiting);
+    m_organization->setEnabled(!waiting && !m_organizations.isEmpty());
 }
 
 void CreateCaseWindow::dismiss()

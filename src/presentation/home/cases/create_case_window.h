@@ -15,22 +15,28 @@ class QPushButton;
 
 namespace vesparo {
 
+class UnsavedDrafts;
 class UserSettingsBloc;
 
 // "New Case": the client's first and last name and the organization that will own the case, handed to
 // the opener, which creates it. The names are checked only when "Create" is pressed; the organizations
 // come from the user settings and follow them while the window is open, the first chosen unless the user
-// chose one. Without an organization nothing can be created.
+// chose one. Without an organization nothing can be created. Once handed over, the window waits, "Create"
+// off, for the opener's answer: it closes when the case is made, and stays with what was typed when it is
+// refused. Taken away by a refused session, what was typed is kept for the same user's next window.
 class CreateCaseWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CreateCaseWindow)
 public:
     static constexpr int kWidth = 480;
-    using OnCreate =
-        std::function<void(const QString &firstName, const QString &lastName, const QString &organizationId)>;
+    // `answered(true)` once the case is made, `answered(false)` when it is refused.
+    using Answered = std::function<void(bool taken)>;
+    using OnCreate = std::function<void(const QString &firstName, const QString &lastName,
+                                        const QString &organizationId, Answered answered)>;
+    static inline const QString kDraftKey = QStringLiteral("newCase");
 
     CreateCaseWindow(std::shared_ptr<UserSettingsBloc> userSettings, OnCreate onCreate,
-                     QWidget *parent = nullptr);
+                     std::shared_ptr<UnsavedDrafts> drafts = {}, QWidget *parent = nullptr);
     ~CreateCaseWindow() override;
 
     QLineEdit *firstNameField() const { return m_firstName; }
@@ -45,6 +51,8 @@ public:
     const std::optional<QString> &chosenOrganizationId() const { return m_chosen; }
     // The strong look: names given and an organization chosen.
     bool isCreateActive() const;
+    // Sent and not answered yet.
+    bool isWaiting() const { return m_waiting; }
 
     QSize sizeHint() const override;
 
@@ -54,9 +62,13 @@ private:
     void updateCreateLook();
     void submit();
     void dismiss();
+    void setWaiting(bool waiting);
 
     std::shared_ptr<UserSettingsBloc> m_userSettings;
     OnCreate m_onCreate;
+    std::shared_ptr<UnsavedDrafts> m_drafts;
+    bool m_waiting = false;
+    bool m_taken = false;
     QList<Organization> m_organizations;
     std::optional<QString> m_chosen;
     QLineEdit *m_firstName;

@@ -17,6 +17,7 @@
 #include "presentation/home/content_area/documents/documents_tree.h"
 #include "presentation/home/content_area/documents/upload_queue_reload_set.h"
 #include "presentation/home/documents/global_documents_management.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "route/app_router.h"
 #include "route/route_gates.h"
 
@@ -59,9 +60,11 @@ DocumentsUploadSeam uploadSeam(const AppScope &scope, QWidget *page)
 }
 
 // The trees' usage events go to the application's journal under the path shown when they happen: the
-// case page stays across cases, so the path is read at each event.
+// case page stays across cases, so the path is read at each event. The windows over a tree keep what a
+// refused session takes from them in the window's drafts.
 void trackUsage(const PageContext &context, DocumentsTree &tree)
 {
+    tree.setDrafts(UnsavedDrafts::of(context.router, context.scope.authBloc()));
     std::shared_ptr<UserEventBloc> events = context.scope.userEventBloc();
     if (!events)
         return;

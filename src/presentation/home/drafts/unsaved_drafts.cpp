@@ -183,6 +183,12 @@ void UnsavedDrafts::keepText(const QString &key, const QString &text)
         m_texts.append({key, text});
 }
 
+void UnsavedDrafts::keepTextAtSignOut(const QString &key, const QString &text)
+{
+    if (!std::holds_alternative<AuthLoggedInState>(m_auth->state()))
+        keepText(key, text);
+}
+
 std::optional<QString> UnsavedDrafts::takeText(const QString &key)
 {
     if (!ownedBySignedInUser())

@@ -104,6 +104,9 @@ public:
     // is handed back when that field is made again, and is not announced.
     void keepText(const QString &key, const QString &text);
     std::optional<QString> takeText(const QString &key);
+    // The text of a window that went without being closed by its user: kept as `keepText` does when
+    // the window went with its user signed out (a refused session); otherwise nothing is kept.
+    void keepTextAtSignOut(const QString &key, const QString &text);
     // The input named `input` (a chat's own name for it) holds this text; an empty text drops the draft.
     void keepChat(const QString &input, ChatDraft draft);
     // What that input last held, for the signed-in user who typed it; it stays kept until replaced.

@@ -1,5 +1,6 @@
 #include "presentation/home/organizations/team_name_window.h"
 
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -107,7 +108,24 @@ TeamNameWindow::TeamNameWindow(const QString &title, const QString &hint, const 
     }
 }
 
-TeamNameWindow::~TeamNameWindow() = default;
+TeamNameWindow::~TeamNameWindow()
+{
+    // Kept only when a sign-out takes the window away: one closed while signed in, its name taken or not
+    // wanted, keeps nothing. (A holder answers a write made after the sign-out as done, though nothing
+    // was sent.)
+    if (m_drafts)
+        m_drafts->keepTextAtSignOut(m_draftKey, m_field->text());
+}
+
+void TeamNameWindow::keepIn(std::shared_ptr<UnsavedDrafts> drafts, const QString &key)
+{
+    m_drafts = std::move(drafts);
+    m_draftKey = key;
+    if (!m_drafts)
+        return;
+    if (const auto kept = m_drafts->takeText(key))
+        m_field->setText(*kept);
+}
 
 QSize TeamNameWindow::sizeHint() const { return {kWidth, QFrame::sizeHint().height()}; }
 
@@ -148,6 +166,8 @@ void TeamNameWindow::setWaiting(bool waiting)
 void TeamNameWindow::finish() { close(); }
 
 void TeamNameWindow::refused() { setWaiting(false); }
+
+void TeamNameWindow::letGo() { close(); }
 
 void TeamNameWindow::close()
 {

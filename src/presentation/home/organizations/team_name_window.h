@@ -5,6 +5,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -12,11 +13,15 @@ class QPushButton;
 
 namespace vesparo {
 
+class UnsavedDrafts;
+
 // The 340 px window that names a new organization or group, or renames one. The name is checked only
 // when the confirming button is pressed: a blank name shows the kind's message under the field; a
 // valid one is handed over trimmed, and the window waits, its button off, for whoever sent it to say how
 // it went: `finish` once the service has taken the name, `refused` to let the user try again with the
 // name still typed. The group's edit window also deletes the group, at once and without a question.
+// Given a keeper (`keepIn`), a name typed and not taken that a refused session took away is there again in
+// the same user's next window of the same kind and team.
 class TeamNameWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TeamNameWindow)
@@ -40,11 +45,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where a refused session leaves the typed name, under `key`; the window starts from what is kept there.
+    void keepIn(std::shared_ptr<UnsavedDrafts> drafts, const QString &key);
+
     bool isWaiting() const { return m_waiting; }
     // The name was taken: the window closes.
     void finish();
     // The name was refused: the window stays with it, to be sent again or changed.
     void refused();
+    // Whoever sent it goes without knowing how it went: the window closes, as one taken away.
+    void letGo();
 
 private:
     TeamNameWindow(const QString &title, const QString &hint, const QString &blank, const QString &confirm,
@@ -56,6 +66,8 @@ private:
 
     QString m_blank;
     bool m_waiting = false;
+    std::shared_ptr<UnsavedDrafts> m_drafts;
+    QString m_draftKey;
     OnName m_onName;
     std::function<void()> m_onDelete;
     QLineEdit *m_field;

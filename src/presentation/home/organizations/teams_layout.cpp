@@ -153,7 +153,7 @@ TeamsLayout::~TeamsLayout()
     // The layout that takes this one's place knows nothing of a name being sent: a waiting window goes
     // (one not sent yet still sends, and then closes).
     if (m_nameWindow && m_nameWindow->isWaiting())
-        m_nameWindow->finish();
+        m_nameWindow->letGo();
 }
 
 QWidget *TeamsLayout::buildListPanel()
@@ -325,13 +325,16 @@ void TeamsLayout::openCreate()
 {
     if (!OverlayHost::of(this))
         return;
-    showNameWindow(TeamNameWindow::forCreate(
+    auto *window = TeamNameWindow::forCreate(
         m_kind, [self = QPointer(this), kind = m_kind, bloc = m_context.userSettings](const QString &name) {
             if (self)
                 return self->sendName(TeamEvents{kind}.create(name));
             bloc->add(TeamEvents{kind}.create(name));
             return false;
-        }));
+        });
+    window->keepIn(m_context.drafts,
+                   (m_kind == TeamKind::organization ? u"organization/"_s : u"group/"_s) + u"new/name"_s);
+    showNameWindow(window);
 }
 
 void TeamsLayout::openEdit(const TeamEntry &team)
@@ -341,7 +344,7 @@ void TeamsLayout::openEdit(const TeamEntry &team)
     std::function<void()> onDelete;
     if (m_kind == TeamKind::group)
         onDelete = [bloc = m_context.userSettings, id = team.id] { bloc->add(DeleteGroupEvent{id}); };
-    showNameWindow(TeamNameWindow::forEdit(
+    auto *window = TeamNameWindow::forEdit(
         m_kind, team.name,
         // Sent with the name the window opened with, which the stored one is judged against.
         [self = QPointer(this), kind = m_kind, bloc = m_context.userSettings, id = team.id,
@@ -351,7 +354,10 @@ void TeamsLayout::openEdit(const TeamEntry &team)
             bloc->add(TeamEvents{kind}.update(id, name, base));
             return false;
         },
-        std::move(onDelete)));
+        std::move(onDelete));
+    window->keepIn(m_context.drafts, (m_kind == TeamKind::organization ? u"organization/"_s : u"group/"_s) +
+                                         team.id + u"/name"_s);
+    showNameWindow(window);
 }
 
 TeamNameWindow *TeamsLayout::nameWindow() const { return m_nameWindow.data(); }

@@ -136,13 +136,7 @@ void ControlArea::uploadFile()
     uploadDocuments(this, *m_tree, m_tree->folderKey());
 }
 
-void ControlArea::newFolder()
-{
-    CreateFolderWindow::open(this, [tree = m_tree](const QString &name) {
-        if (tree)
-            tree->send(documents::CreateFoldersEvent{.names = {name}});
-    });
-}
+void ControlArea::newFolder() { openCreateFolderWindow(this, m_tree); }
 
 void ControlArea::deleteFolder()
 {

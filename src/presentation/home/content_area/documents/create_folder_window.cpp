@@ -1,5 +1,7 @@
 #include "presentation/home/content_area/documents/create_folder_window.h"
 
+#include "presentation/home/content_area/documents/documents_tree.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/overlay/overlay_host.h"
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
@@ -7,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,9 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace vesparo {
 
-CreateFolderWindow::CreateFolderWindow(std::function<void(const QString &)> onCreate, QWidget *parent)
+CreateFolderWindow::CreateFolderWindow(OnCreate onCreate, Kept kept, QWidget *parent)
     : QFrame(parent)
     , m_onCreate(std::move(onCreate))
+    , m_kept(std::move(kept))
 {
     const auto &t = kMyLightTheme;
     setObjectName(u"CreateFolderWindow"_s);
@@ -74,34 +78,80 @@ CreateFolderWindow::CreateFolderWindow(std::function<void(const QString &)> onCr
     connect(m_create, &QPushButton::clicked, this, &CreateFolderWindow::create);
     connect(m_name, &QLineEdit::returnPressed, this, &CreateFolderWindow::create);
     connect(m_cancel, &QPushButton::clicked, this, &CreateFolderWindow::close);
+    if (m_kept.drafts) {
+        if (const auto name = m_kept.drafts->takeText(m_kept.key))
+            m_name->setText(*name);
+    }
 }
 
-CreateFolderWindow::~CreateFolderWindow() = default;
-
-void CreateFolderWindow::open(QWidget *context, std::function<void(const QString &)> onCreate)
+CreateFolderWindow::~CreateFolderWindow()
 {
-    if (auto *host = OverlayHost::of(context))
-        host->showDialog(new CreateFolderWindow(std::move(onCreate)));
+    if (m_kept.drafts && !m_taken)
+        m_kept.drafts->keepTextAtSignOut(m_kept.key, m_name->text());
+}
+
+CreateFolderWindow *CreateFolderWindow::open(QWidget *context, OnCreate onCreate, Kept kept)
+{
+    auto *host = OverlayHost::of(context);
+    if (!host)
+        return nullptr;
+    auto *window = new CreateFolderWindow(std::move(onCreate), std::move(kept));
+    host->showDialog(window);
+    return window;
 }
 
 void CreateFolderWindow::create()
 {
+    if (m_waiting)
+        return;
     const auto name = m_name->text().trimmed();
     if (name.isEmpty()) {
         m_error->show();
         return;
     }
     m_error->hide();
-    // Called once: the window closes right after.
-    if (auto onCreate = std::exchange(m_onCreate, {}))
-        onCreate(name);
-    close();
+    if (!m_onCreate) {
+        close();
+        return;
+    }
+    setWaiting(true);
+    m_onCreate(name, [self = QPointer(this)](bool taken) {
+        if (!self)
+            return;
+        if (!taken) {
+            // Said by the screen's error; the name stays to be sent again.
+            self->setWaiting(false);
+            return;
+        }
+        self->m_taken = true;
+        self->close();
+    });
+}
+
+void CreateFolderWindow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    m_create->setEnabled(!waiting);
+    m_name->setReadOnly(waiting);
 }
 
 void CreateFolderWindow::close()
 {
     if (auto *route = OverlayRoute::of(this))
         route->pop();
+}
+
+CreateFolderWindow *openCreateFolderWindow(QWidget *context, DocumentsTree *tree)
+{
+    if (!tree)
+        return nullptr;
+    return CreateFolderWindow::open(
+        context,
+        [tree = QPointer(tree)](const QString &name, CreateFolderWindow::Answered answered) {
+            if (tree)
+                tree->sendAnswered(documents::CreateFoldersEvent{.names = {name}}, std::move(answered));
+        },
+        {tree->drafts(), u"newFolder/"_s + tree->folderKey()});
 }
 
 } // namespace vesparo

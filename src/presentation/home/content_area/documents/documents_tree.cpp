@@ -4,6 +4,8 @@
 #include "bloc/documents/documents_bloc.h"
 #include "bloc/global_documents/global_documents_bloc.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace vesparo {
@@ -228,6 +230,51 @@ std::exception_ptr UserDocumentsTree::errorState() const
 {
     const auto *state = std::get_if<global_documents::DocumentsErrorState>(&m_bloc->state());
     return state ? state->error : nullptr;
+}
+
+std::optional<DocumentsTree::RefusedWrite> CaseDocumentsTree::refusedWrite() const
+{
+    const auto *state = std::get_if<documents::DocumentsErrorState>(&m_bloc->state());
+    if (!state || !state->refusedWrite)
+        return std::nullopt;
+    return RefusedWrite{*state->refusedWrite, state->writeGone};
+}
+
+std::optional<DocumentsTree::RefusedWrite> UserDocumentsTree::refusedWrite() const
+{
+    const auto *state = std::get_if<global_documents::DocumentsErrorState>(&m_bloc->state());
+    if (!state || !state->refusedWrite)
+        return std::nullopt;
+    return RefusedWrite{*state->refusedWrite, state->writeGone};
+}
+
+void DocumentsTree::sendAnswered(documents::DocumentsEvent event, std::function<void(bool taken)> answered)
+{
+    // Each write has its own success mark; the holder takes its events one at a time.
+    const auto tookIt = [kind = event.index()](const DocumentsTreeFields &fields) {
+        if (kind == documents::DocumentsEvent(documents::CreateFoldersEvent{}).index())
+            return fields.createFolderSuccess;
+        if (kind == documents::DocumentsEvent(documents::UpdateFileLabelsEvent{}).index())
+            return fields.updateFileLabelsSuccess;
+        return fields.updateMultiFilesLabelsSuccess;
+    };
+    auto *watch = new QObject(this);
+    connect(this, &DocumentsTree::stateChanged, watch,
+            [this, watch, event, tookIt, answered = std::move(answered)]() mutable {
+                if (!answered)
+                    return;
+                const auto *fields = loaded();
+                bool taken = fields && tookIt(*fields);
+                if (!taken) {
+                    const auto refused = refusedWrite();
+                    if (!refused || refused->event != event)
+                        return;
+                    taken = refused->gone;
+                }
+                watch->deleteLater();
+                std::exchange(answered, {})(taken);
+            });
+    send(std::move(event));
 }
 
 } // namespace vesparo

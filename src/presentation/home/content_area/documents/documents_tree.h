@@ -20,6 +20,7 @@ namespace vesparo {
 class CaseListBloc;
 class DocumentsBloc;
 class GlobalDocumentsBloc;
+class UnsavedDrafts;
 
 // Where the documents views hand their uploads. The pick asks for files over a widget and calls back with
 // them (unset: the platform's file dialog); the upload queues the chosen local files into a folder and is
@@ -54,6 +55,13 @@ public:
     virtual std::optional<QString> loadedCaseId() const { return std::nullopt; }
     // The error of the holder's error state; null in any other state.
     virtual std::exception_ptr errorState() const { return nullptr; }
+    // The window's write that the error state says failed, and whether what it was for is gone; none in
+    // any other state.
+    struct RefusedWrite {
+        documents::DocumentsEvent event;
+        bool gone = false;
+    };
+    virtual std::optional<RefusedWrite> refusedWrite() const { return std::nullopt; }
 
     // Opens a folder (none: the root) of the tree's current case.
     virtual void load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache, bool silent) = 0;
@@ -61,6 +69,11 @@ public:
     virtual void reloadSilently() = 0;
     // Every event but the load, which differs between the trees.
     virtual void send(documents::DocumentsEvent event) = 0;
+    // Sends a write a window waits on (a new folder, labels) and tells `answered` once how it went: taken
+    // (or gone with what it was for: nothing to send again), or refused (said by the screen's error), so
+    // that the window closes only once its input is stored. Without an answer (the tree goes first)
+    // nothing is told.
+    void sendAnswered(documents::DocumentsEvent event, std::function<void(bool taken)> answered);
 
     // "Documents" or "Root".
     QString rootText() const;
@@ -87,6 +100,10 @@ public:
     void track(QStringView caseTreeName, QStringView userTreeName);
     void setTracker(std::function<void(const QString &eventName)> tracker) { m_tracker = std::move(tracker); }
 
+    // Where windows over the tree leave what a refused session took away from them; may be null.
+    const std::shared_ptr<UnsavedDrafts> &drafts() const { return m_drafts; }
+    void setDrafts(std::shared_ptr<UnsavedDrafts> drafts) { m_drafts = std::move(drafts); }
+
     DocumentsUploadSeam &uploads() { return m_uploads; }
     void setUploads(DocumentsUploadSeam uploads) { m_uploads = std::move(uploads); }
 
@@ -107,6 +124,7 @@ private:
     QString m_userId;
     std::function<void(const QString &)> m_tracker;
     DocumentsUploadSeam m_uploads;
+    std::shared_ptr<UnsavedDrafts> m_drafts;
 };
 
 // A case's tree over the case shell's holder, gated by the selected case's document access.
@@ -127,6 +145,7 @@ public:
     bool isLoadingState() const override;
     std::optional<QString> loadedCaseId() const override;
     std::exception_ptr errorState() const override;
+    std::optional<RefusedWrite> refusedWrite() const override;
     void load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache, bool silent) override;
     void reloadSilently() override;
     void send(documents::DocumentsEvent event) override;
@@ -154,6 +173,7 @@ public:
     const DocumentsTreeFields *loaded() const override;
     bool isLoadingState() const override;
     std::exception_ptr errorState() const override;
+    std::optional<RefusedWrite> refusedWrite() const override;
     void load(std::optional<DocumentEntity> folder, bool fullLoading, bool useCache, bool silent) override;
     void reloadSilently() override;
     void send(documents::DocumentsEvent event) override;

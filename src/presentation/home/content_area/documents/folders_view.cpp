@@ -390,12 +390,7 @@ void FoldersView::rebuildEmpty()
             button->setProperty("variant", u"text"_s);
             button->setCursor(Qt::PointingHandCursor);
             button->setFont(textFont(text_styles::kTitle));
-            connect(button, &QPushButton::clicked, this, [this] {
-                CreateFolderWindow::open(this, [tree = m_tree](const QString &name) {
-                    if (tree)
-                        tree->send(documents::CreateFoldersEvent{.names = {name}});
-                });
-            });
+            connect(button, &QPushButton::clicked, this, [this] { openCreateFolderWindow(this, m_tree); });
             content = button;
         } else if (state->currentFolder->fields().permission) {
             const auto access = m_tree->folderAccess();

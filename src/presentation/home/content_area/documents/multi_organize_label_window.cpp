@@ -393,10 +393,34 @@ bool MultiOrganizeLabelWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MultiOrganizeLabelWindow::save()
 {
-    if (m_tree)
-        m_tree->send(
-            documents::UpdateMultiFileLabelsEvent{.files = m_files, .labelsByFileId = m_labelsByFileId});
-    close();
+    if (m_waiting)
+        return;
+    if (!m_tree) {
+        close();
+        return;
+    }
+    setWaiting(true);
+    m_tree->sendAnswered(
+        documents::UpdateMultiFileLabelsEvent{.files = m_files, .labelsByFileId = m_labelsByFileId},
+        [self = QPointer(this)](bool taken) {
+            if (!self)
+                return;
+            // Refused: said by the screen's error; the labels stay as placed, to be saved again.
+            if (taken)
+                self->close();
+            else
+                self->setWaiting(false);
+        });
+}
+
+void MultiOrganizeLabelWindow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    // Nothing changes what is being stored: no drop, no remove mark, no new label.
+    for (QWidget *part :
+         {static_cast<QWidget *>(m_save), m_pool, m_boxes->parentWidget(), static_cast<QWidget *>(m_allZone),
+          static_cast<QWidget *>(m_labelField), static_cast<QWidget *>(m_add)})
+        part->setEnabled(!waiting);
 }
 
 void MultiOrganizeLabelWindow::close()

@@ -33,6 +33,8 @@ private:
 
 // Edits the labels of several files at once: a pool of labels (with new ones) dragged onto a file's
 // box or onto the zone of all files, a remove mark per label of a file, and "Save" sending every file.
+// After "Save" it waits for the tree's answer: it closes once the labels are stored, and stays as the user
+// left it when they are refused, to be saved again.
 class MultiOrganizeLabelWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MultiOrganizeLabelWindow)
@@ -73,8 +75,10 @@ private:
     void setHover(const QString &target);
     void save();
     void close();
+    void setWaiting(bool waiting);
 
     QList<FileEntity> m_files;
+    bool m_waiting = false;
     QPointer<DocumentsTree> m_tree;
     QList<QString> m_newLabels;
     QHash<QString, QList<QString>> m_labelsByFileId;

@@ -143,6 +143,8 @@ QList<LabelChip *> OrganizeLabelWindow::chips() const
 
 void OrganizeLabelWindow::toggle(const QString &label)
 {
+    if (m_waiting)
+        return;
     if (!m_selectedLabels.removeOne(label))
         m_selectedLabels << label;
     rebuildChips();
@@ -222,9 +224,30 @@ void OrganizeLabelWindow::saveNewLabel()
 
 void OrganizeLabelWindow::save()
 {
-    if (m_tree)
-        m_tree->send(documents::UpdateFileLabelsEvent{.file = m_file, .labels = m_selectedLabels});
-    close();
+    if (m_waiting)
+        return;
+    if (!m_tree) {
+        close();
+        return;
+    }
+    setWaiting(true);
+    m_tree->sendAnswered(documents::UpdateFileLabelsEvent{.file = m_file, .labels = m_selectedLabels},
+                         [self = QPointer(this)](bool taken) {
+                             if (!self)
+                                 return;
+                             // Refused: said by the screen's error; the choice stays to be saved again.
+                             if (taken)
+                                 self->close();
+                             else
+                                 self->setWaiting(false);
+                         });
+}
+
+void OrganizeLabelWindow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    m_save->setEnabled(!waiting);
+    m_chipScroll->setEnabled(!waiting);
 }
 
 void OrganizeLabelWindow::close()

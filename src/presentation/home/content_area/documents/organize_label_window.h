@@ -18,7 +18,9 @@ class FlowLayout;
 class LabelChip;
 
 // Edits one file's labels: every known label as a chip to switch on or off, a new label from the "+"
-// chip, and "Save" sending the file's whole new list. Lives in the overlay, handed its tree.
+// chip, and "Save" sending the file's whole new list. Lives in the overlay, handed its tree. After "Save"
+// it waits for the tree's answer: it closes once the labels are stored, and stays as the user left it
+// when they are refused, to be saved again.
 class OrganizeLabelWindow final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OrganizeLabelWindow)
@@ -46,6 +48,8 @@ public:
     QAbstractButton *cancelLabelButton() const { return m_cancelLabel; }
 
     void toggle(const QString &label);
+    // Saved and not answered yet: nothing can be changed until the answer.
+    bool isWaiting() const { return m_waiting; }
 
     void rebuildChips();
 
@@ -58,8 +62,10 @@ private:
     void saveNewLabel();
     void save();
     void close();
+    void setWaiting(bool waiting);
 
     FileEntity m_file;
+    bool m_waiting = false;
     QPointer<DocumentsTree> m_tree;
     QList<QString> m_selectedLabels;
     bool m_isAddingLabel = false;

@@ -1,5 +1,6 @@
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
 
+#include "bloc/report_detail/report_detail_bloc.h"
 #include "presentation/home/content_area/report_detail/new_section_header.h"
 #include "presentation/overlay/overlay_route.h"
 #include "utils/my_light_theme.h"
@@ -60,6 +61,58 @@ AddMarkdownSectionWindow::AddMarkdownSectionWindow(QSet<QString> existingHeaders
     });
 }
 
+AddMarkdownSectionWindow *AddMarkdownSectionWindow::forReport(std::shared_ptr<ReportDetailBloc> bloc,
+                                                              QSet<QString> existingHeaders,
+                                                              std::optional<QString> content)
+{
+    auto *window = new AddMarkdownSectionWindow(std::move(existingHeaders), {});
+    window->m_bloc = std::move(bloc);
+    window->m_content = std::move(content);
+    connect(window->m_bloc.get(), &BlocBase::stateChanged, window, &AddMarkdownSectionWindow::onReport);
+    return window;
+}
+
+void AddMarkdownSectionWindow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    m_add->setEnabled(!waiting);
+    m_field->setReadOnly(waiting);
+}
+
+void AddMarkdownSectionWindow::onReport()
+{
+    if (!m_waiting)
+        return;
+    const auto &state = m_bloc->state();
+    if (const auto *error = std::get_if<report_detail::ReportDetailErrorState>(&state)) {
+        if (error->failedAdd && error->failedAdd->header == m_sent && error->failedAdd->content == m_content)
+            setWaiting(false);
+        return;
+    }
+    const auto *loaded = std::get_if<report_detail::ReportDetailLoadedState>(&state);
+    if (!loaded)
+        return;
+    if (loaded->sectionHeaderTaken && loaded->sectionHeaderTaken->header == m_sent) {
+        // Someone else stored a section of that header meanwhile: the header stays, refused as it now is.
+        for (const auto &section : loaded->markdownSections)
+            m_existing.insert(section.header);
+        setWaiting(false);
+        refuse(*m_sent);
+        return;
+    }
+    if (loaded->addedMarkdownSection) {
+        setWaiting(false);
+        close();
+    }
+}
+
+void AddMarkdownSectionWindow::close()
+{
+    if (auto *route = OverlayRoute::of(this))
+        route->pop(true);
+    Q_EMIT closeRequested();
+}
+
 void AddMarkdownSectionWindow::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
@@ -80,15 +133,22 @@ void AddMarkdownSectionWindow::showError(const std::optional<QString> &error)
 
 void AddMarkdownSectionWindow::submit()
 {
+    if (m_waiting)
+        return;
     const auto error = validateNewSectionHeader(m_field->text(), m_existing.values());
     showError(error);
     if (error)
         return;
+    const QString header = m_field->text().trimmed();
+    if (m_bloc) {
+        m_sent = header;
+        setWaiting(true);
+        m_bloc->add(report_detail::AddMarkdownSectionEvent{header, m_content});
+        return;
+    }
     if (m_onAdd)
-        m_onAdd(m_field->text().trimmed());
-    if (auto *route = OverlayRoute::of(this))
-        route->pop(true);
-    Q_EMIT closeRequested();
+        m_onAdd(header);
+    close();
 }
 
 } // namespace vesparo

@@ -72,8 +72,8 @@ void ReportChatDock::showState(const ReportDetailLoadedState &state)
     }
     const bool docked = m_services.isWide() && state.showTallix && !m_inSheet;
     if (docked && !m_dockedChat) {
-        m_dockedChat =
-            new ReportChatroom(m_services.bloc, chatCallbacks(QString()), takeCarriedInput(), this);
+        m_dockedChat = new ReportChatroom(m_services.bloc, chatCallbacks(QString()), takeCarriedInput(), this,
+                                          m_services.drafts);
         layout()->addWidget(m_dockedChat);
     } else if (!docked && m_dockedChat) {
         carryInput(m_dockedChat);
@@ -198,7 +198,8 @@ void ReportChatDock::openSheet()
             if (*routeSlot)
                 (*routeSlot)->pop(false);
         };
-    auto *chat = new ReportChatroom(m_services.bloc, std::move(callbacks), takeCarriedInput(), sheet);
+    auto *chat = new ReportChatroom(m_services.bloc, std::move(callbacks), takeCarriedInput(), sheet,
+                                    m_services.drafts);
     chat->setCanWriteReports(m_services.canWrite());
     m_sheetChat = chat;
     sheetRow->addWidget(chat, 2);

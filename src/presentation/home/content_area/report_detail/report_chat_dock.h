@@ -14,6 +14,7 @@ namespace vesparo {
 class OverlayRoute;
 class ReportDetailBloc;
 class SourceFileViewer;
+class UnsavedDrafts;
 class UserEventBloc;
 
 namespace report_detail {
@@ -40,6 +41,8 @@ public:
         std::function<void(const QString &fileId, const QString &page)> followCitation;
         // After the sheet has opened, with its source viewer in place.
         std::function<void()> sheetOpened;
+        // Where the chat's input is kept for the same user's next chat of the report (optional).
+        std::shared_ptr<UnsavedDrafts> drafts = {};
     };
 
     static constexpr int kWidth = 315;

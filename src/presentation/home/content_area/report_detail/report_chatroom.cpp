@@ -10,6 +10,7 @@
 #include "presentation/components/markdown_view/citation_link.h"
 #include "presentation/components/my_loading_fading_line.h"
 #include "presentation/home/content_area/report_detail/add_markdown_section_window.h"
+#include "presentation/home/drafts/unsaved_drafts.h"
 #include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/overlay/overlay_route.h"
@@ -55,7 +56,8 @@ QList<ChatInputMention> toSaved(const QList<MentionData> &mentions)
 } // namespace
 
 ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks callbacks,
-                               std::optional<Input> initial, QWidget *parent)
+                               std::optional<Input> initial, QWidget *parent,
+                               std::shared_ptr<UnsavedDrafts> drafts)
     : QWidget(parent)
     , m_bloc(std::move(bloc))
     , m_callbacks(std::move(callbacks))
@@ -126,10 +128,18 @@ ReportChatroom::ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks
     followWindowForPadding();
     column->addWidget(m_body, 1);
 
-    const Input start = initial ? *initial : [this] {
+    m_drafts = std::move(drafts);
+    Input start = initial ? *initial : [this] {
         const auto *s = loaded();
         return s ? Input{s->chatInputText, toMentionData(s->chatInputMentions), s->chatInputOffset} : Input{};
     }();
+    if (const auto *s = loaded(); m_drafts && s)
+        m_draftName = draftNameOf(*s);
+    // A question a refused session took away with the report (the holder went with it) is here again.
+    if (!initial && start.text.isEmpty() && !m_draftName.isEmpty()) {
+        if (const auto kept = m_drafts->chatDraft(m_draftName))
+            start = Input{kept->text, kept->mentions, int(kept->cursorOffset)};
+    }
     m_input = new ChatInputField(
         ChatInputField::Initial{start.text, start.mentions, start.cursorOffset, bool(m_callbacks.onDockBack)},
         this);
@@ -344,12 +354,22 @@ void ReportChatroom::onState()
 {
     // A question refused before it was sent goes back to the input.
     if (const auto *error = std::get_if<ReportDetailErrorState>(&m_bloc->state());
-        error && error->unsentQuestion)
+        error && error->unsentQuestion) {
+        if (error->unsentQuestion == m_sending)
+            m_sending.reset();
         m_input->giveBack(*error->unsentQuestion);
+    }
     const auto *s = loaded();
     if (!s) {
         setEnabled(false);
         return;
+    }
+    followDraft();
+    if (m_sending && s->acceptedQuestion == m_sending) {
+        // The service has the question: what is kept is what the input holds now (typed since, or nothing).
+        m_sending.reset();
+        const Input now = currentInput();
+        m_drafts->keepChat(m_draftName, {now.text, now.mentions, now.cursorOffset});
     }
     setEnabled(true);
     m_options = mentionOptions(*s);
@@ -369,9 +389,37 @@ void ReportChatroom::onState()
     m_input->textArea()->setReadOnly(!open);
 }
 
+QString ReportChatroom::draftNameOf(const ReportDetailLoadedState &state)
+{
+    if (!state.report || state.report->id.isEmpty())
+        return {};
+    return u"report/"_s + state.report->caseId + u"/"_s + state.report->id + u"/chat"_s;
+}
+
+void ReportChatroom::followDraft()
+{
+    const auto *s = loaded();
+    if (!m_drafts || !s)
+        return;
+    const QString name = draftNameOf(*s);
+    if (name.isEmpty() || name == m_draftName)
+        return;
+    const bool first = m_draftName.isEmpty();
+    m_draftName = name;
+    m_sending.reset();
+    // Known only now (the report was still loading): an empty input takes what was kept.
+    if (first && m_input->textArea()->toPlainText().isEmpty()) {
+        if (const auto kept = m_drafts->chatDraft(name))
+            m_input->giveBack(kept->text);
+    }
+}
+
 void ReportChatroom::onInputChanged(const QString &text, const QList<MentionData> &mentions,
                                     qsizetype cursorOffset)
 {
+    // The input empties itself on a send: the question stays kept until the service has it.
+    if (m_drafts && !m_draftName.isEmpty() && !(m_sending && text.isEmpty()))
+        m_drafts->keepChat(m_draftName, {text, mentions, cursorOffset});
     // The holder keeps the input when its mentions change; the rest is saved when the panel goes.
     const auto *s = loaded();
     if (!s || mentions.size() == s->chatInputMentions.size())
@@ -388,6 +436,8 @@ void ReportChatroom::send(const UserMessage &message)
         return;
     if (m_callbacks.onMessageSent)
         m_callbacks.onMessageSent();
+    if (m_drafts && !m_draftName.isEmpty())
+        m_sending = message.message;
     m_bloc->add(AskQuestionEvent{message.message});
 }
 
@@ -445,10 +495,7 @@ void ReportChatroom::addAnswerToNewSection(const QString &answer)
     for (const auto &section : s->markdownSections)
         headers.insert(section.header);
     // The section keeps the answer's citations in full.
-    auto bloc = m_bloc;
-    auto *window = new AddMarkdownSectionWindow(headers, [bloc, answer](const QString &header) {
-        bloc->add(AddMarkdownSectionEvent{header, answer});
-    });
+    auto *window = AddMarkdownSectionWindow::forReport(m_bloc, headers, answer);
     window->setObjectName(u"chatAddSectionWindow"_s);
     m_sectionWindow = window;
     host->showDialog(window);

@@ -23,6 +23,7 @@ namespace vesparo {
 class ChatInputField;
 class ChatMessageListView;
 class ReportDetailBloc;
+class UnsavedDrafts;
 struct ChatRowData;
 
 namespace report_detail {
@@ -56,8 +57,11 @@ public:
         int cursorOffset = 0;
     };
 
+    // `drafts` keeps what the input holds for the same user's next chat of the report (after a refused
+    // session): a chat starts from it when it has nothing else to start from.
     ReportChatroom(std::shared_ptr<ReportDetailBloc> bloc, Callbacks callbacks,
-                   std::optional<Input> initial = std::nullopt, QWidget *parent = nullptr);
+                   std::optional<Input> initial = std::nullopt, QWidget *parent = nullptr,
+                   std::shared_ptr<UnsavedDrafts> drafts = {});
     ~ReportChatroom() override;
 
     // The report's sections in report order, then every mention file folder by folder.
@@ -104,6 +108,9 @@ private:
     void makeRoomForFloatingCards();
     void onState();
     void onInputChanged(const QString &text, const QList<MentionData> &mentions, qsizetype cursorOffset);
+    // The input's key among the drafts: its report's.
+    static QString draftNameOf(const report_detail::ReportDetailLoadedState &state);
+    void followDraft();
     const report_detail::ReportDetailLoadedState *loaded() const;
 
     std::shared_ptr<ReportDetailBloc> m_bloc;
@@ -124,6 +131,10 @@ private:
     QList<QPointer<QWidget>> m_floating;
     ChatInputField *m_input;
     QPointer<QWidget> m_sectionWindow;
+    std::shared_ptr<UnsavedDrafts> m_drafts;
+    QString m_draftName;
+    // Sent and not yet the service's: what is kept stays the question until then.
+    std::optional<QString> m_sending;
 };
 
 } // namespace vesparo

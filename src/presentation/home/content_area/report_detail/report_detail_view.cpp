@@ -110,7 +110,8 @@ ReportDetailView::ReportDetailView(QString caseId, Services services, QWidget *p
              [this] {
                  if (const auto *s = loaded())
                      updateSourcePanel(*s);
-             }},
+             },
+         .drafts = m_services.drafts},
         page);
     row->addWidget(m_chatDock);
 
@@ -652,11 +653,13 @@ void ReportDetailView::tellHeaderTaken(const SectionHeaderTaken &taken, const Re
     auto *host = OverlayHost::of(this);
     if (!host)
         return;
-    auto bloc = m_services.bloc;
-    auto *window = new AddMarkdownSectionWindow(QSet<QString>(stored.cbegin(), stored.cend()),
-                                                [bloc, content = taken.content](const QString &header) {
-                                                    bloc->add(AddMarkdownSectionEvent{header, content});
-                                                });
+    // A window still open on that header says it itself.
+    for (const auto *open : host->findChildren<AddMarkdownSectionWindow *>()) {
+        if (open->sentHeader() == taken.header)
+            return;
+    }
+    auto *window = AddMarkdownSectionWindow::forReport(
+        m_services.bloc, QSet<QString>(stored.cbegin(), stored.cend()), taken.content);
     window->setObjectName(u"chatAddSectionWindow"_s);
     window->refuse(taken.header);
     host->showDialog(window);

@@ -253,7 +253,12 @@ void ReportsManagement::showNotEnoughCredits()
     if (owner) {
         QPointer<ReportsManagement> self(this);
         connect(route, &OverlayRoute::finished, this, [self] {
-            if (self && self->m_services.navigate)
+            if (!self)
+                return;
+            // The wizard whose build was refused goes too: the owner leaves for the plans.
+            if (self->m_buildRoute && !self->m_buildRoute->isFinished())
+                self->m_buildRoute->pop();
+            if (self->m_services.navigate)
                 self->m_services.navigate(u"/home/subscription"_s);
         });
     }

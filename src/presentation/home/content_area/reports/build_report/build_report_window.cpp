@@ -153,6 +153,14 @@ BuildReportWindow::BuildReportWindow(Services services, QWidget *parent)
         if (const auto *loaded = std::get_if<reports::ReportsLoadedState>(&state)) {
             if (loaded->createCustomTemplateSuccess)
                 m_pendingTemplate = false;
+            if (loaded->submitReportSuccess && m_submitted) {
+                m_submitted.reset();
+                closeLater();
+                return;
+            }
+        } else if (const auto *error = std::get_if<reports::ReportsErrorState>(&state);
+                   error && m_submitted && error->failedCreate == m_submitted) {
+            m_submitted.reset();
         } else if (std::holds_alternative<reports::ReportsErrorState>(state) && m_pendingTemplate) {
             m_pendingTemplate = false;
             // The loaded state follows the error: go back from the preview to the instructions.
@@ -354,10 +362,14 @@ void BuildReportWindow::renderPage(const QList<StepConfig> &steps)
             m_pageKind = -1;
             break;
         }
-        page = new ReviewPage(
+        auto *review = new ReviewPage(
             *loaded.selectedReportTemplate, dir->selectedFiles, m_instruction,
             build_report::creditsRequired(loaded), [this] { submitReport(); },
             [this, i] { navigateToStep(i - 1); }, this);
+        // Sent once until the answer.
+        if (m_submitted)
+            review->buildButton()->setEnabled(false);
+        page = review;
         break;
     }
     }
@@ -389,8 +401,11 @@ void BuildReportWindow::submitReport()
             host->showDialog(new NoticeDialog(u"Error"_s, *refusal));
         return;
     }
-    m_services.reports->add(reports::CreateReportEvent{std::get<CreateReportRequest>(outcome)});
-    closeLater();
+    if (m_submitted)
+        return;
+    m_submitted = reports::CreateReportEvent{std::get<CreateReportRequest>(outcome)};
+    m_services.reports->add(*m_submitted);
+    render();
 }
 
 } // namespace vesparo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloc/reports/reports_event.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -81,6 +84,9 @@ private:
     std::shared_ptr<DirectoryBloc> m_directory;
     QString m_instruction;
     bool m_pendingTemplate = false;
+    // The build sent and not answered yet: the wizard closes once it is taken, and stays on its review
+    // when it is refused (the report list says why), to be sent again.
+    std::optional<reports::CreateReportEvent> m_submitted;
     int m_index = -1;
     int m_pageKind = -1;
     QVBoxLayout *m_layout;
