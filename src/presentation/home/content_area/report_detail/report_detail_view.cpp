@@ -245,6 +245,7 @@ void ReportDetailView::setCaseId(const QString &caseId)
 }
 
 QWidget *ReportDetailView::sectionPanel() const { return m_sectionPanel; }
+QLineEdit *ReportDetailView::newSectionInput() const { return m_sectionPanel->newSectionInput(); }
 ReportSectionList *ReportDetailView::sectionList() const { return m_sectionPanel->list(); }
 ReportContentSection *ReportDetailView::contentSection() const { return m_contentArea->contentSection(); }
 ActionBar *ReportDetailView::actionBar() const { return m_contentArea->actionBar(); }
@@ -296,6 +297,9 @@ void ReportDetailView::onState()
 {
     const auto &state = m_services.bloc->state();
     if (const auto *error = std::get_if<ReportDetailErrorState>(&state)) {
+        // A header sent from the section list stays in its field to add again.
+        if (!error->chat)
+            m_sentHeader.reset();
         showError(error->error, error->chat);
         return;
     }
@@ -303,6 +307,14 @@ void ReportDetailView::onState()
     if (!s) {
         m_stack->setCurrentIndex(0);
         return;
+    }
+    if (m_sentHeader && !s->isLoading &&
+        std::any_of(s->markdownSections.cbegin(), s->markdownSections.cend(),
+                    [&](const MarkdownSection &section) { return section.header == *m_sentHeader; })) {
+        QLineEdit *input = m_sectionPanel->newSectionInput();
+        if (input->text().trimmed() == *m_sentHeader)
+            input->clear();
+        m_sentHeader.reset();
     }
     // Copied: a reaction may add events, and the holder may move on meanwhile.
     const ReportDetailLoadedState current = *s;
@@ -581,8 +593,8 @@ void ReportDetailView::submitNewSection(bool fromAddButton)
         return;
     if (fromAddButton)
         track(user_event_names::kReportDetailAddSectionButtonClicked.toString());
-    m_services.bloc->add(AddMarkdownSectionEvent{input->text().trimmed(), std::nullopt});
-    input->clear();
+    m_sentHeader = input->text().trimmed();
+    m_services.bloc->add(AddMarkdownSectionEvent{*m_sentHeader, std::nullopt});
 }
 
 void ReportDetailView::editSection(int index)

@@ -106,6 +106,7 @@ public:
     QStackedWidget *stack() const { return m_stack; }
     QLabel *titleLabel() const { return m_title; }
     QWidget *sectionPanel() const;
+    QLineEdit *newSectionInput() const;
     ReportSectionList *sectionList() const;
     ReportContentSection *contentSection() const;
     ActionBar *actionBar() const;
@@ -198,6 +199,9 @@ private:
     SourceFileViewer *m_sourceViewer;
     ReportChatDock *m_chatDock;
     QPointer<OverlayRoute> m_editRoute;
+    // The header sent from the section list's field: the field empties once the section is stored, and
+    // keeps it when the add fails.
+    std::optional<QString> m_sentHeader;
     QPointer<SectionEditSheet> m_editSheet;
     QPointer<OverlayRoute> m_sourceRoute;
     QPointer<SourceFileViewer> m_sheetViewer;
