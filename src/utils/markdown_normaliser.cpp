@@ -149,6 +149,11 @@ private:
     void noEmphasisInCode(const QTextBlock &b);
     void headerWeights(const QTextBlock &b);
     void fixLists(QList<QTextList *> &lists, int firstBlock);
+    // Two bullet lists of one kind, as deep and in one quote, with nothing between but the lines of the first
+    // one's last item, are one list to markdown's reader; written apart, the second takes another bullet
+    // and reads back hollow or square. The second goes on with the first. Lists that go are left out of
+    // `lists`.
+    void joinBulletLists(QList<QTextList *> &lists);
     void indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *> &lists);
 
     QTextDocument &m_doc;
@@ -614,9 +619,50 @@ bool Pass::run(int from, int to)
         fixLists(lists, firstBlock);
         indentsFollowNesting(std::min(firstBlock, m_splitFrom), std::max(lastBlock, m_splitTo), lists);
     }
+    joinBulletLists(lists);
     if (m_editing)
         m_edit.endEditBlock();
     return m_editing;
+}
+
+void Pass::joinBulletLists(QList<QTextList *> &lists)
+{
+    for (QTextList *&own : lists) {
+        if (!own || own->count() == 0)
+            continue;
+        const QTextListFormat::Style style = own->format().style();
+        if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle &&
+            style != QTextListFormat::ListSquare)
+            continue;
+        const QTextBlock first = own->item(0);
+        const int depth = own->format().indent();
+        // Back past the lines of the item before: the lists nested in it, its text, code and quotes (Qt
+        // indents them by the item's depth) and lines that show nothing.
+        QTextBlock previous = first.previous();
+        while (previous.isValid() && !QTextCursor(previous).currentTable()) {
+            QTextList *list = MarkdownNormaliser::isRule(previous) ? nullptr : previous.textList();
+            if (list ? list->format().indent() <= depth
+                     : showsSomething(previous) && previous.blockFormat().indent() == 0)
+                break;
+            previous = previous.previous();
+        }
+        QTextList *before = previous.isValid() && !MarkdownNormaliser::isRule(previous) &&
+                                    !QTextCursor(previous).currentTable()
+                                ? previous.textList()
+                                : nullptr;
+        if (!before || before == own || before->format().style() != style ||
+            before->format().indent() != depth ||
+            quoteOf(before->item(0).blockFormat()) != quoteOf(first.blockFormat()))
+            continue;
+        begin();
+        QList<QTextBlock> items;
+        for (int k = 0; k < own->count(); ++k)
+            items << own->item(k);
+        // The list goes away with its last item.
+        own = nullptr;
+        for (const QTextBlock &item : std::as_const(items))
+            before->add(item);
+    }
 }
 
 void Pass::fixLists(QList<QTextList *> &lists, int firstBlock)
