@@ -237,13 +237,32 @@ void Pass::sizesFollowHeading(const QTextBlock &b)
     }
 }
 
+// A header of words alone (letters, digits and blanks), bold all through: what the reader gives such a
+// header, so writing it and reading it back, a writer's whole round for each header cell of a long paste,
+// would change nothing.
+bool boldWordsAlone(const QTextBlock &b)
+{
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat c = fragment.charFormat();
+        if (!isBold(c) || c.isImageFormat() || c.isAnchor() || c.fontItalic() || c.fontStrikeOut() ||
+            MarkdownWriter::isCodeFormat(c))
+            return false;
+        const QString text = fragment.text();
+        if (!std::all_of(text.cbegin(), text.cend(),
+                         [](QChar ch) { return ch.isLetterOrNumber() || ch == u' '; }))
+            return false;
+    }
+    return true;
+}
+
 // A header cell is bold as Qt's reader makes it, whatever an edit gave it (Bold over it, text typed or pasted
 // into it): markdown cannot say that a header is not bold, and the reader makes bold only the header's first
 // plain text, up to the first mark. The cell is written and read back as a header alone, and each character
 // takes the weight read.
 void Pass::headerWeights(const QTextBlock &b)
 {
-    if (b.length() <= 1)
+    if (b.length() <= 1 || boldWordsAlone(b))
         return;
     QTextDocument alone;
     alone.setUndoRedoEnabled(false);
