@@ -1,11 +1,14 @@
 // Pasting a large markdown text into the section editor and a large question into a chat input, as a user
 // does: the text on the clipboard, Ctrl+V into the real widget (and Return in the chat), offscreen.
 //
-// The editor: 40 KB, 400 KB and 1 MB of mixed markdown (headings, paragraphs with emphasis and links, lists
-// nested three deep, long tables, code, quotes), each into a fresh editor, timed until the paste is in the
-// document and the editor has painted it. The time per character may grow at most 2x from 40 KB to 1 MB,
+// The editor: 40 KB, 160 KB, 400 KB and 1 MB of mixed markdown (headings, paragraphs with emphasis and links,
+// lists nested three deep, long tables, code, quotes), each into a fresh editor, timed until the paste is in
+// the document and the editor has painted it. The time per character may grow at most 2x from 40 KB to 1 MB,
 // and 1 MB takes at most 2 s. The longest single event of the 1 MB paste is printed beside it: the window
 // paints and shows the progress between the parts.
+//
+// Opening: a 1 MB section opened in the editor until its first part is painted, then every other part
+// loaded as a scroll to the end loads them, each timed on its own.
 //
 // The chat: 137 KB pasted into the input, then Return, until the input knows the question is refused (the
 // text stays, with no line break added); its UI-thread time goes to at most 100 ms.
@@ -20,6 +23,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -122,6 +126,45 @@ double pasteBest(TimedApplication &app, const QString &markdown, int runs, doubl
     return best;
 }
 
+struct Opening {
+    double firstMs = 0;
+    double longestPartMs = 0;
+    double allPartsMs = 0;
+    int parts = 0;
+};
+
+// A section opened until its first part is painted; then the view kept at its end, so that each part loads
+// in turn as a user scrolling down loads it, until none is left.
+Opening openInParts(const QString &markdown)
+{
+    Opening o;
+    QElapsedTimer timer;
+    timer.start();
+    ReportSectionEditing editing(MarkdownSection{u"Findings"_s, u"# Findings\n\n"_s + markdown, 0, {}});
+    editing.resize(1280, 800);
+    editing.show();
+    QApplication::processEvents();
+    editing.editor()->viewport()->repaint();
+    o.firstMs = double(timer.nsecsElapsed()) / 1e6;
+    QScrollBar *bar = editing.editor()->verticalScrollBar();
+    while (editing.hasMoreChunks()) {
+        const int loaded = editing.loadedChunks();
+        // The editor's pause before a part loads is idle time of the UI thread: its CPU time counts only
+        // the work of the scroll, the load and the paint.
+        const qint64 start = threadCpuNs();
+        bar->setValue(bar->maximum());
+        while (editing.loadedChunks() == loaded)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        editing.editor()->viewport()->repaint();
+        const double ms = double(threadCpuNs() - start) / 1e6;
+        o.longestPartMs = std::max(o.longestPartMs, ms);
+        o.allPartsMs += ms;
+        ++o.parts;
+    }
+    return o;
+}
+
 // UI-thread CPU milliseconds from Return until the input holds the refused question again.
 double chatRefusal()
 {
@@ -164,20 +207,36 @@ int main(int argc, char **argv)
     TimedApplication app(argc, argv);
     kMyLightTheme.apply();
     const QString small = mixedMarkdown(40000);
+    const QString quarter = mixedMarkdown(160000);
     const QString medium = mixedMarkdown(400000);
     const QString large = mixedMarkdown(1000000);
     const double smallMs = pasteBest(app, small, 5);
+    const double quarterMs = pasteBest(app, quarter, 3);
     const double mediumMs = pasteBest(app, medium, 2);
     double longest = 0;
     const double largeMs = pasteBest(app, large, 2, &longest);
-    std::printf("paste: 40 KB %.1f ms, 400 KB %.1f ms, 1 MB %.1f ms (longest event %.1f ms)\n", smallMs,
-                mediumMs, largeMs, longest);
+    std::printf(
+        "paste: 40 KB %.1f ms, 160 KB %.1f ms, 400 KB %.1f ms, 1 MB %.1f ms (longest event %.1f ms)\n",
+        smallMs, quarterMs, mediumMs, largeMs, longest);
     std::printf("MEASURE section_paste.40k %.1f ms\n", smallMs);
+    std::printf("MEASURE section_paste.160k %.1f ms\n", quarterMs);
     std::printf("MEASURE section_paste.400k %.1f ms\n", mediumMs);
     std::printf("MEASURE section_paste.1m %.1f ms goal <= 2000\n", largeMs);
     std::printf("MEASURE section_paste.1m_longest_event %.1f ms\n", longest);
     std::printf("MEASURE section_paste.growth_40k_to_1m %.3f x-per-item goal <= 2\n",
                 (largeMs / double(large.size())) / (smallMs / double(small.size())));
+    Opening open;
+    open.firstMs = 1e18;
+    for (int i = 0; i < 2; ++i) {
+        const Opening o = openInParts(large);
+        if (o.firstMs < open.firstMs)
+            open = o;
+    }
+    std::printf("open 1 MB: first part %.1f ms; %d more parts, %.1f ms in all, the longest %.1f ms\n",
+                open.firstMs, open.parts, open.allPartsMs, open.longestPartMs);
+    std::printf("MEASURE section_open.1m_first_part %.1f ms\n", open.firstMs);
+    std::printf("MEASURE section_open.1m_longest_part %.1f ms\n", open.longestPartMs);
+    std::printf("MEASURE section_open.1m_all_parts %.1f ms\n", open.allPartsMs);
     double chat = 1e18;
     for (int i = 0; i < 3; ++i)
         chat = std::min(chat, chatRefusal());

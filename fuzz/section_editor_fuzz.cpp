@@ -4,9 +4,9 @@
 // - every block stands as deep as it stands when the saved text opens again (its indent and its list's);
 // - the words typed or pasted are in what Save writes, unless an edit of the sequence took them out;
 // - undoing steps and redoing them gives back the document the editor showed;
-// - a read-only editor (a save is out) does not change, whatever the same keys, pastes, clicks and buttons
-// do. FUZZ_PROPERTIES=saved,depths,kept,history,readonly checks only those named (all by default), to reduce
-// a finding of one.
+// - a read-only editor (a save is out) does not change, whatever the same keys, pastes, drops, clicks and
+// buttons (undo and redo too) do. FUZZ_PROPERTIES=saved,depths,kept,history,readonly checks only those named
+// (all by default), to reduce a finding of one.
 
 #include "fuzz_support.h"
 #include "presentation/home/content_area/report_detail/report_section_editing.h"
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -149,6 +150,25 @@ void key(QWidget *target, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, k, m, text);
     QApplication::sendEvent(target, &release);
+}
+
+// A drag from another program over `target` and a drop at `point`, as the desktop delivers them; whether the
+// drop was taken.
+bool drop(QWidget *target, QPoint point, const QString &text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
 }
 
 void clickButton(ReportSectionEditing &editing, const QString &tip)
@@ -459,6 +479,23 @@ void drive(ReportSectionEditing &editing, const uint8_t *data, size_t size, size
             }
             break;
         case 29:
+            if (!(op & 0x80)) {
+                // Markdown dragged in from another program and dropped somewhere in the text.
+                const QString text = pastes().at(next() % pastes().size());
+                const int length = editor->document()->characterCount() - 1;
+                QTextCursor c(editor->document());
+                c.setPosition(length * next() / 255);
+                const QPoint point = editor->cursorRect(c).center();
+                const int dropAt = editor->cursorForPosition(point).position();
+                if (drop(editor->viewport(), point, text) && !editor->isReadOnly()) {
+                    QTextDocument read;
+                    readMarkdown(read, text);
+                    inserted = read.toPlainText();
+                    at = {dropAt, dropAt};
+                }
+                break;
+            }
+            [[fallthrough]];
         case 30:
             if (op & 0x80) {
                 // Right after an image, a word typed or markdown pasted.
@@ -578,8 +615,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString saved = first.assembledMarkdown();
 
     if (fuzz::checks("readonly")) {
-        // While a save is out the editor is read-only: the same keys, pastes, clicks and buttons again, a
-        // part pending or not, change neither what it shows nor what it would save.
+        // While a save is out the editor is read-only: the same keys, pastes, drops, clicks and buttons again
+        // (undo and redo among them), a part pending or not, change neither what it shows nor what it would
+        // save.
         QTextEdit *editor = first.editor();
         editor->setReadOnly(true);
         const QString before = shown(editor);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -148,6 +149,11 @@ private:
     void noEmphasisInCode(const QTextBlock &b);
     void headerWeights(const QTextBlock &b);
     void fixLists(QList<QTextList *> &lists, int firstBlock);
+    // Two bullet lists of one kind, as deep and in one quote, with nothing between but the lines of the first
+    // one's last item, are one list to markdown's reader; written apart, the second takes another bullet
+    // and reads back hollow or square. The second goes on with the first. Lists that go are left out of
+    // `lists`.
+    void joinBulletLists(QList<QTextList *> &lists);
     void indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *> &lists);
 
     QTextDocument &m_doc;
@@ -231,13 +237,32 @@ void Pass::sizesFollowHeading(const QTextBlock &b)
     }
 }
 
+// A header of words alone (letters, digits and blanks), bold all through: what the reader gives such a
+// header, so writing it and reading it back, a writer's whole round for each header cell of a long paste,
+// would change nothing.
+bool boldWordsAlone(const QTextBlock &b)
+{
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat c = fragment.charFormat();
+        if (!isBold(c) || c.isImageFormat() || c.isAnchor() || c.fontItalic() || c.fontStrikeOut() ||
+            MarkdownWriter::isCodeFormat(c))
+            return false;
+        const QString text = fragment.text();
+        if (!std::all_of(text.cbegin(), text.cend(),
+                         [](QChar ch) { return ch.isLetterOrNumber() || ch == u' '; }))
+            return false;
+    }
+    return true;
+}
+
 // A header cell is bold as Qt's reader makes it, whatever an edit gave it (Bold over it, text typed or pasted
 // into it): markdown cannot say that a header is not bold, and the reader makes bold only the header's first
 // plain text, up to the first mark. The cell is written and read back as a header alone, and each character
 // takes the weight read.
 void Pass::headerWeights(const QTextBlock &b)
 {
-    if (b.length() <= 1)
+    if (b.length() <= 1 || boldWordsAlone(b))
         return;
     QTextDocument alone;
     alone.setUndoRedoEnabled(false);
@@ -368,29 +393,76 @@ int nestedIndent(const QTextBlock &first)
     return 1;
 }
 
-// How deep a line that is no item stands as markdown writes it: in the deepest item around it whose list goes
-// on after it (a list that ends before it ends before it), not quoted deeper than the line; Qt indents such a
-// line of text, code or quote by that item's depth, a heading or a rule not at all.
-int continuationIndent(const QTextBlock &block)
-{
-    const QTextBlockFormat format = block.blockFormat();
-    if (format.headingLevel() > 0 || MarkdownNormaliser::isRule(block))
-        return 0;
-    int bound = std::numeric_limits<int>::max();
-    for (QTextBlock b = block.previous(); b.isValid() && bound > 1; b = b.previous()) {
-        // A table between items of a list is written in the item before it, and so is a line after it.
-        if (QTextCursor(b).currentTable())
-            continue;
-        // An empty item is written as nothing: a line after it is in no item of its.
-        QTextList *list = MarkdownNormaliser::isRule(b) || !showsSomething(b) ? nullptr : b.textList();
-        if (!list || list->format().indent() >= bound)
-            continue;
-        bound = list->format().indent();
-        if (lastShownItem(list) > block.position() && quoteOf(b.blockFormat()) <= quoteOf(format))
-            return bound;
+// The items that a line's depth can come from, as markdown writes it: walking back from the line, the nearest
+// item shown, then the nearest one before it in a less deep list, and so on to a list that nests in nothing.
+// Kept as the lines go by in order, so that each line finds them at once: walked back for every line, a
+// long text with no list at its start went over all the lines before each one.
+class OpenItems {
+public:
+    // The items around `block`, the first line looked at: found by walking back from it once.
+    explicit OpenItems(const QTextBlock &block)
+    {
+        int bound = std::numeric_limits<int>::max();
+        for (QTextBlock b = block.previous(); b.isValid() && bound > 1; b = b.previous()) {
+            QTextList *list = around(b);
+            if (!list || list->format().indent() >= bound)
+                continue;
+            bound = list->format().indent();
+            m_items.push_back({b, list, bound});
+        }
+        std::reverse(m_items.begin(), m_items.end());
     }
-    return 0;
-}
+
+    // `block` was looked at, its list (if any) placed: the lines after it walk back past it first.
+    void passed(const QTextBlock &block)
+    {
+        QTextList *list = around(block);
+        if (!list)
+            return;
+        const int indent = list->format().indent();
+        // A walk back that met this item goes on only to less deep lists.
+        while (!m_items.empty() && m_items.back().indent >= indent)
+            m_items.pop_back();
+        m_items.push_back({block, list, indent});
+    }
+
+    // How deep a line that is no item stands as markdown writes it: in the deepest item around it whose list
+    // goes on after it (a list that ends before it ends before it), not quoted deeper than the line; Qt
+    // indents such a line of text, code or quote by that item's depth, a heading or a rule not at all.
+    int continuationIndent(const QTextBlock &block) const
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.headingLevel() > 0 || MarkdownNormaliser::isRule(block))
+            return 0;
+        for (auto it = m_items.crbegin(); it != m_items.crend(); ++it) {
+            if (lastShownItem(it->list) > block.position() &&
+                quoteOf(it->item.blockFormat()) <= quoteOf(format))
+                return it->indent;
+            if (it->indent <= 1)
+                break;
+        }
+        return 0;
+    }
+
+private:
+    // The list of an item a line's walk back stops at: not a table's (a table between items of a list is
+    // written in the item before it, and so is a line after it), a rule's or an empty item's (written as
+    // nothing: a line after it is in no item of its).
+    static QTextList *around(const QTextBlock &b)
+    {
+        if (QTextCursor(b).currentTable() || MarkdownNormaliser::isRule(b) || !showsSomething(b))
+            return nullptr;
+        return b.textList();
+    }
+
+    struct Item {
+        QTextBlock item;
+        QTextList *list;
+        int indent;
+    };
+    // Less deep first: each the nearest item before the one after it in a list less deep than its.
+    std::vector<Item> m_items;
+};
 
 // Where `list` begins as written: an empty item is written as nothing, a rule as a rule, an item in a table
 // cell in the cell. A list of nothing else begins where Qt has it.
@@ -425,26 +497,28 @@ void Pass::indentsFollowNesting(int firstBlock, int lastBlock, QList<QTextList *
     }
     while (first.previous().isValid() && inRun(first.previous()))
         first = first.previous();
+    OpenItems open(first);
     for (QTextBlock b = first; b.isValid() && (b.blockNumber() <= lastBlock + 1 || inRun(b)); b = b.next()) {
         if (QTextCursor(b).currentTable())
             continue;
         QTextList *list = MarkdownNormaliser::isRule(b) ? nullptr : b.textList();
-        const int own = list ? 0 : continuationIndent(b);
+        const int own = list ? 0 : open.continuationIndent(b);
         if (b.blockFormat().indent() != own) {
             QTextBlockFormat f = b.blockFormat();
             f.setIndent(own);
             setBlockFormat(b, f);
         }
-        if (!list || b != firstWrittenItem(list))
-            continue;
-        if (!lists.contains(list))
-            lists << list;
-        if (const int indent = nestedIndent(b); indent != list->format().indent()) {
-            begin();
-            QTextListFormat f = list->format();
-            f.setIndent(indent);
-            list->setFormat(f);
+        if (list && b == firstWrittenItem(list)) {
+            if (!lists.contains(list))
+                lists << list;
+            if (const int indent = nestedIndent(b); indent != list->format().indent()) {
+                begin();
+                QTextListFormat f = list->format();
+                f.setIndent(indent);
+                list->setFormat(f);
+            }
         }
+        open.passed(b);
     }
 }
 
@@ -564,9 +638,50 @@ bool Pass::run(int from, int to)
         fixLists(lists, firstBlock);
         indentsFollowNesting(std::min(firstBlock, m_splitFrom), std::max(lastBlock, m_splitTo), lists);
     }
+    joinBulletLists(lists);
     if (m_editing)
         m_edit.endEditBlock();
     return m_editing;
+}
+
+void Pass::joinBulletLists(QList<QTextList *> &lists)
+{
+    for (QTextList *&own : lists) {
+        if (!own || own->count() == 0)
+            continue;
+        const QTextListFormat::Style style = own->format().style();
+        if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle &&
+            style != QTextListFormat::ListSquare)
+            continue;
+        const QTextBlock first = own->item(0);
+        const int depth = own->format().indent();
+        // Back past the lines of the item before: the lists nested in it, its text, code and quotes (Qt
+        // indents them by the item's depth) and lines that show nothing.
+        QTextBlock previous = first.previous();
+        while (previous.isValid() && !QTextCursor(previous).currentTable()) {
+            QTextList *list = MarkdownNormaliser::isRule(previous) ? nullptr : previous.textList();
+            if (list ? list->format().indent() <= depth
+                     : showsSomething(previous) && previous.blockFormat().indent() == 0)
+                break;
+            previous = previous.previous();
+        }
+        QTextList *before = previous.isValid() && !MarkdownNormaliser::isRule(previous) &&
+                                    !QTextCursor(previous).currentTable()
+                                ? previous.textList()
+                                : nullptr;
+        if (!before || before == own || before->format().style() != style ||
+            before->format().indent() != depth ||
+            quoteOf(before->item(0).blockFormat()) != quoteOf(first.blockFormat()))
+            continue;
+        begin();
+        QList<QTextBlock> items;
+        for (int k = 0; k < own->count(); ++k)
+            items << own->item(k);
+        // The list goes away with its last item.
+        own = nullptr;
+        for (const QTextBlock &item : std::as_const(items))
+            before->add(item);
+    }
 }
 
 void Pass::fixLists(QList<QTextList *> &lists, int firstBlock)

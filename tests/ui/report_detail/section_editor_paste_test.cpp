@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
@@ -154,6 +155,43 @@ TEST(SectionEditorPaste, AListPastedIntoAnItemJoinsItsList)
             else
                 EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc) << saved.toStdString();
         }
+    }
+}
+
+// A paste that ends an item and its list leaves the list nested in that item at the list's depth, next to the
+// rest of the list: two lists of one bullet side by side, which markdown reads as one. Written as two, the
+// second took another bullet and reopened hollow.
+TEST(SectionEditorPaste, ItemsAfterAListSplitByAPasteKeepTheirBulletsOnceSaved)
+{
+    // Each line, with its bullet where it is an item.
+    const auto bullets = [](const QTextDocument &doc) {
+        std::string out;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            out += b.text().toStdString();
+            if (const QTextList *list = b.textList())
+                out += " (" + std::to_string(int(list->format().style())) + " at " +
+                       std::to_string(list->format().indent()) + ")";
+            out += "\n";
+        }
+        return out;
+    };
+    const struct {
+        const char *section;
+        const char *pasted;
+    } cases[] = {{"- a\n- bb\n  - n\n- c", "x\n\n* y\n* z\n\nw"},
+                 {"- a\n- bb\n  - n\n  - m\n- c\n- d", "x\n\n* y\n\nw"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Editor e(QString::fromUtf8(c.section));
+        QTextCursor caret(e.text()->document());
+        caret.setPosition(e.text()->toPlainText().indexOf(u"bb"_s) + 2);
+        e.text()->setTextCursor(caret);
+        e.paste(QString::fromUtf8(c.pasted));
+        ASSERT_TRUE(test::waitUntil([&] { return !e.pasting(); }));
+        const QString saved = e.editing->assembledMarkdown();
+        Editor reopened(saved);
+        EXPECT_EQ(bullets(*reopened.text()->document()), bullets(*e.text()->document()))
+            << saved.toStdString();
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -255,6 +257,39 @@ TEST(MarkdownNormaliser, LeavesADocumentInShapeUntouched)
         EXPECT_FALSE(MarkdownNormaliser::normalise(doc));
         EXPECT_EQ(doc.availableUndoSteps(), steps);
     }
+}
+
+// Each line is placed at the depth of the item it stands in, found by looking back over the items before it.
+// Over a long text with no list in it that look went back to the start for every line: a paste of 400 KB
+// took seconds. The time per line stays the same as the text grows (CPU time of this thread, so that other
+// work on the machine does not count).
+TEST(MarkdownNormaliser, TimeGrowsWithTheTextNotFaster)
+{
+    const auto text = [](int visits) {
+        QString md;
+        for (int i = 0; i < visits; ++i) {
+            const QString n = QString::number(i);
+            md += u"## Visit "_s + n + u"\n\nSeen by **Dr. Smith** for *follow up*, see [p. "_s + n +
+                  u"](https://viewer.example/p"_s + n +
+                  u").\n\n| Date | Finding |\n|---|---|\n| 2021 | tender |\n"
+                  u"| 2022 | better |\n\n```\nvitals 120/80\n```\n\n> Quoted from the chart.\n\n"_s;
+        }
+        return md;
+    };
+    const auto cpuMs = [](const QString &markdown) {
+        QTextDocument doc;
+        vesparo::readMarkdown(doc, markdown);
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        MarkdownNormaliser::normalise(doc);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+    };
+    const double small = std::min(cpuMs(text(200)), cpuMs(text(200)));
+    const double large = cpuMs(text(800));
+    // Four times the text: four times the time where it grows with the text, sixteen where it grew with its
+    // square.
+    EXPECT_LT(large / small, 8.0) << small << " ms, then " << large << " ms";
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextList>
@@ -235,6 +236,15 @@ QWidget *ReportSectionEditing::buildToolbar()
     m_headingPicker->addItems({u"Heading 2"_s, u"Heading 3"_s, u"Normal text"_s});
     m_headingPicker->setCurrentIndex(2);
     m_headingPicker->setFocusPolicy(Qt::NoFocus);
+    // The theme's rows apply to items drawn by a styled delegate; the combo's own menu delegate drew the
+    // current choice as a checked menu item, moved right and framed, beside rows drawn another way.
+    m_headingPicker->setItemDelegate(new QStyledItemDelegate(m_headingPicker));
+    // A row with a background of its own is drawn by the style sheet, padding and all, and one without by the
+    // platform's style, without the padding: every row gets one, so that the choices line up.
+    m_headingPicker->view()->setStyleSheet(
+        u"QAbstractItemView { outline: none; } QAbstractItemView::item { background: white; }"
+        u" QAbstractItemView::item:selected { background: %1; }"_s.arg(
+            kMyLightTheme.color(kMyLightTheme.surfaceTint).name()));
     // The list opens as wide as the picker, and its rows are padded more than the picker's own text: the
     // current choice ("Normal text") was cut short. It opens as wide as its longest choice needs.
     m_headingPicker->view()->setMinimumWidth(m_headingPicker->view()->sizeHintForColumn(0) +
