@@ -99,7 +99,7 @@ TEST_P(DocumentsScreenshots, Windows)
     auto s = fields({});
     s.allLabels = LabelSet({u"Hospital"_s, u"Imaging"_s, u"billing"_s, u"Summary"_s, u"Pharmacy"_s});
     tree.setState(s);
-    CreateFolderWindow::open(w.page, [](const QString &) {});
+    CreateFolderWindow::open(w.page, [](const QString &, const CreateFolderWindow::Answered &) {});
     save(w, u"documents-new-folder"_s);
     w.host->closeAll();
 

@@ -19,7 +19,9 @@
 #include "ui/road_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -218,6 +220,36 @@ TEST_P(NewSectionRefusedRoadTest, TheWindowSaysWhyAndKeepsTheHeaderToAddAgain)
     QTest::mouseClick(sectionWindow->addButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil(
         [&] { return sectionStored(u"Imaging"_s) && window->overlay()->routes().isEmpty(); }));
+}
+
+TEST_P(NewSectionRefusedRoadTest, TheSectionListsFieldKeepsTheHeaderToAddAgain)
+{
+    startApp();
+    signIn(local::demoAccount());
+    ASSERT_TRUE(openReport());
+    QPointer<QLineEdit> field = view()->newSectionInput();
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus();
+    QTest::keyClicks(field, u"Imaging"_s);
+
+    const Failure &failure = GetParam();
+    service.injectFault({.path = u"users/{uid}/case/{caseId}/report/{reportId}/section"_s,
+                         .method = "PUT",
+                         .status = failure.status,
+                         .drop = failure.status == 0});
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(closeTheError(), failure.text);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), u"Imaging"_s);
+    EXPECT_FALSE(sectionStored(u"Imaging"_s));
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    // Leaving the report would take the field with it.
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !field || (sectionStored(u"Imaging"_s) && field->text().isEmpty()); }));
+    ASSERT_TRUE(field) << "the report stays";
+    EXPECT_EQ(location(), kReportPage);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -245,7 +245,6 @@ void ReportDetailView::setCaseId(const QString &caseId)
 }
 
 QWidget *ReportDetailView::sectionPanel() const { return m_sectionPanel; }
-QLineEdit *ReportDetailView::newSectionInput() const { return m_sectionPanel->newSectionInput(); }
 ReportSectionList *ReportDetailView::sectionList() const { return m_sectionPanel->list(); }
 ReportContentSection *ReportDetailView::contentSection() const { return m_contentArea->contentSection(); }
 ActionBar *ReportDetailView::actionBar() const { return m_contentArea->actionBar(); }
@@ -300,7 +299,7 @@ void ReportDetailView::onState()
         // A header sent from the section list stays in its field to add again.
         if (!error->chat)
             m_sentHeader.reset();
-        showError(error->error, error->chat);
+        showError(error->error, error->chat, error->failedAdd.has_value());
         return;
     }
     const auto *s = std::get_if<ReportDetailLoadedState>(&state);
@@ -308,14 +307,7 @@ void ReportDetailView::onState()
         m_stack->setCurrentIndex(0);
         return;
     }
-    if (m_sentHeader && !s->isLoading &&
-        std::any_of(s->markdownSections.cbegin(), s->markdownSections.cend(),
-                    [&](const MarkdownSection &section) { return section.header == *m_sentHeader; })) {
-        QLineEdit *input = m_sectionPanel->newSectionInput();
-        if (input->text().trimmed() == *m_sentHeader)
-            input->clear();
-        m_sentHeader.reset();
-    }
+
     // Copied: a reaction may add events, and the holder may move on meanwhile.
     const ReportDetailLoadedState current = *s;
     rebuild(current);
@@ -485,6 +477,10 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
         track(user_event_names::kReportDetailSectionDeleted.toString());
     }
     if (state.addedMarkdownSection) {
+        if (QLineEdit *input = m_sectionPanel->newSectionInput();
+            m_sentHeader && input->text().trimmed() == *m_sentHeader)
+            input->clear();
+        m_sentHeader.reset();
         snack(u"The section has been added."_s);
         track(user_event_names::kReportDetailSectionAdded.toString());
         // After the next frame, so that the list shows the new entry first.
@@ -508,7 +504,7 @@ void ReportDetailView::reactTo(const ReportDetailLoadedState &state)
         track(user_event_names::kReportTallixMessageReceived.toString());
 }
 
-QCoro::Task<> ReportDetailView::showError(std::exception_ptr error, bool chat)
+QCoro::Task<> ReportDetailView::showError(std::exception_ptr error, bool chat, bool stay)
 {
     QPointer<ReportDetailView> self(this);
     if (ErrorHandlingService::isRefusedSession(error))
@@ -522,8 +518,9 @@ QCoro::Task<> ReportDetailView::showError(std::exception_ptr error, bool chat)
         co_return;
     m_errorRoute = route;
     co_await route->result();
-    // The chat's failures concern the chat alone: the user stays with the report and may ask again.
-    if (!self || chat)
+    // The chat's failures concern the chat alone, and a refused new section is still typed: the user stays
+    // with the report and may try again.
+    if (!self || chat || stay)
         co_return;
     // An open editor may hold text not saved yet (a failed save keeps it for another try): leaving the
     // report would take the sheet, and the text, with it.
@@ -653,6 +650,7 @@ void ReportDetailView::tellHeaderTaken(const SectionHeaderTaken &taken, const Re
     if (!taken.content) {
         // From the input under the list: the header goes back into it with the reason, as if it had
         // been refused on the spot; the list now shows the other person's section.
+        m_sentHeader.reset();
         QLineEdit *input = m_sectionPanel->newSectionInput();
         if (input->text().trimmed().isEmpty())
             input->setText(taken.header);

@@ -106,7 +106,6 @@ public:
     QStackedWidget *stack() const { return m_stack; }
     QLabel *titleLabel() const { return m_title; }
     QWidget *sectionPanel() const;
-    QLineEdit *newSectionInput() const;
     ReportSectionList *sectionList() const;
     ReportContentSection *contentSection() const;
     ActionBar *actionBar() const;
@@ -166,7 +165,8 @@ private:
     void toggleChat(bool fromTopBar);
     QWidget *buildTopBar(QWidget *parent);
     QWidget *buildSourcePanel();
-    QCoro::Task<> showError(std::exception_ptr error, bool chat);
+    // `stay`: the failure concerns what the user is adding, which the page (or its window) still holds.
+    QCoro::Task<> showError(std::exception_ptr error, bool chat, bool stay);
     QCoro::Task<> confirmCopy(QString markdown);
     QCoro::Task<> confirmDelete(QString header);
     QCoro::Task<> confirmDeleteChanged(report_detail::DeleteChangedElsewhere changed);
