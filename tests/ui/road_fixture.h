@@ -6,6 +6,7 @@
 #include "presentation/app/app_start.h"
 #include "presentation/app/my_app.h"
 #include "presentation/auth/auth_choice_screen.h"
+#include "presentation/components/notice_dialog.h"
 #include "presentation/home/home_base.h"
 #include "presentation/login/login_screen.h"
 #include "presentation/login/sms_code_window.h"
@@ -107,6 +108,43 @@ protected:
         for (auto *route : window->overlay()->routes())
             route->pop();
         ASSERT_TRUE(waitUntil([&] { return window->overlay()->routes().isEmpty(); }));
+    }
+
+    // The identity service refuses the session for good at its next refresh, and every token given so far
+    // stops working: the next request signs the user out.
+    void refuseTheSession()
+    {
+        service.identity().expireAllTokens();
+        service.injectFault(
+            {.path = QStringLiteral("securetoken/v1/token"),
+             .count = 100,
+             .status = 400,
+             .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+    }
+
+    // Waits for the sign-in page, closes the notice that says why, and lets the identity service sign in
+    // again.
+    void expectSessionExpired()
+    {
+        ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/auth"); }));
+        ASSERT_TRUE(waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
+        EXPECT_EQ(dialog<NoticeDialog>()->title(), QStringLiteral("Session Expired"));
+        QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
+        service.faults().clear();
+    }
+
+    // The "Error" dialog on top: its text, once closed.
+    QString closeTheError()
+    {
+        NoticeDialog *error = nullptr;
+        if (!waitUntil([&] { return (error = dialog<NoticeDialog>()) != nullptr; }))
+            return QStringLiteral("<nothing said>");
+        EXPECT_EQ(error->title(), QStringLiteral("Error"));
+        const QString text = error->message();
+        QTest::mouseClick(error->okButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return dialog<NoticeDialog>() != error; }));
+        return text;
     }
 
     QString location() const { return window->router() ? window->router()->location() : QString(); }

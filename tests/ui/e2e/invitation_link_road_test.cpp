@@ -125,12 +125,7 @@ TEST_F(InvitationLinkRoadTest, AnInvitationMetByARefusedSessionWaitsForTheNextSi
 {
     startApp();
     signIn(thirdUser());
-    service.identity().expireAllTokens();
-    service.injectFault(
-        {.path = u"securetoken/v1/token"_s,
-         .count = 100,
-         .status = 400,
-         .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+    refuseTheSession();
 
     const QString token = local::demoInvitationTokens().group;
     window->openLink(webLink(u"token="_s + token));

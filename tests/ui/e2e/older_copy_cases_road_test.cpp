@@ -190,24 +190,6 @@ protected:
         return nullptr;
     }
 
-    // The identity service refuses the session for good at its next refresh.
-    void refuseTheSession()
-    {
-        service.identity().expireAllTokens();
-        service.injectFault(
-            {.path = u"securetoken/v1/token"_s,
-             .count = 100,
-             .status = 400,
-             .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
-    }
-    void expectSessionExpired()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
-        QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
-        service.faults().clear();
-    }
     // A person takes longer than the 3 s in which the case list drops a second load.
     void signInAgain(const local::SeedAccount &account)
     {

@@ -288,13 +288,7 @@ TEST_F(TeamsRoadTest, TextTypedWhenTheSessionIsRefusedComesBackForTheSameUserOnl
     settings->mainContent()->nameField()->clear();
     QTest::keyClicks(settings->mainContent()->nameField(), u"Dana Q."_s);
 
-    // The identity service refuses the session for good; the next request signs the user out.
-    service.identity().expireAllTokens();
-    service.injectFault(
-        {.path = u"securetoken/v1/token"_s,
-         .count = 100,
-         .status = 400,
-         .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+    refuseTheSession();
     scope().userSettingsBloc()->add(LoadUserGroupsEvent{});
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && dialog<NoticeDialog>(); }));
     EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Session Expired"_s);
@@ -316,12 +310,7 @@ TEST_F(TeamsRoadTest, TextTypedWhenTheSessionIsRefusedComesBackForTheSameUserOnl
         route->pop();
 
     // Refused again, and another user signs in: nothing of the first user's shows.
-    service.identity().expireAllTokens();
-    service.injectFault(
-        {.path = u"securetoken/v1/token"_s,
-         .count = 100,
-         .status = 400,
-         .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
+    refuseTheSession();
     scope().userSettingsBloc()->add(LoadUserGroupsEvent{});
     ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s && dialog<NoticeDialog>(); }));
     QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);

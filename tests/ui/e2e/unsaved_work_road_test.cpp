@@ -128,29 +128,6 @@ protected:
         return shown ? sheet : nullptr;
     }
 
-    // The identity service refuses the session for good at its next refresh, and every token given so far
-    // stops working.
-    void refuseTheSession()
-    {
-        service.identity().expireAllTokens();
-        service.injectFault(
-            {.path = u"securetoken/v1/token"_s,
-             .count = 100,
-             .status = 400,
-             .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
-    }
-
-    // Waits for the sign-in page and closes the notice that says why.
-    void expectSessionExpired()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
-        EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Session Expired"_s);
-        QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
-        service.faults().clear();
-    }
-
     // Signs in as a person does, who takes longer than the three seconds in which the case list drops a
     // second load: the case list must load again for the case pages to open, so the test waits that out.
     void signInAgain(const local::SeedAccount &account)

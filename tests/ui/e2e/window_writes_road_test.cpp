@@ -215,40 +215,6 @@ public:
         const auto &all = service.store().data().groups;
         return std::any_of(all.cbegin(), all.cend(), [&](const auto &g) { return g.name == name; });
     }
-
-    // The "Error" dialog on top: its text, once closed.
-    QString closeTheError()
-    {
-        NoticeDialog *error = nullptr;
-        if (!test::waitUntil([&] { return (error = dialog<NoticeDialog>()) != nullptr; }))
-            return u"<nothing said>"_s;
-        EXPECT_EQ(error->title(), u"Error"_s);
-        const QString text = error->message();
-        QTest::mouseClick(error->okButton(), Qt::LeftButton);
-        EXPECT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != error; }));
-        return text;
-    }
-
-    // The identity service refuses the session for good at its next refresh, and every token given so
-    // far stops working.
-    void refuseTheSession()
-    {
-        service.identity().expireAllTokens();
-        service.injectFault(
-            {.path = u"securetoken/v1/token"_s,
-             .count = 100,
-             .status = 400,
-             .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
-    }
-    void expectSessionExpired()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
-        EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Session Expired"_s);
-        QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
-        service.faults().clear();
-    }
 };
 
 // One way the service fails a write.

@@ -100,35 +100,6 @@ protected:
             .conversations(local::demoAccount().userId, u"case-carter"_s)
             .size();
     }
-    QString closeTheError()
-    {
-        NoticeDialog *error = nullptr;
-        if (!test::waitUntil([&] { return (error = dialog<NoticeDialog>()) != nullptr; }))
-            return u"<nothing said>"_s;
-        EXPECT_EQ(error->title(), u"Error"_s);
-        const QString text = error->message();
-        QTest::mouseClick(error->okButton(), Qt::LeftButton);
-        EXPECT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != error; }));
-        return text;
-    }
-    void refuseTheSession()
-    {
-        service.identity().expireAllTokens();
-        service.injectFault(
-            {.path = u"securetoken/v1/token"_s,
-             .count = 100,
-             .status = 400,
-             .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
-    }
-    void expectSessionExpired()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
-        EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Session Expired"_s);
-        QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
-        service.faults().clear();
-    }
 };
 
 TEST_F(ReportChatWritesRoadTest, TheQuestionBeingTypedOutlivesARefusedSessionForItsUser)

@@ -76,26 +76,6 @@ protected:
             }
         }
     }
-    // The identity service refuses the session for good at its next refresh, and every token given so
-    // far stops working.
-    void refuseTheSession()
-    {
-        service.identity().expireAllTokens();
-        service.injectFault(
-            {.path = u"securetoken/v1/token"_s,
-             .count = 100,
-             .status = 400,
-             .body = R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})"});
-    }
-    void expectSessionExpired()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return location() == u"/auth"_s; }));
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
-        EXPECT_EQ(dialog<NoticeDialog>()->title(), u"Session Expired"_s);
-        QTest::mouseClick(dialog<NoticeDialog>()->okButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() == nullptr; }));
-        service.faults().clear();
-    }
 };
 
 TEST_F(ResearchDraftRoadTest, TheQuestionBeingTypedOutlivesAnotherPageAndARefusedSessionForItsUser)
