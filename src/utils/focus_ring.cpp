@@ -63,7 +63,8 @@ QRect focusRectOf(const QWidget *w)
 }
 
 // The nearest container with room for the whole ring around `focus` (in `target`'s coordinates): a
-// control flush with its parent's edge would have its ring cut there. The window is the last resort.
+// control flush with its parent's edge would have its ring cut there. The window is the last resort, where
+// the ring is drawn inside its edge.
 QWidget *hostFor(QWidget *target, const QRect &focus)
 {
     const QRect ring = focus.adjusted(-kOutset, -kOutset, kOutset, kOutset);
@@ -114,8 +115,11 @@ public:
         if (!m_target)
             return;
         const QRect focus = focusRectOf(m_target);
-        setGeometry(QRect(m_target->mapTo(parentWidget(), focus.topLeft()), focus.size())
-                        .adjusted(-kOutset, -kOutset, kOutset, kOutset));
+        const QRect around = QRect(m_target->mapTo(parentWidget(), focus.topLeft()), focus.size())
+                                 .adjusted(-kOutset, -kOutset, kOutset, kOutset);
+        // Where even the window has no room (a control flush with its edge), that side of the ring comes in
+        // over the control's own edge: cut at the window's edge, the ring showed three sides.
+        setGeometry(around.intersected(parentWidget()->rect()));
         setVisible(m_target->isVisible());
         raise();
     }

@@ -141,9 +141,14 @@ InvitationItemDelegate::InvitationItemDelegate(QObject *parent)
 
 InvitationItemDelegate::~InvitationItemDelegate() = default;
 
-QSize InvitationItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize InvitationItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), InvitationItem::kHeight};
+    // The least width a row needs, never the width it is offered: the list keeps the first hint of a layout
+    // for every row (uniform sizes) and widens a row only to its viewport, so a hint of the layout's width
+    // held the rows laid out after an answer at that width when the window then narrowed.
+    constexpr int kLeastWidth =
+        16 + InvitationItem::kIconSize + kGap + kGap + 2 * InvitationItem::kButtonWidth + 8 + 16;
+    return {kLeastWidth, InvitationItem::kHeight};
 }
 
 void InvitationItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

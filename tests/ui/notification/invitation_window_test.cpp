@@ -205,6 +205,48 @@ TEST_P(InvitationWindowTest, TabReachesEachRowsButtonsAndSpaceOrReturnPressesThe
     screenshot(u"keyboard"_s);
 }
 
+// The rows laid out again after an answer take the width of that moment; a narrower main window then must
+// narrow them too, or their buttons are cut off at the list's right edge.
+TEST_P(InvitationWindowTest, RowsFollowANarrowerWindowAfterAnAnswer)
+{
+    openHome(local::demoAccount());
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(3); }));
+    press(window()->acceptButtonRect(0));
+    ASSERT_TRUE(test::waitUntil([&] { return settledAt(2); }));
+    const int wide = window()->list()->viewport()->width();
+
+    ui->window->resize(470, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return window()->list()->viewport()->width() < wide; }));
+    const auto rowsFit = [&] {
+        const QRect view = window()->list()->viewport()->rect();
+        for (int row = 0; row < window()->model()->rowCount(); ++row) {
+            const QRect rect = window()->list()->visualRect(window()->model()->index(row));
+            if (rect.isEmpty() || rect.left() < 0 || rect.right() > view.right() ||
+                !view.contains(window()->acceptButtonRect(row)) ||
+                !view.contains(window()->declineButtonRect(row)))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(test::waitUntil(rowsFit))
+        << "rows " << window()->list()->visualRect(window()->model()->index(0)).width() << " px wide in a "
+        << window()->list()->viewport()->width() << " px list";
+    // Drawn where they are placed: the second row's "Accept" shows its fill.
+    QCoreApplication::processEvents();
+    const QImage shot = window()->list()->viewport()->grab().toImage();
+    const QPoint fill = window()->acceptButtonRect(1).center() + QPoint(0, 10);
+    EXPECT_TRUE(shot.rect().contains(fill) &&
+                QColor(shot.pixel(fill)) == kMyLightTheme.color(kMyLightTheme.primary));
+    screenshot(u"narrowed"_s);
+
+    // And wide again: the rows take the whole width back.
+    ui->window->resize(GetParam(), 800);
+    EXPECT_TRUE(test::waitUntil([&] {
+        return window()->list()->viewport()->width() == wide &&
+               window()->list()->visualRect(window()->model()->index(1)).width() == wide;
+    }));
+}
+
 TEST_P(InvitationWindowTest, TheBellOpensTheWindowAlsoWithNothingPending)
 {
     openHome(local::secondAccount());

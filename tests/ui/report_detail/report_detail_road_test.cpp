@@ -13,7 +13,10 @@
 #include "presentation/home/content_area/report_detail/section_edit_sheet.h"
 #include "support/screenshots.h"
 #include "ui/contact/contact_page_fixture.h"
+#include "utils/focus_ring.h"
+#include "utils/my_light_theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -165,6 +168,48 @@ TEST_F(ReportDetailRoadTest, ReadsEditsAndReordersAReportAndFollowsACitation)
     // Back to the report list.
     QTest::mouseClick(view()->findChild<QToolButton *>(u"backButton"_s), Qt::LeftButton);
     EXPECT_TRUE(test::waitUntil([&] { return location() == u"/home/cases/case-carter/reports"_s; }));
+}
+
+// In a narrow window the case's tab bar and the report's text reach the window's edges: the ring the
+// keyboard brings to each control of the page is drawn whole, every side of it inside the window.
+TEST_F(ReportDetailRoadTest, FocusRingsStayWholeInsideANarrowWindow)
+{
+    start(local::demoAccount(), kReportPage, 470);
+    ASSERT_TRUE(test::waitUntil([&] { return shown(); }));
+    const QColor ringColour = kMyLightTheme.color(kMyLightTheme.primary);
+    QList<QWidget *> stops;
+    // Round the window once (the report's text takes a Tab for each of its links).
+    for (int key = 0; key < 80; ++key) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (!stops.isEmpty() && focus == stops.first()))
+            break;
+        if (!stops.contains(focus))
+            stops << focus;
+        QWidget *ring = FocusRing::shownRing();
+        if (!ring)
+            continue;
+        SCOPED_TRACE(std::string(focus->metaObject()->className()) + ' ' + focus->objectName().toStdString());
+        const QRect around(ring->mapTo(window.get(), QPoint(0, 0)), ring->size());
+        EXPECT_TRUE(window->rect().contains(around));
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        for (const QPoint side :
+             {QPoint(around.left() + 1, around.center().y()), QPoint(around.right() - 1, around.center().y()),
+              QPoint(around.center().x(), around.top() + 1),
+              QPoint(around.center().x(), around.bottom() - 1)}) {
+            EXPECT_TRUE(shot.rect().contains(side) && QColor(shot.pixel(side)) == ringColour)
+                << "no ring at " << side.x() << "," << side.y();
+        }
+    }
+    const auto reached = [&](const char *name) {
+        return std::any_of(stops.cbegin(), stops.cend(),
+                           [&](const QWidget *w) { return w->objectName() == QLatin1String(name); });
+    };
+    // The controls flush with the window's edges were among them.
+    EXPECT_TRUE(reached("caseTabs"));
+    EXPECT_TRUE(reached("sectionMarkdown"));
+    EXPECT_TRUE(reached("backButton"));
 }
 
 } // namespace
