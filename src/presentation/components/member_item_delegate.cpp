@@ -43,9 +43,11 @@ MemberItemDelegate::MemberItemDelegate(QObject *parent)
 
 MemberItemDelegate::~MemberItemDelegate() = default;
 
-QSize MemberItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+// No width of its own: the viewport gives each row its width, where a kept hint of the offered width would
+// hold rows laid out wide in a window narrowed later.
+QSize MemberItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), MemberItem::kHeight};
+    return {0, MemberItem::kHeight};
 }
 
 void MemberItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -295,6 +295,30 @@ TEST_P(CasesSearchTest, ASearchTypedIntoAScrolledLongListShowsItsFirstMatchAtThe
 
 INSTANTIATE_TEST_SUITE_P(Widths, CasesSearchTest, ::testing::Values(1280, 470));
 
+// A new search lays the rows out at the window's width; a window narrowed after it narrows them with it.
+TEST_F(CasesScreenTest, RowsFollowANarrowerWindowAfterTheListChanged)
+{
+    auto *page = open(1280);
+    QTest::keyClicks(page->desktop()->filterBar()->searchField(), u"carter"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return visibleIds() == QStringList{carter}; }));
+    page->desktop()->filterBar()->searchField()->clear();
+    ASSERT_TRUE(test::waitUntil([&] { return visibleIds().size() > 1; }));
+    QCoreApplication::processEvents();
+    for (const int width : {800, 1280, 700}) {
+        ui->window->resize(width, 800);
+        const auto fits = [&] {
+            const int viewport = list()->viewport()->width();
+            for (int row = 0; row < list()->model()->rowCount(); ++row)
+                if (list()->visualRect(list()->model()->index(row, 0)).right() >= viewport)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(test::waitUntil(fits)) << "rows wider than the list at " << width << " px";
+        EXPECT_GE(list()->visualRect(list()->model()->index(0, 0)).width(), list()->viewport()->width() - 1)
+            << "rows take the list's width at " << width << " px";
+    }
+}
+
 TEST_F(CasesScreenTest, ClearingEverySourceCountsNoneAndShowsNoCasesFound)
 {
     auto *page = open(1280);

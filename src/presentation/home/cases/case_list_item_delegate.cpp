@@ -43,9 +43,11 @@ void CaseListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         CaseListItemMobile::paint(*painter, option.rect, item, hovered, focused);
 }
 
-QSize CaseListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+// No width of its own: the viewport gives each row its width, where a kept hint of the offered width would
+// hold rows laid out wide in a window narrowed later.
+QSize CaseListItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), rowHeight()};
+    return {0, rowHeight()};
 }
 
 } // namespace vesparo

@@ -44,9 +44,11 @@ ShareItemDelegate::~ShareItemDelegate() = default;
 QRect ShareItemDelegate::accessButton(const QRect &row) { return layoutOf(row, ShareItem{}).accessButton; }
 QRect ShareItemDelegate::removeButton(const QRect &row) { return layoutOf(row, ShareItem{}).removeButton; }
 
-QSize ShareItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+// No width of its own: the viewport gives each row its width, where a kept hint of the offered width would
+// hold rows laid out wide in a window narrowed later.
+QSize ShareItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), ShareItem::kHeight};
+    return {0, ShareItem::kHeight};
 }
 
 void ShareItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

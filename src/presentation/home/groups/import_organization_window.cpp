@@ -43,9 +43,11 @@ public:
         , m_onToggle(std::move(onToggle))
     {}
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    // No width of its own: the viewport gives each row its width, where a kept hint of the offered width
+    // would hold rows laid out wide in a window narrowed later.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {option.rect.width(), MemberItem::kHeight + 8};
+        return {0, MemberItem::kHeight + 8};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override

@@ -84,9 +84,11 @@ QRect TeamCardDelegate::editButton(const QRect &row)
     return {card.right() - 48, card.center().y() - 18, 36, 36};
 }
 
-QSize TeamCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+// No width of its own: the viewport gives each row its width, where a kept hint of the offered width would
+// hold rows laid out wide in a window narrowed later.
+QSize TeamCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), kHeight};
+    return {0, kHeight};
 }
 
 void TeamCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -27,9 +27,11 @@ public:
         : QStyledItemDelegate(parent)
         , m_readOnly(readOnly)
     {}
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    // No width of its own: the viewport gives each row its width, where a kept hint of the offered width
+    // would hold rows laid out wide in a window narrowed later.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {option.rect.width(), kRowHeight};
+        return {0, kRowHeight};
     }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {

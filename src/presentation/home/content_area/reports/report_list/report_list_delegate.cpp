@@ -83,7 +83,9 @@ void ReportListDelegate::paintSlots(QPainter *painter, const QRect &row, const R
 
 int ReportListDelegate::statusWidth() const { return isNarrowWidth(m_windowWidth) ? 120 : 160; }
 
-QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+// No width of its own: the viewport gives each row its width, where a kept hint of the offered width would
+// hold rows laid out wide in a window narrowed later.
+QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     if (!index.isValid())
         return {};
@@ -91,9 +93,9 @@ QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     if (m_narrow) {
         const bool known =
             report.status == u"ready" || report.status == u"queue" || report.status == u"refund";
-        return {option.rect.width(), known ? 64 : 0};
+        return {0, known ? 64 : 0};
     }
-    return {option.rect.width(), 56};
+    return {0, 56};
 }
 
 void ReportListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
