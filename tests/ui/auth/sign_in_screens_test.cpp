@@ -331,7 +331,7 @@ TEST_P(SignInScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberField)
         QTest::keyClick(keys, Qt::Key_Return);
         SmsCodeWindow *sms = nullptr;
         ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));
-        ASSERT_TRUE(sms->codeField()->hasFocus());
+        ASSERT_TRUE(test::waitUntil([&] { return sms->codeField()->hasFocus(); }));
         QTest::keyClicks(sms->codeField(), u"000000"_s);
         QTest::keyClick(keys, Qt::Key_Return);
         NoticeDialog *error = nullptr;
@@ -339,7 +339,7 @@ TEST_P(SignInScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberField)
         EXPECT_EQ(error->message(), u"400 Bad Request"_s);
         QTest::keyClick(keys, Qt::Key_Return);
         ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() == nullptr; }));
-        EXPECT_TRUE(phone->hasFocus())
+        EXPECT_TRUE(test::waitUntil([&] { return phone->hasFocus(); }))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                             : std::string("no focus"));
     }
