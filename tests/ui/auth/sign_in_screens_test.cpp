@@ -326,9 +326,14 @@ TEST_P(SignInScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberField)
     QTest::mouseClick(phone, Qt::LeftButton);
     ASSERT_TRUE(phone->hasFocus());
     QTest::keyClicks(phone, demoDigits());
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        QTest::keyClick(keys, Qt::Key_Return);
+    // A click on "Sign In" leaves the keyboard on that button, disabled while the code is checked: the error
+    // is about the number all the same. Return after that round needs the keyboard in the number.
+    for (const bool byClick : {false, true, false}) {
+        SCOPED_TRACE(byClick ? "a click on Sign In" : "Return in the number");
+        if (byClick)
+            QTest::mouseClick(login()->signInButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(keys, Qt::Key_Return);
         SmsCodeWindow *sms = nullptr;
         ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));
         ASSERT_TRUE(test::waitUntil([&] { return sms->codeField()->hasFocus(); }));
