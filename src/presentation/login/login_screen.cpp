@@ -234,8 +234,11 @@ void LoginScreen::goToSignUp() { m_router.go(SignInNavigation::withRedirect(u"/s
 
 void LoginScreen::showErrorDialog(const QString &message)
 {
+    // Every failure here is about the number: after a click on "Sign In" the keyboard would go back to that
+    // button, disabled meanwhile while the code was checked.
     if (auto *host = OverlayHost::of(this))
-        vesparo::showErrorDialog(host, message, {.dismissible = false});
+        giveKeyboardToFieldOnClose(vesparo::showErrorDialog(host, message, {.dismissible = false}), m_phone,
+                                   this);
 }
 
 void LoginScreen::showSmsDialog(const QString &sessionInfo)

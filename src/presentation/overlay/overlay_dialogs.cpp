@@ -5,7 +5,9 @@
 #include "presentation/components/warning_dialog.h"
 #include "presentation/overlay/overlay_host.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +99,18 @@ OverlayRoute *showErrorDialog(OverlayHost *host, const QString &message, Overlay
     if (auto *open = openErrorDialog(host, message))
         return open;
     return host->showDialog(new NoticeDialog(kErrorTitle, message), std::move(options));
+}
+
+void giveKeyboardToFieldOnClose(OverlayRoute *route, QWidget *field, const QWidget *form)
+{
+    if (!route || !field)
+        return;
+    QObject::connect(route, &OverlayRoute::finished, field, [field, form = QPointer<const QWidget>(form)] {
+        const QWidget *now = QApplication::focusWidget();
+        const bool inForm = !now || (form && (now == form || form->isAncestorOf(now)));
+        if (inForm && field->isVisible() && field->isEnabled())
+            field->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void showErrorNotice(const QString &message)

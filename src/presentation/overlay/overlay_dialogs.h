@@ -40,4 +40,9 @@ void showErrorNotice(const QString &message);
 // caller may await); otherwise a new one. `showNotice` titled "Error" goes through here too.
 OverlayRoute *showErrorDialog(OverlayHost *host, const QString &message, OverlayOptions options = {});
 
+// Once `route` closes, the keyboard goes on to `field`, the control its message is about, rather than back
+// to where it was (after a click, the button that sent the form, which waited hidden or disabled), unless
+// it has moved on outside `form` meanwhile.
+void giveKeyboardToFieldOnClose(OverlayRoute *route, QWidget *field, const QWidget *form);
+
 } // namespace vesparo

@@ -15,6 +15,7 @@
 #include "presentation/login/country_code_section.h"
 #include "presentation/login/phone_number_field.h"
 #include "presentation/login/sms_code_window.h"
+#include "presentation/overlay/overlay_dialogs.h"
 #include "presentation/overlay/overlay_host.h"
 #include "presentation/signup/signup_page_frame.h"
 #include "presentation/signup/signup_widgets.h"
@@ -496,8 +497,12 @@ void MobileVerificationPage::showSmsDialog(const QString &sessionInfo)
 
 void MobileVerificationPage::showErrorAlert(const QString &message)
 {
-    if (auto *host = OverlayHost::of(this))
-        host->showDialog(new NoticeDialog(u"Error"_s, message));
+    auto *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    // Every failure here is about the number: after a click on Verify the keyboard would go back to that
+    // button, hidden meanwhile behind the spinner.
+    giveKeyboardToFieldOnClose(host->showDialog(new NoticeDialog(u"Error"_s, message)), m_phone, this);
 }
 
 void MobileVerificationPage::showExistingUserDialog()

@@ -326,12 +326,17 @@ TEST_P(SignInScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberField)
     QTest::mouseClick(phone, Qt::LeftButton);
     ASSERT_TRUE(phone->hasFocus());
     QTest::keyClicks(phone, demoDigits());
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        QTest::keyClick(keys, Qt::Key_Return);
+    // A click on "Sign In" leaves the keyboard on that button, disabled while the code is checked: the error
+    // is about the number all the same. Return after that round needs the keyboard in the number.
+    for (const bool byClick : {false, true, false}) {
+        SCOPED_TRACE(byClick ? "a click on Sign In" : "Return in the number");
+        if (byClick)
+            QTest::mouseClick(login()->signInButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(keys, Qt::Key_Return);
         SmsCodeWindow *sms = nullptr;
         ASSERT_TRUE(test::waitUntil([&] { return (sms = topDialog<SmsCodeWindow>()) != nullptr; }));
-        ASSERT_TRUE(sms->codeField()->hasFocus());
+        ASSERT_TRUE(test::waitUntil([&] { return sms->codeField()->hasFocus(); }));
         QTest::keyClicks(sms->codeField(), u"000000"_s);
         QTest::keyClick(keys, Qt::Key_Return);
         NoticeDialog *error = nullptr;
@@ -339,7 +344,7 @@ TEST_P(SignInScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberField)
         EXPECT_EQ(error->message(), u"400 Bad Request"_s);
         QTest::keyClick(keys, Qt::Key_Return);
         ASSERT_TRUE(test::waitUntil([&] { return window->overlay()->topRoute() == nullptr; }));
-        EXPECT_TRUE(phone->hasFocus())
+        EXPECT_TRUE(test::waitUntil([&] { return phone->hasFocus(); }))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                             : std::string("no focus"));
     }

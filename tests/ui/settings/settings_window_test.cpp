@@ -5,16 +5,21 @@
 #include "presentation/home/home_menu/settings/main_content_area.h"
 #include "presentation/home/home_menu/settings/settings_window.h"
 #include "presentation/overlay/overlay_route.h"
+#include "utils/focus_ring.h"
 #include "utils/url_launcher.h"
 
 #include "support/screenshots.h"
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -268,6 +273,73 @@ TEST_P(SettingsWindowTest, OutcomesAreAnnouncedOnlyWhileTheWindowIsOpen)
     scope->userSettingsBloc()->add(CreateGroupEvent{u"Appeals"_s});
     ASSERT_TRUE(test::waitUntil([&] { return settings()->createGroupSuccess; }));
     EXPECT_EQ(snackBars(), QStringList{u"A New Group has been created"_s});
+}
+
+// The button that switches pages goes with its page, and the keyboard with it: it must land on the new
+// page's first control (as it does when the window opens), and never on what holds the pages, which a
+// ring would then frame whole.
+TEST_P(SettingsWindowTest, SwitchingPagesPutsTheKeyboardOnAControlNotOnThePage)
+{
+    auto *window = open();
+    ASSERT_TRUE(window->mainContent());
+    QWindow *keys = ui->window->windowHandle();
+    const auto page = [&]() -> QWidget * {
+        return window->mainContent() ? static_cast<QWidget *>(window->mainContent())
+                                     : window->changeEmailContent();
+    };
+    const auto focusName = [] {
+        const auto *w = QApplication::focusWidget();
+        return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString()
+                 : std::string("no focus");
+    };
+    const auto ringAroundThePage = [&] {
+        const auto *ring = FocusRing::shownRing();
+        return ring && ring->height() >= page()->height();
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return window->mainContent()->nameField()->hasFocus(); }))
+        << "opened: " << focusName();
+    // Tab until `target` has the keyboard, never stopping on a container of the page on the way.
+    const auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 30 && !target->hasFocus(); ++i) {
+            QTest::keyClick(keys, Qt::Key_Tab);
+            const auto *w = QApplication::focusWidget();
+            ASSERT_TRUE(w && !w->isAncestorOf(page())) << "Tab stopped on " << focusName();
+        }
+        ASSERT_TRUE(target->hasFocus()) << focusName();
+    };
+
+    struct Way {
+        const char *name;
+        std::function<void(QAbstractButton *)> press;
+    };
+    const Way ways[] = {
+        {"by a click", [](QAbstractButton *button) { click(button); }},
+        {"by the keyboard",
+         [&](QAbstractButton *button) {
+             tabTo(button);
+             QTest::keyClick(keys, Qt::Key_Space);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        way.press(window->mainContent()->changeEmailButton());
+        ASSERT_EQ(window->page(), SettingsPage::changeEmail);
+        ASSERT_TRUE(window->changeEmailContent());
+        EXPECT_TRUE(test::waitUntil([&] {
+            return window->changeEmailContent()->newEmailField()->hasFocus();
+        })) << focusName();
+        EXPECT_FALSE(ringAroundThePage());
+
+        way.press(window->backButton());
+        ASSERT_EQ(window->page(), SettingsPage::main);
+        ASSERT_TRUE(window->mainContent());
+        EXPECT_TRUE(test::waitUntil([&] { return window->mainContent()->nameField()->hasFocus(); }))
+            << focusName();
+        EXPECT_FALSE(ringAroundThePage());
+    }
+    // A whole round of Tab stops on controls only.
+    tabTo(window->mainContent()->logoutButton());
+    tabTo(window->mainContent()->nameField());
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SettingsWindowTest, ::testing::Values(1280, 800),

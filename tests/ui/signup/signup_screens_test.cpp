@@ -26,11 +26,14 @@
 #include "ui/app_session_fixture.h"
 #include "ui/ui_test_window.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -366,6 +369,56 @@ TEST_F(SignupScreensTest, TheMobileNumberFieldTakesStrayKeysPastesAndTheKeyboard
     QTest::keyClick(keys, Qt::Key_Return);
     EXPECT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }))
         << "Return verifies again";
+}
+
+// A click on Verify leaves the keyboard on the button, which the spinner then hides while the code is
+// checked: the error that follows is still about the number.
+TEST_F(SignupScreensTest, AfterARefusedCodeTheKeyboardIsBackInTheNumberHoweverVerifyWasPressed)
+{
+    openWizard(1280);
+    screen->bloc()->add(NavigateToMobileVerificationPageEvent{});
+    auto *mobile = waitForStep<MobileVerificationPage>();
+    ASSERT_TRUE(mobile);
+    QWindow *keys = ui->window->windowHandle();
+    QLineEdit *phone = mobile->phoneField();
+    click(phone);
+    QTest::keyClicks(phone, u"5550107788"_s);
+
+    struct Way {
+        const char *name;
+        std::function<void()> press;
+    };
+    // Return first: it needs the keyboard in the number, where each round must have left it.
+    const Way verifyWays[] = {
+        {"Return in the number",
+         [&] {
+             ASSERT_TRUE(phone->hasFocus());
+             QTest::keyClick(keys, Qt::Key_Return);
+         }},
+        {"a click on Verify", [&] { click(mobile->verifyButton()); }},
+    };
+    const Way closeWays[] = {
+        {"closed with Return", [&] { QTest::keyClick(keys, Qt::Key_Return); }},
+        {"closed with Escape", [&] { QTest::keyClick(keys, Qt::Key_Escape); }},
+        {"closed by a click on OK", [&] { click(dialog<NoticeDialog>()->okButton()); }},
+    };
+    for (const auto &verify : verifyWays) {
+        for (const auto &close : closeWays) {
+            SCOPED_TRACE(verify.name);
+            SCOPED_TRACE(close.name);
+            verify.press();
+            ASSERT_TRUE(test::waitUntil([&] { return dialog<SmsCodeWindow>() != nullptr; }));
+            QTest::keyClicks(dialog<SmsCodeWindow>()->codeField(), u"000000"_s);
+            QTest::keyClick(keys, Qt::Key_Return);
+            ASSERT_TRUE(test::waitUntil([&] { return dialog<NoticeDialog>() != nullptr; }));
+            close.press();
+            ASSERT_TRUE(test::waitUntil([&] { return ui->host->topRoute() == nullptr; }));
+            EXPECT_TRUE(test::waitUntil([&] { return phone->hasFocus(); }))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                : std::string("no focus"));
+            EXPECT_EQ(phone->text(), u"5550107788"_s);
+        }
+    }
 }
 
 TEST_F(SignupScreensTest, TheLayoutSwitchesAtSixHundredPixels)

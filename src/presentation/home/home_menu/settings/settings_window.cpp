@@ -15,6 +15,7 @@
 #include "utils/material_icons.h"
 #include "utils/my_light_theme.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,6 +96,8 @@ SettingsWindow::SettingsWindow(AppScope &scope, AppRouter &router, SettingsPage 
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // What holds the pages is no control: with the keyboard on it, a ring would frame the whole page.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
@@ -134,8 +137,28 @@ void SettingsWindow::setPage(SettingsPage page)
     if (page == m_page)
         return;
     m_page = page;
+    // The control that switched goes with its page, and Qt would hand the keyboard on by Tab's rule to
+    // whatever comes next: it goes to the new page's first control instead, if it was in this window.
+    QWidget *focus = QApplication::focusWidget();
+    const bool hadKeyboard = focus && (isAncestorOf(focus) || focus == OverlayRoute::of(this));
+    if (hadKeyboard)
+        focus->clearFocus();
     buildTitleRow();
     buildPage();
+    if (hadKeyboard)
+        focusFirstControl();
+}
+
+void SettingsWindow::focusFirstControl()
+{
+    QWidget *within = m_pageWidget ? m_pageWidget.data() : static_cast<QWidget *>(this);
+    for (QWidget *w = within->nextInFocusChain(); w != within; w = w->nextInFocusChain()) {
+        if (within->isAncestorOf(w) && w->isVisibleTo(within) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void SettingsWindow::close()
@@ -285,6 +308,7 @@ SettingsWindow *showSettingsWindow(AppScope &scope, AppRouter &router, QWidget *
     OverlayOptions options;
     options.barrier = QColor(0, 0, 0, 26); // black at 10%
     host->showDialog(window, options);
+    window->focusFirstControl();
     return window;
 }
 
