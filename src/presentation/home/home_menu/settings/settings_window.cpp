@@ -153,7 +153,7 @@ void SettingsWindow::focusFirstControl()
 {
     QWidget *within = m_pageWidget ? m_pageWidget.data() : static_cast<QWidget *>(this);
     for (QWidget *w = within->nextInFocusChain(); w != within; w = w->nextInFocusChain()) {
-        if (within->isAncestorOf(w) && w->isVisibleTo(within) && w->isEnabled() &&
+        if (within->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::OtherFocusReason);
             return;

@@ -40,7 +40,8 @@ public:
     void setPage(SettingsPage page);
     // Closes the overlay route that shows the window.
     void close();
-    // Gives the keyboard to the first control of the page shown (of the title row while none is loaded).
+    // Gives the keyboard to the first control of the page shown (of the title row while none is loaded),
+    // if the window shows.
     void focusFirstControl();
 
     // The page that the window's usage events report: where the window was opened.
